@@ -1,0 +1,103 @@
+#include "pc_code.h"
+
+#include "bin_to_hex.h"
+
+#include <cstddef>
+
+namespace conversion {
+
+namespace {
+
+bool IsDigit(char32_t c)
+{
+    return c >= U'0' && c <= U'9';
+}
+
+// A text of digits only, read with a ceiling so that a long run of digits
+// cannot overflow: anything above the ceiling reads as ceiling + 1.
+std::optional<unsigned> ReadDigits(TextView text, unsigned ceiling)
+{
+    if (text.empty())
+        return std::nullopt;
+    unsigned value = 0;
+    for (char32_t c : text) {
+        if (!IsDigit(c))
+            return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - U'0');
+        if (value > ceiling)
+            value = ceiling + 1;
+    }
+    return value;
+}
+
+} // namespace
+
+Text AssemblePcCode(const CodeParts &parts, TextView suffix)
+{
+    Text code;
+    code.reserve(parts.bitsCode.size() + parts.deviceHex.size() + parts.cmdHiHex.size() + 4
+                 + parts.functionHex.size() + suffix.size());
+    code += parts.bitsCode;
+    code += parts.deviceHex;
+    code += parts.cmdHiHex;
+    code += U"0000";
+    code += parts.functionHex;
+    code += suffix;
+    return code;
+}
+
+Result<std::optional<Text>, CountFailure> BitsCodeFromCount(TextView count)
+{
+    const auto number = ReadDigits(TrimBlanks(count), 1000);
+    if (!number)
+        return CountFailure {Text(count)};
+    switch (*number) {
+    case 12:
+        return std::optional<Text>(U"01");
+    case 15:
+        return std::optional<Text>(U"02");
+    case 20:
+        return std::optional<Text>(U"03");
+    default:
+        return std::optional<Text>();
+    }
+}
+
+std::optional<Text> BitsCodeFromChoice(TextView choice)
+{
+    if (choice == kVariantNames[0])
+        return Text(U"01");
+    if (choice == kVariantNames[1])
+        return Text(U"02");
+    if (choice == kVariantNames[2])
+        return Text(U"03");
+    return std::nullopt;
+}
+
+std::u32string_view Describe(DecimalEntryFailure failure)
+{
+    switch (failure.kind) {
+    case DecimalEntryFailure::Kind::Empty:
+        return U"is empty";
+    case DecimalEntryFailure::Kind::NotWholeNumber:
+        return U"is not a whole number";
+    case DecimalEntryFailure::Kind::TooLarge:
+        break;
+    }
+    return U"is larger than 255";
+}
+
+Result<Text, DecimalEntryFailure> HexFromDecimalEntry(TextView entry)
+{
+    const TextView number = TrimBlanks(entry);
+    if (number.empty())
+        return DecimalEntryFailure {DecimalEntryFailure::Kind::Empty};
+    const auto value = ReadDigits(number, kMaxDecimalEntry);
+    if (!value)
+        return DecimalEntryFailure {DecimalEntryFailure::Kind::NotWholeNumber};
+    if (*value > kMaxDecimalEntry)
+        return DecimalEntryFailure {DecimalEntryFailure::Kind::TooLarge};
+    return HexDigits(*value, 2);
+}
+
+} // namespace conversion

@@ -1,0 +1,92 @@
+#include "pronto.h"
+
+namespace conversion {
+
+namespace {
+
+constexpr std::size_t kWordLength = 4;
+constexpr std::size_t kFunctionBits = 7;
+constexpr std::size_t kCmdLoLastBit = 12;
+
+char32_t AsciiLower(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
+}
+
+bool EqualsIgnoringAsciiCase(TextView text, TextView lower)
+{
+    if (text.size() != lower.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (AsciiLower(text[i]) != lower[i])
+            return false;
+    }
+    return true;
+}
+
+Text BitRange(const SircBits &bits, std::size_t first, std::size_t last)
+{
+    return Text(bits.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                bits.begin() + static_cast<std::ptrdiff_t>(last));
+}
+
+} // namespace
+
+ProntoWords SplitProntoWords(TextView prontoText)
+{
+    ProntoWords words;
+    for (std::size_t k = 1; k <= kProntoWordCount; ++k) {
+        const std::size_t start = 5 * k - 5; // position 5k - 4, counted from 0
+        if (start < prontoText.size())
+            words[k - 1] = Text(prontoText.substr(start, kWordLength));
+    }
+    return words;
+}
+
+std::optional<Text> BitCountFromWord4(TextView word4)
+{
+    if (EqualsIgnoringAsciiCase(word4, U"000d"))
+        return Text(U"12");
+    if (word4 == U"0010")
+        return Text(U"15");
+    if (word4 == U"0015")
+        return Text(U"20");
+    return std::nullopt;
+}
+
+char32_t BitFromOnTime(TextView onTime)
+{
+    return (onTime == U"0018" || onTime == U"0019") ? U'0' : U'1';
+}
+
+SircBits ReadSircBits(const ProntoWords &words)
+{
+    SircBits bits;
+    for (std::size_t k = 1; k <= kSircBitCount; ++k)
+        bits[k - 1] = BitFromOnTime(words[OnTimeWordOfBit(k) - 1]);
+    return bits;
+}
+
+BitGroups GroupSircBits(const SircBits &bits, TextView count)
+{
+    BitGroups groups;
+    groups.function = BitRange(bits, 1, kFunctionBits);
+
+    std::size_t last = 0;
+    if (count == U"12")
+        last = 12;
+    else if (count == U"15")
+        last = 15;
+    else if (count == U"20")
+        last = 20;
+    if (last == 0)
+        return groups;
+
+    groups.full = BitRange(bits, 1, last);
+    groups.cmdLo = BitRange(bits, kFunctionBits + 1, kCmdLoLastBit);
+    if (last > kCmdLoLastBit)
+        groups.cmdHi = BitRange(bits, kCmdLoLastBit + 1, last);
+    return groups;
+}
+
+} // namespace conversion

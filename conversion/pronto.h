@@ -1,0 +1,64 @@
+// Decoding of a Pronto discrete code for a Sony SIRC signal.
+//
+// The decoder trusts the usual Pronto layout: four characters per word and one
+// separating character, so word k starts at character 5k - 4. It checks
+// nothing: any text yields words and bits (layout_check.h says when a text
+// does not look like that layout).
+#pragma once
+
+#include "text.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace conversion {
+
+// Four header words, the lead-in pair and 20 bit pairs.
+inline constexpr std::size_t kProntoWordCount = 46;
+inline constexpr std::size_t kSircBitCount = 20;
+// Characters from this position on (counted from 1) are never read.
+inline constexpr std::size_t kProntoTextReadLength = 5 * kProntoWordCount - 1;
+
+// Word k (1 to 46) is at index k - 1. Each holds at most four characters.
+using ProntoWords = std::array<Text, kProntoWordCount>;
+
+// Bit k (1 to 20) is at index k - 1, U'0' or U'1'. Bit 1 is the first bit sent
+// after the lead-in: the least significant bit of the function number.
+using SircBits = std::array<char32_t, kSircBitCount>;
+
+// Word number (1-based) of the ON-time of bit k (1-based): words 7, 9, ..., 45.
+[[nodiscard]] constexpr std::size_t OnTimeWordOfBit(std::size_t bit)
+{
+    return 2 * bit + 5;
+}
+
+// Word k is the run of up to four characters from position 5k - 4; the
+// character at 5k is skipped whatever it is. No trimming, no case change.
+[[nodiscard]] ProntoWords SplitProntoWords(TextView prontoText);
+
+// "000d", "0010", "0015" (hex letters in either case) give "12", "15", "20":
+// the repeated sequence is the lead-in plus 12, 15 or 20 bit pairs.
+[[nodiscard]] std::optional<Text> BitCountFromWord4(TextView word4);
+
+// A short ON burst ("0018" or "0019", 24 or 25 carrier periods) is a 0; every
+// other word, the empty one included, is a 1.
+[[nodiscard]] char32_t BitFromOnTime(TextView onTime);
+
+// All 20 bits from the ON-time words, whatever the bit count.
+[[nodiscard]] SircBits ReadSircBits(const ProntoWords &words);
+
+// The SIRC groups, each a text of bits in increasing bit number.
+struct BitGroups
+{
+    std::optional<Text> full; // bits 1 to 12, 15 or 20
+    Text function; // bits 1-7: the 7-bit command, always present
+    std::optional<Text> cmdHi; // bits 13-15 (15-bit) or 13-20 (20-bit extended field)
+    std::optional<Text> cmdLo; // bits 8-12: the 5-bit device field
+};
+
+// The count is compared as exact text with "12", "15" and "20"; for any other
+// count only Function is present.
+[[nodiscard]] BitGroups GroupSircBits(const SircBits &bits, TextView count);
+
+} // namespace conversion

@@ -1,0 +1,148 @@
+#include "pronto.h"
+
+#include "testing/sirc_pronto.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace conversion {
+namespace {
+
+using testing::SircKey;
+using testing::SircPronto;
+
+// Function 21, device 1: a 12-bit code as a Sony remote sends it.
+const Text kFunction21Device1 = U"0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 0030 0018 "
+                                U"0018 0018 0030 0018 0018 0018 0018 0018 0030 0018 0018 0018 "
+                                U"0018 0018 0018 0018 0018 03f6";
+
+SircBits BitsOf(TextView prontoText)
+{
+    return ReadSircBits(SplitProntoWords(prontoText));
+}
+
+TEST(Pronto, GroupsOfRealCodes)
+{
+    struct Case
+    {
+        Text prontoText;
+        Text count;
+        Text full, function, cmdLo;
+        std::optional<Text> cmdHi;
+    };
+    const Case cases[] = {
+        {kFunction21Device1, U"12", U"101010010000", U"1010100", U"10000", {}},
+        {SircPronto({12, 100, 1}), U"12", U"001001110000", U"0010011", U"10000", {}},
+        // 15-bit: the device is 8 bits, its upper three sent as bits 13-15.
+        {SircPronto({15, 58, 164}), U"15", U"010111000100101", U"0101110", U"00100", U"101"},
+        // 20-bit: 5 device bits and an 8-bit extended field in bits 13-20.
+        {SircPronto({20, 121, 26, 73}), U"20", U"10011110101110010010", U"1001111", U"01011",
+         U"10010010"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.prontoText));
+        const ProntoWords words = SplitProntoWords(c.prontoText);
+        EXPECT_EQ(BitCountFromWord4(words[3]), c.count);
+        const BitGroups groups = GroupSircBits(ReadSircBits(words), c.count);
+        EXPECT_EQ(groups.full, c.full);
+        EXPECT_EQ(groups.function, c.function);
+        EXPECT_EQ(groups.cmdLo, c.cmdLo);
+        EXPECT_EQ(groups.cmdHi, c.cmdHi);
+    }
+}
+
+TEST(Pronto, ReversalsOfTheExampleGroups)
+{
+    EXPECT_EQ(Reverse(U"101010010000"), U"000010010101");
+    EXPECT_EQ(Reverse(U"1010100"), U"0010101");
+    EXPECT_EQ(Reverse(U"10000"), U"00001");
+    EXPECT_EQ(Reverse(U""), U"");
+}
+
+TEST(Pronto, EmptyTextGivesEmptyWordsAndAllOnes)
+{
+    const ProntoWords words = SplitProntoWords(U"");
+    EXPECT_TRUE(std::all_of(words.begin(), words.end(), [](const Text &w) { return w.empty(); }));
+    EXPECT_EQ(BitCountFromWord4(words[3]), std::nullopt);
+    const SircBits bits = ReadSircBits(words);
+    EXPECT_TRUE(std::all_of(bits.begin(), bits.end(), [](char32_t b) { return b == U'1'; }));
+    EXPECT_EQ(GroupSircBits(bits, U"").function, U"1111111");
+    EXPECT_EQ(GroupSircBits(bits, U"").full, std::nullopt);
+}
+
+TEST(Pronto, BitCountFromWord4)
+{
+    struct Case
+    {
+        Text word4;
+        std::optional<Text> count;
+    };
+    const Case cases[] = {
+        {U"000d", U"12"}, {U"000D", U"12"}, // hex digits mean the same in either case
+        {U"0010", U"15"}, {U"0015", U"20"}, {U"0011", {}}, {U"000c", {}},
+        {U"", {}},        {U"00d", {}},     {U"0x0d", {}}, {U"00 d", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(BitCountFromWord4(c.word4), c.count)
+            << "word 4: " << ::testing::PrintToString(c.word4);
+}
+
+TEST(Pronto, OnlyShortBurstsAreZero)
+{
+    EXPECT_EQ(BitFromOnTime(U"0018"), U'0');
+    EXPECT_EQ(BitFromOnTime(U"0019"), U'0');
+    for (TextView onTime : {U"0017", U"001a", U"001A", U"0030", U"", U"018", U"18"})
+        EXPECT_EQ(BitFromOnTime(onTime), U'1') << ::testing::PrintToString(Text(onTime));
+}
+
+TEST(Pronto, WordsStartEveryFiveCharacters)
+{
+    // 46 words with single separators: the length of a complete 20-bit code.
+    Text full;
+    for (int k = 1; k <= 46; ++k)
+        full += (k == 1 ? U"" : U" ") + FromAscii(std::to_string(1000 + k));
+    ASSERT_EQ(full.size(), kProntoTextReadLength);
+
+    const ProntoWords words = SplitProntoWords(full);
+    EXPECT_EQ(words[0], U"1001");
+    EXPECT_EQ(words[45], U"1046");
+
+    EXPECT_EQ(SplitProntoWords(full.substr(0, 228))[45], U"104");
+    EXPECT_EQ(SplitProntoWords(full.substr(0, 225))[45], U"");
+    EXPECT_EQ(SplitProntoWords(full + U"7 9999 9999"), words); // position 230 on is never read
+}
+
+TEST(Pronto, ASingleSeparatorOfAnyKindChangesNothing)
+{
+    const ProntoWords expected = SplitProntoWords(kFunction21Device1);
+    // Tab, line feed, no-break space (two bytes in UTF-8) and a character
+    // outside the Basic Multilingual Plane (two UTF-16 units): each is one
+    // character, so every word still starts at 5k - 4.
+    for (char32_t separator : {U'\t', U'\n', U'\u00A0', U'\U0001F600'}) {
+        Text text = kFunction21Device1;
+        std::replace(text.begin(), text.end(), U' ', separator);
+        EXPECT_EQ(SplitProntoWords(text), expected) << static_cast<unsigned>(separator);
+    }
+}
+
+TEST(Pronto, ADoubleSeparatorShiftsEveryLaterWord)
+{
+    Text text = kFunction21Device1;
+    text.replace(4, 1, U"\r\n"); // a line break stored as CR LF
+    const ProntoWords words = SplitProntoWords(text);
+    EXPECT_EQ(words[0], U"0000");
+    EXPECT_EQ(words[1], U"\n006");
+    EXPECT_EQ(words[3], U" 000");
+    EXPECT_EQ(BitCountFromWord4(words[3]), std::nullopt);
+}
+
+TEST(Pronto, ShortBurstsOtherThan0018And0019ReadAsOne)
+{
+    Text text = kFunction21Device1;
+    text.replace(40, 4, U"0017"); // word 9, the ON time of bit 2
+    EXPECT_EQ(GroupSircBits(BitsOf(text), U"12").function, U"1110100");
+}
+
+} // namespace
+} // namespace conversion

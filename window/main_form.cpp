@@ -1,0 +1,368 @@
+#include "main_form.h"
+
+#include "pronto.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// The window is laid out in fixed pixels (Qt scales them on dense screens).
+constexpr QSize kClientSize {601, 531};
+constexpr int kBoxWidth = 33;
+constexpr int kBoxHeight = 19;
+// The word rows are 16 pixels apart, so their boxes are 16 high to keep them
+// from overlapping.
+constexpr int kWordBoxHeight = 16;
+constexpr int kLabelHeight = 17;
+constexpr int kMessageWidth = 329;
+constexpr int kMessageHeight = 113;
+
+// Captions marked for the larger type: frame captions, buttons, the
+// instruction and the model labels.
+constexpr int kCaptionPixelSize = 13;
+constexpr int kLabelPixelSize = 11;
+constexpr int kSmallestPixelSize = 8;
+// What a QLineEdit keeps beside its text: a one-pixel border and its own
+// two-pixel margin on each side, less the pixel that addBox takes back.
+constexpr int kBoxChrome = 2 * (1 + 2 - 1);
+
+// The boxes have fixed backgrounds, so their text colour is fixed too: they
+// read the same on a dark desktop theme as on a light one.
+const char *const kBoxStyle = R"(
+QLineEdit, QPlainTextEdit {
+    background: #ffffff; color: #000000;
+    border: 1px solid #7a7a7a; padding: 0px;
+    selection-background-color: #3874d8; selection-color: #ffffff;
+}
+QLineEdit[onTime="true"] { background: rgb(255, 255, 128); }
+QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid #3874d8; }
+QLabel#Label24 { padding: 4px; border-radius: 3px; }
+QLabel#Label24[kind="refusal"] { background: #fde2e1; color: #7a0c0c; border: 1px solid #d9534f; }
+QLabel#Label24[kind="warning"] { background: #fff4cc; color: #5c4400; border: 1px solid #d9a400; }
+)";
+
+QFont PixelFont(const QFont &base, int pixelSize, bool bold = false)
+{
+    QFont font = base;
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+Main_form::Main_form(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Main_form"));
+    setWindowTitle(QStringLiteral("Marvolt"));
+    resize(kClientSize);
+    setStyleSheet(QString::fromLatin1(kBoxStyle));
+    setFont(PixelFont(font(), kLabelPixelSize));
+
+    createInstruction();
+    createProntoArea();
+    createDecimalArea();
+    createSircsArea();
+    createPcCodeArea();
+    fitFonts();
+    setTabOrderAndFocus();
+
+    connect(command1_, &QPushButton::clicked, this, &Main_form::convertPronto);
+    connect(command2_, &QPushButton::clicked, this, &Main_form::convertDecimal);
+
+    Load();
+}
+
+QLineEdit *Main_form::addBox(int number, QWidget *parent, QRect geometry,
+                             const QString &accessibleName)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QStringLiteral("Text%1").arg(number));
+    box->setGeometry(geometry);
+    box->setAccessibleName(accessibleName);
+    // The boxes are narrow for what they show (four digits in 33 pixels):
+    // give the text one of the pixels of margin on each side.
+    box->setTextMargins(-1, 0, -1, 0);
+    boxes_.at(static_cast<std::size_t>(number)) = box;
+    return box;
+}
+
+QLabel *Main_form::addLabel(const QString &name, QWidget *parent, QRect geometry,
+                            const QString &caption)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void Main_form::createInstruction()
+{
+    label13_ = addLabel(QStringLiteral("Label13"), this, {8, 8, 585, 49}, {});
+    label13_->setFont(PixelFont(font(), kCaptionPixelSize));
+    label13_->setWordWrap(true);
+    label13_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Main_form::createProntoArea()
+{
+    // The frame only draws the caption and border; the boxes and the button
+    // belong to the window and lie over it.
+    auto *frame = new QGroupBox(tr("Pronto Code"), this);
+    frame->setObjectName(QStringLiteral("Frame3"));
+    frame->setGeometry(8, 64, 585, 153);
+    frame->setFont(PixelFont(font(), kCaptionPixelSize));
+
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setGeometry(16, 80, 569, 43);
+    text1_->setAccessibleName(tr("Pronto code"));
+    text1_->setTabChangesFocus(true);
+    // A whole 20-bit code takes three lines: keep them all in view.
+    text1_->document()->setDocumentMargin(1);
+
+    // Small labels reach to the control on their right, so that a wide
+    // desktop font still shows the whole caption.
+    const struct
+    {
+        const char *name;
+        int y;
+        const char *caption;
+    } rowLabels[] = {
+        {"Label1", 128, "Word 1"}, {"Label2", 144, "Word 2"},    {"Label3", 160, "Word 3"},
+        {"Label9", 176, "Word 4"}, {"Label20", 192, "Word 5,6"},
+    };
+    for (const auto &row : rowLabels)
+        addLabel(QString::fromLatin1(row.name), this, {16, row.y, 56, kLabelHeight},
+                 tr(row.caption));
+
+    // Words 1 to 5 in a column, word 6 beside word 5.
+    for (int word = 1; word <= 5; ++word)
+        addBox(word + 1, this, {72, 128 + 16 * (word - 1), kBoxWidth, kWordBoxHeight},
+               tr("Word %1").arg(word));
+    addBox(7, this, {104, 192, kBoxWidth, kWordBoxHeight}, tr("Word 6"));
+
+    // Words 7 to 46 in a grid of six ON/OFF column pairs and four rows.
+    for (int word = 7; word <= static_cast<int>(conversion::kProntoWordCount); ++word) {
+        const int row = (word - 7) / 12;
+        const int column = (word - 7) % 12;
+        const int pair = column / 2;
+        const bool onTime = column % 2 == 0;
+        const int x = 152 + 72 * pair + (onTime ? 0 : 32);
+        QLineEdit *box = addBox(word + 1, this, {x, 128 + 16 * row, kBoxWidth, kWordBoxHeight},
+                                tr("Word %1").arg(word));
+        box->setProperty("onTime", onTime);
+    }
+
+    command1_ = new QPushButton(tr("Convert"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setGeometry(512, 184, 65, 25);
+    command1_->setFont(PixelFont(font(), kCaptionPixelSize));
+    command1_->setAccessibleName(tr("Convert the Pronto code"));
+}
+
+void Main_form::createDecimalArea()
+{
+    // This frame holds its own controls: their places are relative to it.
+    auto *frame = new QGroupBox(
+        tr("Code from ") + QStringLiteral("https://www.sbprojects.net/knowledge/ir/sirc.php"),
+        this);
+    frame->setObjectName(QStringLiteral("Frame4"));
+    frame->setGeometry(8, 224, 585, 57);
+    frame->setFont(PixelFont(font(), kCaptionPixelSize));
+    const QFont plain = font();
+    const QPoint origin = frame->pos();
+    const auto inFrame = [origin](int x, int y, int w, int h) {
+        return QRect(x - origin.x(), y - origin.y(), w, h);
+    };
+
+    addLabel(QStringLiteral("Label14"), frame, inFrame(16, 248, 56, kLabelHeight), tr("Device"))
+        ->setFont(plain);
+    addBox(65, frame, inFrame(72, 248, kBoxWidth, kBoxHeight), tr("Device"))->setFont(plain);
+    QLabel *dot = addLabel(QStringLiteral("Label23"), frame, inFrame(104, 240, 17, 25),
+                           QStringLiteral("."));
+    dot->setAlignment(Qt::AlignCenter);
+    dot->setFont(PixelFont(font(), 24, true));
+    addBox(66, frame, inFrame(120, 248, kBoxWidth, kBoxHeight), tr("Device after the dot"))
+        ->setFont(plain);
+    addLabel(QStringLiteral("Label15"), frame, inFrame(168, 248, 56, kLabelHeight), tr("Function"))
+        ->setFont(plain);
+    addBox(67, frame, inFrame(224, 248, kBoxWidth, kBoxHeight), tr("Function number"))
+        ->setFont(plain);
+
+    combo1_ = new QComboBox(frame);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setGeometry(inFrame(320, 248, 121, 21));
+    combo1_->setEditable(true);
+    combo1_->setInsertPolicy(QComboBox::NoInsert);
+    combo1_->setFont(plain);
+    combo1_->setAccessibleName(tr("Protocol variant"));
+
+    command2_ = new QPushButton(tr("Convert"), frame);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command2_->setGeometry(inFrame(512, 240, 65, 25));
+    command2_->setFont(PixelFont(font(), kCaptionPixelSize));
+    command2_->setAccessibleName(tr("Convert the decimal numbers"));
+}
+
+void Main_form::createSircsArea()
+{
+    auto *frame = new QGroupBox(tr("Sircs Code"), this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    frame->setGeometry(8, 288, 585, 113);
+    frame->setFont(PixelFont(font(), kCaptionPixelSize));
+
+    addLabel(QStringLiteral("Label11"), this, {192, 304, 56, kLabelHeight}, tr("Function"));
+    addLabel(QStringLiteral("Label12"), this, {248, 304, 64, kLabelHeight}, tr("Cmd Hi"));
+    addLabel(QStringLiteral("Label18"), this, {312, 304, 56, kLabelHeight}, tr("Cmd Lo"));
+    addLabel(QStringLiteral("Label19"), this, {368, 304, 48, kLabelHeight}, tr("Bits"));
+
+    const struct
+    {
+        int number, x, y, width;
+        const char *name;
+    } boxes[] = {
+        {48, 16, 320, 169, "Full bits"},
+        {51, 192, 320, 49, "Function bits"},
+        {52, 248, 320, 57, "Cmd Hi bits"},
+        {53, 312, 320, 41, "Cmd Lo bits"},
+        {50, 368, 320, 25, "Bits"},
+        {49, 16, 344, 169, "Full bits reversed"},
+        {54, 192, 344, 49, "Function bits reversed"},
+        {55, 248, 344, 57, "Cmd Hi bits reversed"},
+        {56, 312, 344, 41, "Cmd Lo bits reversed"},
+        {59, 192, 368, 49, "Function hex"},
+        {60, 248, 368, 57, "Cmd Hi hex"},
+        {61, 312, 368, 41, "Cmd Lo hex"},
+    };
+    for (const auto &b : boxes)
+        addBox(b.number, this, {b.x, b.y, b.width, kBoxHeight}, tr(b.name));
+
+    // Two boxes for the user's own notes; no action reads or writes them.
+    addLabel(QStringLiteral("Label21"), this, {416, 320, 56, kLabelHeight}, tr("Device"));
+    addLabel(QStringLiteral("Label22"), this, {416, 344, 56, kLabelHeight}, tr("Function"));
+    addBox(62, this, {472, 320, 105, kBoxHeight}, tr("Device note"));
+    addBox(64, this, {472, 344, 105, kBoxHeight}, tr("Function note"));
+}
+
+void Main_form::createPcCodeArea()
+{
+    auto *frame = new QGroupBox(tr("PC Programmable Codes"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setGeometry(8, 408, 249, 113);
+    frame->setFont(PixelFont(font(), kCaptionPixelSize));
+
+    const int codeBoxes[] = {57, 58, 63};
+    const char *const labelNames[] = {"Label16", "Label10", "Label17"};
+    for (std::size_t model = 0; model < conversion::kRemoteModels.size(); ++model) {
+        const int y = 440 + 24 * static_cast<int>(model);
+        const QString caption
+            = QString::fromStdU32String(std::u32string(conversion::kRemoteModels[model].label));
+        addBox(codeBoxes[model], this, {16, y, 137, kBoxHeight}, caption);
+        addLabel(QString::fromLatin1(labelNames[model]), this, {160, y, 89, kLabelHeight}, caption)
+            ->setFont(PixelFont(font(), kCaptionPixelSize));
+    }
+
+    // Why a conversion was refused, or what to check in its result.
+    label24_
+        = addLabel(QStringLiteral("Label24"), this, {264, 408, kMessageWidth, kMessageHeight}, {});
+    label24_->setWordWrap(true);
+    label24_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label24_->setFont(PixelFont(font(), 12));
+    label24_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label24_->hide();
+}
+
+void Main_form::fitMessage()
+{
+    // As high as the message needs, within the free space beside the codes.
+    label24_->resize(kMessageWidth,
+                     std::min(kMessageHeight, label24_->heightForWidth(kMessageWidth)));
+}
+
+void Main_form::fitFonts()
+{
+    // One size for all boxes and one for all small labels: the largest, up to
+    // the preferred size, in which every box shows the longest text it is made
+    // for and every label its whole caption. Desktop fonts differ in width, so
+    // the size is measured rather than fixed.
+    const auto fits = [this](int size, const QString &text, int width) {
+        return QFontMetrics(PixelFont(font(), size)).horizontalAdvance(text) <= width;
+    };
+
+    // Four hex digits in a word box, the bits of each group, 20 characters in
+    // a code box. A QLineEdit keeps a margin inside its border (see addBox).
+    QList<std::pair<int, QString>> longest;
+    for (int number = 2; number <= 47; ++number)
+        longest.append({number, QStringLiteral("0000")});
+    const std::pair<int, int> bitBoxes[] = {
+        {48, 20}, {49, 20}, {51, 7},  {54, 7},  {52, 8},  {55, 8},
+        {53, 5},  {56, 5},  {57, 20}, {58, 20}, {63, 20},
+    };
+    for (const auto &[number, length] : bitBoxes)
+        longest.append({number, QString(length, QLatin1Char('0'))});
+
+    int boxSize = kLabelPixelSize;
+    for (const auto &[number, sample] : longest) {
+        const int width = boxes_.at(static_cast<std::size_t>(number))->width() - kBoxChrome;
+        while (boxSize > kSmallestPixelSize && !fits(boxSize, sample, width))
+            --boxSize;
+    }
+    for (QLineEdit *box : boxes_) {
+        if (box)
+            box->setFont(PixelFont(font(), boxSize));
+    }
+
+    int labelSize = kLabelPixelSize;
+    for (const QLabel *label : findChildren<QLabel *>()) {
+        if (label->font().pixelSize() != kLabelPixelSize || label->text().isEmpty())
+            continue;
+        while (labelSize > kSmallestPixelSize && !fits(labelSize, label->text(), label->width()))
+            --labelSize;
+    }
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->font().pixelSize() == kLabelPixelSize)
+            label->setFont(PixelFont(font(), labelSize));
+    }
+
+    int pronto = kLabelPixelSize;
+    const int textHeight = text1_->height() - 2 - 2 * int(text1_->document()->documentMargin());
+    while (pronto > kSmallestPixelSize
+           && 3 * QFontMetrics(PixelFont(font(), pronto)).lineSpacing() > textHeight)
+        --pronto;
+    text1_->setFont(PixelFont(font(), pronto));
+}
+
+void Main_form::setTabOrderAndFocus()
+{
+    QList<QWidget *> order {command1_, text1_};
+    for (int number = 2; number <= 47; ++number)
+        order << boxes_[static_cast<std::size_t>(number)];
+    for (int number : {65, 66, 67})
+        order << boxes_[static_cast<std::size_t>(number)];
+    order << combo1_ << command2_;
+    for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61, 57, 58, 63})
+        order << boxes_[static_cast<std::size_t>(number)];
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    command1_->setFocus(Qt::OtherFocusReason);
+}
+
+void Main_form::Load()
+{
+    label13_->setText(tr("Copy the Pronto Discrete into this box and press the convert button. "
+                         "The resultant code for your PC programmable Sony remote will appear in "
+                         "the appropriate box. Cut and past this into a text file for the remote"));
+    for (std::u32string_view variant : conversion::kVariantNames)
+        combo1_->addItem(QString::fromStdU32String(std::u32string(variant)));
+    // An editable combo box selects the first item added; start with none.
+    combo1_->setCurrentIndex(-1);
+    combo1_->clearEditText();
+}

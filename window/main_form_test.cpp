@@ -1,0 +1,515 @@
+#include "main_form.h"
+
+#include "testing/sirc_pronto.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using conversion::CodeParts;
+using conversion::testing::SircKey;
+
+namespace {
+
+QString Pronto(const SircKey &key, bool upperCase = false)
+{
+    return QString::fromStdU32String(conversion::testing::SircPronto(key, upperCase));
+}
+
+// Function 21, device 1, exactly as the remote's code is published.
+const QString kFunction21Device1 = QStringLiteral(
+    "0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 0030 0018 0018 0018 0030 0018 0018 0018 "
+    "0018 0018 0030 0018 0018 0018 0018 0018 0018 0018 0018 03f6");
+
+} // namespace
+
+class MainFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmptyWithThreeVariantsAndFocusOnConvert();
+    void boxesAreNamedForScreenReaders();
+    void firstProntoConversionFillsEveryBox();
+    void prontoCodesOfEachLength_data();
+    void prontoCodesOfEachLength();
+    void sameTextTwiceGivesSameBoxes();
+    void countTypedIntoBitsBoxServesAnUnknownWord4();
+    void countLeftFromEarlierConversionServes();
+    void twelveBitAfterTwentyBitEmptiesCmdHi();
+    void upperCaseWord4IsTwelveBits();
+    void decimalConversion_data();
+    void decimalConversion();
+    void variantReplacesOrKeepsEarlierBitsCode();
+    void bothPathsAgree_data();
+    void bothPathsAgree();
+    void refusals_data();
+    void refusals();
+    void refusedDecimalLeavesRecordAsItWas();
+    void nextSuccessClearsTheRefusal();
+    void closingTheWindowEndsTheProgram();
+    void renderForLookingOver();
+
+private:
+    QLineEdit *box(int number) const
+    {
+        return window_->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(number));
+    }
+    QString text(int number) const { return box(number)->text(); }
+    QLabel *message() const { return window_->findChild<QLabel *>(QStringLiteral("Label24")); }
+    QComboBox *combo() const { return window_->findChild<QComboBox *>(QStringLiteral("Combo1")); }
+
+    void paste(const QString &prontoText)
+    {
+        auto *text1 = window_->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+        text1->selectAll();
+        QApplication::clipboard()->setText(prontoText);
+        text1->setFocus();
+        QTest::keySequence(text1, QKeySequence::Paste);
+    }
+    void type(int number, const QString &typed)
+    {
+        box(number)->selectAll();
+        box(number)->del();
+        QTest::keyClicks(box(number), typed);
+    }
+    void click(const char *button)
+    {
+        QTest::mouseClick(window_->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+    }
+    void convertPronto(const QString &prontoText)
+    {
+        paste(prontoText);
+        click("Command1");
+    }
+    void convertDecimal(const QString &device, const QString &second, const QString &function,
+                        const QString &variant)
+    {
+        type(65, device);
+        type(66, second);
+        type(67, function);
+        combo()->setEditText(QString());
+        QTest::keyClicks(combo(), variant);
+        click("Command2");
+    }
+    QStringList codes() const { return {text(57), text(58), text(63)}; }
+    bool refused() const
+    {
+        return message()->isVisible() && message()->property("kind").toString() == "refusal";
+    }
+
+    std::unique_ptr<Main_form> window_;
+};
+
+void MainFormTest::init()
+{
+    window_ = std::make_unique<Main_form>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+}
+
+void MainFormTest::cleanup()
+{
+    window_.reset();
+}
+
+void MainFormTest::startsEmptyWithThreeVariantsAndFocusOnConvert()
+{
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Marvolt"));
+    QCOMPARE(window_->size(), QSize(601, 531));
+    QVERIFY(window_->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText().isEmpty());
+    for (int number = 2; number <= 67; ++number)
+        QVERIFY2(box(number) && text(number).isEmpty(), qPrintable(QString::number(number)));
+
+    QCOMPARE(combo()->count(), 3);
+    QCOMPARE(combo()->itemText(0), QStringLiteral("Sony 12"));
+    QCOMPARE(combo()->itemText(1), QStringLiteral("Sony 15"));
+    QCOMPARE(combo()->itemText(2), QStringLiteral("Sony 20"));
+    QCOMPARE(combo()->currentIndex(), -1);
+    QVERIFY(combo()->currentText().isEmpty());
+
+    auto *instruction = window_->findChild<QLabel *>(QStringLiteral("Label13"));
+    QVERIFY(instruction->isVisible());
+    QVERIFY(instruction->text().startsWith(QStringLiteral("Copy the Pronto Discrete")));
+    QVERIFY(!message()->isVisible());
+
+    auto *command1 = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
+    QCOMPARE(window_->focusWidget(), command1);
+    QCOMPARE(command1->nextInFocusChain()->objectName(), QStringLiteral("Text1"));
+
+    // The word boxes of the ON times stand out in light yellow.
+    QCOMPARE(box(8)->palette().color(QPalette::Base), QColor(255, 255, 128));
+    QCOMPARE(box(9)->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void MainFormTest::boxesAreNamedForScreenReaders()
+{
+    QCOMPARE(box(2)->accessibleName(), QStringLiteral("Word 1"));
+    QCOMPARE(box(8)->accessibleName(), QStringLiteral("Word 7"));
+    QCOMPARE(box(47)->accessibleName(), QStringLiteral("Word 46"));
+    QCOMPARE(box(54)->accessibleName(), QStringLiteral("Function bits reversed"));
+    QCOMPARE(box(50)->accessibleName(), QStringLiteral("Bits"));
+    QCOMPARE(box(57)->accessibleName(), QStringLiteral("NX7000 Code"));
+    QCOMPARE(box(63)->accessibleName(), QStringLiteral("AX1400 Code"));
+}
+
+void MainFormTest::firstProntoConversionFillsEveryBox()
+{
+    convertPronto(kFunction21Device1);
+
+    const QStringList words = kFunction21Device1.split(QLatin1Char(' '));
+    for (int k = 1; k <= 46; ++k)
+        QCOMPARE(text(k + 1), k <= words.size() ? words[k - 1] : QString());
+    QCOMPARE(text(50), QStringLiteral("12"));
+    QCOMPARE(text(48), QStringLiteral("101010010000"));
+    QCOMPARE(text(51), QStringLiteral("1010100"));
+    QCOMPARE(text(52), QString());
+    QCOMPARE(text(53), QStringLiteral("10000"));
+    QCOMPARE(text(49), QStringLiteral("000010010101"));
+    QCOMPARE(text(54), QStringLiteral("0010101"));
+    QCOMPARE(text(55), QString());
+    QCOMPARE(text(56), QStringLiteral("00001"));
+    QCOMPARE(text(59), QStringLiteral("15"));
+    QCOMPARE(text(60), QStringLiteral("00"));
+    QCOMPARE(text(61), QStringLiteral("01"));
+    QCOMPARE(codes(),
+             QStringList({"01010000001500000003", "01010000001500000083", "01010000001500000081"}));
+    QCOMPARE(window_->codeParts(), (CodeParts {U"01", U"01", U"00", U"15"}));
+    QVERIFY(!message()->isVisible());
+    // The decimal area and the note boxes are not touched.
+    for (int number : {62, 64, 65, 66, 67})
+        QVERIFY(text(number).isEmpty());
+}
+
+void MainFormTest::prontoCodesOfEachLength_data()
+{
+    QTest::addColumn<QString>("prontoText");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("cmdHi");
+    QTest::addColumn<QString>("cmdLo");
+    QTest::addColumn<QString>("nx7000");
+
+    QTest::newRow("12-bit, function 100") << Pronto({12, 100, 1}) << "12"
+                                          << ""
+                                          << "10000"
+                                          << "01010000006400000003";
+    // 15 bits: the upper three device bits follow the five of Cmd Lo.
+    QTest::newRow("15-bit, device 164") << Pronto({15, 58, 164}) << "15"
+                                        << "101"
+                                        << "00100"
+                                        << "0204050000"
+                                           "3A00000003";
+    // 20 bits: an extended field of eight bits.
+    QTest::newRow("20-bit, extended 73") << Pronto({20, 100, 26, 73}) << "20"
+                                         << "10010010"
+                                         << "01011"
+                                         << "031A4900006400000003";
+}
+
+void MainFormTest::prontoCodesOfEachLength()
+{
+    QFETCH(QString, prontoText);
+    QFETCH(QString, count);
+    QFETCH(QString, cmdHi);
+    QFETCH(QString, cmdLo);
+    QFETCH(QString, nx7000);
+
+    convertPronto(prontoText);
+    QCOMPARE(text(50), count);
+    QCOMPARE(text(52), cmdHi);
+    QCOMPARE(text(53), cmdLo);
+    QCOMPARE(text(48).size(), count.toInt());
+    QCOMPARE(text(57), nx7000);
+    QCOMPARE(text(58), nx7000.left(12) + "00000083");
+}
+
+void MainFormTest::sameTextTwiceGivesSameBoxes()
+{
+    convertPronto(Pronto({20, 100, 26, 73}));
+    QStringList first;
+    for (int number = 2; number <= 63; ++number)
+        first << text(number);
+    convertPronto(Pronto({20, 100, 26, 73}));
+    for (int number = 2; number <= 63; ++number)
+        QCOMPARE(text(number), first[number - 2]);
+}
+
+void MainFormTest::countTypedIntoBitsBoxServesAnUnknownWord4()
+{
+    QString prontoText = Pronto({15, 58, 164});
+    prontoText.replace(15, 4, QStringLiteral("0011"));
+    type(50, QStringLiteral("15"));
+    convertPronto(prontoText);
+
+    QCOMPARE(text(50), QStringLiteral("15"));
+    QCOMPARE(text(52), QStringLiteral("101"));
+    QCOMPARE(text(53), QStringLiteral("00100"));
+    QCOMPARE(window_->codeParts().bitsCode, U"02");
+    QCOMPARE(text(57), QStringLiteral("02040500003A00000003"));
+}
+
+void MainFormTest::countLeftFromEarlierConversionServes()
+{
+    convertPronto(Pronto({20, 1, 2, 3}));
+    QString prontoText = Pronto({20, 100, 26, 73});
+    prontoText.replace(15, 4, QStringLiteral("0016"));
+    convertPronto(prontoText);
+
+    QCOMPARE(text(5), QStringLiteral("0016"));
+    QCOMPARE(text(50), QStringLiteral("20"));
+    QCOMPARE(text(57), QStringLiteral("031A4900006400000003"));
+}
+
+void MainFormTest::twelveBitAfterTwentyBitEmptiesCmdHi()
+{
+    convertPronto(Pronto({20, 100, 26, 73}));
+    QCOMPARE(text(52), QStringLiteral("10010010"));
+    convertPronto(kFunction21Device1);
+
+    QCOMPARE(text(52), QString());
+    QCOMPARE(text(55), QString());
+    QCOMPARE(text(60), QStringLiteral("00"));
+    QCOMPARE(window_->codeParts().cmdHiHex, U"00");
+    QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
+}
+
+void MainFormTest::upperCaseWord4IsTwelveBits()
+{
+    convertPronto(Pronto({20, 100, 26, 73}));
+    convertPronto(Pronto({12, 21, 1}, true));
+    QCOMPARE(text(50), QStringLiteral("12"));
+    QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
+}
+
+void MainFormTest::decimalConversion_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("Sony 12, 1.0, 21")
+        << "1"
+        << "0"
+        << "21"
+        << "Sony 12"
+        << QStringList {"01010000001500000003", "01010000001500000083", "01010000001500000081"};
+    QTest::newRow("Sony 20, 26.73, 100")
+        << "26"
+        << "73"
+        << "100"
+        << "Sony 20"
+        << QStringList {"031A4900006400000003", "031A4900006400000083", "031A4900006400000081"};
+    QTest::newRow("picked from the list, blanks around")
+        << " 4"
+        << "5 "
+        << "58"
+        << "Sony 15"
+        << QStringList {"02040500003A00000003", "02040500003A00000083", "02040500003A00000081"};
+}
+
+void MainFormTest::decimalConversion()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, second);
+    QFETCH(QString, function);
+    QFETCH(QString, variant);
+    QFETCH(QStringList, expected);
+
+    convertDecimal(device, second, function, variant);
+    QCOMPARE(codes(), expected);
+    QVERIFY(!message()->isVisible());
+    // Only the record and the code boxes change.
+    for (int number = 2; number <= 64; ++number) {
+        if (number != 57 && number != 58 && number != 63)
+            QVERIFY(text(number).isEmpty());
+    }
+}
+
+void MainFormTest::variantReplacesOrKeepsEarlierBitsCode()
+{
+    convertPronto(Pronto({20, 100, 26, 73}));
+    convertDecimal("1", "0", "21", "");
+    QCOMPARE(text(57), QStringLiteral("03010000001500000003"));
+    convertDecimal("1", "0", "21", "Sony 12");
+    QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
+    QCOMPARE(window_->codeParts(), (CodeParts {U"01", U"01", U"00", U"15"}));
+    // The hex boxes still show the Pronto conversion.
+    QCOMPARE(text(59), QStringLiteral("64"));
+}
+
+void MainFormTest::bothPathsAgree_data()
+{
+    QTest::addColumn<int>("bitCount");
+    QTest::addColumn<int>("function");
+    QTest::addColumn<int>("device");
+    QTest::addColumn<int>("extended");
+
+    QTest::newRow("12-bit TV power") << 12 << 21 << 1 << 0;
+    QTest::newRow("12-bit all ones") << 12 << 127 << 31 << 0;
+    QTest::newRow("15-bit zero") << 15 << 0 << 0 << 0;
+    QTest::newRow("20-bit extended 255") << 20 << 57 << 26 << 255;
+}
+
+void MainFormTest::bothPathsAgree()
+{
+    QFETCH(int, bitCount);
+    QFETCH(int, function);
+    QFETCH(int, device);
+    QFETCH(int, extended);
+
+    convertPronto(Pronto({bitCount, unsigned(function), unsigned(device), unsigned(extended)}));
+    const QStringList fromPronto = codes();
+    const int second = bitCount == 20 ? extended : (bitCount == 15 ? device >> 5 : 0);
+    convertDecimal(QString::number(device & 31), QString::number(second), QString::number(function),
+                   QStringLiteral("Sony %1").arg(bitCount));
+    QCOMPARE(codes(), fromPronto);
+    QCOMPARE(codes()[0].size(), 20);
+}
+
+void MainFormTest::refusals_data()
+{
+    // How to reach the refusal, and words its message must hold.
+    QTest::addColumn<std::function<void(MainFormTest *)>>("act");
+    QTest::addColumn<QString>("says");
+
+    QString word4Unknown = kFunction21Device1;
+    word4Unknown.replace(15, 4, QStringLiteral("0011"));
+
+    QTest::newRow("word 4 gives no count")
+        << std::function([word4Unknown](MainFormTest *t) { t->convertPronto(word4Unknown); })
+        << "Word 4 (0011) gives no bit count: type 12, 15 or 20 into the Bits box";
+    QTest::newRow("empty text") << std::function([](MainFormTest *t) { t->convertPronto(""); })
+                                << "no word 4";
+    QTest::newRow("bits box not a number") << std::function([word4Unknown](MainFormTest *t) {
+        t->type(50, "twelve");
+        t->convertPronto(word4Unknown);
+    }) << "The Bits box holds \u201Ctwelve\u201D, which is not a number";
+    QTest::newRow("count 16 and no bits code yet")
+        << std::function([word4Unknown](MainFormTest *t) {
+               t->type(50, "16");
+               t->convertPronto(word4Unknown);
+           })
+        << "not a bit count";
+    QTest::newRow("typed Cmd Hi bits not binary") << std::function([word4Unknown](MainFormTest *t) {
+        t->convertPronto(kFunction21Device1);
+        t->type(50, "16");
+        t->type(52, "10a");
+        t->convertPronto(word4Unknown);
+    }) << "The Cmd Hi box holds \u201C10a\u201D, which is not a binary number";
+    QTest::newRow("device empty") << std::function([](MainFormTest *t) {
+        t->convertDecimal("", "0", "21", "Sony 12");
+    }) << "Device is empty: type a whole number from 0 to 255";
+    QTest::newRow("after the dot a fraction")
+        << std::function([](MainFormTest *t) { t->convertDecimal("1", "0.5", "21", "Sony 12"); })
+        << "The number after the dot is not a whole number";
+    QTest::newRow("function too large")
+        << std::function([](MainFormTest *t) { t->convertDecimal("1", "0", "256", "Sony 12"); })
+        << "Function is larger than 255";
+    QTest::newRow("variant typed in lower case")
+        << std::function([](MainFormTest *t) { t->convertDecimal("1", "0", "21", "sony 12"); })
+        << "\u201Csony 12\u201D is not a protocol variant: choose Sony 12, Sony 15 or Sony 20";
+    QTest::newRow("no variant and no earlier conversion")
+        << std::function([](MainFormTest *t) { t->convertDecimal("1", "0", "21", ""); })
+        << "No protocol variant is chosen";
+}
+
+void MainFormTest::refusals()
+{
+    QFETCH(std::function<void(MainFormTest *)>, act);
+    QFETCH(QString, says);
+
+    // Nothing on show in a code box may survive the refusal as if it were its code.
+    for (int number : {57, 58, 63})
+        type(number, "01010000001500000003");
+
+    act(this);
+    QVERIFY(refused());
+    QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
+    QCOMPARE(codes(), QStringList({"", "", ""}));
+}
+
+void MainFormTest::refusedDecimalLeavesRecordAsItWas()
+{
+    convertPronto(Pronto({20, 100, 26, 73}));
+    const CodeParts before = window_->codeParts();
+    convertDecimal("1", "0", "x", "Sony 12");
+    QVERIFY(refused());
+    QCOMPARE(window_->codeParts(), before);
+}
+
+void MainFormTest::nextSuccessClearsTheRefusal()
+{
+    convertPronto("");
+    QVERIFY(refused());
+    // The words, groups and reversals are still shown.
+    QCOMPARE(text(51), QStringLiteral("1111111"));
+    QCOMPARE(text(54), QStringLiteral("1111111"));
+    convertPronto(kFunction21Device1);
+    QVERIFY(!message()->isVisible());
+    QVERIFY(message()->text().isEmpty());
+}
+
+void MainFormTest::closingTheWindowEndsTheProgram()
+{
+    QVERIFY(QApplication::quitOnLastWindowClosed());
+    QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
+    QTimer::singleShot(0, window_.get(), &QWidget::close);
+    // Should closing not end the event loop, this ends it with a failure code.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(5000);
+    QCOMPARE(QApplication::exec(), 0);
+    QCOMPARE(lastClosed.count(), 1);
+}
+
+// With MARVOLT_RENDER_DIR set, saves the window after conversions on a light
+// and a dark palette, for a person to look over; otherwise does nothing.
+void MainFormTest::renderForLookingOver()
+{
+    const QString dir = qEnvironmentVariable("MARVOLT_RENDER_DIR");
+    if (dir.isEmpty())
+        QSKIP("MARVOLT_RENDER_DIR not set");
+
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(60, 60, 64));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    const QPalette light = QApplication::palette();
+
+    for (const auto &[name, palette] : {std::pair {"light", light}, std::pair {"dark", dark}}) {
+        QApplication::setPalette(palette);
+        window_ = std::make_unique<Main_form>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        convertPronto(Pronto({20, 100, 26, 73}));
+        convertDecimal("26", "73", "100", "Sony 20");
+        window_->grab().save(QStringLiteral("%1/converted-%2.png").arg(dir, name));
+        window_ = std::make_unique<Main_form>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        convertPronto(Pronto({20, 127, 31, 255}).replace(15, 4, "0011"));
+        window_->grab().save(QStringLiteral("%1/refused-%2.png").arg(dir, name));
+    }
+    QApplication::setPalette(light);
+}
+
+QTEST_MAIN(MainFormTest)
+#include "main_form_test.moc"
