@@ -10,6 +10,7 @@
 // share for the whole run. No decoding happens here.
 #pragma once
 
+#include "layout_check.h"
 #include "pc_code.h"
 #include "text.h"
 
@@ -51,7 +52,12 @@ private:
     QLineEdit *addBox(int number, QWidget *parent, QRect geometry, const QString &accessibleName);
     QLabel *addLabel(const QString &name, QWidget *parent, QRect geometry, const QString &caption);
 
-    void BuildPcCodes();
+    // Steps 7 on of the Pronto action: hex values and codes. False when the
+    // conversion was refused.
+    bool BuildPcCodes();
+    [[nodiscard]] QString noCountReason() const;
+    [[nodiscard]] QString describe(const conversion::LayoutWarning &warning,
+                                   conversion::TextView count) const;
     void writeCodes();
     void refuse(const QString &reason);
     void showMessage(MessageKind kind, const QString &text);

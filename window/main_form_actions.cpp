@@ -5,6 +5,7 @@
 #include "main_form.h"
 
 #include "bin_to_hex.h"
+#include "layout_check.h"
 #include "pronto.h"
 
 #include <QComboBox>
@@ -18,6 +19,7 @@ using namespace conversion;
 namespace {
 
 // Box numbers. Word k of the Pronto text is shown in Text(k + 1).
+constexpr int kWord3Box = 4;
 constexpr int kWord4Box = 5;
 constexpr int kFullBox = 48;
 constexpr int kFullReversedBox = 49;
@@ -98,7 +100,8 @@ void Main_form::convertPronto()
 {
     clearMessage();
 
-    const ProntoWords words = SplitProntoWords(prontoText());
+    const Text text = prontoText();
+    const ProntoWords words = SplitProntoWords(text);
     for (std::size_t k = 1; k <= kProntoWordCount; ++k)
         setBoxText(WordBox(k), words[k - 1]);
 
@@ -112,7 +115,8 @@ void Main_form::convertPronto()
     if (const auto count = BitCountFromWord4(boxText(kWord4Box)))
         setBoxText(kCountBox, *count);
 
-    const BitGroups groups = GroupSircBits(bits, boxText(kCountBox));
+    const Text count = boxText(kCountBox);
+    const BitGroups groups = GroupSircBits(bits, count);
     if (groups.full)
         setBoxText(kFullBox, *groups.full);
     setBoxText(kFunctionBox, groups.function);
@@ -128,10 +132,85 @@ void Main_form::convertPronto()
     setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
     setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
 
-    BuildPcCodes();
+    if (!BuildPcCodes())
+        return;
+    // The codes stand as decoded; the line only says what to check.
+    const auto doubts = CheckProntoLayout(text, count);
+    if (!doubts.empty())
+        showMessage(MessageKind::Warning, describe(doubts.front(), count));
 }
 
-void Main_form::BuildPcCodes()
+QString Main_form::noCountReason() const
+{
+    const Text word4 = boxText(kWord4Box);
+    if (word4.empty())
+        return tr("The text has no word 4, so there is no bit count: paste the whole Pronto "
+                  "code, or type 12, 15 or 20 into the Bits box, and convert again.");
+    // A wrong header word misplaces word 4: say so rather than blame word 4.
+    for (std::size_t k = 1; k <= 4; ++k) {
+        if (const auto wrong = CheckWord(k, boxText(WordBox(k))))
+            return describe(*wrong, U"");
+    }
+    const Text word3 = boxText(kWord3Box);
+    if (const auto suggested = BitCountSuggestedByWord3(word3))
+        return tr("Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a %3-bit "
+                  "frame once: type %3 into the Bits box and convert again to read it from word "
+                  "5, where that frame starts.")
+            .arg(ToQString(word4), ToQString(word3), ToQString(*suggested));
+    return tr("Word 4 (%1) gives no bit count: type 12, 15 or 20 into the Bits box and convert "
+              "again.")
+        .arg(ToQString(word4));
+}
+
+QString Main_form::describe(const LayoutWarning &warning, TextView count) const
+{
+    using Cause = LayoutWarning::Cause;
+    switch (warning.kind) {
+    case LayoutWarning::Kind::NotFourHexDigits: {
+        const QString start = tr("Word %1 is %2, not four hexadecimal digits: ")
+                                  .arg(warning.word)
+                                  .arg(Quoted(warning.found));
+        switch (warning.cause) {
+        case Cause::ExtraBlankBefore:
+        case Cause::None:
+            return start
+                + tr("the text has an extra space or line break before it, and the words after "
+                     "it are misread. Remove the extra blanks and convert again.");
+        case Cause::TooFewDigits:
+            return start
+                + tr("it is shorter than four digits, and the words after it are misread. Write "
+                     "every word with four digits and convert again.");
+        case Cause::NotHexDigit:
+            break;
+        }
+        return start
+            + tr("it holds a character that is not a hexadecimal digit, and the words after it "
+                 "may be misread. Check the text and convert again.");
+    }
+    case LayoutWarning::Kind::CutShort: {
+        const QString where = warning.word == 0 ? tr("The text is empty")
+                                                : tr("The text ends in word %1").arg(warning.word);
+        const QString code = warning.wordsNeeded > 4
+            ? tr("a %1-bit code has %2 words").arg(ToQString(count)).arg(warning.wordsNeeded)
+            : tr("the code needs %1 words").arg(warning.wordsNeeded);
+        const QString lost = warning.bit == 0
+            ? tr("its last word is missing or cut.")
+            : tr("bits %1 to %2 were read from empty words and count as 1.")
+                  .arg(warning.bit)
+                  .arg((warning.wordsNeeded - 6) / 2);
+        return tr("%1, but %2: %3 Paste the whole code and convert again.").arg(where, code, lost);
+    }
+    case LayoutWarning::Kind::ShortBurstReadAsOne:
+        break;
+    }
+    return tr("Bit %1 (word %2) is a short burst of %3, read as 1: only 0018 and 0019 are read "
+              "as 0. If the code was learned from a remote, bit %1 is probably a 0.")
+        .arg(warning.bit)
+        .arg(warning.word)
+        .arg(ToQString(warning.found));
+}
+
+bool Main_form::BuildPcCodes()
 {
     // Every step runs, so that every box shows what it can; the first problem
     // met is the one reported, and it stops the codes from being written.
@@ -140,18 +219,12 @@ void Main_form::BuildPcCodes()
     const Text count = boxText(kCountBox);
     const auto bitsCode = BitsCodeFromCount(count);
     if (!bitsCode) {
-        const Text word4 = boxText(kWord4Box);
         if (!TrimBlanks(count).empty())
             problem = tr("The Bits box holds %1, which is not a number: type 12, 15 or 20 into it "
                          "and convert again.")
                           .arg(Quoted(count));
-        else if (word4.empty())
-            problem = tr("The text has no word 4, so there is no bit count: paste the whole Pronto "
-                         "code, or type 12, 15 or 20 into the Bits box, and convert again.");
         else
-            problem = tr("Word 4 (%1) gives no bit count: type 12, 15 or 20 into the Bits box and "
-                         "convert again.")
-                          .arg(ToQString(word4));
+            problem = noCountReason();
     } else if (bitsCode.value()) {
         codeParts_.bitsCode = *bitsCode.value();
     }
@@ -198,9 +271,10 @@ void Main_form::BuildPcCodes()
 
     if (!problem.isEmpty()) {
         refuse(problem);
-        return;
+        return false;
     }
     writeCodes();
+    return true;
 }
 
 void Main_form::convertDecimal()

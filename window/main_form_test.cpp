@@ -59,6 +59,11 @@ private slots:
     void refusals();
     void refusedDecimalLeavesRecordAsItWas();
     void nextSuccessClearsTheRefusal();
+    void layoutWarnings_data();
+    void layoutWarnings();
+    void nextConversionClearsTheWarning();
+    void missingCountRefusalPointsAtTheCause_data();
+    void missingCountRefusalPointsAtTheCause();
     void closingTheWindowEndsTheProgram();
     void renderForLookingOver();
 
@@ -463,6 +468,83 @@ void MainFormTest::nextSuccessClearsTheRefusal()
     QVERIFY(message()->text().isEmpty());
 }
 
+void MainFormTest::layoutWarnings_data()
+{
+    QTest::addColumn<QString>("prontoText");
+    QTest::addColumn<QString>("says");
+
+    const QString code = Pronto({20, 100, 26, 73});
+    QTest::newRow("extra blank before word 9")
+        << QString(code).insert(40, ' ')
+        << "Word 9 is \u201C 001\u201D, not four hexadecimal digits: the text has an extra space";
+    QTest::newRow("cut short") << code.left(5 * 27 - 1)
+                               << "The text ends in word 27, but a 20-bit code has 46 words: "
+                                  "bits 12 to 20 were read from empty words";
+    QTest::newRow("learned short burst") << QString(code).replace(30, 4, "0017")
+                                         << "Bit 1 (word 7) is a short burst of 0017, read as 1";
+}
+
+void MainFormTest::layoutWarnings()
+{
+    QFETCH(QString, prontoText);
+    QFETCH(QString, says);
+
+    // The same boxes and codes as without the warning; only the line is added.
+    auto *text1 = window_->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    convertPronto(prontoText);
+    QStringList boxes;
+    for (int number = 2; number <= 63; ++number)
+        boxes << text(number);
+
+    QVERIFY(message()->isVisible());
+    QCOMPARE(message()->property("kind").toString(), QStringLiteral("warning"));
+    QVERIFY2(message()->text().startsWith("Converted, but check: "), qPrintable(message()->text()));
+    QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
+    QVERIFY(!codes()[0].isEmpty());
+
+    text1->clear();
+    convertPronto(prontoText);
+    for (int number = 2; number <= 63; ++number)
+        QCOMPARE(text(number), boxes[number - 2]);
+}
+
+void MainFormTest::nextConversionClearsTheWarning()
+{
+    convertPronto(Pronto({12, 21, 1}).left(100));
+    QVERIFY(message()->isVisible());
+    convertPronto(Pronto({12, 21, 1}));
+    QVERIFY(!message()->isVisible());
+    convertPronto(Pronto({12, 21, 1}).left(100));
+    convertDecimal("1", "0", "21", "Sony 12");
+    QVERIFY(!message()->isVisible());
+}
+
+void MainFormTest::missingCountRefusalPointsAtTheCause_data()
+{
+    QTest::addColumn<QString>("prontoText");
+    QTest::addColumn<QString>("says");
+
+    // A code that holds its frame in the once part: word 3 gives the length.
+    QString once = Pronto({12, 21, 1});
+    once.replace(10, 9, "000d 0000");
+    QTest::newRow("frame in the once part")
+        << once
+        << "Word 4 (0000) gives no bit count, but word 3 (000d) says the code sends a 12-bit "
+           "frame once: type 12 into the Bits box";
+    QTest::newRow("leading blank")
+        << " " + Pronto({12, 21, 1}) << "Word 1 is \u201C 000\u201D, not four hexadecimal digits";
+}
+
+void MainFormTest::missingCountRefusalPointsAtTheCause()
+{
+    QFETCH(QString, prontoText);
+    QFETCH(QString, says);
+
+    convertPronto(prontoText);
+    QVERIFY(refused());
+    QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
+}
+
 void MainFormTest::closingTheWindowEndsTheProgram()
 {
     QVERIFY(QApplication::quitOnLastWindowClosed());
@@ -507,6 +589,8 @@ void MainFormTest::renderForLookingOver()
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         convertPronto(Pronto({20, 127, 31, 255}).replace(15, 4, "0011"));
         window_->grab().save(QStringLiteral("%1/refused-%2.png").arg(dir, name));
+        convertPronto(Pronto({20, 100, 26, 73}).insert(40, ' '));
+        window_->grab().save(QStringLiteral("%1/warning-%2.png").arg(dir, name));
     }
     QApplication::setPalette(light);
 }
