@@ -1,5 +1,6 @@
 #include "bin_to_hex.h"
 
+#include <array>
 #include <cstdint>
 
 namespace conversion {
@@ -25,14 +26,16 @@ BinToHexFailure Failure(BinToHexFailure::Kind kind, std::size_t position = 0)
 
 Text HexDigits(unsigned long value, std::size_t minDigits)
 {
-    Text digits;
+    // Written from the right into a buffer that holds any unsigned long.
+    std::array<char32_t, 2 * sizeof(unsigned long)> buffer;
+    std::size_t first = buffer.size();
     do {
-        digits.insert(digits.begin(), U"0123456789ABCDEF"[value % 16]);
+        buffer[--first] = U"0123456789ABCDEF"[value % 16];
         value /= 16;
     } while (value != 0);
-    if (digits.size() < minDigits)
-        digits.insert(0, minDigits - digits.size(), U'0');
-    return digits;
+    while (buffer.size() - first < minDigits && first > 0)
+        buffer[--first] = U'0';
+    return Text(buffer.data() + first, buffer.size() - first);
 }
 
 Result<Text, BinToHexFailure> BinToHex(TextView binNum)

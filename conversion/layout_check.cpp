@@ -122,7 +122,7 @@ std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, TextView count
             }
         }
         if (cut.word > 0)
-            cut.found = words[cut.word - 1];
+            cut.found = Text(words[cut.word - 1].view());
         warnings.push_back(cut);
     }
 
@@ -134,7 +134,7 @@ std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, TextView count
         if (value && *value >= kShortestBurst && *value <= kLongestShortBurst
             && BitFromOnTime(words[word - 1]) == U'1')
             warnings.push_back({LayoutWarning::Kind::ShortBurstReadAsOne, word, bit, 0,
-                                words[word - 1], LayoutWarning::Cause::None});
+                                Text(words[word - 1].view()), LayoutWarning::Cause::None});
     }
     return warnings;
 }

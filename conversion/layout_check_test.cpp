@@ -1,5 +1,6 @@
 #include "layout_check.h"
 
+#include "testing/printers.h"
 #include "testing/sirc_pronto.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "bin_to_hex.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace conversion {
@@ -34,15 +35,15 @@ std::optional<unsigned> ReadDigits(TextView text, unsigned ceiling)
 
 Text AssemblePcCode(const CodeParts &parts, TextView suffix)
 {
-    Text code;
-    code.reserve(parts.bitsCode.size() + parts.deviceHex.size() + parts.cmdHiHex.size() + 4
-                 + parts.functionHex.size() + suffix.size());
-    code += parts.bitsCode;
-    code += parts.deviceHex;
-    code += parts.cmdHiHex;
-    code += U"0000";
-    code += parts.functionHex;
-    code += suffix;
+    const TextView fields[]
+        = {parts.bitsCode, parts.deviceHex, parts.cmdHiHex, U"0000", parts.functionHex, suffix};
+    std::size_t length = 0;
+    for (TextView field : fields)
+        length += field.size();
+    Text code(length, U'0');
+    auto out = code.begin();
+    for (TextView field : fields)
+        out = std::copy(field.begin(), field.end(), out);
     return code;
 }
 

@@ -1,7 +1,6 @@
 #include "pc_code.h"
 
-#include "bin_to_hex.h"
-#include "pronto.h"
+#include "testing/reference_actions.h"
 #include "testing/sirc_pronto.h"
 
 #include <gtest/gtest.h>
@@ -9,17 +8,12 @@
 namespace conversion {
 namespace {
 
-// What the Pronto path puts into the record: bits code from the count, then
-// the reversed groups in hexadecimal.
 CodeParts PartsFromPronto(TextView prontoText)
 {
-    const ProntoWords words = SplitProntoWords(prontoText);
-    const Text count = BitCountFromWord4(words[3]).value();
-    const BitGroups groups = GroupSircBits(ReadSircBits(words), count);
-    return {BitsCodeFromCount(count).value().value(),
-            BinToHex(Reverse(groups.cmdLo.value())).value(),
-            BinToHex(Reverse(groups.cmdHi.value_or(U""))).value(),
-            BinToHex(Reverse(groups.function)).value()};
+    testing::Boxes boxes;
+    CodeParts parts;
+    testing::ProntoAction(prontoText, boxes, parts);
+    return parts;
 }
 
 CodeParts PartsFromDecimal(TextView choice, TextView device, TextView second, TextView function)

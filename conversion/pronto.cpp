@@ -4,7 +4,6 @@ namespace conversion {
 
 namespace {
 
-constexpr std::size_t kWordLength = 4;
 constexpr std::size_t kFunctionBits = 7;
 constexpr std::size_t kCmdLoLastBit = 12;
 
@@ -24,10 +23,9 @@ bool EqualsIgnoringAsciiCase(TextView text, TextView lower)
     return true;
 }
 
-Text BitRange(const SircBits &bits, std::size_t first, std::size_t last)
+BitGroup BitRange(const SircBits &bits, std::size_t first, std::size_t last)
 {
-    return Text(bits.begin() + static_cast<std::ptrdiff_t>(first - 1),
-                bits.begin() + static_cast<std::ptrdiff_t>(last));
+    return BitGroup(TextView(bits.data() + first - 1, last - first + 1));
 }
 
 } // namespace
@@ -38,7 +36,7 @@ ProntoWords SplitProntoWords(TextView prontoText)
     for (std::size_t k = 1; k <= kProntoWordCount; ++k) {
         const std::size_t start = 5 * k - 5; // position 5k - 4, counted from 0
         if (start < prontoText.size())
-            words[k - 1] = Text(prontoText.substr(start, kWordLength));
+            words[k - 1].assign(prontoText.substr(start, ProntoWord::kCapacity));
     }
     return words;
 }
@@ -56,7 +54,10 @@ std::optional<Text> BitCountFromWord4(TextView word4)
 
 char32_t BitFromOnTime(TextView onTime)
 {
-    return (onTime == U"0018" || onTime == U"0019") ? U'0' : U'1';
+    // "0018" or "0019", spelled out: this runs 20 times a conversion.
+    const bool shortBurst = onTime.size() == 4 && onTime[0] == U'0' && onTime[1] == U'0'
+        && onTime[2] == U'1' && (onTime[3] == U'8' || onTime[3] == U'9');
+    return shortBurst ? U'0' : U'1';
 }
 
 SircBits ReadSircBits(const ProntoWords &words)

@@ -20,8 +20,11 @@ inline constexpr std::size_t kSircBitCount = 20;
 // Characters from this position on (counted from 1) are never read.
 inline constexpr std::size_t kProntoTextReadLength = 5 * kProntoWordCount - 1;
 
-// Word k (1 to 46) is at index k - 1. Each holds at most four characters.
-using ProntoWords = std::array<Text, kProntoWordCount>;
+// One word of a Pronto text: at most four characters.
+using ProntoWord = FixedText<4>;
+
+// Word k (1 to 46) is at index k - 1.
+using ProntoWords = std::array<ProntoWord, kProntoWordCount>;
 
 // Bit k (1 to 20) is at index k - 1, U'0' or U'1'. Bit 1 is the first bit sent
 // after the lead-in: the least significant bit of the function number.
@@ -49,12 +52,13 @@ using SircBits = std::array<char32_t, kSircBitCount>;
 [[nodiscard]] SircBits ReadSircBits(const ProntoWords &words);
 
 // The SIRC groups, each a text of bits in increasing bit number.
+using BitGroup = FixedText<kSircBitCount>;
 struct BitGroups
 {
-    std::optional<Text> full; // bits 1 to 12, 15 or 20
-    Text function; // bits 1-7: the 7-bit command, always present
-    std::optional<Text> cmdHi; // bits 13-15 (15-bit) or 13-20 (20-bit extended field)
-    std::optional<Text> cmdLo; // bits 8-12: the 5-bit device field
+    std::optional<BitGroup> full; // bits 1 to 12, 15 or 20
+    BitGroup function; // bits 1-7: the 7-bit command, always present
+    std::optional<BitGroup> cmdHi; // bits 13-15 (15-bit) or 13-20 (20-bit extended field)
+    std::optional<BitGroup> cmdLo; // bits 8-12: the 5-bit device field
 };
 
 // The count is compared as exact text with "12", "15" and "20"; for any other

@@ -1,5 +1,6 @@
 #include "pronto.h"
 
+#include "testing/printers.h"
 #include "testing/sirc_pronto.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,8 @@ TEST(Pronto, ReversalsOfTheExampleGroups)
 TEST(Pronto, EmptyTextGivesEmptyWordsAndAllOnes)
 {
     const ProntoWords words = SplitProntoWords(U"");
-    EXPECT_TRUE(std::all_of(words.begin(), words.end(), [](const Text &w) { return w.empty(); }));
+    EXPECT_TRUE(
+        std::all_of(words.begin(), words.end(), [](const ProntoWord &w) { return w.empty(); }));
     EXPECT_EQ(BitCountFromWord4(words[3]), std::nullopt);
     const SircBits bits = ReadSircBits(words);
     EXPECT_TRUE(std::all_of(bits.begin(), bits.end(), [](char32_t b) { return b == U'1'; }));

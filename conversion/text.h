@@ -11,6 +11,8 @@
 // plain spaces. The window hands its boxes over as QString::toStdU32String().
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,12 +21,60 @@ namespace conversion {
 using Text = std::u32string;
 using TextView = std::u32string_view;
 
+// A text of at most N characters, held in place: the words and bit groups of
+// a code are short and many, and holding them this way keeps a conversion
+// free of allocations until its results are written out.
+template <std::size_t N> class FixedText
+{
+public:
+    static constexpr std::size_t kCapacity = N;
+
+    FixedText() = default;
+    // The first N characters of text, or all of it when shorter.
+    explicit FixedText(TextView text) { assign(text); }
+
+    void assign(TextView text)
+    {
+        if (text.size() >= N) { // the usual case: one fixed-size copy
+            for (std::size_t i = 0; i < N; ++i)
+                chars_[i] = text[i];
+            size_ = N;
+            return;
+        }
+        size_ = text.size();
+        for (std::size_t i = 0; i < size_; ++i)
+            chars_[i] = text[i];
+    }
+
+    [[nodiscard]] TextView view() const { return {chars_.data(), size_}; }
+    operator TextView() const { return view(); }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+
+    friend bool operator==(const FixedText &a, const FixedText &b) { return a.view() == b.view(); }
+    friend bool operator==(const FixedText &text, TextView other) { return text.view() == other; }
+
+private:
+    std::array<char32_t, N> chars_ {};
+    std::size_t size_ = 0;
+};
+
 // Space, tab and no-break space: what may stand around a typed number.
 [[nodiscard]] TextView TrimBlanks(TextView text);
 
 // The text written last character first; used for the SIRC groups, which are
 // sent least significant bit first.
 [[nodiscard]] Text Reverse(TextView text);
+
+// The same for a short text held in place, without allocating.
+template <std::size_t N> [[nodiscard]] FixedText<N> Reverse(const FixedText<N> &text)
+{
+    std::array<char32_t, N> reversed;
+    const TextView view = text.view();
+    for (std::size_t i = 0; i < view.size(); ++i)
+        reversed[i] = view[view.size() - 1 - i];
+    return FixedText<N>(TextView(reversed.data(), view.size()));
+}
 
 // A plain ASCII text (a message, a constant) as a Text.
 [[nodiscard]] Text FromAscii(std::string_view ascii);
