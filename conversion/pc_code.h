@@ -6,6 +6,7 @@
 #include "text.h"
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -36,6 +37,10 @@ inline constexpr std::array<RemoteModel, 3> kRemoteModels {{
     {U"AX4000 Code", U"00000083"},
     {U"AX1400 Code", U"00000081"},
 }};
+
+// Each hexadecimal field of a code has two digits: the code has no separators
+// and is read back by width.
+inline constexpr std::size_t kCodeFieldDigits = 2;
 
 // bitsCode, deviceHex, cmdHiHex, "0000", functionHex, suffix, with no
 // separators; 20 characters when every field has two digits.

@@ -1,3 +1,6 @@
-# What building and running the program needs, and what its tests add.
+# What building and running the program needs, and what its tests and
+# measurements add.
 build_packages=(cmake g++ make qt6-base-dev libgl-dev)
-test_packages=(googletest libgtest-dev libbenchmark-dev fonts-dejavu-core)
+test_packages=(googletest libgtest-dev libbenchmark-dev fonts-dejavu-core
+               clang-14 libclang-rt-14-dev)
+bench_packages=(hyperfine time util-linux)

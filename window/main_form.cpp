@@ -2,8 +2,11 @@
 
 #include "pronto.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,19 +36,23 @@ constexpr int kSmallestPixelSize = 8;
 constexpr int kBoxChrome = 2 * (1 + 2 - 1);
 
 // The boxes have fixed backgrounds, so their text colour is fixed too: they
-// read the same on a dark desktop theme as on a light one.
-const char *const kBoxStyle = R"(
-QLineEdit, QPlainTextEdit {
-    background: #ffffff; color: #000000;
-    border: 1px solid #7a7a7a; padding: 0px;
-    selection-background-color: #3874d8; selection-color: #ffffff;
+// read the same on a dark desktop theme as on a light one. Palettes rather
+// than a style sheet: style sheets make every box several times slower to
+// paint.
+constexpr QColor kOnTimeBackground {255, 255, 128};
+
+QPalette BoxPalette(QPalette palette, const QColor &background = Qt::white)
+{
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Base, background);
+        palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::Highlight, QColor(0x38, 0x74, 0xd8));
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    palette.setColor(QPalette::Disabled, QPalette::Base, background);
+    palette.setColor(QPalette::Disabled, QPalette::Text, Qt::darkGray);
+    return palette;
 }
-QLineEdit[onTime="true"] { background: rgb(255, 255, 128); }
-QLineEdit:focus, QPlainTextEdit:focus { border: 1px solid #3874d8; }
-QLabel#Label24 { padding: 4px; border-radius: 3px; }
-QLabel#Label24[kind="refusal"] { background: #fde2e1; color: #7a0c0c; border: 1px solid #d9534f; }
-QLabel#Label24[kind="warning"] { background: #fff4cc; color: #5c4400; border: 1px solid #d9a400; }
-)";
 
 QFont PixelFont(const QFont &base, int pixelSize, bool bold = false)
 {
@@ -63,7 +70,6 @@ Main_form::Main_form(QWidget *parent)
     setObjectName(QStringLiteral("Main_form"));
     setWindowTitle(QStringLiteral("Marvolt"));
     resize(kClientSize);
-    setStyleSheet(QString::fromLatin1(kBoxStyle));
     setFont(PixelFont(font(), kLabelPixelSize));
 
     createInstruction();
@@ -90,6 +96,7 @@ QLineEdit *Main_form::addBox(int number, QWidget *parent, QRect geometry,
     // The boxes are narrow for what they show (four digits in 33 pixels):
     // give the text one of the pixels of margin on each side.
     box->setTextMargins(-1, 0, -1, 0);
+    box->setPalette(BoxPalette(box->palette()));
     boxes_.at(static_cast<std::size_t>(number)) = box;
     return box;
 }
@@ -124,6 +131,7 @@ void Main_form::createProntoArea()
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setGeometry(16, 80, 569, 43);
     text1_->setAccessibleName(tr("Pronto code"));
+    text1_->setPalette(BoxPalette(text1_->palette()));
     text1_->setTabChangesFocus(true);
     // A whole 20-bit code takes three lines: keep them all in view.
     text1_->document()->setDocumentMargin(1);
@@ -158,7 +166,8 @@ void Main_form::createProntoArea()
         const int x = 152 + 72 * pair + (onTime ? 0 : 32);
         QLineEdit *box = addBox(word + 1, this, {x, 128 + 16 * row, kBoxWidth, kWordBoxHeight},
                                 tr("Word %1").arg(word));
-        box->setProperty("onTime", onTime);
+        if (onTime)
+            box->setPalette(BoxPalette(box->palette(), kOnTimeBackground));
     }
 
     command1_ = new QPushButton(tr("Convert"), this);
@@ -275,8 +284,11 @@ void Main_form::createPcCodeArea()
         = addLabel(QStringLiteral("Label24"), this, {264, 408, kMessageWidth, kMessageHeight}, {});
     label24_->setWordWrap(true);
     label24_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label24_->setFont(PixelFont(font(), 12));
+    label24_->setFont(PixelFont(font(), kCaptionPixelSize));
     label24_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label24_->setAutoFillBackground(true);
+    label24_->setFrameShape(QFrame::Box);
+    label24_->setMargin(3);
     label24_->hide();
 }
 
@@ -290,54 +302,61 @@ void Main_form::fitMessage()
 void Main_form::fitFonts()
 {
     // One size for all boxes and one for all small labels: the largest, up to
-    // the preferred size, in which every box shows the longest text it is made
+    // the labels' size, in which every box shows the longest text it is made
     // for and every label its whole caption. Desktop fonts differ in width, so
-    // the size is measured rather than fixed.
-    const auto fits = [this](int size, const QString &text, int width) {
-        return QFontMetrics(PixelFont(font(), size)).horizontalAdvance(text) <= width;
+    // the size is measured rather than fixed. Widths are measured once, in
+    // the window's own font, and scaled: each further size tried would load a
+    // font of its own, and loading fonts is most of what start-up costs.
+    const QFontMetricsF metrics(font());
+    const auto fitting = [this, &metrics](const QList<std::pair<QString, int>> &texts) {
+        double scale = 1.0;
+        for (const auto &[text, width] : texts)
+            scale = std::min(scale, width / metrics.horizontalAdvance(text));
+        int size = std::max(kSmallestPixelSize, int(kLabelPixelSize * scale));
+        // Hinting can make a smaller size a little wider than scaled.
+        const auto fits = [&texts](const QFont &font) {
+            const QFontMetrics at(font);
+            return std::all_of(texts.begin(), texts.end(), [&at](const auto &text) {
+                return at.horizontalAdvance(text.first) <= text.second;
+            });
+        };
+        while (size > kSmallestPixelSize && !fits(PixelFont(font(), size)))
+            --size;
+        return size;
     };
 
     // Four hex digits in a word box, the bits of each group, 20 characters in
     // a code box. A QLineEdit keeps a margin inside its border (see addBox).
-    QList<std::pair<int, QString>> longest;
-    for (int number = 2; number <= 47; ++number)
-        longest.append({number, QStringLiteral("0000")});
-    const std::pair<int, int> bitBoxes[] = {
-        {48, 20}, {49, 20}, {51, 7},  {54, 7},  {52, 8},  {55, 8},
-        {53, 5},  {56, 5},  {57, 20}, {58, 20}, {63, 20},
+    QList<std::pair<QString, int>> boxTexts;
+    const auto boxWidth = [this](int number) {
+        return boxes_.at(static_cast<std::size_t>(number))->width() - kBoxChrome;
     };
+    boxTexts.append({QStringLiteral("0000"), boxWidth(2)});
+    const std::pair<int, int> bitBoxes[] = {{48, 20}, {51, 7}, {52, 8}, {53, 5}, {57, 20}};
     for (const auto &[number, length] : bitBoxes)
-        longest.append({number, QString(length, QLatin1Char('0'))});
-
-    int boxSize = kLabelPixelSize;
-    for (const auto &[number, sample] : longest) {
-        const int width = boxes_.at(static_cast<std::size_t>(number))->width() - kBoxChrome;
-        while (boxSize > kSmallestPixelSize && !fits(boxSize, sample, width))
-            --boxSize;
-    }
+        boxTexts.append({QString(length, QLatin1Char('0')), boxWidth(number)});
+    const QFont boxFont = PixelFont(font(), fitting(boxTexts));
     for (QLineEdit *box : boxes_) {
         if (box)
-            box->setFont(PixelFont(font(), boxSize));
+            box->setFont(boxFont);
     }
 
-    int labelSize = kLabelPixelSize;
-    for (const QLabel *label : findChildren<QLabel *>()) {
+    QList<QLabel *> smallLabels;
+    QList<std::pair<QString, int>> captions;
+    for (QLabel *label : findChildren<QLabel *>()) {
         if (label->font().pixelSize() != kLabelPixelSize || label->text().isEmpty())
             continue;
-        while (labelSize > kSmallestPixelSize && !fits(labelSize, label->text(), label->width()))
-            --labelSize;
+        smallLabels.append(label);
+        captions.append({label->text(), label->width()});
     }
-    for (QLabel *label : findChildren<QLabel *>()) {
-        if (label->font().pixelSize() == kLabelPixelSize)
-            label->setFont(PixelFont(font(), labelSize));
-    }
+    const QFont labelFont = PixelFont(font(), fitting(captions));
+    for (QLabel *label : smallLabels)
+        label->setFont(labelFont);
 
-    int pronto = kLabelPixelSize;
+    // Three lines, the length of a whole 20-bit code, in the Pronto box.
     const int textHeight = text1_->height() - 2 - 2 * int(text1_->document()->documentMargin());
-    while (pronto > kSmallestPixelSize
-           && 3 * QFontMetrics(PixelFont(font(), pronto)).lineSpacing() > textHeight)
-        --pronto;
-    text1_->setFont(PixelFont(font(), pronto));
+    if (3 * QFontMetrics(font()).lineSpacing() > textHeight)
+        text1_->setFont(boxFont);
 }
 
 void Main_form::setTabOrderAndFocus()

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
 
 using namespace conversion;
 
@@ -242,9 +241,17 @@ bool Main_form::BuildPcCodes()
         const auto hex = BinToHex(boxText(step.from));
         // A failed box is emptied rather than left with a value that is not its own.
         setBoxText(step.to, hex ? hex.value() : Text());
-        if (hex || !problem.isEmpty())
+        if (!problem.isEmpty())
             continue;
         const QString box = tr(step.name);
+        if (hex) {
+            // Only a box the user typed into can hold more than eight bits.
+            if (hex.value().size() > kCodeFieldDigits)
+                problem = tr("The %1 box holds more bits than the two hexadecimal digits of a "
+                             "code field take (it gives %2): clear it and convert again.")
+                              .arg(box, ToQString(hex.value()));
+            continue;
+        }
         switch (hex.failure().kind) {
         case BinToHexFailure::Kind::InvalidInput:
             problem = tr("The %1 box holds %2, which is not a binary number: clear it or type only "
@@ -340,10 +347,14 @@ void Main_form::showMessage(MessageKind kind, const QString &text)
 {
     const bool refusal = kind == MessageKind::Refusal;
     label24_->setProperty("kind", refusal ? "refusal" : "warning");
+    // Fixed colours, light with dark text, so the line reads on any theme.
+    QPalette palette = label24_->palette();
+    palette.setColor(QPalette::Window,
+                     refusal ? QColor(0xfd, 0xe2, 0xe1) : QColor(0xff, 0xf4, 0xcc));
+    palette.setColor(QPalette::WindowText,
+                     refusal ? QColor(0x7a, 0x0c, 0x0c) : QColor(0x5c, 0x44, 0x00));
+    label24_->setPalette(palette);
     label24_->setText((refusal ? tr("Not converted. ") : tr("Converted, but check: ")) + text);
-    // The style depends on the property just set.
-    label24_->style()->unpolish(label24_);
-    label24_->style()->polish(label24_);
     fitMessage();
     label24_->show();
 }

@@ -415,6 +415,15 @@ void MainFormTest::refusals_data()
         t->type(52, "10a");
         t->convertPronto(word4Unknown);
     }) << "The Cmd Hi box holds \u201C10a\u201D, which is not a binary number";
+    QTest::newRow("typed Cmd Lo bits too many for a field")
+        << std::function([word4Unknown](MainFormTest *t) {
+               t->convertPronto(kFunction21Device1);
+               t->type(50, "16");
+               t->type(53, "111111111");
+               t->convertPronto(word4Unknown);
+           })
+        << "The Cmd Lo box holds more bits than the two hexadecimal digits of a code field take "
+           "(it gives 1FF)";
     QTest::newRow("device empty") << std::function([](MainFormTest *t) {
         t->convertDecimal("", "0", "21", "Sony 12");
     }) << "Device is empty: type a whole number from 0 to 255";

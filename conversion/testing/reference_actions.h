@@ -69,7 +69,7 @@ inline void ProntoAction(TextView prontoText, Boxes &boxes, CodeParts &parts)
         parts.bitsCode = *bitsCode.value();
     const auto hex = [&refused](TextView reversed) {
         const auto result = BinToHex(reversed);
-        refused = refused || !result;
+        refused = refused || !result || result.value().size() > kCodeFieldDigits;
         return result ? result.value() : Text();
     };
     boxes.functionHex = hex(boxes.functionReversed);

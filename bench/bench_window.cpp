@@ -1,0 +1,80 @@
+// The Pronto Convert action on a shown window (offscreen): one click, with
+// and without the repaint that follows it.
+#include "main_form.h"
+
+#include "testing/sirc_pronto.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Shown
+{
+    Main_form window;
+    QPushButton *command1;
+
+    explicit Shown(const conversion::Text &prontoText)
+    {
+        window.show();
+        QApplication::processEvents();
+        window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"))
+            ->setPlainText(QString::fromStdU32String(prontoText));
+        command1 = window.findChild<QPushButton *>(QStringLiteral("Command1"));
+    }
+};
+
+void BM_ProntoClick(benchmark::State &state)
+{
+    Shown shown(conversion::testing::SircPronto({20, 100, 26, 73}));
+    for (auto _ : state)
+        shown.command1->click();
+}
+BENCHMARK(BM_ProntoClick)->Unit(benchmark::kMicrosecond);
+
+// Two codes in turn, so that every click changes what the boxes show, and the
+// paint of what changed, as the event loop does it after the click.
+void BM_ProntoClickAndRepaint(benchmark::State &state)
+{
+    Shown shown(conversion::testing::SircPronto({20, 100, 26, 73}));
+    auto *text1 = shown.window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    const QString codes[] = {
+        QString::fromStdU32String(conversion::testing::SircPronto({20, 100, 26, 73})),
+        QString::fromStdU32String(conversion::testing::SircPronto({12, 21, 1})),
+    };
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        text1->setPlainText(codes[turn ^= 1]);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        shown.command1->click();
+        QApplication::processEvents(); // the update requests: paints the changed boxes
+    }
+}
+BENCHMARK(BM_ProntoClickAndRepaint)->Unit(benchmark::kMicrosecond);
+
+// Everything painted again, as when the window is uncovered.
+void BM_WholeWindowRepaint(benchmark::State &state)
+{
+    Shown shown(conversion::testing::SircPronto({20, 100, 26, 73}));
+    shown.command1->click();
+    for (auto _ : state)
+        shown.window.repaint();
+}
+BENCHMARK(BM_WholeWindowRepaint)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
