@@ -102,8 +102,11 @@ TEST(Pronto, WordsStartEveryFiveCharacters)
 {
     // 46 words with single separators: the length of a complete 20-bit code.
     Text full;
-    for (int k = 1; k <= 46; ++k)
-        full += (k == 1 ? U"" : U" ") + FromAscii(std::to_string(1000 + k));
+    for (int k = 1; k <= 46; ++k) {
+        if (k > 1)
+            full += U' ';
+        full += FromAscii(std::to_string(1000 + k));
+    }
     ASSERT_EQ(full.size(), kProntoTextReadLength);
 
     const ProntoWords words = SplitProntoWords(full);
