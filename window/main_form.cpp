@@ -8,10 +8,14 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -62,6 +66,23 @@ QFont PixelFont(const QFont &base, int pixelSize, bool bold = false)
     return font;
 }
 
+// The icon of the desktop menu entry, drawn at the sizes window managers ask
+// for.
+QIcon ProgramIcon()
+{
+    QSvgRenderer renderer(QStringLiteral(":/net.marvolt.Marvolt.svg"));
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 } // namespace
 
 Main_form::Main_form(QWidget *parent)
@@ -69,6 +90,7 @@ Main_form::Main_form(QWidget *parent)
 {
     setObjectName(QStringLiteral("Main_form"));
     setWindowTitle(QStringLiteral("Marvolt"));
+    setWindowIcon(ProgramIcon());
     resize(kClientSize);
     setFont(PixelFont(font(), kLabelPixelSize));
 

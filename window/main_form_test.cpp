@@ -134,6 +134,7 @@ void MainFormTest::startsEmptyWithThreeVariantsAndFocusOnConvert()
 {
     QCOMPARE(window_->windowTitle(), QStringLiteral("Marvolt"));
     QCOMPARE(window_->size(), QSize(601, 531));
+    QVERIFY(!window_->windowIcon().pixmap(16, 16).isNull());
     QVERIFY(window_->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText().isEmpty());
     for (int number = 2; number <= 67; ++number)
         QVERIFY2(box(number) && text(number).isEmpty(), qPrintable(QString::number(number)));
