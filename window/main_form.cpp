@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -66,22 +67,30 @@ QFont PixelFont(const QFont &base, int pixelSize, bool bold = false)
     return font;
 }
 
-// The icon of the desktop menu entry, drawn at the sizes window managers ask
-// for.
-QIcon ProgramIcon()
+// The icon of the desktop menu entry, drawn at whatever size is asked for
+// when it is asked for: a window shown without a window manager (or under
+// test) never pays for drawing it.
+class ProgramIconEngine : public QIconEngine
 {
-    QSvgRenderer renderer(QStringLiteral(":/net.marvolt.Marvolt.svg"));
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        QPixmap pixmap(size, size);
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
+    {
+        QSvgRenderer(QStringLiteral(":/net.marvolt.Marvolt.svg")).render(painter, rect);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pixmap(size);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pixmap;
     }
-    return icon;
-}
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        return {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    }
+    QIconEngine *clone() const override { return new ProgramIconEngine; }
+};
 
 } // namespace
 
@@ -90,7 +99,7 @@ Main_form::Main_form(QWidget *parent)
 {
     setObjectName(QStringLiteral("Main_form"));
     setWindowTitle(QStringLiteral("Marvolt"));
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(QIcon(new ProgramIconEngine));
     resize(kClientSize);
     setFont(PixelFont(font(), kLabelPixelSize));
 
