@@ -3,6 +3,7 @@
 #include "pronto.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -164,6 +165,17 @@ void Main_form::createProntoArea()
     text1_->setAccessibleName(tr("Pronto code"));
     text1_->setPalette(BoxPalette(text1_->palette()));
     text1_->setTabChangesFocus(true);
+    // Lines wrap at the box's width, anywhere inside a word too long for it,
+    // so nothing needs scrolling sideways, and the horizontal scroll bar stays
+    // off. Left to show itself as needed, it came and went for ever: a wrapped
+    // line's reported width takes in its trailing blank, a few pixels past
+    // the box, so the bar appeared; the lower viewport then needed the
+    // vertical bar, the narrower text no longer needed the horizontal one, and
+    // so on round, with the event loop never idle. The vertical bar alone
+    // cannot cycle: a narrower box never needs fewer lines.
+    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    text1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A whole 20-bit code takes three lines: keep them all in view.
     text1_->document()->setDocumentMargin(1);
 
@@ -384,10 +396,19 @@ void Main_form::fitFonts()
     for (QLabel *label : smallLabels)
         label->setFont(labelFont);
 
-    // Three lines, the length of a whole 20-bit code, in the Pronto box.
-    const int textHeight = text1_->height() - 2 - 2 * int(text1_->document()->documentMargin());
-    if (3 * QFontMetrics(font()).lineSpacing() > textHeight)
-        text1_->setFont(boxFont);
+    // Three lines, the length of a whole 20-bit code, in the Pronto box. Its
+    // lines are whole pixels high, and it scrolls as soon as they and its
+    // margins above and below come within a pixel of the bottom edge.
+    const int room = text1_->height() - 2 * text1_->frameWidth()
+        - 2 * int(text1_->document()->documentMargin()) - 1;
+    const auto threeLinesFit = [room](const QFont &font) {
+        return 3 * int(std::ceil(QFontMetricsF(font).lineSpacing())) <= room;
+    };
+    int prontoSize = font().pixelSize();
+    while (prontoSize > kSmallestPixelSize && !threeLinesFit(PixelFont(font(), prontoSize)))
+        --prontoSize;
+    if (prontoSize != font().pixelSize())
+        text1_->setFont(PixelFont(font(), prontoSize));
 }
 
 void Main_form::setTabOrderAndFocus()

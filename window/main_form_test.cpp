@@ -1,7 +1,9 @@
 #include "main_form.h"
 
+#include "testing/event_loop_idle.h"
 #include "testing/sirc_pronto.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -9,8 +11,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <memory>
@@ -64,6 +68,9 @@ private slots:
     void nextConversionClearsTheWarning();
     void missingCountRefusalPointsAtTheCause_data();
     void missingCountRefusalPointsAtTheCause();
+    void refusalThenExampleGoesIdle();
+    void prontoBoxGoesIdleAtAnyLengthAndFont();
+    void variantPickedFromTheListGoesIdle();
     void closingTheWindowEndsTheProgram();
     void renderForLookingOver();
 
@@ -83,16 +90,19 @@ private:
         QApplication::clipboard()->setText(prontoText);
         text1->setFocus();
         QTest::keySequence(text1, QKeySequence::Paste);
+        VERIFY_GOES_IDLE();
     }
     void type(int number, const QString &typed)
     {
         box(number)->selectAll();
         box(number)->del();
         QTest::keyClicks(box(number), typed);
+        VERIFY_GOES_IDLE();
     }
     void click(const char *button)
     {
         QTest::mouseClick(window_->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+        VERIFY_GOES_IDLE();
     }
     void convertPronto(const QString &prontoText)
     {
@@ -107,7 +117,25 @@ private:
         type(67, function);
         combo()->setEditText(QString());
         QTest::keyClicks(combo(), variant);
+        VERIFY_GOES_IDLE();
         click("Command2");
+    }
+    QPlainTextEdit *text1() const
+    {
+        return window_->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    }
+    // Every character of Text1 lies within its width: none is cut off or
+    // needs sideways scrolling to be seen.
+    bool prontoTextFitsItsWidth() const
+    {
+        QTextCursor cursor(text1()->document());
+        const int width = text1()->viewport()->width();
+        for (int position = 0; position <= text1()->document()->characterCount() - 1; ++position) {
+            cursor.setPosition(position);
+            if (text1()->cursorRect(cursor).left() > width)
+                return false;
+        }
+        return text1()->horizontalScrollBar()->value() == 0;
     }
     QStringList codes() const { return {text(57), text(58), text(63)}; }
     bool refused() const
@@ -553,6 +581,71 @@ void MainFormTest::missingCountRefusalPointsAtTheCause()
     convertPronto(prontoText);
     QVERIFY(refused());
     QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
+}
+
+// As a user met it on a real display: a refusal, then the worked example,
+// each pasted with Ctrl+V. The scroll bars of the Pronto box once showed and
+// hid each other for ever here.
+void MainFormTest::refusalThenExampleGoesIdle()
+{
+    QString word4Unknown = kFunction21Device1;
+    word4Unknown.replace(15, 4, QStringLiteral("0011"));
+    convertPronto(word4Unknown);
+    QVERIFY(refused());
+    convertPronto(kFunction21Device1);
+    QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
+    QVERIFY(prontoTextFitsItsWidth());
+    // A whole 20-bit code is in view without scrolling.
+    convertPronto(Pronto({20, 127, 31, 255}));
+    QCOMPARE(text1()->verticalScrollBar()->maximum(), 0);
+    QVERIFY(prontoTextFitsItsWidth());
+}
+
+// Where a line wraps depends on the text's length and the font's widths, so
+// every length up to past a whole code, in a range of fonts.
+void MainFormTest::prontoBoxGoesIdleAtAnyLengthAndFont()
+{
+    const QString codes = Pronto({20, 100, 26, 73}) + QLatin1Char(' ') + Pronto({15, 58, 164});
+    const QString unbroken(400, QLatin1Char('0'));
+    for (int pixelSize : {8, 10, 11, 12, 13, 15, 18}) {
+        QFont font = text1()->font();
+        font.setPixelSize(pixelSize);
+        text1()->setFont(font);
+        for (const QString &source : {codes, unbroken}) {
+            // Longer then shorter: what the box held before plays a part.
+            const int step = pixelSize % 2 ? 1 : 3;
+            QList<int> lengths;
+            for (int length = 0; length <= source.size(); length += step)
+                lengths << length;
+            for (int length = int(source.size()); length >= 0; length -= step)
+                lengths << length;
+            for (int length : lengths) {
+                paste(source.left(length));
+                const QString where
+                    = QStringLiteral("%1 px, %2 characters").arg(pixelSize).arg(length);
+                QVERIFY2(!QTest::currentTestFailed(), qPrintable(where));
+                QVERIFY2(prontoTextFitsItsWidth(), qPrintable(where));
+            }
+        }
+    }
+}
+
+void MainFormTest::variantPickedFromTheListGoesIdle()
+{
+    type(65, "26");
+    type(66, "73");
+    type(67, "100");
+    combo()->setFocus();
+    QTest::keyClick(combo(), Qt::Key_Down, Qt::AltModifier); // opens the list
+    VERIFY_GOES_IDLE();
+    QVERIFY(combo()->view()->isVisible());
+    QTest::keyClick(combo()->view(), Qt::Key_End);
+    QTest::keyClick(combo()->view(), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QVERIFY(!combo()->view()->isVisible());
+    QCOMPARE(combo()->currentText(), QStringLiteral("Sony 20"));
+    click("Command2");
+    QCOMPARE(text(57), QStringLiteral("031A4900006400000003"));
 }
 
 void MainFormTest::closingTheWindowEndsTheProgram()

@@ -3,6 +3,7 @@
 
 #include "main_form.h"
 
+#include "testing/event_loop_idle.h"
 #include "testing/reference_actions.h"
 #include "testing/sirc_pronto.h"
 
@@ -98,6 +99,7 @@ private:
                                    combo()->currentText().toStdU32String(), expected, parts);
         }
         QTest::mouseClick(window_->findChild<QPushButton *>(QLatin1String(button)), Qt::LeftButton);
+        VERIFY_GOES_IDLE();
 
         const testing::Boxes shown = boxes();
         for (std::size_t k = 0; k < kProntoWordCount; ++k)
@@ -135,6 +137,7 @@ void RobustnessTest::millionCharacterPasteReadsOnlyTheCode()
     text1()->setFocus();
     QTest::keySequence(text1(), QKeySequence::Paste);
     QCOMPARE(text1()->toPlainText().size(), 1'000'000);
+    VERIFY_GOES_IDLE();
 
     pressAndCompare("Command1");
     QCOMPARE(box(57)->text(), QStringLiteral("031A4900006400000003"));
@@ -186,6 +189,7 @@ void RobustnessTest::awkwardCharactersInEveryBoxThatIsRead()
         combo()->setEditText(content);
     else
         box(number)->setText(content);
+    VERIFY_GOES_IDLE();
     pressAndCompare("Command1");
     pressAndCompare("Command2");
 }
@@ -252,8 +256,13 @@ void RobustnessTest::soakOfRandomEditsAndConversions()
         default:
             break;
         }
+        {
+            // The edit alone must let the loop go idle too.
+            const auto idle = window_testing::RunUntilIdle();
+            QVERIFY2(idle.idle,
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(idle.problem)));
+        }
         pressAndCompare(random.bounded(3) == 0 ? "Command2" : "Command1");
-        QCoreApplication::processEvents(); // as the event loop does between clicks
         if (QTest::currentTestFailed())
             QFAIL(qPrintable(QStringLiteral("round %1").arg(round)));
         if (round == kSettled)

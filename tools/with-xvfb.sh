@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X server of its own, through Qt's xcb platform,
+# and takes the server down afterwards, leaving nothing behind.
+#   with-xvfb.sh COMMAND [ARG...]
+# The server picks a display number that is free (-displayfd), so several of
+# these can run side by side, as CTest runs tests.
+set -euo pipefail
+
+scratch=$(mktemp -d)
+server=
+cleanup() {
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
+    >"$scratch/server.log" 2>&1 &
+server=$!
+for _ in $(seq 200); do
+    [ -s "$scratch/display" ] && break
+    kill -0 "$server" 2>/dev/null || { cat "$scratch/server.log" >&2; exit 1; }
+    sleep 0.05
+done
+[ -s "$scratch/display" ] || { echo "with-xvfb: the X server did not start" >&2; exit 1; }
+
+mkdir -m 700 "$scratch/runtime"
+status=0
+env -u WAYLAND_DISPLAY DISPLAY=":$(head -n 1 "$scratch/display")" QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR="$scratch/runtime" "$@" || status=$?
+exit "$status"
