@@ -33,17 +33,23 @@ std::optional<unsigned> ReadDigits(TextView text, unsigned ceiling)
 
 } // namespace
 
-Text AssemblePcCode(const CodeParts &parts, TextView suffix)
+void AssemblePcCode(const CodeParts &parts, TextView suffix, Text &code)
 {
     const TextView fields[]
         = {parts.bitsCode, parts.deviceHex, parts.cmdHiHex, U"0000", parts.functionHex, suffix};
     std::size_t length = 0;
     for (TextView field : fields)
         length += field.size();
-    Text code(length, U'0');
+    code.resize(length);
     auto out = code.begin();
     for (TextView field : fields)
         out = std::copy(field.begin(), field.end(), out);
+}
+
+Text AssemblePcCode(const CodeParts &parts, TextView suffix)
+{
+    Text code;
+    AssemblePcCode(parts, suffix, code);
     return code;
 }
 

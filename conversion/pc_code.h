@@ -45,6 +45,8 @@ inline constexpr std::size_t kCodeFieldDigits = 2;
 // bitsCode, deviceHex, cmdHiHex, "0000", functionHex, suffix, with no
 // separators; 20 characters when every field has two digits.
 [[nodiscard]] Text AssemblePcCode(const CodeParts &parts, TextView suffix);
+// The same into code, whose storage is reused.
+void AssemblePcCode(const CodeParts &parts, TextView suffix, Text &code);
 
 struct CountFailure
 {

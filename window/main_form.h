@@ -55,9 +55,6 @@ private:
     // Steps 7 on of the Pronto action: hex values and codes. False when the
     // conversion was refused.
     bool BuildPcCodes();
-    [[nodiscard]] QString noCountReason() const;
-    [[nodiscard]] QString describe(const conversion::LayoutWarning &warning,
-                                   conversion::TextView count) const;
     void writeCodes();
     void refuse(const QString &reason);
     void showMessage(MessageKind kind, const QString &text);

@@ -1,0 +1,149 @@
+#include "key_list.h"
+
+#include "testing/sirc_pronto.h"
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace conversion {
+namespace {
+
+struct Line
+{
+    std::string text;
+    bool tooLong;
+    friend bool operator==(const Line &, const Line &) = default;
+};
+
+std::vector<Line> Split(std::string_view input, std::size_t pieceSize)
+{
+    std::vector<Line> lines;
+    LineSplitter splitter;
+    const auto onLine = [&lines](std::string_view line, bool tooLong) {
+        lines.push_back({std::string(line), tooLong});
+    };
+    for (std::size_t at = 0; at < input.size(); at += pieceSize)
+        splitter.Feed(input.substr(at, pieceSize), onLine);
+    splitter.Finish(onLine);
+    return lines;
+}
+
+TEST(LineSplitter, GivesTheSameLinesHoweverTheInputIsCut)
+{
+    const std::string input = "one\r\ntwo\n\nthree";
+    const std::vector<Line> expected {
+        {"one", false}, {"two", false}, {"", false}, {"three", false}};
+    for (std::size_t pieceSize : {1, 2, 3, 5, 100})
+        EXPECT_EQ(Split(input, pieceSize), expected) << pieceSize;
+}
+
+TEST(LineSplitter, CutsATooLongLineAndGoesOn)
+{
+    const std::string input = std::string(kMaxLineBytes + 10, 'x') + "\nnext\n";
+    for (std::size_t pieceSize : {std::size_t(4096), input.size()}) {
+        const auto lines = Split(input, pieceSize);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_TRUE(lines[0].tooLong);
+        EXPECT_EQ(lines[0].text.size(), kMaxLineBytes);
+        EXPECT_EQ(lines[1], (Line {"next", false}));
+    }
+}
+
+// Every line of a list through the reader: the keys it gives, as
+// "line name code" or "line name refused: reason".
+std::vector<std::string> ReadList(const std::string &list, std::optional<Text> bits = {})
+{
+    KeyListReader reader(std::move(bits));
+    reader.StartFile();
+    KeyEntry entry;
+    std::vector<std::string> keys;
+    LineSplitter splitter;
+    const auto onLine = [&](std::string_view line, bool tooLong) {
+        if (!reader.Read(line, tooLong, entry))
+            return;
+        keys.push_back(std::to_string(entry.line) + " " + entry.name + " "
+                       + (entry.conversion.converted()
+                              ? ToUtf8(entry.conversion.codes[0])
+                              : "refused: " + ToUtf8(entry.conversion.refusal)));
+    };
+    splitter.Feed(list, onLine);
+    splitter.Finish(onLine);
+    return keys;
+}
+
+std::string Pronto(const testing::SircKey &key)
+{
+    return ToUtf8(testing::SircPronto(key));
+}
+
+TEST(KeyListReader, ProntoLinesWithAndWithoutNames)
+{
+    const std::string list = "\xEF\xBB\xBF# a TV\n" + Pronto({12, 21, 1}) + "\r\n" + "\n"
+        + "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "bad \xFF byte\n" + "nul\0byte\n"s
+        + Pronto({15, 58, 164}).replace(15, 4, "0011");
+    EXPECT_EQ(ReadList(list),
+              (std::vector<std::string> {
+                  "2 2 01010000001500000003",
+                  "4 Volume up 01010000001200000003",
+                  "5 5 refused: The line is not UTF-8 text (byte 5 cannot stand there): save the "
+                  "list as UTF-8.",
+                  "6 6 refused: The line holds a NUL byte (byte 4): this is not a text file.",
+                  "7 7 refused: Word 4 (0011) gives no bit count: type 12, 15 or 20 into the "
+                  "Bits box and convert again.",
+              }));
+    // A count for the texts whose word 4 names none.
+    EXPECT_EQ(ReadList(Pronto({15, 58, 164}).replace(15, 4, "0011"), U"15"),
+              (std::vector<std::string> {"1 1 02040500003A00000003"}));
+}
+
+TEST(KeyListReader, CsvOfEachVariant)
+{
+    const std::string list = "functionname,protocol,device,subdevice,function\r\n"
+                             "Power,Sony12,1,-1,21\n"
+                             "\"Input, next\",Sony15,164,-1,58\n"
+                             "Guide,Sony20,26,73,100\n"
+                             "\"Say \"\"hi\"\"\",sony12,1,0,100\n"
+                             "Fan,NEC1,1,-1,2\n"
+                             "Big,Sony12,32,-1,2\n"
+                             "Sub,Sony15,3,2,2\n"
+                             "Short,Sony12,1\n"
+                             "Open,\"Sony12,1,-1,2\n"
+                             "Word,Sony20,one,-1,2\n";
+    EXPECT_EQ(ReadList(list),
+              (std::vector<std::string> {
+                  "2 Power 01010000001500000003",
+                  // Device 164: 4 in the device field, its upper bits 5 after it.
+                  "3 Input, next 02040500003A00000003",
+                  "4 Guide 031A4900006400000003",
+                  "5 Say \"hi\" 01010000006400000003",
+                  "6 Fan refused: The protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20.",
+                  "7 Big refused: The device 32 is out of range for Sony12: it is 0 to 31.",
+                  "8 Sub refused: The subdevice 2 is not -1: Sony15 has none.",
+                  "9 9 refused: The row has 3 fields, not the 5 of "
+                  "functionname,protocol,device,subdevice,function.",
+                  "10 10 refused: The row has a quote that is not closed.",
+                  "11 Word refused: The device \u201Cone\u201D is not a whole number.",
+              }));
+}
+
+TEST(KeyListReader, EachFileSaysItsOwnFormat)
+{
+    KeyListReader reader;
+    KeyEntry entry;
+    reader.StartFile();
+    EXPECT_FALSE(reader.Read(kCsvHeader, false, entry));
+    EXPECT_EQ(reader.format(), KeyListFormat::Csv);
+    reader.StartFile();
+    EXPECT_TRUE(reader.Read(Pronto({12, 21, 1}), false, entry));
+    EXPECT_EQ(reader.format(), KeyListFormat::ProntoLines);
+    EXPECT_EQ(entry.line, 1u);
+    EXPECT_TRUE(entry.conversion.converted());
+}
+
+} // namespace
+} // namespace conversion

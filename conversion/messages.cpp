@@ -1,0 +1,187 @@
+#include "messages.h"
+
+#include "pronto.h"
+
+namespace conversion {
+
+namespace {
+
+Text VariantList()
+{
+    return Format(U"%1, %2 or %3", {kVariantNames[0], kVariantNames[1], kVariantNames[2]});
+}
+
+} // namespace
+
+Text Format(TextView pattern, std::initializer_list<TextView> arguments)
+{
+    Text text;
+    text.reserve(pattern.size() + 32);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == U'%' && i + 1 < pattern.size() && pattern[i + 1] >= U'1'
+            && pattern[i + 1] <= U'9' && std::size_t(pattern[i + 1] - U'1') < arguments.size()) {
+            text += *(arguments.begin() + (pattern[i + 1] - U'1'));
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
+}
+
+Text Decimal(std::size_t number)
+{
+    Text digits;
+    do {
+        digits.insert(digits.begin(), char32_t(U'0' + number % 10));
+        number /= 10;
+    } while (number != 0);
+    return digits;
+}
+
+Text Quote(TextView text)
+{
+    constexpr std::size_t kShown = 24;
+    Text shown = U"\u201C";
+    for (char32_t c : text.substr(0, kShown)) {
+        switch (c) {
+        case U'\n':
+        case U'\r':
+            shown += U'\u21B5';
+            break;
+        case U'\t':
+            shown += U'\u2192';
+            break;
+        case U'\0':
+            shown += U'\u2400';
+            break;
+        default:
+            shown += c;
+        }
+    }
+    if (text.size() > kShown)
+        shown += U'\u2026';
+    return shown + U"\u201D";
+}
+
+Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count)
+{
+    using Cause = LayoutWarning::Cause;
+    switch (warning.kind) {
+    case LayoutWarning::Kind::NotFourHexDigits: {
+        const Text start = Format(U"Word %1 is %2, not four hexadecimal digits: ",
+                                  {Decimal(warning.word), Quote(warning.found)});
+        switch (warning.cause) {
+        case Cause::ExtraBlankBefore:
+        case Cause::None:
+            return start
+                + U"the text has an extra space or line break before it, and the words after "
+                  U"it are misread. Remove the extra blanks and convert again.";
+        case Cause::TooFewDigits:
+            return start
+                + U"it is shorter than four digits, and the words after it are misread. Write "
+                  U"every word with four digits and convert again.";
+        case Cause::NotHexDigit:
+            break;
+        }
+        return start
+            + U"it holds a character that is not a hexadecimal digit, and the words after it "
+              U"may be misread. Check the text and convert again.";
+    }
+    case LayoutWarning::Kind::CutShort: {
+        const Text where = warning.word == 0
+            ? Text(U"The text is empty")
+            : Format(U"The text ends in word %1", {Decimal(warning.word)});
+        const Text code = warning.wordsNeeded > 4
+            ? Format(U"a %1-bit code has %2 words", {count, Decimal(warning.wordsNeeded)})
+            : Format(U"the code needs %1 words", {Decimal(warning.wordsNeeded)});
+        const Text lost = warning.bit == 0
+            ? Text(U"its last word is missing or cut.")
+            : Format(U"bits %1 to %2 were read from empty words and count as 1.",
+                     {Decimal(warning.bit), Decimal((warning.wordsNeeded - 6) / 2)});
+        return Format(U"%1, but %2: %3 Paste the whole code and convert again.",
+                      {where, code, lost});
+    }
+    case LayoutWarning::Kind::ShortBurstReadAsOne:
+        break;
+    }
+    return Format(U"Bit %1 (word %2) is a short burst of %3, read as 1: only 0018 and 0019 are "
+                  U"read as 0. If the code was learned from a remote, bit %1 is probably a 0.",
+                  {Decimal(warning.bit), Decimal(warning.word), warning.found});
+}
+
+Text NoCountReason(const std::array<TextView, 4> &headerWords)
+{
+    const TextView word3 = headerWords[2];
+    const TextView word4 = headerWords[3];
+    if (word4.empty())
+        return U"The text has no word 4, so there is no bit count: paste the whole Pronto code, "
+               U"or type 12, 15 or 20 into the Bits box, and convert again.";
+    // A wrong header word misplaces word 4: say so rather than blame word 4.
+    for (std::size_t k = 1; k <= headerWords.size(); ++k) {
+        if (const auto wrong = CheckWord(k, headerWords[k - 1]))
+            return DescribeLayoutWarning(*wrong, U"");
+    }
+    if (const auto suggested = BitCountSuggestedByWord3(word3))
+        return Format(U"Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
+                      U"%3-bit frame once: type %3 into the Bits box and convert again to read it "
+                      U"from word 5, where that frame starts.",
+                      {word4, word3, *suggested});
+    return Format(U"Word 4 (%1) gives no bit count: type 12, 15 or 20 into the Bits box and "
+                  U"convert again.",
+                  {word4});
+}
+
+Text CountNotANumber(TextView count)
+{
+    return Format(U"The Bits box holds %1, which is not a number: type 12, 15 or 20 into it and "
+                  U"convert again.",
+                  {Quote(count)});
+}
+
+Text NotABitCount(TextView count)
+{
+    return Format(U"The Bits box holds %1, which is not a bit count: type 12, 15 or 20 into it "
+                  U"and convert again.",
+                  {Quote(count)});
+}
+
+Text BitsNotBinary(TextView boxName, TextView typed)
+{
+    return Format(U"The %1 box holds %2, which is not a binary number: clear it or type only 0 "
+                  U"and 1, and convert again.",
+                  {boxName, Quote(typed)});
+}
+
+Text BitsTooManyForAField(TextView boxName, TextView hex)
+{
+    return Format(U"The %1 box holds more bits than the two hexadecimal digits of a code field "
+                  U"take (it gives %2): clear it and convert again.",
+                  {boxName, hex});
+}
+
+Text BitsTooMany(TextView boxName)
+{
+    return Format(U"The %1 box holds more bits than a code field takes: clear it and convert "
+                  U"again.",
+                  {boxName});
+}
+
+Text DecimalEntryRefused(TextView entryName, DecimalEntryFailure failure)
+{
+    return Format(U"%1 %2: type a whole number from 0 to 255 and convert again.",
+                  {entryName, Describe(failure)});
+}
+
+Text NotAVariant(TextView choice)
+{
+    return Format(U"%1 is not a protocol variant: choose %2 and convert again.",
+                  {Quote(choice), VariantList()});
+}
+
+Text NoVariantChosen()
+{
+    return Format(U"No protocol variant is chosen: choose %1 and convert again.", {VariantList()});
+}
+
+} // namespace conversion

@@ -1,0 +1,149 @@
+#include "pipeline.h"
+
+#include "bin_to_hex.h"
+#include "messages.h"
+
+namespace conversion {
+
+namespace {
+
+void Assign(Text &to, TextView from)
+{
+    to.assign(from.begin(), from.end());
+}
+
+void Refuse(Conversion &into, Text reason)
+{
+    for (Text &code : into.codes)
+        code.clear();
+    into.refusal = std::move(reason);
+    into.warnings.clear();
+}
+
+void WriteCodes(Conversion &into)
+{
+    for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
+        AssemblePcCode(into.parts, kRemoteModels[model].suffix, into.codes[model]);
+    into.refusal.clear();
+}
+
+// A group reversed and converted, as the hex boxes get it. The groups of a
+// decoded text hold at most eight bits of "0" and "1", so this cannot fail.
+void HexOfGroup(const BitGroup &group, Text &hex)
+{
+    const auto result = BinToHex(Reverse(group));
+    Assign(hex, result ? TextView(result.value()) : TextView());
+}
+
+} // namespace
+
+void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into)
+{
+    // The window reads no further than this.
+    const TextView text = prontoText.substr(0, kProntoTextReadLength);
+    into.words = SplitProntoWords(text);
+    const SircBits bits = ReadSircBits(into.words);
+
+    if (const auto fromWord4 = BitCountFromWord4(into.words[3]))
+        into.count = *fromWord4;
+    else
+        Assign(into.count, count.value_or(TextView()));
+
+    into.groups = GroupSircBits(bits, into.count);
+    // On a fresh window a group that is not written leaves its box empty.
+    if (!into.groups.cmdHi)
+        into.groups.cmdHi.emplace();
+    if (!into.groups.cmdLo)
+        into.groups.cmdLo.emplace();
+    HexOfGroup(into.groups.function, into.parts.functionHex);
+    HexOfGroup(*into.groups.cmdHi, into.parts.cmdHiHex);
+    HexOfGroup(*into.groups.cmdLo, into.parts.deviceHex);
+
+    const auto bitsCode = BitsCodeFromCount(into.count);
+    if (!bitsCode) {
+        into.parts.bitsCode.clear();
+        if (!TrimBlanks(into.count).empty())
+            return Refuse(into, CountNotANumber(into.count));
+        return Refuse(into,
+                      NoCountReason({into.words[0], into.words[1], into.words[2], into.words[3]}));
+    }
+    Assign(into.parts.bitsCode, bitsCode.value().value_or(Text()));
+    if (into.parts.bitsCode.empty())
+        return Refuse(into, NotABitCount(into.count));
+
+    WriteCodes(into);
+    into.warnings = CheckProntoLayout(text, into.count);
+}
+
+Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count)
+{
+    Conversion conversion;
+    ConvertPronto(prontoText, count, conversion);
+    return conversion;
+}
+
+void ConvertKey(TextView variant, TextView device, TextView second, TextView function,
+                Conversion &into)
+{
+    into.words = {};
+    into.groups = {};
+    into.warnings.clear();
+    const std::array<TextView, 3> entries {device, second, function};
+    std::array<Text *, 3> fields {&into.parts.deviceHex, &into.parts.cmdHiHex,
+                                  &into.parts.functionHex};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto hex = HexFromDecimalEntry(entries[i]);
+        if (!hex) {
+            into.parts = {};
+            return Refuse(into, DecimalEntryRefused(kDecimalEntryNames[i], hex.failure()));
+        }
+        *fields[i] = hex.value();
+    }
+    const auto bitsCode = BitsCodeFromChoice(variant);
+    if (!bitsCode) {
+        into.parts = {};
+        return Refuse(into, variant.empty() ? NoVariantChosen() : NotAVariant(variant));
+    }
+    into.parts.bitsCode = *bitsCode;
+    const int bitCount = BitCountOfCode(into.parts.bitsCode);
+    into.count = Decimal(std::size_t(bitCount));
+    WriteCodes(into);
+}
+
+Conversion ConvertKey(TextView variant, TextView device, TextView second, TextView function)
+{
+    Conversion conversion;
+    ConvertKey(variant, device, second, function, conversion);
+    return conversion;
+}
+
+int BitCountOfCode(TextView bitsCode)
+{
+    if (bitsCode == U"01")
+        return 12;
+    if (bitsCode == U"02")
+        return 15;
+    if (bitsCode == U"03")
+        return 20;
+    return 0;
+}
+
+std::optional<unsigned> HexFieldValue(TextView hex)
+{
+    if (hex.empty() || hex.size() > 8)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char32_t c : hex) {
+        unsigned digit = 0;
+        if (c >= U'0' && c <= U'9')
+            digit = unsigned(c - U'0');
+        else if (c >= U'A' && c <= U'F')
+            digit = unsigned(c - U'A' + 10);
+        else
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace conversion

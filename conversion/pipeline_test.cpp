@@ -1,0 +1,129 @@
+#include "pipeline.h"
+
+#include "messages.h"
+#include "testing/printers.h"
+#include "testing/reference_actions.h"
+#include "testing/sirc_pronto.h"
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace conversion {
+namespace {
+
+// The pipeline against the window's Pronto action step for step on fresh
+// boxes, for texts that convert, warn and are refused.
+TEST(Pipeline, ProntoGivesWhatTheActionGivesOnAFreshWindow)
+{
+    const Text example = testing::SircPronto({12, 21, 1});
+    const Text texts[] = {
+        example,
+        testing::SircPronto({15, 58, 164}),
+        testing::SircPronto({20, 100, 26, 73}),
+        testing::SircPronto({12, 21, 1}, true), // 000D
+        example.substr(0, 100), // cut short: a warning
+        Text(U" ") + example, // a leading blank: a refusal naming word 1
+        Text(example).replace(15, 4, U"0011"), // no count
+        U"", // nothing at all
+        Text(400, U'7'),
+    };
+    for (const Text &text : texts) {
+        SCOPED_TRACE(ToUtf8(text));
+        testing::Boxes boxes;
+        CodeParts parts;
+        testing::ProntoAction(text, boxes, parts);
+        const Conversion conversion = ConvertPronto(text);
+
+        EXPECT_EQ(conversion.words, boxes.words);
+        EXPECT_EQ(conversion.count, boxes.count);
+        EXPECT_EQ(Text(conversion.groups.function), boxes.function);
+        EXPECT_EQ(Text(*conversion.groups.cmdHi), boxes.cmdHi);
+        EXPECT_EQ(Text(*conversion.groups.cmdLo), boxes.cmdLo);
+        EXPECT_EQ(conversion.parts, parts);
+        EXPECT_EQ(conversion.codes, boxes.codes);
+        EXPECT_EQ(!conversion.converted(), boxes.refused);
+    }
+}
+
+TEST(Pipeline, WorkedExample)
+{
+    const Conversion conversion = ConvertPronto(testing::SircPronto({12, 21, 1}));
+    ASSERT_TRUE(conversion.converted());
+    EXPECT_EQ(conversion.parts, (CodeParts {U"01", U"01", U"00", U"15"}));
+    EXPECT_EQ(conversion.codes[0], U"01010000001500000003");
+    EXPECT_EQ(conversion.codes[1], U"01010000001500000083");
+    EXPECT_EQ(conversion.codes[2], U"01010000001500000081");
+    EXPECT_TRUE(conversion.warnings.empty());
+}
+
+TEST(Pipeline, RefusalsAndWarningsCarryTheWindowsWords)
+{
+    Text unknown = testing::SircPronto({15, 58, 164});
+    unknown.replace(15, 4, U"0011");
+    const Conversion refused = ConvertPronto(unknown);
+    EXPECT_EQ(refused.refusal, NoCountReason({U"0000", U"0067", U"0000", U"0011"}));
+    EXPECT_EQ(refused.codes, (std::array<Text, 3> {}));
+
+    // A count given for a text whose word 4 names none, as typed into the
+    // Bits box; one that word 4 names wins over it.
+    const Conversion counted = ConvertPronto(unknown, U"15");
+    EXPECT_EQ(counted.codes[0], U"02040500003A00000003");
+    EXPECT_EQ(ConvertPronto(testing::SircPronto({12, 21, 1}), U"20").count, U"12");
+    EXPECT_EQ(ConvertPronto(unknown, U"16").refusal, NotABitCount(U"16"));
+    EXPECT_EQ(ConvertPronto(unknown, U"x").refusal, CountNotANumber(U"x"));
+
+    const Conversion cut = ConvertPronto(testing::SircPronto({20, 100, 26, 73}).substr(0, 134));
+    ASSERT_TRUE(cut.converted());
+    ASSERT_FALSE(cut.warnings.empty());
+    EXPECT_EQ(cut.warnings.front().kind, LayoutWarning::Kind::CutShort);
+}
+
+TEST(Pipeline, BothPathsGiveOneCodeForOneKey)
+{
+    const struct
+    {
+        testing::SircKey key;
+        Text variant, device, second, function;
+    } cases[] = {
+        {{12, 21, 1}, U"Sony 12", U"1", U"0", U"21"},
+        {{15, 58, 164}, U"Sony 15", U"4", U"5", U"58"},
+        {{20, 100, 26, 73}, U"Sony 20", U"26", U"73", U"100"},
+        {{20, 127, 31, 255}, U"Sony 20", U"31", U"255", U"127"},
+    };
+    for (const auto &c : cases) {
+        const Conversion fromPronto = ConvertPronto(testing::SircPronto(c.key));
+        const Conversion fromNumbers = ConvertKey(c.variant, c.device, c.second, c.function);
+        ASSERT_TRUE(fromNumbers.converted()) << ToUtf8(fromNumbers.refusal);
+        EXPECT_EQ(fromNumbers.codes, fromPronto.codes);
+        EXPECT_EQ(fromNumbers.parts, fromPronto.parts);
+        EXPECT_EQ(fromNumbers.count, fromPronto.count);
+    }
+}
+
+TEST(Pipeline, KeyRefusalsCarryTheWindowsWords)
+{
+    EXPECT_EQ(ConvertKey(U"Sony 12", U"", U"0", U"21").refusal,
+              DecimalEntryRefused(kDecimalEntryNames[0], {DecimalEntryFailure::Kind::Empty}));
+    EXPECT_EQ(ConvertKey(U"Sony 12", U"1", U"0", U"256").refusal,
+              DecimalEntryRefused(kDecimalEntryNames[2], {DecimalEntryFailure::Kind::TooLarge}));
+    EXPECT_EQ(ConvertKey(U"sony 12", U"1", U"0", U"21").refusal, NotAVariant(U"sony 12"));
+    EXPECT_EQ(ConvertKey(U"", U"1", U"0", U"21").refusal, NoVariantChosen());
+}
+
+TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
+{
+    Conversion reused;
+    ConvertPronto(testing::SircPronto({20, 127, 31, 255}).substr(0, 100), std::nullopt, reused);
+    ConvertKey(U"Sony 15", U"4", U"5", U"58", reused);
+    ConvertPronto(Text(U" ") + testing::SircPronto({12, 21, 1}), std::nullopt, reused);
+    const Text text = testing::SircPronto({12, 100, 1});
+    ConvertPronto(text, std::nullopt, reused);
+    const Conversion fresh = ConvertPronto(text);
+    EXPECT_EQ(reused.codes, fresh.codes);
+    EXPECT_EQ(reused.parts, fresh.parts);
+    EXPECT_EQ(reused.refusal, fresh.refusal);
+    EXPECT_EQ(reused.warnings, fresh.warnings);
+}
+
+} // namespace
+} // namespace conversion
