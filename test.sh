@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the unit and window tests, the same
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# run of the conversion core's fuzzer (FUZZ_SECONDS, 60 by default).
+# Sets up, builds and runs every test: the unit, command-line and window
+# tests, the same again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the command-line converter built for Windows and tested under wine, and a
+# bounded run of the conversion core's fuzzer (FUZZ_SECONDS, 60 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-tools/setup.sh "${build_packages[@]}" "${test_packages[@]}"
+tools/setup.sh "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
 jobs=$(nproc)
 fuzz_seconds="${FUZZ_SECONDS:-60}"
 
@@ -20,6 +21,15 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON \
 cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 1200
+
+echo "== marvolt-convert for Windows (mingw-w64), tested under wine"
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DMARVOLT_WINDOW=OFF \
+    -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-windows --parallel "$jobs"
+export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
+# The first start makes wine's prefix; its messages are not the program's.
+wine build-windows/cli/marvolt-convert.exe --version >/dev/null 2>&1
+python3 cli/convert_test.py wine build-windows/cli/marvolt-convert.exe
 
 echo "== fuzzing the conversion core for ${fuzz_seconds} s"
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -1,107 +1,122 @@
-// One complete conversion of a Pronto text to the three codes, as the Pronto
-// Convert action does it, without the window.
-#include "testing/reference_actions.h"
+// The conversion core: one Pronto text to the three codes through the
+// pipeline that the command-line converter and the batch window use, beside
+// a baseline that does only the least work any conversion needs.
+#include "pipeline.h"
 #include "testing/sirc_pronto.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 namespace {
 
 using namespace conversion;
 
-// The core's functions in the order of the Pronto action, each group reversed
-// and converted as it comes out of the decoder.
-std::array<Text, 3> CodesFromPronto(TextView prontoText, CodeParts &parts)
+// The least a conversion can do: read the 20 ON-time words where a
+// well-formed text has them, pack the bits, and write the NX7000 code's 20
+// characters into a fixed buffer. No checks, no other models, no warnings.
+using MinimalCode = std::array<char32_t, 20>;
+
+void WriteHex2(unsigned value, char32_t *out)
 {
-    const ProntoWords words = SplitProntoWords(prontoText);
-    const SircBits bits = ReadSircBits(words);
-    const Text count = BitCountFromWord4(words[3]).value_or(Text());
-    const BitGroups groups = GroupSircBits(bits, count);
-    if (const auto bitsCode = BitsCodeFromCount(count); bitsCode && bitsCode.value())
-        parts.bitsCode = *bitsCode.value();
-    const auto hex = [](const std::optional<BitGroup> &group) {
-        const auto result = BinToHex(group ? Reverse(*group) : BitGroup());
-        return result ? result.value() : Text();
-    };
-    parts.functionHex = hex(groups.function);
-    parts.cmdHiHex = hex(groups.cmdHi);
-    parts.deviceHex = hex(groups.cmdLo);
-    std::array<Text, 3> codes;
-    for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
-        codes[model] = AssemblePcCode(parts, kRemoteModels[model].suffix);
-    return codes;
+    constexpr char32_t kDigits[] = U"0123456789ABCDEF";
+    out[0] = kDigits[(value >> 4) & 15];
+    out[1] = kDigits[value & 15];
 }
 
-void CoreConversion(benchmark::State &state, const Text &prontoText)
+MinimalCode MinimalConversion(TextView text)
 {
-    CodeParts parts;
-    std::array<Text, 3> codes;
-    for (auto _ : state) {
-        codes = CodesFromPronto(prontoText, parts);
-        benchmark::DoNotOptimize(codes);
+    unsigned value = 0;
+    for (unsigned bit = 0; bit < 20; ++bit) {
+        const std::size_t at = 10 * bit + 30; // word 2k + 7, at 5 (2k + 7) - 5
+        const bool shortBurst = at + 3 < text.size() && text[at] == U'0' && text[at + 1] == U'0'
+            && text[at + 2] == U'1' && (text[at + 3] == U'8' || text[at + 3] == U'9');
+        value |= unsigned(!shortBurst) << bit;
     }
-    if (codes[0].size() != 20)
+    const char32_t count = text.size() > 18 ? text[18] : U'0'; // d, 0 or 5 in 000d, 0010, 0015
+    const unsigned bits = count == U'0' ? 15 : (count == U'5' ? 20 : 12);
+    MinimalCode code {};
+    code[0] = U'0';
+    code[1] = bits == 12 ? U'1' : (bits == 15 ? U'2' : U'3');
+    WriteHex2((value >> 7) & 31, &code[2]);
+    WriteHex2(bits == 12 ? 0 : (value >> 12) & (bits == 15 ? 7 : 255), &code[4]);
+    for (std::size_t i = 6; i < 10; ++i)
+        code[i] = U'0';
+    WriteHex2(value & 127, &code[10]);
+    for (std::size_t i = 12; i < 19; ++i)
+        code[i] = U'0';
+    code[19] = U'3';
+    return code;
+}
+
+void Baseline(benchmark::State &state, const Text &prontoText)
+{
+    MinimalCode code {};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prontoText.data());
+        code = MinimalConversion(prontoText);
+        benchmark::DoNotOptimize(code);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A list's keys one after another, into one record as the list readers do.
+void Pipeline(benchmark::State &state, const Text &prontoText)
+{
+    Conversion conversion;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(prontoText.data());
+        ConvertPronto(prontoText, std::nullopt, conversion);
+        benchmark::DoNotOptimize(conversion.codes);
+    }
+    if (!conversion.converted() || conversion.codes[0].size() != 20)
         state.SkipWithError("the conversion did not give a code");
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_Core12Bit(benchmark::State &state)
-{
-    CoreConversion(state, testing::SircPronto({12, 21, 1}));
-}
-BENCHMARK(BM_Core12Bit);
+const Text k12Bit = testing::SircPronto({12, 21, 1});
+const Text k20Bit = testing::SircPronto({20, 100, 26, 73});
 
-void BM_Core20Bit(benchmark::State &state)
+void BM_Baseline12Bit(benchmark::State &state)
 {
-    CoreConversion(state, testing::SircPronto({20, 100, 26, 73}));
+    Baseline(state, k12Bit);
 }
-BENCHMARK(BM_Core20Bit);
+BENCHMARK(BM_Baseline12Bit);
 
-// The same steps with every intermediate value kept, as the window's boxes
-// keep them, and read back from there.
-void ConvertPronto(benchmark::State &state, const Text &prontoText)
+void BM_Pipeline12Bit(benchmark::State &state)
 {
-    testing::Boxes boxes;
-    CodeParts parts;
-    for (auto _ : state) {
-        testing::ProntoAction(prontoText, boxes, parts);
-        benchmark::DoNotOptimize(boxes.codes);
-    }
-    if (boxes.refused || boxes.codes[0].size() != 20)
-        state.SkipWithError("the conversion did not give a code");
-    state.SetItemsProcessed(state.iterations());
+    Pipeline(state, k12Bit);
 }
+BENCHMARK(BM_Pipeline12Bit);
 
-void BM_Boxes12Bit(benchmark::State &state)
+void BM_Baseline20Bit(benchmark::State &state)
 {
-    ConvertPronto(state, testing::SircPronto({12, 21, 1}));
+    Baseline(state, k20Bit);
 }
-BENCHMARK(BM_Boxes12Bit);
+BENCHMARK(BM_Baseline20Bit);
 
-void BM_Boxes20Bit(benchmark::State &state)
+void BM_Pipeline20Bit(benchmark::State &state)
 {
-    ConvertPronto(state, testing::SircPronto({20, 100, 26, 73}));
+    Pipeline(state, k20Bit);
 }
-BENCHMARK(BM_Boxes20Bit);
+BENCHMARK(BM_Pipeline20Bit);
 
 void BM_SplitProntoWords(benchmark::State &state)
 {
-    const Text text = testing::SircPronto({20, 100, 26, 73});
     for (auto _ : state)
-        benchmark::DoNotOptimize(SplitProntoWords(text));
+        benchmark::DoNotOptimize(SplitProntoWords(k20Bit));
 }
 BENCHMARK(BM_SplitProntoWords);
 
-void BM_Decimal(benchmark::State &state)
+void BM_PipelineKey(benchmark::State &state)
 {
-    testing::Boxes boxes;
-    CodeParts parts;
+    Conversion conversion;
     for (auto _ : state) {
-        testing::DecimalAction(U"26", U"73", U"100", U"Sony 20", boxes, parts);
-        benchmark::DoNotOptimize(boxes.codes);
+        ConvertKey(U"Sony 20", U"26", U"73", U"100", conversion);
+        benchmark::DoNotOptimize(conversion.codes);
     }
 }
-BENCHMARK(BM_Decimal);
+BENCHMARK(BM_PipelineKey);
 
 } // namespace
 

@@ -296,6 +296,7 @@ int main(int argc, char **argv)
     // Bytes as they are: no CR LF translation, no end of file at Ctrl+Z.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     std::ios::sync_with_stdio(false);
     const Options options = ParseOptions(argc, argv);

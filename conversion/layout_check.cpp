@@ -3,6 +3,7 @@
 #include "pronto.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace conversion {
@@ -36,6 +37,18 @@ bool IsBlank(char32_t c)
     }
 }
 
+// The value of each ASCII character as a hex digit, -1 for any other.
+constexpr auto kHexValue = [] {
+    std::array<signed char, 128> values {};
+    for (int c = 0; c < 128; ++c) {
+        values[c] = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'a' && c <= 'f'       ? c - 'a' + 10
+            : c >= 'A' && c <= 'F'       ? c - 'A' + 10
+                                         : -1;
+    }
+    return values;
+}();
+
 std::optional<unsigned> HexDigit(char32_t c)
 {
     if (c >= U'0' && c <= U'9')
@@ -54,8 +67,24 @@ struct WordReading
     LayoutWarning::Cause cause = LayoutWarning::Cause::None;
 };
 
+// The value of a word of four ASCII hex digits, the usual word, read without
+// a branch apiece; -1 for any other word.
+inline int FourHexDigits(TextView word)
+{
+    if (word.size() != 4 || (word[0] | word[1] | word[2] | word[3]) >= 128)
+        return -1;
+    const int digits
+        = kHexValue[word[0]] | kHexValue[word[1]] | kHexValue[word[2]] | kHexValue[word[3]];
+    if (digits < 0)
+        return -1;
+    return kHexValue[word[0]] << 12 | kHexValue[word[1]] << 8 | kHexValue[word[2]] << 4
+        | kHexValue[word[3]];
+}
+
 WordReading ReadWord(TextView word)
 {
+    if (const int value = FourHexDigits(word); value >= 0)
+        return {unsigned(value)};
     unsigned value = 0;
     for (std::size_t i = 0; i < word.size(); ++i) {
         const auto digit = HexDigit(word[i]);
@@ -96,14 +125,21 @@ std::optional<LayoutWarning> CheckWord(std::size_t k, TextView word)
 
 std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, TextView count)
 {
+    return CheckProntoLayout(prontoText, SplitProntoWords(prontoText), count);
+}
+
+std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, const ProntoWords &words,
+                                             TextView count)
+{
     std::vector<LayoutWarning> warnings;
     const std::size_t needed = WordsNeeded(count);
     const std::size_t bitCount = needed > kHeaderWords ? (needed - kHeaderWords - 2) / 2 : 0;
-    const ProntoWords words = SplitProntoWords(prontoText);
     // Word k is whole when its last character, at 5k - 1, is in the text.
     const std::size_t wholeWords = std::min((prontoText.size() + 1) / 5, kProntoWordCount);
 
     for (std::size_t k = 1; k <= std::min(needed, wholeWords); ++k) {
+        if (FourHexDigits(words[k - 1]) >= 0)
+            continue;
         if (auto wrong = CheckWord(k, words[k - 1])) {
             warnings.push_back(std::move(*wrong));
             break;
@@ -130,8 +166,8 @@ std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, TextView count
         const std::size_t word = OnTimeWordOfBit(bit);
         if (word > wholeWords)
             break;
-        const auto value = ReadWord(words[word - 1]).value;
-        if (value && *value >= kShortestBurst && *value <= kLongestShortBurst
+        const int value = FourHexDigits(words[word - 1]);
+        if (value >= int(kShortestBurst) && value <= int(kLongestShortBurst)
             && BitFromOnTime(words[word - 1]) == U'1')
             warnings.push_back({LayoutWarning::Kind::ShortBurstReadAsOne, word, bit, 0,
                                 Text(words[word - 1].view()), LayoutWarning::Cause::None});

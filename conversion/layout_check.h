@@ -7,6 +7,7 @@
 // They never change what the decoder gives.
 #pragma once
 
+#include "pronto.h"
 #include "text.h"
 
 #include <cstddef>
@@ -59,6 +60,9 @@ struct LayoutWarning
 // that the groups were made with): the first wrong word, then a cut, then
 // each short burst, in that order. Empty for a text in the expected layout.
 [[nodiscard]] std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, TextView count);
+// The same for a text already split into its words.
+[[nodiscard]] std::vector<LayoutWarning>
+CheckProntoLayout(TextView prontoText, const ProntoWords &words, TextView count);
 
 // Word 3 is the length of the once part. When word 4 gives no count but word 3
 // has one of the three lengths, the code sends its frame once: that count

@@ -72,7 +72,7 @@ void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversio
         return Refuse(into, NotABitCount(into.count));
 
     WriteCodes(into);
-    into.warnings = CheckProntoLayout(text, into.count);
+    into.warnings = CheckProntoLayout(text, into.words, into.count);
 }
 
 Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count)

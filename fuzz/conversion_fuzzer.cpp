@@ -5,7 +5,9 @@
 // conversions left behind; the rest is the text, read as UTF-8 (a bad byte becomes U+FFFD) or, when
 // the first byte says so, byte by byte as Latin-1, so NUL and every byte value reach the core too.
 
+#include "key_list.h"
 #include "layout_check.h"
+#include "pipeline.h"
 #include "testing/reference_actions.h"
 
 #include <cstdint>
@@ -25,7 +27,7 @@ void Check(bool condition, const char *what)
     }
 }
 
-Text DecodeUtf8(const std::uint8_t *data, std::size_t size)
+Text DecodeBytes(const std::uint8_t *data, std::size_t size)
 {
     Text text;
     std::size_t i = 0;
@@ -170,6 +172,48 @@ void CheckProntoPath(TextView text, std::uint8_t state)
               "warning out of range");
 }
 
+// The one-call pipeline gives what the action gives on fresh boxes.
+void CheckPipeline(TextView text)
+{
+    testing::Boxes boxes;
+    CodeParts parts;
+    testing::ProntoAction(text.substr(0, kProntoTextReadLength), boxes, parts);
+    const Conversion conversion = ConvertPronto(text);
+    Check(conversion.converted() != boxes.refused,
+          "the pipeline and the action disagree on refusing");
+    Check(conversion.codes == boxes.codes, "the pipeline and the action give other codes");
+    Check(conversion.parts == parts, "the pipeline and the action give other fields");
+    Check(conversion.converted() || !conversion.refusal.empty(), "a refusal without a reason");
+}
+
+// Raw bytes as a list file: every key it yields is a code or a reason.
+void CheckKeyList(std::string_view bytes)
+{
+    KeyListReader reader;
+    reader.StartFile();
+    KeyEntry entry;
+    LineSplitter splitter;
+    const auto onLine = [&](std::string_view line, bool tooLong) {
+        if (!reader.Read(line, tooLong, entry))
+            return;
+        if (!entry.conversion.converted()) {
+            for (const Text &code : entry.conversion.codes)
+                Check(code.empty(), "a refused key came with a code");
+            return;
+        }
+        for (const Text &code : entry.conversion.codes) {
+            Check(code.size() == 20, "a listed key's code is not 20 characters");
+            for (char32_t c : code)
+                Check(IsUpperHex(c), "a listed key's code holds a character other than 0-9, A-F");
+        }
+    };
+    // Cut in two, as a read from a pipe may cut it.
+    const std::size_t half = bytes.size() / 2;
+    splitter.Feed(bytes.substr(0, half), onLine);
+    splitter.Feed(bytes.substr(half), onLine);
+    splitter.Finish(onLine);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -179,11 +223,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t selector = data[0];
     const std::uint8_t state = data[1];
     const Text text
-        = (selector & 0x80) ? Text(data + 2, data + size) : DecodeUtf8(data + 2, size - 2);
+        = (selector & 0x80) ? Text(data + 2, data + size) : DecodeBytes(data + 2, size - 2);
 
     switch (selector & 3) {
     case 0:
         CheckProntoPath(text, state);
+        CheckPipeline(text);
+        CheckKeyList(std::string_view(reinterpret_cast<const char *>(data + 2), size - 2));
         break;
     case 1:
         CheckBinToHex(text);

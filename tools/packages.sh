@@ -5,4 +5,6 @@ test_packages=(googletest libgtest-dev libbenchmark-dev fonts-dejavu-core
                clang-14 libclang-rt-14-dev
                dpkg-dev desktop-file-utils appstream xvfb xauth x11-utils
                xdotool xclip python3)
-bench_packages=(hyperfine time util-linux)
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64)
+package_packages=(lintian)
+bench_packages=(hyperfine time util-linux mawk)

@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include "messages.h"
+#include "pipeline.h"
 #include "testing/event_loop_idle.h"
 #include "testing/sirc_pronto.h"
 
@@ -71,6 +73,8 @@ private slots:
     void refusalThenExampleGoesIdle();
     void prontoBoxGoesIdleAtAnyLengthAndFont();
     void variantPickedFromTheListGoesIdle();
+    void pipelineGivesWhatTheWindowShows_data();
+    void pipelineGivesWhatTheWindowShows();
     void closingTheWindowEndsTheProgram();
     void renderForLookingOver();
 
@@ -646,6 +650,54 @@ void MainFormTest::variantPickedFromTheListGoesIdle()
     QCOMPARE(combo()->currentText(), QStringLiteral("Sony 20"));
     click("Command2");
     QCOMPARE(text(57), QStringLiteral("031A4900006400000003"));
+}
+
+void MainFormTest::pipelineGivesWhatTheWindowShows_data()
+{
+    QTest::addColumn<QString>("prontoText");
+    const QString code = Pronto({20, 100, 26, 73});
+    QTest::newRow("worked example") << kFunction21Device1;
+    QTest::newRow("15-bit") << Pronto({15, 58, 164});
+    QTest::newRow("20-bit") << code;
+    QTest::newRow("upper-case 000D") << Pronto({12, 21, 1}, true);
+    QTest::newRow("cut short") << code.left(134);
+    QTest::newRow("short burst") << QString(code).replace(30, 4, "0017");
+    QTest::newRow("word 4 unknown") << QString(code).replace(15, 4, "0011");
+    QTest::newRow("leading blank") << " " + code;
+    QTest::newRow("empty") << QString();
+}
+
+// What the command-line converter and the batch window print for a text is
+// what a fresh window shows for it.
+void MainFormTest::pipelineGivesWhatTheWindowShows()
+{
+    QFETCH(QString, prontoText);
+    convertPronto(prontoText);
+    const conversion::Conversion expected = conversion::ConvertPronto(prontoText.toStdU32String());
+    const auto q
+        = [](conversion::TextView t) { return QString::fromStdU32String(conversion::Text(t)); };
+
+    for (int k = 1; k <= 46; ++k)
+        QCOMPARE(text(k + 1), q(expected.words[std::size_t(k - 1)]));
+    QCOMPARE(text(50), q(expected.count));
+    QCOMPARE(text(51), q(expected.groups.function));
+    QCOMPARE(text(52), q(*expected.groups.cmdHi));
+    QCOMPARE(text(53), q(*expected.groups.cmdLo));
+    QCOMPARE(text(59), q(expected.parts.functionHex));
+    QCOMPARE(text(60), q(expected.parts.cmdHiHex));
+    QCOMPARE(text(61), q(expected.parts.deviceHex));
+    QCOMPARE(codes(),
+             QStringList({q(expected.codes[0]), q(expected.codes[1]), q(expected.codes[2])}));
+    QCOMPARE(window_->codeParts(), expected.parts);
+    if (!expected.converted())
+        QCOMPARE(message()->text(), "Not converted. " + q(expected.refusal));
+    else if (!expected.warnings.empty())
+        QCOMPARE(
+            message()->text(),
+            "Converted, but check: "
+                + q(conversion::DescribeLayoutWarning(expected.warnings.front(), expected.count)));
+    else
+        QVERIFY(!message()->isVisible());
 }
 
 void MainFormTest::closingTheWindowEndsTheProgram()
