@@ -45,5 +45,11 @@ for library in libqt6widgets6 libqt6svg6 libc6; do
     grep -q "$library" <<<"$depends" || { echo "the package does not depend on $library: $depends" >&2; exit 1; }
 done
 contents=$(dpkg-deb -c "$deb")
-grep -q "usr/bin/$program\$" <<<"$contents" || { echo "the package holds no program" >&2; exit 1; }
+for file in "usr/bin/$program" usr/bin/marvolt-convert usr/share/man/man1/marvolt.1.gz \
+    usr/share/man/man1/marvolt-convert.1.gz usr/share/doc/marvolt/copyright; do
+    grep -q "$file\$" <<<"$contents" || { echo "the package holds no $file" >&2; exit 1; }
+done
+# No error and no warning from Debian's own checks.
+report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) \
+    || { echo "lintian found errors or warnings in the package:" >&2; echo "$report" >&2; exit 1; }
 echo "installed tree and package: fine ($(basename "$deb"))"
