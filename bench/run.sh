@@ -5,6 +5,7 @@
 #   bench/run.sh core       the conversion core (Google Benchmark)
 #   bench/run.sh window     one Convert click on a shown window
 #   bench/run.sh startup    process start to window shown, beside bare windows
+#   bench/run.sh convert    marvolt-convert on a million keys, beside mawk
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -15,6 +16,15 @@ cmake --build build-bench --parallel
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 what="${1:-all}"
 cd build-bench/bench
+
+if [[ $what == all || $what == convert ]]; then
+    list=../million-keys.txt
+    [ -f "$list" ] || python3 ../../bench/make_key_list.py "$list" 1000000
+    hyperfine -N --warmup 2 --runs 10 --output=null "mawk -F'\t' '{print \$1}' $list" \
+        "../cli/marvolt-convert --model NX7000 $list"
+    peak=$(/usr/bin/time -f %M ../cli/marvolt-convert --model NX7000 "$list" 2>&1 >/dev/null | tail -n 1)
+    echo "marvolt-convert: peak resident memory ${peak} KiB"
+fi
 
 if [[ $what == all || $what == core ]]; then
     # One core, so the figure is per core.

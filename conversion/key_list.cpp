@@ -115,6 +115,18 @@ constexpr std::array<Protocol, 3> kProtocols {{
 }};
 constexpr long kFunctionMax = 127; // 7 bits
 
+void AppendDecimal(std::size_t number, std::string &to)
+{
+    char digits[24];
+    std::size_t length = 0;
+    do {
+        digits[length++] = char('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (length > 0)
+        to.push_back(digits[--length]);
+}
+
 } // namespace
 
 void LineSplitter::Keep(std::string_view piece)
@@ -153,7 +165,8 @@ bool KeyListReader::Read(std::string_view line, bool tooLong, KeyEntry &entry)
         return false;
 
     entry.line = line_;
-    entry.name = std::to_string(line_);
+    entry.name.clear();
+    AppendDecimal(line_, entry.name);
     entry.source
         = format_ == KeyListFormat::Csv ? KeyEntry::Source::Numbers : KeyEntry::Source::Pronto;
     entry.prontoText.clear();
@@ -187,14 +200,15 @@ bool KeyListReader::Read(std::string_view line, bool tooLong, KeyEntry &entry)
 
 void KeyListReader::ReadProntoLine(std::string_view line, KeyEntry &entry)
 {
-    std::string_view text = line;
+    // The line is decoded already; the text is what follows the name's tab.
+    std::size_t textStart = 0;
     if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
         const std::string_view name = TrimAsciiBlanks(line.substr(0, tab));
         if (!name.empty())
             entry.name.assign(name);
-        text = line.substr(tab + 1);
+        textStart = decoded_.find(U'\t') + 1;
     }
-    (void)DecodeUtf8(text, entry.prontoText);
+    entry.prontoText.assign(TextView(decoded_).substr(textStart));
     if (bits_)
         ConvertPronto(entry.prontoText, TextView(*bits_), entry.conversion);
     else

@@ -41,7 +41,7 @@ void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversio
 {
     // The window reads no further than this.
     const TextView text = prontoText.substr(0, kProntoTextReadLength);
-    into.words = SplitProntoWords(text);
+    SplitProntoWords(text, into.words);
     const SircBits bits = ReadSircBits(into.words);
 
     if (const auto fromWord4 = BitCountFromWord4(into.words[3]))

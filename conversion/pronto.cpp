@@ -33,16 +33,22 @@ BitGroup BitRange(const SircBits &bits, std::size_t first, std::size_t last)
 ProntoWords SplitProntoWords(TextView prontoText)
 {
     ProntoWords words;
+    SplitProntoWords(prontoText, words);
+    return words;
+}
+
+void SplitProntoWords(TextView prontoText, ProntoWords &words)
+{
     // The words of a whole code, copied four characters at a time.
     std::size_t k = 1;
     for (; k <= kProntoWordCount && 5 * k - 1 <= prontoText.size(); ++k)
         words[k - 1].assign(TextView(prontoText.data() + 5 * k - 5, ProntoWord::kCapacity));
     for (; k <= kProntoWordCount; ++k) {
         const std::size_t start = 5 * k - 5; // position 5k - 4, counted from 0
-        if (start < prontoText.size())
-            words[k - 1].assign(prontoText.substr(start, ProntoWord::kCapacity));
+        words[k - 1].assign(start < prontoText.size()
+                                ? prontoText.substr(start, ProntoWord::kCapacity)
+                                : TextView());
     }
-    return words;
 }
 
 std::optional<Text> BitCountFromWord4(TextView word4)

@@ -39,6 +39,8 @@ using SircBits = std::array<char32_t, kSircBitCount>;
 // Word k is the run of up to four characters from position 5k - 4; the
 // character at 5k is skipped whatever it is. No trimming, no case change.
 [[nodiscard]] ProntoWords SplitProntoWords(TextView prontoText);
+// The same into words, for a caller that keeps them.
+void SplitProntoWords(TextView prontoText, ProntoWords &words);
 
 // "000d", "0010", "0015" (hex letters in either case) give "12", "15", "20":
 // the repeated sequence is the lead-in plus 12, 15 or 20 bit pairs.

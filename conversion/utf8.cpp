@@ -4,16 +4,22 @@ namespace conversion {
 
 std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
 {
-    text.clear();
+    // No more characters than bytes: written in place, then cut to size.
+    text.resize(utf8.size());
+    char32_t *out = text.data();
     const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
     const std::size_t size = utf8.size();
+    const auto fail = [&text](Utf8Failure::Kind kind, std::size_t byte) {
+        text.clear();
+        return Utf8Failure {kind, byte};
+    };
     std::size_t i = 0;
     while (i < size) {
         const unsigned lead = bytes[i];
         if (lead < 0x80) { // the usual case: ASCII
             if (lead == 0)
-                return Utf8Failure {Utf8Failure::Kind::NulByte, i + 1};
-            text.push_back(char32_t(lead));
+                return fail(Utf8Failure::Kind::NulByte, i + 1);
+            *out++ = char32_t(lead);
             ++i;
             continue;
         }
@@ -33,21 +39,22 @@ std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
             c = lead & 0x07;
             least = 0x10000;
         } else {
-            return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + 1};
+            return fail(Utf8Failure::Kind::InvalidByte, i + 1);
         }
         if (size - i < length)
-            return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + 1};
+            return fail(Utf8Failure::Kind::InvalidByte, i + 1);
         for (std::size_t k = 1; k < length; ++k) {
             const unsigned next = bytes[i + k];
             if ((next & 0xC0) != 0x80)
-                return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + k + 1};
+                return fail(Utf8Failure::Kind::InvalidByte, i + k + 1);
             c = (c << 6) | (next & 0x3F);
         }
         if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + 1};
-        text.push_back(c);
+            return fail(Utf8Failure::Kind::InvalidByte, i + 1);
+        *out++ = c;
         i += length;
     }
+    text.resize(std::size_t(out - text.data()));
     return std::nullopt;
 }
 
