@@ -1,5 +1,7 @@
 #include "main_form.h"
 
+#include "batch_form.h"
+
 #include "pronto.h"
 
 #include <algorithm>
@@ -109,6 +111,7 @@ Main_form::Main_form(QWidget *parent)
     createDecimalArea();
     createSircsArea();
     createPcCodeArea();
+    createCopyingAndBatch();
     fitFonts();
     setTabOrderAndFocus();
 
@@ -416,6 +419,7 @@ void Main_form::setTabOrderAndFocus()
     QList<QWidget *> order {command1_, text1_};
     for (int number = 2; number <= 47; ++number)
         order << boxes_[static_cast<std::size_t>(number)];
+    order << batchButton_;
     for (int number : {65, 66, 67})
         order << boxes_[static_cast<std::size_t>(number)];
     order << combo1_ << command2_;

@@ -17,8 +17,15 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+namespace conversion {
+struct KeyEntry;
+}
+
+class Batch_form;
 class QComboBox;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,8 +37,26 @@ class Main_form : public QWidget
 
 public:
     explicit Main_form(QWidget *parent = nullptr);
+    ~Main_form() override;
 
     [[nodiscard]] const conversion::CodeParts &codeParts() const { return codeParts_; }
+
+    // The batch window, opened (or brought forward) with the focus in its
+    // input area. Ctrl+B, the button beside Convert and a dropped file or
+    // list open it.
+    Batch_form *openBatch();
+    // A key of a list, shown step by step: its Pronto text in Text1 and the
+    // Pronto conversion, or its numbers and variant in the decimal entries and
+    // the decimal conversion, on boxes cleared of any earlier key.
+    void showListKey(const conversion::KeyEntry &entry);
+    // The code of kRemoteModels[model], whole, to the clipboard.
+    void copyCode(std::size_t model);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void convertPronto(); // Command1
@@ -45,6 +70,7 @@ private:
     void createDecimalArea();
     void createSircsArea();
     void createPcCodeArea();
+    void createCopyingAndBatch();
     void setTabOrderAndFocus();
     void fitFonts();
     void Load();
@@ -60,6 +86,12 @@ private:
     void showMessage(MessageKind kind, const QString &text);
     void clearMessage();
     void fitMessage();
+    void clearForListKey();
+
+    // A dropped file, or a dropped text of more than one line onto anything
+    // but the Pronto box, goes to the batch window.
+    [[nodiscard]] bool isListDrop(const QMimeData *data, const QObject *target) const;
+    void dropList(const QMimeData *data);
 
     [[nodiscard]] conversion::Text prontoText() const;
     [[nodiscard]] conversion::Text boxText(int number) const;
@@ -72,6 +104,8 @@ private:
     QComboBox *combo1_ = nullptr;
     QPushButton *command1_ = nullptr;
     QPushButton *command2_ = nullptr;
+    QPushButton *batchButton_ = nullptr;
+    std::unique_ptr<Batch_form> batch_;
 
     conversion::CodeParts codeParts_;
 };

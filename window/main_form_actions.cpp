@@ -8,6 +8,7 @@
 #include "layout_check.h"
 #include "messages.h"
 #include "pronto.h"
+#include "wording.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -241,11 +242,10 @@ void Main_form::showMessage(MessageKind kind, const QString &text)
     // Fixed colours, light with dark text, so the line reads on any theme.
     QPalette palette = label24_->palette();
     palette.setColor(QPalette::Window,
-                     refusal ? QColor(0xfd, 0xe2, 0xe1) : QColor(0xff, 0xf4, 0xcc));
-    palette.setColor(QPalette::WindowText,
-                     refusal ? QColor(0x7a, 0x0c, 0x0c) : QColor(0x5c, 0x44, 0x00));
+                     refusal ? wording::kRefusalBackground : wording::kWarningBackground);
+    palette.setColor(QPalette::WindowText, refusal ? wording::kRefusalText : wording::kWarningText);
     label24_->setPalette(palette);
-    label24_->setText((refusal ? tr("Not converted. ") : tr("Converted, but check: ")) + text);
+    label24_->setText(refusal ? wording::Refused(text) : wording::Check(text));
     fitMessage();
     label24_->show();
 }

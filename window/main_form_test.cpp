@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "pipeline.h"
+#include "testing/dark_palette.h"
 #include "testing/event_loop_idle.h"
 #include "testing/sirc_pronto.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -75,6 +77,8 @@ private slots:
     void variantPickedFromTheListGoesIdle();
     void pipelineGivesWhatTheWindowShows_data();
     void pipelineGivesWhatTheWindowShows();
+    void codeBoxesAreCopiedWholeInOneStep();
+    void batchButtonLiesInFreeSpace();
     void closingTheWindowEndsTheProgram();
     void renderForLookingOver();
 
@@ -700,6 +704,66 @@ void MainFormTest::pipelineGivesWhatTheWindowShows()
         QVERIFY(!message()->isVisible());
 }
 
+void MainFormTest::codeBoxesAreCopiedWholeInOneStep()
+{
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    convertPronto(Pronto({20, 100, 26, 73}));
+    const QStringList expected = codes();
+    const auto copied = [] { return QApplication::clipboard()->text(); };
+
+    QTest::mouseClick(box(58), Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(copied(), expected[1]);
+    QCOMPARE(box(58)->selectedText(), expected[1]);
+
+    QTest::keyClick(text1(), Qt::Key_3, Qt::ControlModifier);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(copied(), expected[2]);
+
+    box(57)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box(57), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(copied(), expected[0]);
+
+    // A drag over part of the code leaves that part selected, uncopied.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    const int y = box(63)->height() / 2;
+    QTest::mousePress(box(63), Qt::LeftButton, {}, QPoint(4, y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(40, y), box(63)->mapToGlobal(QPointF(40, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box(63), &drag);
+    QTest::mouseRelease(box(63), Qt::LeftButton, {}, QPoint(40, y));
+    VERIFY_GOES_IDLE();
+    QVERIFY(box(63)->hasSelectedText());
+    QVERIFY(box(63)->selectedText() != box(63)->text());
+    QCOMPARE(copied(), QStringLiteral("before"));
+
+    // After a refusal there is nothing to copy, and the clipboard keeps
+    // what it had.
+    convertDecimal("300", "0", "1", "Sony 12");
+    QVERIFY(refused());
+    QTest::keyClick(text1(), Qt::Key_1, Qt::ControlModifier);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(copied(), QStringLiteral("before"));
+    for (int number : {57, 58, 63})
+        QVERIFY(box(number)->accessibleDescription().contains(QStringLiteral("copy")));
+}
+
+void MainFormTest::batchButtonLiesInFreeSpace()
+{
+    auto *button = window_->findChild<QPushButton *>(QStringLiteral("BatchButton"));
+    QVERIFY(button->isVisible());
+    QVERIFY(!button->accessibleName().isEmpty());
+    const QRect place = button->geometry();
+    QVERIFY(window_->findChild<QWidget *>(QStringLiteral("Frame3"))->geometry().contains(place));
+    for (QWidget *other : window_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other == button || other->objectName().startsWith(QLatin1String("Frame")))
+            continue;
+        QVERIFY2(!other->geometry().intersects(place), qPrintable(other->objectName()));
+    }
+}
+
 void MainFormTest::closingTheWindowEndsTheProgram()
 {
     QVERIFY(QApplication::quitOnLastWindowClosed());
@@ -722,13 +786,7 @@ void MainFormTest::renderForLookingOver()
     if (dir.isEmpty())
         QSKIP("MARVOLT_RENDER_DIR not set");
 
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(45, 45, 48));
-    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Button, QColor(60, 60, 64));
-    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    dark.setColor(QPalette::Base, QColor(30, 30, 30));
-    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    const QPalette dark = window_testing::DarkPalette();
     const QPalette light = QApplication::palette();
 
     for (const auto &[name, palette] : {std::pair {"light", light}, std::pair {"dark", dark}}) {

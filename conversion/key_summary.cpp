@@ -1,0 +1,56 @@
+#include "key_summary.h"
+
+#include "messages.h"
+#include "utf8.h"
+
+#include <algorithm>
+
+namespace conversion {
+
+std::string KeySummary::code(std::size_t model) const
+{
+    if (!converted())
+        return {};
+    std::string code(codeStart.begin(), codeStart.end());
+    AppendUtf8(kRemoteModels.at(model).suffix, code);
+    return code;
+}
+
+void Summarize(const KeyEntry &entry, KeySummary &into)
+{
+    const Conversion &conversion = entry.conversion;
+    into.name = entry.name;
+    into.line = static_cast<std::uint32_t>(entry.line);
+    into.source = entry.source;
+    into.note.clear();
+    into.bits = into.device = into.second = into.function = 0;
+    into.codeStart.fill(0);
+
+    // Every field of a code has two digits, so this is the code less its
+    // suffix; anything else would be a fault in the pipeline, refused here
+    // rather than shown cut.
+    const Text &code = conversion.codes[0];
+    const TextView suffix = kRemoteModels[0].suffix;
+    const bool wellFormed = code.size() == into.codeStart.size() + suffix.size()
+        && TextView(code).substr(into.codeStart.size()) == suffix;
+    if (!conversion.converted() || !wellFormed) {
+        into.status = KeySummary::Status::Refused;
+        AppendUtf8(conversion.converted() ? TextView(U"The code is not 20 characters long.")
+                                          : TextView(conversion.refusal),
+                   into.note);
+        return;
+    }
+    into.status
+        = conversion.warnings.empty() ? KeySummary::Status::Converted : KeySummary::Status::Check;
+    if (!conversion.warnings.empty())
+        AppendUtf8(DescribeLayoutWarning(conversion.warnings.front(), conversion.count), into.note);
+    std::transform(code.begin(), code.begin() + std::ptrdiff_t(into.codeStart.size()),
+                   into.codeStart.begin(), [](char32_t c) { return static_cast<char>(c); });
+    into.bits = static_cast<std::uint8_t>(BitCountOfCode(conversion.parts.bitsCode));
+    into.device = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.deviceHex).value_or(0));
+    into.second = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.cmdHiHex).value_or(0));
+    into.function
+        = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.functionHex).value_or(0));
+}
+
+} // namespace conversion

@@ -1,0 +1,40 @@
+// One key of a list in a few dozen bytes: what a table of a whole device
+// shows and copies of it, kept for every key at once. A KeyEntry holds every
+// intermediate step of its conversion; a list of 100,000 keys keeps only this.
+#pragma once
+
+#include "key_list.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace conversion {
+
+struct KeySummary
+{
+    enum class Status : std::uint8_t { Converted, Check, Refused };
+
+    std::string name; // UTF-8, as the list gives it (the line number when it has none)
+    std::string note; // UTF-8: the refusal, or the first layout warning; empty when neither
+    std::uint32_t line = 0;
+    Status status = Status::Refused;
+    KeyEntry::Source source = KeyEntry::Source::Pronto;
+    // Bit count and field values of a converted key; zero when refused.
+    std::uint8_t bits = 0;
+    std::uint8_t device = 0, second = 0, function = 0;
+    // Every code of a converted key is these twelve characters and then its
+    // model's suffix.
+    std::array<char, 12> codeStart {};
+
+    [[nodiscard]] bool converted() const { return status != Status::Refused; }
+    // The code for kRemoteModels[model]; empty when refused.
+    [[nodiscard]] std::string code(std::size_t model) const;
+};
+
+// The summary of a key as the list reader gave it, into a record that is
+// reused from key to key.
+void Summarize(const KeyEntry &entry, KeySummary &into);
+
+} // namespace conversion

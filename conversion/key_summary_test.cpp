@@ -1,0 +1,65 @@
+#include "key_summary.h"
+
+#include "testing/sirc_pronto.h"
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace conversion {
+namespace {
+
+KeySummary SummaryOf(const std::string &line, bool csv = false)
+{
+    KeyListReader reader;
+    reader.StartFile();
+    KeyEntry entry;
+    if (csv)
+        (void)reader.Read(kCsvHeader, false, entry);
+    EXPECT_TRUE(reader.Read(line, false, entry));
+    KeySummary summary;
+    // The record is reused: nothing of an earlier key may stay in it.
+    summary.note = "left from an earlier key";
+    summary.device = 99;
+    Summarize(entry, summary);
+    return summary;
+}
+
+TEST(KeySummary, KeepsWhatTheConversionGave)
+{
+    const KeySummary power = SummaryOf("Power\t" + ToUtf8(testing::SircPronto({20, 100, 26, 73})));
+    EXPECT_EQ(power.name, "Power");
+    EXPECT_EQ(power.status, KeySummary::Status::Converted);
+    EXPECT_EQ(power.note, "");
+    EXPECT_EQ((std::array<int, 4> {power.bits, power.device, power.second, power.function}),
+              (std::array<int, 4> {20, 26, 73, 100}));
+    EXPECT_EQ(power.code(0), "031A4900006400000003");
+    EXPECT_EQ(power.code(1), "031A4900006400000083");
+    EXPECT_EQ(power.code(2), "031A4900006400000081");
+
+    const KeySummary row = SummaryOf("Input,Sony15,164,-1,58", true);
+    EXPECT_EQ(row.source, KeyEntry::Source::Numbers);
+    EXPECT_EQ(row.line, 2u);
+    EXPECT_EQ((std::array<int, 4> {row.bits, row.device, row.second, row.function}),
+              (std::array<int, 4> {15, 4, 5, 58}));
+    EXPECT_EQ(row.code(0), "02040500003A00000003");
+}
+
+TEST(KeySummary, RefusalAndWarningAreTheNote)
+{
+    const KeySummary refused = SummaryOf("Fan,NEC1,1,-1,2", true);
+    EXPECT_EQ(refused.status, KeySummary::Status::Refused);
+    EXPECT_EQ(refused.note, "The protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20.");
+    EXPECT_EQ(refused.device, 0);
+    EXPECT_EQ(refused.code(0), "");
+
+    // Cut short after the last ON time: converted, with a warning to check.
+    const KeySummary check
+        = SummaryOf(ToUtf8(testing::SircPronto({20, 100, 26, 73})).substr(0, 134));
+    EXPECT_EQ(check.status, KeySummary::Status::Check);
+    EXPECT_TRUE(check.converted());
+    EXPECT_NE(check.note.find("Paste the whole code"), std::string::npos) << check.note;
+    EXPECT_EQ(check.code(0), "031AFF00006400000003");
+}
+
+} // namespace
+} // namespace conversion

@@ -1,0 +1,628 @@
+#include "batch_form.h"
+
+#include "pc_code.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+using conversion::KeyEntry;
+using conversion::KeyListFormat;
+using conversion::KeyListReader;
+
+namespace {
+
+// One slice of a conversion runs this long at most before the event loop
+// gets its turn, so typing, scrolling and the progress bar never wait for
+// the list. A piece of input is split into lines in one go; small pieces
+// keep the time checks close together.
+constexpr qint64 kSliceMilliseconds = 12;
+constexpr qsizetype kPieceBytes = 16 * 1024;
+// Rows point into the list with 32-bit offsets; no list of keys comes near.
+constexpr qint64 kMaxInputBytes = 1024 * 1024 * 1024;
+
+QSettings Settings()
+{
+    return QSettings(QStringLiteral("Marvolt"), QStringLiteral("Marvolt"));
+}
+
+QString ModelName(std::size_t model)
+{
+    return KeyTableModel::modelName(model);
+}
+
+// Ctrl+C copies every selected cell, tab-separated, a line per row, as
+// spreadsheets take them; Return on a row chooses it as a double-click does.
+class KeyTableView : public QTableView
+{
+public:
+    using QTableView::QTableView;
+
+    std::function<void(int)> onChosen;
+
+    void copySelection() const
+    {
+        const QItemSelectionModel *selection = selectionModel();
+        if (!selection || !selection->hasSelection())
+            return;
+        int top = std::numeric_limits<int>::max(), bottom = -1;
+        for (const QItemSelectionRange &range : selection->selection()) {
+            top = std::min(top, range.top());
+            bottom = std::max(bottom, range.bottom());
+        }
+        QString text;
+        const int columns = model()->columnCount();
+        for (int row = top; row <= bottom; ++row) {
+            QString line;
+            bool any = false;
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = model()->index(row, column);
+                if (!selection->isSelected(index))
+                    continue;
+                if (any)
+                    line += QLatin1Char('\t');
+                line += index.data().toString().replace(QLatin1Char('\t'), QLatin1Char(' '));
+                any = true;
+            }
+            if (any)
+                text += line + QLatin1Char('\n');
+        }
+        QApplication::clipboard()->setText(text);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event == QKeySequence::Copy) {
+            copySelection();
+            event->accept();
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && event->modifiers() == Qt::NoModifier && currentIndex().isValid() && onChosen) {
+            onChosen(currentIndex().row());
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+struct Batch_form::Job
+{
+    QByteArray bytes; // shares the window's copy of the list
+    qsizetype at = 0;
+    conversion::LineSplitter splitter;
+    KeyListReader reader;
+    KeyEntry entry;
+    std::vector<KeyTableModel::Row> rows;
+    QString source;
+    QElapsedTimer clock;
+};
+
+Batch_form::Batch_form(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Batch_form"));
+    setWindowTitle(tr("Marvolt: a list of keys"));
+    resize(1180, 660);
+    createControls();
+
+    sliceTimer_.setSingleShot(true);
+    sliceTimer_.setInterval(0);
+    connect(&sliceTimer_, &QTimer::timeout, this, &Batch_form::convertSlice);
+}
+
+Batch_form::~Batch_form() = default;
+
+void Batch_form::createControls()
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *intro = new QLabel(
+        tr("Paste a list of keys, or open a file of them. Each line is one key: a Pronto "
+           "code, with or without its name and a tab before it. A CSV file starts with the "
+           "line functionname,protocol,device,subdevice,function."),
+        this);
+    intro->setObjectName(QStringLiteral("batchIntro"));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    input_ = new QPlainTextEdit(this);
+    input_->setObjectName(QStringLiteral("listInput"));
+    input_->setAccessibleName(tr("List of keys"));
+    input_->setPlaceholderText(tr("Paste the list here"));
+    input_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // Long lines scroll sideways rather than wrap: a line is a key. With no
+    // wrapping the text's width never depends on the box's, so the two
+    // scroll bars cannot keep showing and hiding each other.
+    input_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    input_->setTabChangesFocus(true);
+    layout->addWidget(input_, 2);
+
+    auto *buttons = new QHBoxLayout;
+    const auto addButton
+        = [this, buttons](const char *name, const QString &caption, const QString &tip) {
+              auto *button = new QPushButton(caption, this);
+              button->setObjectName(QString::fromLatin1(name));
+              button->setToolTip(tip);
+              buttons->addWidget(button);
+              return button;
+          };
+    openButton_ = addButton("openButton", tr("Open…"), tr("Open a file of keys (Ctrl+O)"));
+    convertButton_
+        = addButton("convertButton", tr("Convert"), tr("Convert the list (Ctrl+Return)"));
+    buttons->addSpacing(16);
+    auto *modelLabel = new QLabel(tr("&Remote:"), this);
+    buttons->addWidget(modelLabel);
+    modelChooser_ = new QComboBox(this);
+    modelChooser_->setObjectName(QStringLiteral("modelChooser"));
+    modelChooser_->setAccessibleName(tr("Remote model"));
+    for (std::size_t model = 0; model < conversion::kRemoteModels.size(); ++model)
+        modelChooser_->addItem(ModelName(model));
+    modelLabel->setBuddy(modelChooser_);
+    buttons->addWidget(modelChooser_);
+    copyButton_ = addButton("copyButton", tr("Copy codes"),
+                            tr("Copy the chosen remote's codes, a line each (Ctrl+Shift+C)"));
+    saveButton_ = addButton("saveButton", tr("Save…"),
+                            tr("Save the chosen remote's code lines, or the whole table (Ctrl+S)"));
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+
+    auto *statusRow = new QHBoxLayout;
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("batchStatus"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusRow->addWidget(status_, 1);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("batchProgress"));
+    progress_->setAccessibleName(tr("Conversion progress"));
+    progress_->setRange(0, 1000);
+    progress_->setTextVisible(false);
+    progress_->setFixedWidth(200);
+    progress_->hide();
+    statusRow->addWidget(progress_);
+    layout->addLayout(statusRow);
+    showStatus(tr("Ctrl+Return converts the list. Ctrl+Shift+C copies the chosen remote's codes; "
+                  "Ctrl+S saves them. Double-click a key, or press Return on it, to see it step "
+                  "by step in the main window."));
+
+    model_ = new KeyTableModel(this);
+    auto *table = new KeyTableView(this);
+    table_ = table;
+    table->setObjectName(QStringLiteral("keyTable"));
+    table->setAccessibleName(tr("Converted keys"));
+    table->setModel(model_);
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    // Rows of one height: the view then lays out 100,000 of them without
+    // measuring each.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    QHeaderView *header = table->horizontalHeader();
+    header->setStretchLastSection(true);
+    const QFontMetrics text = table->fontMetrics();
+    header->resizeSection(KeyTableModel::Name, text.horizontalAdvance(QLatin1Char('M')) * 10);
+    for (int column = KeyTableModel::Bits; column <= KeyTableModel::Function; ++column)
+        header->resizeSection(
+            column,
+            text.horizontalAdvance(
+                model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                + 24);
+    QFont bold = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    bold.setBold(true);
+    const int codeWidth = QFontMetrics(bold).horizontalAdvance(QString(20, QLatin1Char('0'))) + 10;
+    for (std::size_t model = 0; model < conversion::kRemoteModels.size(); ++model)
+        header->resizeSection(KeyTableModel::FirstCode + int(model), codeWidth);
+    table->onChosen = [this](int row) { chooseRow(row); };
+    connect(table, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { chooseRow(index.row()); });
+    // A reason is often longer than its cell: the status line gives the
+    // whole of it for the row the cursor is on.
+    connect(table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (!current.isValid() || converting())
+                    return;
+                const QString note = model_->cellText(current.row(), KeyTableModel::Note);
+                if (!note.isEmpty())
+                    showStatus(tr("Line %1, %2: %3")
+                                   .arg(model_->row(current.row()).key.line)
+                                   .arg(model_->cellText(current.row(), KeyTableModel::Name), note),
+                               !model_->row(current.row()).key.converted());
+            });
+    layout->addWidget(table, 5);
+
+    connect(openButton_, &QPushButton::clicked, this, &Batch_form::chooseFileToOpen);
+    connect(convertButton_, &QPushButton::clicked, this, &Batch_form::convert);
+    connect(copyButton_, &QPushButton::clicked, this, &Batch_form::copyCodeLines);
+    connect(saveButton_, &QPushButton::clicked, this, &Batch_form::chooseFileToSave);
+
+    const auto addShortcut = [this](const QList<QKeySequence> &keys, void (Batch_form::*slot)()) {
+        auto *action = new QAction(this);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, slot);
+    };
+    addShortcut({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                &Batch_form::convert);
+    addShortcut({QKeySequence::Open}, &Batch_form::chooseFileToOpen);
+    addShortcut({QKeySequence::Save}, &Batch_form::chooseFileToSave);
+    addShortcut({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, &Batch_form::copyCodeLines);
+
+    const int remembered = Settings().value(QStringLiteral("batch/model"), 0).toInt();
+    if (remembered >= 0 && remembered < modelChooser_->count())
+        modelChooser_->setCurrentIndex(remembered);
+    model_->setChosenModel(std::size_t(modelChooser_->currentIndex()));
+    connect(modelChooser_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index < 0)
+            return;
+        model_->setChosenModel(std::size_t(index));
+        Settings().setValue(QStringLiteral("batch/model"), index);
+    });
+
+    setTabOrder(input_, openButton_);
+    setTabOrder(openButton_, convertButton_);
+    setTabOrder(convertButton_, modelChooser_);
+    setTabOrder(modelChooser_, copyButton_);
+    setTabOrder(copyButton_, saveButton_);
+    setTabOrder(saveButton_, table_);
+    input_->setFocus(Qt::OtherFocusReason);
+}
+
+void Batch_form::convert()
+{
+    const QString text = input_->toPlainText();
+    if (!text.trimmed().isEmpty()) {
+        openPath_.clear();
+        input_->setPlaceholderText(tr("Paste the list here"));
+        start(text.toUtf8(), QString());
+        return;
+    }
+    // Nothing pasted: the file opened last is read again, as it now is.
+    if (!openPath_.isEmpty()) {
+        openFile(openPath_);
+        return;
+    }
+    showStatus(tr("Paste a list of keys first, or open a file of them (Ctrl+O)."), true);
+}
+
+void Batch_form::convertText(const QString &list)
+{
+    input_->setPlainText(list);
+    convert();
+}
+
+bool Batch_form::openFile(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showStatus(tr("%1 cannot be opened: %2.").arg(name, file.errorString()), true);
+        return false;
+    }
+    if (file.size() > kMaxInputBytes) {
+        showStatus(tr("%1 is larger than 1 GB: that is no list of keys.").arg(name), true);
+        return false;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        showStatus(tr("%1 cannot be read: %2.").arg(name, file.errorString()), true);
+        return false;
+    }
+    rememberFolder(path);
+    openPath_ = path;
+    // The file is converted as its bytes are, as the command-line converter
+    // reads it, rather than through the input area; that stays free for a
+    // list of the user's own.
+    input_->clear();
+    input_->setPlaceholderText(
+        tr("%1 is open: its keys are in the table below, and Convert reads it again. Paste a "
+           "list here to convert that instead.")
+            .arg(name));
+    start(std::move(bytes), name);
+    return true;
+}
+
+void Batch_form::start(QByteArray input, const QString &source)
+{
+    stop();
+    model_->clear();
+    if (input.size() > kMaxInputBytes) {
+        showStatus(tr("The list is larger than 1 GB: that is no list of keys."), true);
+        return;
+    }
+    // A last line with its line end, so that every line lies whole in the
+    // list and a row can point at it.
+    if (!input.isEmpty() && !input.endsWith('\n'))
+        input.append('\n');
+    input_bytes_ = std::move(input);
+    sourceName_ = source;
+
+    job_ = std::make_unique<Job>();
+    job_->bytes = input_bytes_;
+    job_->source = source;
+    job_->reader.StartFile();
+    job_->clock.start();
+    progress_->setValue(0);
+    progress_->show();
+    showStatus(tr("Converting…"));
+    convertSlice();
+}
+
+void Batch_form::convertSlice()
+{
+    if (!job_)
+        return;
+    Job &job = *job_;
+    QElapsedTimer slice;
+    slice.start();
+    const char *base = job.bytes.constData();
+    const qsizetype size = job.bytes.size();
+    const auto onLine = [&job, base, size](std::string_view line, bool tooLong) {
+        if (!job.reader.Read(line, tooLong, job.entry))
+            return;
+        KeyTableModel::Row row;
+        conversion::Summarize(job.entry, row.key);
+        // A line cut for its length is a copy, and its row points nowhere.
+        if (!tooLong && line.data() >= base && line.data() + line.size() <= base + size) {
+            row.offset = std::uint32_t(line.data() - base);
+            row.length = std::uint32_t(line.size());
+        }
+        job.rows.push_back(std::move(row));
+    };
+    while (job.at < size && slice.elapsed() < kSliceMilliseconds) {
+        // Pieces end at a line end, so no line is split between two.
+        qsizetype end = std::min(size, job.at + kPieceBytes);
+        if (end < size) {
+            const void *lineEnd = std::memchr(base + end - 1, '\n', std::size_t(size - end + 1));
+            end = lineEnd ? static_cast<const char *>(lineEnd) - base + 1 : size;
+        }
+        job.splitter.Feed(std::string_view(base + job.at, std::size_t(end - job.at)), onLine);
+        job.at = end;
+    }
+    const bool done = job.at >= size;
+    if (done)
+        job.splitter.Finish(onLine);
+    format_ = job.reader.format();
+    model_->append(job.rows);
+    if (done) {
+        finish();
+        return;
+    }
+    progress_->setValue(int(1000 * double(job.at) / double(size)));
+    showStatus(tr("Converting… %1 keys so far").arg(QLocale().toString(model_->rowCount())));
+    sliceTimer_.start();
+}
+
+void Batch_form::finish()
+{
+    const QLocale locale;
+    const int keys = model_->rowCount();
+    const QString from = job_->source.isEmpty() ? QString() : tr(" from %1").arg(job_->source);
+    job_.reset();
+    progress_->hide();
+    if (keys == 0) {
+        showStatus(tr("No keys%1: every line is blank or a comment.").arg(from), true);
+        return;
+    }
+    QString text = tr("%1 keys%2: %3 converted")
+                       .arg(locale.toString(keys), from, locale.toString(model_->convertedCount()));
+    if (model_->checkCount() > 0)
+        text += tr(", %1 of them to check").arg(locale.toString(model_->checkCount()));
+    if (model_->refusedCount() > 0)
+        text
+            += tr("; %1 not converted, marked in red").arg(locale.toString(model_->refusedCount()));
+    showStatus(text + QLatin1Char('.'), model_->refusedCount() > 0);
+    table_->resizeColumnToContents(KeyTableModel::Name);
+}
+
+void Batch_form::stop()
+{
+    sliceTimer_.stop();
+    job_.reset();
+    progress_->hide();
+}
+
+void Batch_form::chooseRow(int row)
+{
+    if (converting() || row < 0 || row >= model_->rowCount())
+        return;
+    const KeyTableModel::Row &chosen = model_->row(row);
+    // The key is read again from its line, with every step of its
+    // conversion, which the table does not keep.
+    KeyListReader reader;
+    reader.StartFile();
+    KeyEntry entry;
+    if (format_ == KeyListFormat::Csv)
+        (void)reader.Read(conversion::kCsvHeader, false, entry);
+    const bool readable = chosen.length > 0
+        && reader.Read(std::string_view(input_bytes_.constData() + chosen.offset, chosen.length),
+                       false, entry);
+    // A CSV row that was not read as numbers has nothing to show.
+    if (!readable || (entry.source == KeyEntry::Source::Numbers && entry.variant.empty())) {
+        showStatus(tr("Line %1 gives no key to show in the main window: %2")
+                       .arg(chosen.key.line)
+                       .arg(QString::fromStdString(chosen.key.note)),
+                   true);
+        return;
+    }
+    entry.line = chosen.key.line;
+    emit keyChosen(entry);
+}
+
+void Batch_form::copyCodeLines()
+{
+    if (converting()) {
+        showStatus(tr("The list is still being converted: copy when it is done."), true);
+        return;
+    }
+    if (model_->convertedCount() == 0) {
+        showStatus(tr("No key is converted: there are no codes to copy."), true);
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromLatin1(model_->codeLines()));
+    showStatus(
+        tr("Copied %1 %2 codes, a line each: paste them into the remote's text file.")
+            .arg(QLocale().toString(model_->convertedCount()), ModelName(model_->chosenModel())));
+}
+
+void Batch_form::chooseFileToOpen()
+{
+    auto *dialog = new QFileDialog(this, tr("Open a list of keys"), folder());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters({tr("Lists of keys (*.txt *.csv *.tsv)"), tr("All files (*)")});
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString &path) { openFile(path); });
+    dialog->open();
+}
+
+void Batch_form::chooseFileToSave()
+{
+    if (converting()) {
+        showStatus(tr("The list is still being converted: save when it is done."), true);
+        return;
+    }
+    if (model_->rowCount() == 0) {
+        showStatus(tr("Convert a list first: there is nothing to save yet."), true);
+        return;
+    }
+    const QString model = ModelName(model_->chosenModel());
+    const QString codesFilter = tr("Code lines for the %1 (*.txt)").arg(model);
+    const QString tableFilter = tr("The whole table, tab-separated (*.tsv)");
+    const QString base = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).baseName();
+
+    auto *dialog = new QFileDialog(this, tr("Save the codes"), folder());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters({codesFilter, tableFilter});
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
+    dialog->selectFile(QStringLiteral("%1-%2.txt").arg(base, model));
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, tableFilter](const QString &f) {
+        dialog->setDefaultSuffix(f == tableFilter ? QStringLiteral("tsv") : QStringLiteral("txt"));
+    });
+    // The dialog asks before it lets an existing file be chosen.
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this, dialog, tableFilter](const QString &path) {
+                save(path, dialog->selectedNameFilter() == tableFilter);
+            });
+    dialog->open();
+}
+
+void Batch_form::save(const QString &path, bool wholeTable)
+{
+    rememberFolder(path);
+    const QString name = QFileInfo(path).fileName();
+    QByteArray bytes;
+    if (wholeTable) {
+        bytes = model_->headerLine();
+        for (int row = 0; row < model_->rowCount(); ++row)
+            model_->appendTableLine(row, bytes);
+    } else {
+        if (model_->convertedCount() == 0) {
+            showStatus(tr("No key is converted: there are no code lines to save."), true);
+            return;
+        }
+        bytes = model_->codeLines();
+    }
+    // Written to a new file beside it and put in its place only when whole:
+    // a full disk or a closed program leaves the old file as it was.
+    // Unbuffered, because a buffered write that the disk cuts short is lost
+    // without an error, and the cut file would replace the old one.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qsizetype at = 0; written && at < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + at, bytes.size() - at);
+        written = count > 0;
+        at += written ? qsizetype(count) : 0;
+    }
+    if (!written || !file.commit()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        showStatus(tr("Not saved: %1 could not be written (%2). Any file of that name is as it "
+                      "was.")
+                       .arg(name, reason),
+                   true);
+        return;
+    }
+    if (wholeTable)
+        showStatus(tr("Saved the table of %1 keys to %2.")
+                       .arg(QLocale().toString(model_->rowCount()), name));
+    else
+        showStatus(tr("Saved %1 %2 code lines to %3.")
+                       .arg(QLocale().toString(model_->convertedCount()),
+                            ModelName(model_->chosenModel()), name));
+}
+
+void Batch_form::showStatus(const QString &text, bool problem)
+{
+    status_->setText(text);
+    status_->setProperty("problem", problem);
+    // Red that reads on the desktop's own background, light or dark.
+    QPalette palette = QApplication::palette(status_);
+    if (problem) {
+        const bool dark = palette.color(QPalette::Window).lightness() < 128;
+        palette.setColor(QPalette::WindowText,
+                         dark ? QColor(0xff, 0x8a, 0x80) : QColor(0xb0, 0x1c, 0x28));
+    }
+    status_->setPalette(palette);
+}
+
+void Batch_form::rememberFolder(const QString &path)
+{
+    Settings().setValue(QStringLiteral("batch/folder"), QFileInfo(path).absolutePath());
+}
+
+QString Batch_form::folder() const
+{
+    const QString remembered = Settings().value(QStringLiteral("batch/folder")).toString();
+    return !remembered.isEmpty() && QDir(remembered).exists() ? remembered : QDir::homePath();
+}
+
+void Batch_form::showEvent(QShowEvent *event)
+{
+    // Each time it opens, ready for a paste.
+    input_->setFocus(Qt::OtherFocusReason);
+    QWidget::showEvent(event);
+}
+
+void Batch_form::closeEvent(QCloseEvent *event)
+{
+    stop();
+    event->accept();
+}

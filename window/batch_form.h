@@ -1,0 +1,95 @@
+// The batch window: a whole list of keys (a page of Pronto codes, or a CSV of
+// a device's keys) converted at once into a table, whose code lines for the
+// chosen remote model are copied or saved in one step.
+//
+// Lists are read by the core's list reader, as the command-line converter
+// reads them, in slices between which the event loop runs: a list of
+// 100,000 keys fills the table while the window goes on answering.
+#pragma once
+
+#include "key_list.h"
+#include "key_table_model.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QFileDialog;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+class Batch_form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Batch_form(QWidget *parent = nullptr);
+    ~Batch_form() override;
+
+    // The list of a file, converted at once; false when it cannot be read,
+    // which the status line then says.
+    bool openFile(const QString &path);
+    // A list as text, put into the input area and converted at once.
+    void convertText(const QString &list);
+
+    [[nodiscard]] bool converting() const { return job_ != nullptr; }
+    [[nodiscard]] KeyTableModel *model() const { return model_; }
+
+signals:
+    // A row chosen by double-click or Return: the key read again from its
+    // line, for the main window to show step by step.
+    void keyChosen(const conversion::KeyEntry &entry);
+
+public slots:
+    void convert();
+    void copyCodeLines();
+    void chooseFileToOpen();
+    void chooseFileToSave();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Job;
+
+    void createControls();
+    void start(QByteArray input, const QString &source);
+    void convertSlice();
+    void finish();
+    void stop();
+    void chooseRow(int row);
+    void save(const QString &path, bool wholeTable);
+    void showStatus(const QString &text, bool problem = false);
+    void rememberFolder(const QString &path);
+    [[nodiscard]] QString folder() const;
+
+    QPlainTextEdit *input_ = nullptr;
+    QPushButton *openButton_ = nullptr;
+    QPushButton *convertButton_ = nullptr;
+    QComboBox *modelChooser_ = nullptr;
+    QPushButton *copyButton_ = nullptr;
+    QPushButton *saveButton_ = nullptr;
+    QLabel *status_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QTableView *table_ = nullptr;
+    KeyTableModel *model_ = nullptr;
+
+    // The list as converted: the rows point into it, and a chosen row is read
+    // again from it.
+    QByteArray input_bytes_;
+    conversion::KeyListFormat format_ = conversion::KeyListFormat::ProntoLines;
+    QString sourceName_; // the file's name, or empty for a pasted list
+    QString openPath_; // the file converted last, read again by Convert when nothing is pasted
+    std::unique_ptr<Job> job_;
+    QTimer sliceTimer_;
+};

@@ -1,0 +1,217 @@
+#include "key_table_model.h"
+
+#include "pc_code.h"
+#include "wording.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QFontDatabase>
+#include <QStyle>
+
+using conversion::KeySummary;
+
+QString KeyTableModel::modelName(std::size_t model)
+{
+    // "NX7000 Code" is headed NX7000.
+    const QString label
+        = QString::fromStdU32String(std::u32string(conversion::kRemoteModels.at(model).label));
+    return label.section(QLatin1Char(' '), 0, 0);
+}
+
+KeyTableModel::KeyTableModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , codeFont_(QFontDatabase::systemFont(QFontDatabase::FixedFont))
+    , chosenCodeFont_(codeFont_)
+    , refusedIcon_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical))
+    , checkIcon_(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning))
+{
+    chosenCodeFont_.setBold(true);
+}
+
+int KeyTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int KeyTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Count;
+}
+
+QString KeyTableModel::cellText(int row, int column) const
+{
+    const KeySummary &key = rows_.at(std::size_t(row)).key;
+    const bool converted = key.converted();
+    switch (column) {
+    case Name:
+        return QString::fromStdString(key.name);
+    case Bits:
+        return converted ? QString::number(key.bits) : QString();
+    case Device:
+        return converted ? QString::number(key.device) : QString();
+    case Subdevice:
+        return converted ? QString::number(key.second) : QString();
+    case Function:
+        return converted ? QString::number(key.function) : QString();
+    case Note: {
+        const QString note = QString::fromStdString(key.note);
+        if (key.status == KeySummary::Status::Refused)
+            return wording::Refused(note);
+        return key.status == KeySummary::Status::Check ? wording::Check(note) : QString();
+    }
+    default:
+        return QString::fromStdString(key.code(std::size_t(column - FirstCode)));
+    }
+}
+
+QVariant KeyTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || std::size_t(index.row()) >= rows_.size())
+        return {};
+    const KeySummary &key = rows_[std::size_t(index.row())].key;
+    const int column = index.column();
+    const bool isCode = column >= FirstCode && column < Note;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+    case Qt::AccessibleTextRole:
+        return cellText(index.row(), column);
+    case Qt::ToolTipRole:
+        // A long reason is cut at the column's edge; the tip has all of it.
+        if (column == Note || column == Name)
+            return cellText(index.row(), Note).isEmpty() ? QVariant()
+                                                         : QVariant(cellText(index.row(), Note));
+        return {};
+    case Qt::DecorationRole:
+        if (column != Name || key.status == KeySummary::Status::Converted)
+            return {};
+        return key.status == KeySummary::Status::Refused ? refusedIcon_ : checkIcon_;
+    case Qt::BackgroundRole:
+        if (key.status == KeySummary::Status::Converted)
+            return {};
+        return key.status == KeySummary::Status::Refused ? wording::kRefusalBackground
+                                                         : wording::kWarningBackground;
+    case Qt::ForegroundRole:
+        if (key.status == KeySummary::Status::Converted)
+            return {};
+        return key.status == KeySummary::Status::Refused ? wording::kRefusalText
+                                                         : wording::kWarningText;
+    case Qt::FontRole:
+        if (!isCode)
+            return {};
+        return std::size_t(column - FirstCode) == chosenModel_ ? chosenCodeFont_ : codeFont_;
+    case Qt::TextAlignmentRole:
+        if (column >= Bits && column <= Function)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant KeyTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        // Rows are numbered by their line in the list, as the command-line
+        // converter reports them.
+        if (role == Qt::DisplayRole && std::size_t(section) < rows_.size())
+            return QString::number(rows_[std::size_t(section)].key.line);
+        return {};
+    }
+    if (role == Qt::ToolTipRole && section == Subdevice)
+        return tr("The second device field: the upper device bits of a 15-bit code, the "
+                  "extended field of a 20-bit code");
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case Name:
+        return tr("Name");
+    case Bits:
+        return tr("Bits");
+    case Device:
+        return tr("Device");
+    case Subdevice:
+        return tr("Subdevice");
+    case Function:
+        return tr("Function");
+    case Note:
+        return tr("Note");
+    default:
+        return section > Function && section < Note ? modelName(std::size_t(section - FirstCode))
+                                                    : QVariant();
+    }
+}
+
+void KeyTableModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    rows_.shrink_to_fit();
+    converted_ = check_ = 0;
+    endResetModel();
+}
+
+void KeyTableModel::append(std::vector<Row> &rows)
+{
+    if (rows.empty())
+        return;
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(rows.size()) - 1);
+    for (Row &row : rows) {
+        converted_ += row.key.converted() ? 1 : 0;
+        check_ += row.key.status == KeySummary::Status::Check ? 1 : 0;
+        rows_.push_back(std::move(row));
+    }
+    endInsertRows();
+    rows.clear();
+}
+
+int KeyTableModel::refusedCount() const
+{
+    return int(rows_.size()) - converted_;
+}
+
+void KeyTableModel::setChosenModel(std::size_t model)
+{
+    if (model == chosenModel_ || model >= conversion::kRemoteModels.size())
+        return;
+    chosenModel_ = model;
+    if (!rows_.empty())
+        emit dataChanged(index(0, FirstCode), index(int(rows_.size()) - 1, Note - 1),
+                         {Qt::FontRole});
+}
+
+QByteArray KeyTableModel::codeLines() const
+{
+    QByteArray lines;
+    lines.reserve(qsizetype(converted_) * 21);
+    for (const Row &row : rows_) {
+        if (!row.key.converted())
+            continue;
+        lines += row.key.code(chosenModel_);
+        lines += '\n';
+    }
+    return lines;
+}
+
+QByteArray KeyTableModel::headerLine() const
+{
+    QByteArray line;
+    for (int column = 0; column < Count; ++column) {
+        if (column > 0)
+            line += '\t';
+        line += headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
+    }
+    return line + '\n';
+}
+
+void KeyTableModel::appendTableLine(int row, QByteArray &to) const
+{
+    for (int column = 0; column < Count; ++column) {
+        if (column > 0)
+            to += '\t';
+        // A name may hold a tab only in a CSV field in quotes.
+        to += cellText(row, column).replace(QLatin1Char('\t'), QLatin1Char(' ')).toUtf8();
+    }
+    to += '\n';
+}

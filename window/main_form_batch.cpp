@@ -1,0 +1,271 @@
+// What the main window does beyond its two Convert actions: copying a code
+// whole in one step, and the way to and from the batch window (Ctrl+B, its
+// button, dropped files and lists, and a key of a list shown step by step).
+// All of it keeps to free space and leaves the layout as it is.
+
+#include "batch_form.h"
+#include "main_form.h"
+
+#include "key_list.h"
+#include "pc_code.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace {
+
+// One code box per remote model, in the order of kRemoteModels.
+constexpr std::array<int, 3> kCodeBoxes {57, 58, 63};
+// The decimal entries, and the Sircs boxes that a conversion fills.
+constexpr std::array<int, 3> kEntryBoxes {65, 66, 67};
+constexpr int kFirstSircsBox = 48;
+constexpr int kLastSircsBox = 61;
+constexpr int kFirstNoteBox = 62;
+constexpr int kSecondNoteBox = 64;
+constexpr int kLastWordBox = 47;
+
+// In the Pronto frame, beside its Convert button, where the last row of word
+// boxes leaves room.
+constexpr QRect kBatchButtonGeometry {400, 184, 105, 25};
+
+QString ModelLabel(std::size_t model)
+{
+    return QString::fromStdU32String(std::u32string(conversion::kRemoteModels.at(model).label));
+}
+
+QString ToQString(conversion::TextView text)
+{
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool HasLocalFile(const QMimeData *data)
+{
+    if (!data->hasUrls())
+        return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); });
+}
+
+} // namespace
+
+Main_form::~Main_form() = default;
+
+void Main_form::createCopyingAndBatch()
+{
+    batchButton_ = new QPushButton(tr("List of keys…"), this);
+    batchButton_->setObjectName(QStringLiteral("BatchButton"));
+    batchButton_->setGeometry(kBatchButtonGeometry);
+    batchButton_->setFont(command1_->font());
+    batchButton_->setToolTip(tr("Convert a whole list of keys at once (Ctrl+B)"));
+    batchButton_->setAccessibleName(tr("Convert a list of keys"));
+    connect(batchButton_, &QPushButton::clicked, this, [this] { openBatch(); });
+
+    auto *batchAction = new QAction(this);
+    batchAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    addAction(batchAction);
+    connect(batchAction, &QAction::triggered, this, [this] { openBatch(); });
+
+    // A click on a code box, Return in it, or Ctrl+1, 2, 3 from anywhere in
+    // the window copies that code whole.
+    for (std::size_t model = 0; model < kCodeBoxes.size(); ++model) {
+        QLineEdit *box = boxes_.at(std::size_t(kCodeBoxes[model]));
+        const QString hint = tr("Click, or press Ctrl+%1, to copy the whole code").arg(model + 1);
+        box->setToolTip(hint);
+        box->setAccessibleDescription(hint);
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::returnPressed, this, [this, model] { copyCode(model); });
+        auto *copyAction = new QAction(this);
+        copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(model))));
+        addAction(copyAction);
+        connect(copyAction, &QAction::triggered, this, [this, model] { copyCode(model); });
+    }
+
+    // Files and lists dropped anywhere on the window; the boxes take plain
+    // drops of one line as they always have.
+    setAcceptDrops(true);
+    for (QLineEdit *box : boxes_) {
+        if (box)
+            box->installEventFilter(this);
+    }
+    text1_->viewport()->installEventFilter(this);
+}
+
+void Main_form::copyCode(std::size_t model)
+{
+    QLineEdit *box = boxes_.at(std::size_t(kCodeBoxes.at(model)));
+    const QPoint below = box->mapToGlobal(QPoint(0, box->height()));
+    if (box->text().isEmpty()) {
+        QToolTip::showText(below, tr("No %1 to copy: convert a key first.").arg(ModelLabel(model)),
+                           box);
+        return;
+    }
+    box->selectAll();
+    QApplication::clipboard()->setText(box->text());
+    QToolTip::showText(below, tr("%1 copied").arg(ModelLabel(model)), box);
+}
+
+bool Main_form::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        for (std::size_t model = 0; model < kCodeBoxes.size(); ++model) {
+            auto *box = boxes_.at(std::size_t(kCodeBoxes[model]));
+            // A click copies; a drag that selects part of the code is left as
+            // a selection of its own.
+            if (watched == box && mouse->button() == Qt::LeftButton
+                && (!box->hasSelectedText() || box->selectedText() == box->text()))
+                copyCode(model);
+        }
+        break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (isListDrop(drag->mimeData(), watched)) {
+            drag->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (isListDrop(drop->mimeData(), watched)) {
+            drop->acceptProposedAction();
+            dropList(drop->mimeData());
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Main_form::isListDrop(const QMimeData *data, const QObject *target) const
+{
+    if (HasLocalFile(data))
+        return true;
+    if (!data->hasText())
+        return false;
+    // The window's own background takes any text; a box takes one line, and
+    // the Pronto box any text, since a code may be broken over lines.
+    if (target == this)
+        return true;
+    if (target == text1_->viewport())
+        return false;
+    return data->text().trimmed().contains(QLatin1Char('\n'));
+}
+
+void Main_form::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isListDrop(event->mimeData(), this))
+        event->acceptProposedAction();
+}
+
+void Main_form::dropEvent(QDropEvent *event)
+{
+    if (!isListDrop(event->mimeData(), this))
+        return;
+    event->acceptProposedAction();
+    dropList(event->mimeData());
+}
+
+void Main_form::dropList(const QMimeData *data)
+{
+    Batch_form *batch = openBatch();
+    if (HasLocalFile(data)) {
+        for (const QUrl &url : data->urls()) {
+            if (url.isLocalFile()) {
+                batch->openFile(url.toLocalFile());
+                return;
+            }
+        }
+    }
+    batch->convertText(data->text());
+}
+
+Batch_form *Main_form::openBatch()
+{
+    if (!batch_) {
+        // A window of its own rather than a child, so that either can be in
+        // front: a key chosen in the list comes up in this one.
+        batch_ = std::make_unique<Batch_form>();
+        connect(batch_.get(), &Batch_form::keyChosen, this, &Main_form::showListKey);
+        // Beside this window when the screen has room for it, and no larger
+        // than the screen.
+        if (const QScreen *screen = this->screen()) {
+            const QRect room = screen->availableGeometry();
+            batch_->resize(batch_->size().boundedTo(room.size() - QSize(16, 48)));
+            const QPoint beside = frameGeometry().topRight() + QPoint(8, 0);
+            if (room.contains(QRect(beside, batch_->size())))
+                batch_->move(beside);
+        }
+    }
+    batch_->show();
+    batch_->raise();
+    batch_->activateWindow();
+    return batch_.get();
+}
+
+void Main_form::clearForListKey()
+{
+    // Every box that a conversion reads or fills, so that nothing of an
+    // earlier key takes part; the two note boxes are the user's own.
+    text1_->clear();
+    for (int number = 2; number <= kLastWordBox; ++number)
+        boxes_.at(std::size_t(number))->clear();
+    for (int number = kFirstSircsBox; number <= kLastSircsBox; ++number) {
+        if (number != kFirstNoteBox && number != kSecondNoteBox)
+            boxes_.at(std::size_t(number))->clear();
+    }
+    for (int number : kEntryBoxes)
+        boxes_.at(std::size_t(number))->clear();
+    for (int number : kCodeBoxes)
+        boxes_.at(std::size_t(number))->clear();
+    combo1_->setCurrentIndex(-1);
+    combo1_->clearEditText();
+    codeParts_ = {};
+}
+
+void Main_form::showListKey(const conversion::KeyEntry &entry)
+{
+    clearForListKey();
+    if (entry.source == conversion::KeyEntry::Source::Pronto) {
+        text1_->setPlainText(ToQString(entry.prontoText));
+        convertPronto();
+    } else {
+        const std::array<const conversion::Text *, 3> numbers {&entry.device, &entry.second,
+                                                               &entry.function};
+        for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
+            boxes_.at(std::size_t(kEntryBoxes[i]))->setText(ToQString(*numbers[i]));
+        combo1_->setCurrentIndex(combo1_->findText(ToQString(entry.variant)));
+        convertDecimal();
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Main_form::closeEvent(QCloseEvent *event)
+{
+    // The batch window belongs to this one: the program ends with it.
+    if (batch_)
+        batch_->close();
+    QWidget::closeEvent(event);
+}
