@@ -6,6 +6,7 @@
 #   bench/run.sh window     one Convert click on a shown window
 #   bench/run.sh startup    process start to window shown, beside bare windows
 #   bench/run.sh convert    marvolt-convert on a million keys, beside mawk
+#   bench/run.sh batch      the batch window on 100,000 keys, opened and pasted
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
@@ -39,4 +40,18 @@ if [[ $what == all || $what == startup ]]; then
         peak=$(/usr/bin/time -f %M "./$program" 2>&1 >/dev/null | tail -n 1)
         echo "$program: peak resident memory ${peak} KiB"
     done
+fi
+if [[ $what == all || $what == batch ]]; then
+    list=../batch-keys.txt
+    [ -f "$list" ] || python3 ../../bench/make_key_list.py "$list" 100000
+    : >../empty-list.txt
+    echo "list: $(stat -c %s "$list") bytes"
+    for how in "" paste; do
+        ./batch_list "$list" $how
+        hyperfine -N --warmup 1 --runs 10 "./batch_list $list $how"
+        peak=$(/usr/bin/time -f %M ./batch_list "$list" $how 2>&1 >/dev/null | tail -n 1)
+        echo "batch_list ${how:-open}: peak resident memory ${peak} KiB"
+    done
+    peak=$(/usr/bin/time -f %M ./batch_list ../empty-list.txt 2>&1 >/dev/null | tail -n 1)
+    echo "batch_list of an empty list: peak resident memory ${peak} KiB"
 fi

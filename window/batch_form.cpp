@@ -24,6 +24,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QTableView>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <cstring>
@@ -305,11 +307,20 @@ void Batch_form::createControls()
 
 void Batch_form::convert()
 {
-    const QString text = input_->toPlainText();
-    if (!text.trimmed().isEmpty()) {
+    // Line by line into UTF-8, without the whole text as one string first:
+    // a pasted list of 100,000 keys is 40 MB as one.
+    QByteArray text;
+    bool blank = true;
+    for (QTextBlock line = input_->document()->begin(); line.isValid(); line = line.next()) {
+        const QByteArray bytes = line.text().toUtf8();
+        blank = blank && bytes.trimmed().isEmpty();
+        text += bytes;
+        text += '\n';
+    }
+    if (!blank) {
         openPath_.clear();
         input_->setPlaceholderText(tr("Paste the list here"));
-        start(text.toUtf8(), QString());
+        start(std::move(text), QString());
         return;
     }
     // Nothing pasted: the file opened last is read again, as it now is.
@@ -371,6 +382,8 @@ void Batch_form::start(QByteArray input, const QString &source)
         input.append('\n');
     input_bytes_ = std::move(input);
     sourceName_ = source;
+    // Room for a row a line, so the table does not grow by copies.
+    model_->reserve(std::size_t(input_bytes_.count('\n')));
 
     job_ = std::make_unique<Job>();
     job_->bytes = input_bytes_;

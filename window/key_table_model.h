@@ -41,6 +41,7 @@ public:
                                       int role) const override;
 
     void clear();
+    void reserve(std::size_t rows) { rows_.reserve(rows); }
     // Rows at the end, moved out of rows.
     void append(std::vector<Row> &rows);
     [[nodiscard]] const Row &row(int row) const { return rows_.at(std::size_t(row)); }
