@@ -6,6 +6,8 @@ Pronto codes into it through the clipboard, clicks Convert with the mouse,
 reads the three code boxes back through the clipboard, and checks after
 every conversion that the program uses next to no CPU while it waits: a
 window that keeps laying itself out looks still but is frozen to its user.
+Then copies a code with one click, and converts a list in the batch window
+by keyboard alone (Ctrl+B, paste, Ctrl+Return, Ctrl+Shift+C).
 
     program_test.py PROGRAM        (DISPLAY must name an X server)
 
@@ -137,6 +139,25 @@ class Program:
         self.click(COMMAND1)
         return [self.read(point) for point in CODE_BOXES.values()]
 
+    def wait_for_clipboard(self, expected, what):
+        deadline = time.monotonic() + TIMEOUT
+        while (copied := self.clipboard()) != expected:
+            self.check_alive()
+            if time.monotonic() > deadline:
+                raise Failure(f"{what}: the clipboard holds {copied!r}, not {expected!r}")
+            time.sleep(0.02)
+
+    def find_window(self, name):
+        deadline = time.monotonic() + TIMEOUT
+        while not (found := subprocess.run(
+                ["xdotool", "search", "--onlyvisible", "--name", name],
+                capture_output=True, text=True).stdout.split()):
+            self.check_alive()
+            if time.monotonic() > deadline:
+                raise Failure(f"no window named {name} showed")
+            time.sleep(0.05)
+        return found[0]
+
     def close(self):
         self.proc.terminate()
         self.proc.wait(TIMEOUT)
@@ -159,6 +180,28 @@ def main():
                 failures += 1
             program.check_idle(name)
             print(f"ok   {name}: {codes[0] or 'refused'}, idle")
+
+        # One click copies a code whole.
+        program.set_clipboard("before")
+        program.click(CODE_BOXES["Text58"])
+        program.wait_for_clipboard(expected_codes(*keys[-1])[1], "a click on the AX4000 code")
+        print("ok   one click copies the AX4000 code")
+
+        # A list, by keyboard alone, in the batch window.
+        listed = keys[:4]
+        program.keys("ctrl+b")
+        program.find_window("^Marvolt: a list of keys$")
+        program.set_clipboard("".join(f"key {i}\t{sirc_pronto(*key)}\n"
+                                      for i, key in enumerate(listed))
+                              + "broken\t0000 0067\n")
+        program.keys("ctrl+v", "ctrl+Return", "ctrl+shift+c")
+        program.wait_for_clipboard("".join(expected_codes(*key)[0] + "\n" for key in listed),
+                                   "the batch window's code lines")
+        start = program.cpu_seconds()
+        time.sleep(IDLE_SECONDS)
+        if (used := program.cpu_seconds() - start) > IDLE_CPU_LIMIT:
+            raise Failure(f"after the list the program used {used:.2f} s of CPU while waiting")
+        print("ok   a list in the batch window: its NX7000 code lines copied, idle")
     except Failure as failure:
         print(f"FAIL {failure}")
         failures += 1
