@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -169,6 +172,9 @@ void Batch_form::createControls()
     input_->setLineWrapMode(QPlainTextEdit::NoWrap);
     input_->setTabChangesFocus(true);
     layout->addWidget(input_, 2);
+    setAcceptDrops(true);
+    installEventFilter(this);
+    input_->viewport()->installEventFilter(this);
 
     auto *buttons = new QHBoxLayout;
     const auto addButton
@@ -636,6 +642,33 @@ void Batch_form::showEvent(QShowEvent *event)
 
 void Batch_form::closeEvent(QCloseEvent *event)
 {
-    stop();
+    if (converting()) {
+        stop();
+        showStatus(tr("Stopped when the window was closed: %1 keys are in the table. Convert "
+                      "to start again.")
+                       .arg(QLocale().toString(model_->rowCount())),
+                   true);
+    }
     event->accept();
+}
+
+// A file dropped anywhere on the window is opened, as by Ctrl+O; text dropped
+// into the input area goes in as typed.
+bool Batch_form::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto *drag = static_cast<QDropEvent *>(event);
+        const QList<QUrl> urls
+            = drag->mimeData()->hasUrls() ? drag->mimeData()->urls() : QList<QUrl>();
+        const auto file = std::find_if(urls.begin(), urls.end(),
+                                       [](const QUrl &url) { return url.isLocalFile(); });
+        if (file != urls.end()) {
+            drag->acceptProposedAction();
+            if (type == QEvent::Drop)
+                openFile(file->toLocalFile());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

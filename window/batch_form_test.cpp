@@ -532,6 +532,13 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
     QApplication::sendEvent(main_->findChild<QLineEdit *>("Text65"), &intoEntry);
     VERIFY_GOES_IDLE();
     QCOMPARE(batch_->model()->rowCount(), 2);
+
+    // A file dropped into the batch window's input area is opened, not
+    // pasted as its name.
+    QVERIFY(drop(input()->viewport(), &file));
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 1);
+    QVERIFY(input()->toPlainText().isEmpty());
 }
 
 void BatchFormTest::largeListConvertsInSlices()
