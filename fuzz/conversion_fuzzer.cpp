@@ -6,9 +6,11 @@
 // the first byte says so, byte by byte as Latin-1, so NUL and every byte value reach the core too.
 
 #include "key_list.h"
+#include "key_summary.h"
 #include "layout_check.h"
 #include "pipeline.h"
 #include "testing/reference_actions.h"
+#include "utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -186,16 +188,24 @@ void CheckPipeline(TextView text)
     Check(conversion.converted() || !conversion.refusal.empty(), "a refusal without a reason");
 }
 
-// Raw bytes as a list file: every key it yields is a code or a reason.
+// Raw bytes as a list file: every key it yields is a code or a reason, and
+// the batch window's summary of it gives the same codes.
 void CheckKeyList(std::string_view bytes)
 {
     KeyListReader reader;
     reader.StartFile();
     KeyEntry entry;
+    KeySummary summary;
     LineSplitter splitter;
     const auto onLine = [&](std::string_view line, bool tooLong) {
         if (!reader.Read(line, tooLong, entry))
             return;
+        Summarize(entry, summary);
+        Check(summary.converted() == entry.conversion.converted(),
+              "the summary and the key disagree on whether it converted");
+        for (std::size_t model = 0; model < entry.conversion.codes.size(); ++model)
+            Check(summary.code(model) == ToUtf8(entry.conversion.codes[model]),
+                  "the summary gives another code");
         if (!entry.conversion.converted()) {
             for (const Text &code : entry.conversion.codes)
                 Check(code.empty(), "a refused key came with a code");
