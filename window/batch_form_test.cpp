@@ -163,16 +163,26 @@ private:
     // dialog's question when the file is there already.
     void saveAs(const QString &path, bool wholeTable)
     {
+        answerFileDialog(Qt::Key_S, QFileDialog::AcceptSave, path, wholeTable ? 1 : 0);
+    }
+    void open(const QString &path)
+    {
+        answerFileDialog(Qt::Key_O, QFileDialog::AcceptOpen, path, 0);
+    }
+    // Ctrl+S or Ctrl+O, the file's name typed into the dialog and Return;
+    // yes to the dialog's question when a file to save is there already.
+    void answerFileDialog(Qt::Key key, QFileDialog::AcceptMode mode, const QString &path,
+                          int filter)
+    {
         activate(batch_);
-        QTest::keyClick(batch_, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(batch_, key, Qt::ControlModifier);
         QFileDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = batch_->findChild<QFileDialog *>()) && dialog->isVisible());
         // As a window manager would, the new window gets the keyboard.
         activate(dialog);
-        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->acceptMode(), mode);
         QCOMPARE(dialog->directory().absolutePath(), expectedFolder_);
-        if (wholeTable)
-            dialog->selectNameFilter(dialog->nameFilters().at(1));
+        dialog->selectNameFilter(dialog->nameFilters().at(filter));
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
         QTRY_COMPARE(QApplication::focusWidget(), name);
@@ -181,8 +191,9 @@ private:
         // Typing offers completions; Escape takes the name as typed.
         if (name->completer() && name->completer()->popup()->isVisible())
             QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+        const bool overwrite = mode == QFileDialog::AcceptSave && QFile::exists(path);
         bool asked = false;
-        if (QFile::exists(path)) {
+        if (overwrite) {
             QTimer::singleShot(0, this, [&asked] {
                 auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 if (!question)
@@ -191,9 +202,8 @@ private:
                 QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
             });
         }
-        const bool existed = QFile::exists(path);
         QTest::keyClick(name, Qt::Key_Return);
-        QCOMPARE(asked, existed);
+        QCOMPARE(asked, overwrite);
         VERIFY_GOES_IDLE();
         QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
         expectedFolder_ = QFileInfo(path).absolutePath();
@@ -539,6 +549,22 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
     waitUntilConverted();
     QCOMPARE(batch_->model()->rowCount(), 1);
     QVERIFY(input()->toPlainText().isEmpty());
+
+    // Or through the file dialog, Ctrl+O; Convert with nothing pasted reads
+    // the file again, as it is now.
+    expectedFolder_ = files_->path();
+    open(files_->filePath("tv.csv"));
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 1);
+    {
+        QFile more(path);
+        QVERIFY(more.open(QIODevice::Append));
+        more.write("Mute,Sony12,1,-1,20\n");
+    }
+    QTest::mouseClick(batch_->findChild<QPushButton *>(QStringLiteral("convertButton")),
+                      Qt::LeftButton);
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 2);
 }
 
 void BatchFormTest::largeListConvertsInSlices()
