@@ -172,6 +172,8 @@ void Batch_form::createControls()
     input_->setLineWrapMode(QPlainTextEdit::NoWrap);
     input_->setTabChangesFocus(true);
     layout->addWidget(input_, 2);
+    // Files dropped onto the window, the input area included, are opened
+    // (see eventFilter).
     setAcceptDrops(true);
     installEventFilter(this);
     input_->viewport()->installEventFilter(this);
@@ -316,6 +318,7 @@ void Batch_form::convert()
     // Line by line into UTF-8, without the whole text as one string first:
     // a pasted list of 100,000 keys is 40 MB as one.
     QByteArray text;
+    text.reserve(qsizetype(input_->document()->characterCount()) + 1);
     bool blank = true;
     for (QTextBlock line = input_->document()->begin(); line.isValid(); line = line.next()) {
         const QByteArray bytes = line.text().toUtf8();
