@@ -308,6 +308,18 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
            }
         << "01010000001500000003\n02040500003A00000003\n031AFF00006400000003\n";
 
+    // Characters outside the Basic Multilingual Plane, and a NUL, through
+    // the clipboard, the box and back to UTF-8.
+    QTest::newRow("a name past the BMP, and a NUL")
+        << QString::fromUtf8("\U0001F507 Mute\t") + Pronto({12, 20, 1}) + "\nnul" + QChar(0)
+               + "\t" + Pronto({12, 21, 1}) + "\n"
+        << 1
+        << QStringList {
+               Converted(QString::fromUtf8("\U0001F507 Mute"), 12, 1, 0, 20, "010100000014"),
+               Refused("2", "The line holds a NUL byte (byte 4): this is not a text file."),
+           }
+        << "01010000001400000083\n";
+
     QTest::newRow("CSV of each variant, with a refused row, for the AX1400")
         << "\xEF\xBB\xBF" "functionname,protocol,device,subdevice,function\n"
            "Power,Sony12,1,-1,21\n\"Input, next\",Sony15,164,-1,58\n"
