@@ -57,11 +57,6 @@ QSettings Settings()
     return QSettings(QStringLiteral("Marvolt"), QStringLiteral("Marvolt"));
 }
 
-QString ModelName(std::size_t model)
-{
-    return KeyTableModel::modelName(model);
-}
-
 // Ctrl+C copies every selected cell, tab-separated, a line per row, as
 // spreadsheets take them; Return on a row chooses it as a double-click does.
 class KeyTableView : public QTableView
@@ -130,7 +125,6 @@ struct Batch_form::Job
     KeyEntry entry;
     std::vector<KeyTableModel::Row> rows;
     QString source;
-    QElapsedTimer clock;
 };
 
 Batch_form::Batch_form(QWidget *parent)
@@ -197,7 +191,7 @@ void Batch_form::createControls()
     modelChooser_->setObjectName(QStringLiteral("modelChooser"));
     modelChooser_->setAccessibleName(tr("Remote model"));
     for (std::size_t model = 0; model < conversion::kRemoteModels.size(); ++model)
-        modelChooser_->addItem(ModelName(model));
+        modelChooser_->addItem(KeyTableModel::modelName(model));
     modelLabel->setBuddy(modelChooser_);
     buttons->addWidget(modelChooser_);
     copyButton_ = addButton("copyButton", tr("Copy codes"),
@@ -398,7 +392,6 @@ void Batch_form::start(QByteArray input, const QString &source)
     job_->bytes = input_bytes_;
     job_->source = source;
     job_->reader.StartFile();
-    job_->clock.start();
     progress_->setValue(0);
     progress_->show();
     showStatus(tr("Converting…"));
@@ -517,9 +510,9 @@ void Batch_form::copyCodeLines()
         return;
     }
     QApplication::clipboard()->setText(QString::fromLatin1(model_->codeLines()));
-    showStatus(
-        tr("Copied %1 %2 codes, a line each: paste them into the remote's text file.")
-            .arg(QLocale().toString(model_->convertedCount()), ModelName(model_->chosenModel())));
+    showStatus(tr("Copied %1 %2 codes, a line each: paste them into the remote's text file.")
+                   .arg(QLocale().toString(model_->convertedCount()),
+                        KeyTableModel::modelName(model_->chosenModel())));
 }
 
 void Batch_form::chooseFileToOpen()
@@ -544,7 +537,7 @@ void Batch_form::chooseFileToSave()
         showStatus(tr("Convert a list first: there is nothing to save yet."), true);
         return;
     }
-    const QString model = ModelName(model_->chosenModel());
+    const QString model = KeyTableModel::modelName(model_->chosenModel());
     const QString codesFilter = tr("Code lines for the %1 (*.txt)").arg(model);
     const QString tableFilter = tr("The whole table, tab-separated (*.tsv)");
     const QString base = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).baseName();
@@ -608,7 +601,7 @@ void Batch_form::save(const QString &path, bool wholeTable)
     else
         showStatus(tr("Saved %1 %2 code lines to %3.")
                        .arg(QLocale().toString(model_->convertedCount()),
-                            ModelName(model_->chosenModel()), name));
+                            KeyTableModel::modelName(model_->chosenModel()), name));
 }
 
 void Batch_form::showStatus(const QString &text, bool problem)

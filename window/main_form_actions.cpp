@@ -6,6 +6,7 @@
 
 #include "bin_to_hex.h"
 #include "layout_check.h"
+#include "main_form_boxes.h"
 #include "messages.h"
 #include "pronto.h"
 #include "wording.h"
@@ -16,34 +17,9 @@
 #include <QPlainTextEdit>
 
 using namespace conversion;
+using namespace main_form_boxes;
 
 namespace {
-
-// Box numbers. Word k of the Pronto text is shown in Text(k + 1).
-constexpr int kWord3Box = 4;
-constexpr int kWord4Box = 5;
-constexpr int kFullBox = 48;
-constexpr int kFullReversedBox = 49;
-constexpr int kCountBox = 50;
-constexpr int kFunctionBox = 51;
-constexpr int kCmdHiBox = 52;
-constexpr int kCmdLoBox = 53;
-constexpr int kFunctionReversedBox = 54;
-constexpr int kCmdHiReversedBox = 55;
-constexpr int kCmdLoReversedBox = 56;
-constexpr int kFunctionHexBox = 59;
-constexpr int kCmdHiHexBox = 60;
-constexpr int kCmdLoHexBox = 61;
-constexpr int kDeviceEntryBox = 65;
-constexpr int kSecondDeviceEntryBox = 66;
-constexpr int kFunctionEntryBox = 67;
-// One code box per remote model, in the order of kRemoteModels.
-constexpr std::array<int, 3> kCodeBoxes {57, 58, 63};
-
-constexpr int WordBox(std::size_t word)
-{
-    return static_cast<int>(word) + 1;
-}
 
 QString ToQString(TextView text)
 {
@@ -192,11 +168,9 @@ void Main_form::convertDecimal()
 
     // Everything is checked before the record changes, so a refused
     // conversion leaves it as it was.
-    constexpr std::array<int, 3> entryBoxes {kDeviceEntryBox, kSecondDeviceEntryBox,
-                                             kFunctionEntryBox};
     std::array<Text, 3> hex;
     for (std::size_t i = 0; i < hex.size(); ++i) {
-        const auto entry = HexFromDecimalEntry(boxText(entryBoxes[i]));
+        const auto entry = HexFromDecimalEntry(boxText(kEntryBoxes[i]));
         if (!entry) {
             refuse(ToQString(DecimalEntryRefused(kDecimalEntryNames[i], entry.failure())));
             return;

@@ -7,6 +7,7 @@
 #include "main_form.h"
 
 #include "key_list.h"
+#include "main_form_boxes.h"
 #include "pc_code.h"
 
 #include <QAction>
@@ -26,17 +27,9 @@
 
 #include <algorithm>
 
-namespace {
+using namespace main_form_boxes;
 
-// One code box per remote model, in the order of kRemoteModels.
-constexpr std::array<int, 3> kCodeBoxes {57, 58, 63};
-// The decimal entries, and the Sircs boxes that a conversion fills.
-constexpr std::array<int, 3> kEntryBoxes {65, 66, 67};
-constexpr int kFirstSircsBox = 48;
-constexpr int kLastSircsBox = 61;
-constexpr int kFirstNoteBox = 62;
-constexpr int kSecondNoteBox = 64;
-constexpr int kLastWordBox = 47;
+namespace {
 
 // In the Pronto frame, beside its Convert button, where the last row of word
 // boxes leaves room.
@@ -45,11 +38,6 @@ constexpr QRect kBatchButtonGeometry {400, 184, 105, 25};
 QString ModelLabel(std::size_t model)
 {
     return QString::fromStdU32String(std::u32string(conversion::kRemoteModels.at(model).label));
-}
-
-QString ToQString(conversion::TextView text)
-{
-    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 bool HasLocalFile(const QMimeData *data)
@@ -86,7 +74,6 @@ void Main_form::createCopyingAndBatch()
         const QString hint = tr("Click, or press Ctrl+%1, to copy the whole code").arg(model + 1);
         box->setToolTip(hint);
         box->setAccessibleDescription(hint);
-        box->installEventFilter(this);
         connect(box, &QLineEdit::returnPressed, this, [this, model] { copyCode(model); });
         auto *copyAction = new QAction(this);
         copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(model))));
@@ -228,12 +215,8 @@ void Main_form::clearForListKey()
     // Every box that a conversion reads or fills, so that nothing of an
     // earlier key takes part; the two note boxes are the user's own.
     text1_->clear();
-    for (int number = 2; number <= kLastWordBox; ++number)
+    for (int number = WordBox(1); number <= kCmdLoHexBox; ++number)
         boxes_.at(std::size_t(number))->clear();
-    for (int number = kFirstSircsBox; number <= kLastSircsBox; ++number) {
-        if (number != kFirstNoteBox && number != kSecondNoteBox)
-            boxes_.at(std::size_t(number))->clear();
-    }
     for (int number : kEntryBoxes)
         boxes_.at(std::size_t(number))->clear();
     for (int number : kCodeBoxes)
@@ -247,14 +230,14 @@ void Main_form::showListKey(const conversion::KeyEntry &entry)
 {
     clearForListKey();
     if (entry.source == conversion::KeyEntry::Source::Pronto) {
-        text1_->setPlainText(ToQString(entry.prontoText));
+        text1_->setPlainText(QString::fromStdU32String(entry.prontoText));
         convertPronto();
     } else {
         const std::array<const conversion::Text *, 3> numbers {&entry.device, &entry.second,
                                                                &entry.function};
         for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
-            boxes_.at(std::size_t(kEntryBoxes[i]))->setText(ToQString(*numbers[i]));
-        combo1_->setCurrentIndex(combo1_->findText(ToQString(entry.variant)));
+            setBoxText(kEntryBoxes[i], *numbers[i]);
+        combo1_->setCurrentIndex(combo1_->findText(QString::fromStdU32String(entry.variant)));
         convertDecimal();
     }
     show();
