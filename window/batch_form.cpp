@@ -454,7 +454,7 @@ void Batch_form::finish()
         showStatus(tr("No keys%1: every line is blank or a comment.").arg(from), true);
         return;
     }
-    QString text = tr("%1 keys%2: %3 converted")
+    QString text = (keys == 1 ? tr("%1 key%2: %3 converted") : tr("%1 keys%2: %3 converted"))
                        .arg(locale.toString(keys), from, locale.toString(model_->convertedCount()));
     if (model_->checkCount() > 0)
         text += tr(", %1 of them to check").arg(locale.toString(model_->checkCount()));

@@ -533,7 +533,7 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
     waitUntilConverted();
     QVERIFY(batch_->isVisible());
     QCOMPARE(batch_->model()->rowCount(), 1);
-    QVERIFY(status()->text().contains("tv.csv"));
+    QCOMPARE(status()->text(), QStringLiteral("1 key from tv.csv: 1 converted."));
 
     // Lines onto a decimal entry: a list, for the batch window.
     QMimeData lines;
