@@ -1,0 +1,84 @@
+// The files people keep Sony codes in, one file a format, each with its
+// reader and its writer side by side. Standard library only; no Qt, no
+// window. A reader turns a file's lines into keys; what a key's durations
+// or Pronto text decode to is for the timing decoder to say, downstream.
+//
+// Lines reach a reader already split (no line end, no CR) and checked as
+// text; the reader sees them one at a time, so memory stays bounded
+// whatever the size of the file.
+#pragma once
+
+#include "sirc_key.h"
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formats {
+
+// A signal as on/off durations in microseconds, on first. once is sent one
+// time, then repeat is sent for as long as the key is held; a format with
+// no such split puts the whole signal in once.
+struct Signal
+{
+    double carrierHz = 0; // 0 when the format does not say
+    std::vector<double> once;
+    std::vector<double> repeat;
+};
+
+struct ListedKey
+{
+    enum class Kind {
+        Numbers, // key holds its numbers
+        Durations, // signal holds its durations
+        Pronto, // text holds a Pronto text
+        Refused, // text holds why the key cannot be read
+    };
+
+    std::string name; // UTF-8, as the file gives it; may be empty
+    std::size_t line = 0; // where the key starts, counted from 1
+    std::string origin; // the remote or format it came from, where a file mixes them
+    Kind kind = Kind::Refused;
+    conversion::SircKey key;
+    Signal signal;
+    std::string text;
+};
+
+// Receives each key as a reader finishes it. The record may be reused by the
+// reader for the next key: copy what is to be kept.
+class KeySink
+{
+public:
+    virtual ~KeySink() = default;
+    virtual void Key(const ListedKey &key) = 0;
+};
+
+class FormatReader
+{
+public:
+    virtual ~FormatReader() = default;
+    // The next line of the file; number counts from 1.
+    virtual void Line(std::string_view line, std::size_t number, KeySink &sink) = 0;
+    // The end of the file: a block left open is reported here.
+    virtual void Finish(KeySink &sink) { (void)sink; }
+};
+
+// A key to be written: its name and its numbers.
+struct NamedKey
+{
+    std::string name;
+    conversion::SircKey key;
+};
+
+struct WriteResult
+{
+    std::string text; // the whole file
+    // What was changed to fit the format (a name made printable, a name made
+    // unique ...), each said once.
+    std::vector<std::string> changes;
+};
+
+} // namespace formats
