@@ -1,0 +1,447 @@
+#include "flipper.h"
+
+#include "messages.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <set>
+
+namespace formats::flipper {
+
+namespace {
+
+using conversion::SircKey;
+
+// The Sony protocols of the Flipper's infrared library, with the widths its
+// encoders take; a value with bits outside them is refused on loading.
+struct Protocol
+{
+    std::string_view name;
+    int bits;
+    unsigned addressMask;
+    unsigned commandMask;
+};
+constexpr std::array<Protocol, 3> kProtocols {{
+    {"SIRC", 12, 0x1F, 0x7F}, // address: device, 5 bits
+    {"SIRC15", 15, 0xFF, 0x7F}, // address: the frame's device, 8 bits
+    {"SIRC20", 20, 0x1FFF, 0x7F}, // address: device (5 bits) + 32 x subdevice (8 bits)
+}};
+
+const Protocol *FindProtocol(std::string_view name)
+{
+    for (const Protocol &protocol : kProtocols)
+        if (protocol.name == name)
+            return &protocol;
+    return nullptr;
+}
+
+const Protocol &ProtocolOf(int bits)
+{
+    return bits == 12 ? kProtocols[0] : bits == 15 ? kProtocols[1] : kProtocols[2];
+}
+
+// A text as a message quotes it, for UTF-8 that may not be valid.
+std::string Quoted(std::string_view utf8)
+{
+    conversion::Text text;
+    if (conversion::DecodeUtf8(utf8, text)) {
+        text.clear();
+        for (unsigned char c : utf8)
+            text += c < 0x80 ? char32_t(c) : U'\uFFFD';
+    }
+    return conversion::ToUtf8(conversion::Quote(text));
+}
+
+std::string Hex(unsigned value)
+{
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    std::string hex;
+    do {
+        hex.insert(hex.begin(), kDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    if (hex.size() % 2)
+        hex.insert(hex.begin(), '0');
+    return "0x" + hex;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view WithoutBom(std::string_view line)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (line.starts_with(kBom))
+        line.remove_prefix(kBom.size());
+    return line;
+}
+
+// The next word of text, split at blanks; empty at the end.
+std::string_view NextWord(std::string_view &text)
+{
+    text = Trim(text);
+    std::size_t end = 0;
+    while (end < text.size() && !IsBlank(text[end]))
+        ++end;
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
+std::optional<std::uint32_t> WholeNumber(std::string_view text)
+{
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Four hex bytes, least significant first: "5A 1C 00 00" is 0x1C5A.
+std::optional<std::uint32_t> FourBytes(std::string_view text)
+{
+    std::uint32_t value = 0;
+    for (int byte = 0; byte < 4; ++byte) {
+        const std::string_view word = NextWord(text);
+        unsigned digits = 0;
+        const auto [end, error]
+            = std::from_chars(word.data(), word.data() + word.size(), digits, 16);
+        if (word.size() != 2 || error != std::errc() || end != word.data() + word.size())
+            return std::nullopt;
+        value |= std::uint32_t(digits) << (8 * byte);
+    }
+    if (!Trim(text).empty())
+        return std::nullopt;
+    return value;
+}
+
+void AppendFourBytes(std::uint32_t value, std::string &out)
+{
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    for (int byte = 0; byte < 4; ++byte) {
+        if (byte > 0)
+            out += ' ';
+        const unsigned bits = (value >> (8 * byte)) & 0xFF;
+        out += kDigits[bits >> 4];
+        out += kDigits[bits & 0xF];
+    }
+}
+
+// A protocol as a refusal names it: as written when it is a plain name.
+std::string ProtocolName(std::string_view name)
+{
+    const bool plain = name.size() <= 24 && std::ranges::all_of(name, [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                               || (c >= '0' && c <= '9') || c == '_' || c == '-';
+                       });
+    return plain ? std::string(name) : Quoted(name);
+}
+
+bool StartsLikeSony(std::string_view name)
+{
+    std::string lower;
+    for (char c : name.substr(0, 4))
+        lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower == "sirc" || lower == "sony";
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    bool named = false;
+    bool first = true;
+    for (std::string_view line : firstLines) {
+        line = first ? WithoutBom(line) : line;
+        first = false;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (Trim(line).empty() || line.starts_with('#'))
+            continue;
+        if (line.starts_with("Filetype:")) {
+            const std::string_view kind = Trim(line.substr(9));
+            return kind == kSignalsFile || kind == kLibraryFile ? 100 : 0;
+        }
+        if (line.starts_with("name:"))
+            named = true;
+        else if (named && (line == "type: parsed" || line == "type: raw"))
+            return 60;
+    }
+    return 0;
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    if (number == 1)
+        line = WithoutBom(line);
+    if (line.find('\r') != std::string_view::npos) {
+        withoutCr_.assign(line);
+        std::erase(withoutCr_, '\r');
+        line = withoutCr_;
+    }
+    if (line.starts_with('#') || Trim(line).empty())
+        return;
+
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        std::string fault = "line " + std::to_string(number) + ": " + Quoted(line)
+            + " is not a \xE2\x80\x9Ckey: value\xE2\x80\x9D line";
+        if (inBlock_) {
+            if (!fault_)
+                fault_ = std::move(fault);
+        } else {
+            key_ = ListedKey {};
+            key_.line = number;
+            Refuse(std::move(fault));
+            sink.Key(key_);
+        }
+        return;
+    }
+    const std::string_view key = line.substr(0, colon);
+    const std::string_view value = Trim(line.substr(colon + 1));
+    if (key == "name") {
+        End(sink);
+        Start(value, number);
+    } else if (inBlock_) {
+        Take(key, value);
+    } else if (key == "Filetype" && value != kSignalsFile && value != kLibraryFile) {
+        key_ = ListedKey {};
+        key_.line = number;
+        Refuse(Quoted(value) + " is a Flipper file of another kind, not of IR signals");
+        sink.Key(key_);
+    }
+}
+
+void Reader::Finish(KeySink &sink)
+{
+    End(sink);
+}
+
+void Reader::Start(std::string_view name, std::size_t number)
+{
+    inBlock_ = true;
+    fault_.reset();
+    for (Value *value : {&type_, &protocol_, &address_, &command_, &frequency_, &data_})
+        value->seen = false;
+    key_.name.assign(name);
+    key_.line = number;
+    key_.origin.clear();
+    key_.kind = ListedKey::Kind::Refused;
+    key_.key = {};
+    key_.signal.carrierHz = 0;
+    key_.signal.once.clear();
+    key_.signal.repeat.clear();
+    key_.text.clear();
+}
+
+void Reader::Take(std::string_view key, std::string_view value)
+{
+    Value *target = key == "type" ? &type_
+        : key == "protocol"       ? &protocol_
+        : key == "address"        ? &address_
+        : key == "command"        ? &command_
+        : key == "frequency"      ? &frequency_
+        : key == "data"           ? &data_
+                                  : nullptr;
+    if (target && !target->seen) {
+        target->seen = true;
+        target->text.assign(value);
+    }
+}
+
+void Reader::End(KeySink &sink)
+{
+    if (!inBlock_)
+        return;
+    inBlock_ = false;
+    if (fault_)
+        Refuse(std::move(*fault_));
+    else
+        MakeKey();
+    sink.Key(key_);
+}
+
+void Reader::Refuse(std::string reason)
+{
+    key_.kind = ListedKey::Kind::Refused;
+    key_.text = std::move(reason);
+}
+
+void Reader::MakeKey()
+{
+    if (!type_.seen)
+        Refuse("the key has no type");
+    else if (type_.text == "parsed")
+        MakeParsedKey();
+    else if (type_.text == "raw")
+        MakeRawKey();
+    else
+        Refuse("type " + Quoted(type_.text) + " is neither parsed nor raw");
+}
+
+void Reader::MakeParsedKey()
+{
+    if (!protocol_.seen || protocol_.text.empty())
+        return Refuse("the key has no protocol");
+    const Protocol *protocol = FindProtocol(protocol_.text);
+    if (!protocol) {
+        if (StartsLikeSony(protocol_.text))
+            return Refuse(ProtocolName(protocol_.text)
+                          + " is not a protocol the Flipper knows: its Sony keys are SIRC, "
+                            "SIRC15 and SIRC20, written as here");
+        return Refuse(ProtocolName(protocol_.text) + ", not a Sony SIRC key");
+    }
+    if (!address_.seen)
+        return Refuse("the key has no address");
+    if (!command_.seen)
+        return Refuse("the key has no command");
+    const std::optional<std::uint32_t> address = FourBytes(address_.text);
+    if (!address)
+        return Refuse("address " + Quoted(address_.text) + " is not four hex bytes");
+    const std::optional<std::uint32_t> command = FourBytes(command_.text);
+    if (!command)
+        return Refuse("command " + Quoted(command_.text) + " is not four hex bytes");
+    if (*address & ~protocol->addressMask)
+        return Refuse("Address is out of range: " + std::string(protocol->name) + " takes 0x00 to "
+                      + Hex(protocol->addressMask) + ", not " + Hex(*address));
+    if (*command & ~protocol->commandMask)
+        return Refuse("Command is out of range: " + std::string(protocol->name) + " takes 0x00 to "
+                      + Hex(protocol->commandMask) + ", not " + Hex(*command));
+
+    key_.kind = ListedKey::Kind::Numbers;
+    key_.key = protocol->bits == 20 // device in the low 5 bits, subdevice above them
+        ? conversion::KeyFromFrame(20, *address & 0x1F, *address >> 5, *command)
+        : conversion::KeyFromFrame(protocol->bits, *address, 0, *command);
+}
+
+void Reader::MakeRawKey()
+{
+    if (!data_.seen)
+        return Refuse("the raw key has no data");
+    if (frequency_.seen) {
+        const std::optional<std::uint32_t> hz = WholeNumber(frequency_.text);
+        if (!hz)
+            return Refuse("frequency " + Quoted(frequency_.text) + " is not a number of Hz");
+        key_.signal.carrierHz = *hz;
+    }
+    std::string_view rest = data_.text;
+    for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+        const std::optional<std::uint32_t> us = WholeNumber(word);
+        if (!us) {
+            key_.signal.once.clear();
+            return Refuse("data holds " + Quoted(word) + ", not a number of microseconds");
+        }
+        if (key_.signal.once.size() == kMaxTimings) {
+            key_.signal.once.clear();
+            return Refuse("data holds more than " + std::to_string(kMaxTimings)
+                          + " timings, more than the Flipper holds");
+        }
+        key_.signal.once.push_back(*us);
+    }
+    if (key_.signal.once.empty())
+        return Refuse("the raw key's data is empty");
+    key_.kind = ListedKey::Kind::Durations;
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+// The name as a Flipper file holds it: printable ASCII, no blanks at its
+// ends. Each character outside printable ASCII becomes '_'.
+std::string PrintableName(std::string_view utf8)
+{
+    conversion::Text text;
+    std::string name;
+    if (conversion::DecodeUtf8(utf8, text)) {
+        for (unsigned char c : utf8)
+            name += c >= 0x20 && c < 0x7F ? char(c) : '_';
+    } else {
+        for (char32_t c : text)
+            name += c >= 0x20 && c < 0x7F ? char(c) : '_';
+    }
+    return std::string(Trim(name));
+}
+
+} // namespace
+
+WriteResult Write(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    result.text = "Filetype: IR signals file\nVersion: 1\n";
+
+    // Every name as it will stand before any is made unique, so that a name
+    // made unique does not take one that a later key has already.
+    std::vector<std::string> names(keys.size());
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!FitsItsFrame(keys[i].key))
+            continue;
+        names[i] = PrintableName(keys[i].name);
+        if (names[i].empty())
+            names[i] = "Key " + std::to_string(i + 1);
+        taken.insert(names[i]);
+    }
+
+    std::set<std::string> written;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const NamedKey &key = keys[i];
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back(Quoted(key.name)
+                                     + " left out: its numbers are not those of a "
+                                       "12-, 15- or 20-bit Sony key");
+            continue;
+        }
+        std::string name = names[i];
+        std::string why;
+        if (name != key.name)
+            why = key.name.empty() ? "it had no name"
+                                   : "a Flipper name is printable ASCII with no blanks at its ends";
+        if (written.contains(name)) {
+            for (int n = 2;; ++n) {
+                const std::string other = names[i] + " " + std::to_string(n);
+                if (!taken.contains(other)) {
+                    name = other;
+                    break;
+                }
+            }
+            taken.insert(name);
+            why += why.empty() ? "" : ", and ";
+            why += "the Flipper tells a remote's buttons apart by name";
+        }
+        written.insert(name);
+        if (!why.empty())
+            result.changes.push_back(Quoted(key.name) + " written as " + Quoted(name) + ": " + why);
+
+        const Protocol &protocol = ProtocolOf(key.key.bits);
+        const std::uint32_t address = key.key.bits == 20 ? key.key.device + 32 * key.key.second
+                                                         : conversion::FrameDevice(key.key);
+        result.text += "# \nname: " + name + "\ntype: parsed\nprotocol: ";
+        result.text += protocol.name;
+        result.text += "\naddress: ";
+        AppendFourBytes(address, result.text);
+        result.text += "\ncommand: ";
+        AppendFourBytes(key.key.function, result.text);
+        result.text += '\n';
+    }
+    return result;
+}
+
+} // namespace formats::flipper

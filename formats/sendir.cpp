@@ -1,0 +1,425 @@
+#include "sendir.h"
+
+#include "messages.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+
+namespace formats::sendir {
+
+namespace {
+
+// The ranges the iTach takes.
+constexpr unsigned kMinHz = 15000;
+constexpr unsigned kMaxHz = 500000;
+constexpr unsigned kMaxRepeat = 50;
+constexpr std::size_t kLetters = 15; // A to O
+// No count a unit takes is near this; a longer number is refused before it
+// can overflow.
+constexpr std::uint64_t kMaxCount = 999999999;
+
+// The SIRC frame in carrier periods at kWrittenHz: a 600 µs unit is 24.
+constexpr unsigned kUnit = 24;
+constexpr unsigned kLeadOn = 4 * kUnit;
+constexpr unsigned kFramePeriod = 1800; // 45 ms: a frame starts every 45 ms
+
+// A text as a message quotes it, for UTF-8 that may not be valid.
+std::string Quoted(std::string_view utf8)
+{
+    conversion::Text text;
+    if (conversion::DecodeUtf8(utf8, text)) {
+        text.clear();
+        for (unsigned char c : utf8)
+            text += c < 0x80 ? char32_t(c) : U'\uFFFD';
+    }
+    return conversion::ToUtf8(conversion::Quote(text));
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IsSendirWord(std::string_view word)
+{
+    constexpr std::string_view kWord = "sendir";
+    return word.size() == kWord.size() && std::ranges::equal(word, kWord, [](char a, char b) {
+               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
+           });
+}
+
+std::optional<std::uint32_t> WholeNumber(std::string_view text)
+{
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The comma-separated fields of a command, one at a time.
+class Fields
+{
+public:
+    explicit Fields(std::string_view text)
+        : rest_(text)
+    { }
+    // The next field, trimmed; nullopt when there is none.
+    std::optional<std::string_view> Next()
+    {
+        if (done_)
+            return std::nullopt;
+        const std::size_t comma = rest_.find(',');
+        const std::string_view field = Trim(rest_.substr(0, comma));
+        if (comma == std::string_view::npos)
+            done_ = true;
+        else
+            rest_.remove_prefix(comma + 1);
+        return field;
+    }
+    // What is left after the fields taken, the counts.
+    [[nodiscard]] std::string_view Rest() const { return done_ ? std::string_view() : rest_; }
+    [[nodiscard]] bool Done() const { return done_; }
+
+private:
+    std::string_view rest_;
+    bool done_ = false;
+};
+
+// The key's name and its command: the name before a tab, if any.
+struct NamedCommand
+{
+    std::string_view name;
+    std::string_view command;
+};
+
+NamedCommand SplitName(std::string_view line)
+{
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos)
+        return {{}, Trim(line)};
+    return {Trim(line.substr(0, tab)), Trim(line.substr(tab + 1))};
+}
+
+// 2 for a command that starts "sendir,", 1 for the short form, 0 otherwise.
+int Shape(std::string_view command)
+{
+    Fields fields(command);
+    const std::optional<std::string_view> first = fields.Next();
+    if (first && IsSendirWord(*first))
+        return fields.Done() ? 0 : 2;
+    const std::optional<std::uint32_t> hz = first ? WholeNumber(*first) : std::nullopt;
+    if (!hz || *hz < kMinHz || *hz > kMaxHz)
+        return 0;
+    for (int field = 0; field < 2; ++field) {
+        const std::optional<std::string_view> next = fields.Next();
+        if (!next || !WholeNumber(*next))
+            return 0;
+    }
+    return fields.Done() ? 0 : 1;
+}
+
+// What a command holds besides its counts.
+struct Command
+{
+    unsigned hz = 0;
+    unsigned offset = 0;
+};
+
+// The counts after the offset, with the pairs that letters name expanded;
+// why they cannot be read, or nothing when they were.
+std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigned> &counts,
+                                      std::vector<std::pair<unsigned, unsigned>> &pairs)
+{
+    counts.clear();
+    pairs.clear();
+    enum class After { Start, Comma, Number, Blank, Letter };
+    After after = After::Start;
+    std::uint64_t number = 0;
+    std::size_t numberStart = 0, numberEnd = 0;
+
+    const auto endNumber = [&](std::size_t end) -> std::optional<std::string> {
+        numberEnd = end;
+        if (number > kMaxCount)
+            return "count " + Quoted(text.substr(numberStart, end - numberStart)) + " is too large";
+        counts.push_back(unsigned(number));
+        if (counts.size() % 2 == 0 && pairs.size() < kLetters) {
+            const std::pair pair {counts[counts.size() - 2], counts.back()};
+            if (std::ranges::find(pairs, pair) == pairs.end())
+                pairs.push_back(pair);
+        }
+        return std::nullopt;
+    };
+
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            if (after == After::Blank)
+                return "a comma is missing after count "
+                    + Quoted(text.substr(numberStart, numberEnd - numberStart));
+            if (after != After::Number) {
+                number = 0;
+                numberStart = i;
+            }
+            number = std::min(number * 10 + unsigned(c - '0'), kMaxCount + 1);
+            after = After::Number;
+            continue;
+        }
+        if (after == After::Number && !IsBlank(c)) {
+            if (auto fault = endNumber(i))
+                return fault;
+        }
+        if (IsBlank(c)) {
+            if (after == After::Number) {
+                if (auto fault = endNumber(i))
+                    return fault;
+                after = After::Blank;
+            }
+        } else if (c == ',') {
+            if (after == After::Start || after == After::Comma)
+                return std::string("a count is missing between two commas");
+            after = After::Comma;
+        } else if (c >= 'A' && c <= 'O') {
+            if (counts.size() % 2)
+                return "letter " + std::string(1, c) + " stands where an off count belongs";
+            const std::size_t index = std::size_t(c - 'A');
+            if (index >= pairs.size())
+                return "letter " + std::string(1, c) + " names no pair: "
+                    + (pairs.empty() ? std::string("no pair comes before it")
+                                     : "only " + std::to_string(pairs.size())
+                               + (pairs.size() == 1 ? " pair comes" : " pairs come")
+                               + " before it");
+            counts.push_back(pairs[index].first);
+            counts.push_back(pairs[index].second);
+            after = After::Letter;
+        } else {
+            return Quoted(text.substr(i, 1)) + " is neither a count nor a letter A to O";
+        }
+    }
+    if (after == After::Number) {
+        if (auto fault = endNumber(text.size()))
+            return fault;
+    }
+    if (after == After::Comma)
+        return std::string("the counts end in a comma");
+    if (counts.empty())
+        return std::string("the command holds no on/off counts");
+    if (counts.size() % 2)
+        return std::string("the counts end on an on time, with no off time after it");
+    return std::nullopt;
+}
+
+// The fields of a command and its counts; why they cannot be read, or
+// nothing when they were.
+std::optional<std::string> ReadCommand(std::string_view text, Command &command,
+                                       std::vector<unsigned> &counts,
+                                       std::vector<std::pair<unsigned, unsigned>> &pairs)
+{
+    Fields fields(text);
+    std::optional<std::string_view> field = fields.Next();
+    if (field && IsSendirWord(*field)) {
+        const std::optional<std::string_view> port = fields.Next();
+        if (!port)
+            return std::string("the command ends after sendir");
+        const std::size_t colon = port->find(':');
+        if (colon == std::string_view::npos || !WholeNumber(port->substr(0, colon))
+            || !WholeNumber(port->substr(colon + 1)))
+            return "module:port " + Quoted(*port) + " is not two numbers with a colon";
+        const std::optional<std::string_view> id = fields.Next();
+        if (!id)
+            return std::string("the command ends before its ID");
+        if (!WholeNumber(*id))
+            return "ID " + Quoted(*id) + " is not a whole number";
+        field = fields.Next();
+    }
+    if (!field || field->empty())
+        return std::string("the command has no frequency");
+    const std::optional<std::uint32_t> hz = WholeNumber(*field);
+    if (!hz)
+        return "frequency " + Quoted(*field) + " is not a number of Hz";
+    if (*hz < kMinHz || *hz > kMaxHz)
+        return "frequency " + std::to_string(*hz) + " Hz is outside " + std::to_string(kMinHz)
+            + " to " + std::to_string(kMaxHz) + " Hz";
+
+    field = fields.Next();
+    if (!field)
+        return std::string("the command ends before its repeat");
+    const std::optional<std::uint32_t> repeat = WholeNumber(*field);
+    if (!repeat)
+        return "repeat " + Quoted(*field) + " is not a whole number";
+    if (*repeat < 1 || *repeat > kMaxRepeat)
+        return "repeat " + std::to_string(*repeat) + " is outside 1 to "
+            + std::to_string(kMaxRepeat);
+
+    field = fields.Next();
+    if (!field)
+        return std::string("the command ends before its offset");
+    const std::optional<std::uint32_t> offset = WholeNumber(*field);
+    if (!offset)
+        return "offset " + Quoted(*field) + " is not a whole number";
+    if (*offset % 2 == 0)
+        return "offset " + std::to_string(*offset)
+            + " is not odd: a repeat starts again at an on time";
+
+    if (auto fault = ReadCounts(fields.Rest(), counts, pairs))
+        return fault;
+    if (*offset > counts.size())
+        return "offset " + std::to_string(*offset) + " is past the last of the "
+            + std::to_string(counts.size()) + " counts";
+    command.hz = *hz;
+    command.offset = *offset;
+    return std::nullopt;
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    int lines = 0, prefixed = 0, bare = 0;
+    for (std::string_view line : firstLines) {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.starts_with('#') || Trim(line).empty())
+            continue;
+        ++lines;
+        switch (Shape(SplitName(line).command)) {
+        case 2:
+            ++prefixed;
+            break;
+        case 1:
+            ++bare;
+            break;
+        default:
+            break;
+        }
+    }
+    if (prefixed + bare == 0)
+        return 0;
+    if (prefixed + bare == lines)
+        return bare == 0 ? 100 : 80;
+    return prefixed > 0 ? 50 : 30;
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    std::string withoutCr;
+    if (line.find('\r') != std::string_view::npos) {
+        withoutCr.assign(line);
+        std::erase(withoutCr, '\r');
+        line = withoutCr;
+    }
+    if (line.starts_with('#') || Trim(line).empty())
+        return;
+
+    const NamedCommand named = SplitName(line);
+    key_.name.assign(named.name);
+    key_.line = number;
+    key_.origin.clear();
+    key_.key = {};
+    key_.text.clear();
+    key_.signal.once.clear();
+    key_.signal.repeat.clear();
+
+    Command command;
+    std::optional<std::string> fault = named.command.empty()
+        ? std::optional<std::string>("no sendir command after the name")
+        : ReadCommand(named.command, command, counts_, pairs_);
+    if (fault) {
+        key_.kind = ListedKey::Kind::Refused;
+        key_.signal.carrierHz = 0;
+        key_.text = std::move(*fault);
+    } else {
+        key_.kind = ListedKey::Kind::Durations;
+        key_.signal.carrierHz = command.hz;
+        for (std::size_t i = 0; i < counts_.size(); ++i) {
+            const double us = counts_[i] * 1e6 / command.hz;
+            (i + 1 < command.offset ? key_.signal.once : key_.signal.repeat).push_back(us);
+        }
+    }
+    sink.Key(key_);
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+// The frame's on/off counts at kWrittenHz: the lead-in, then function,
+// device and subdevice, each least significant bit first.
+void AppendFrame(const conversion::SircKey &key, std::string &out)
+{
+    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
+    if (key.bits == 20)
+        value |= key.second << 12;
+    unsigned used = kLeadOn + kUnit;
+    out += std::to_string(kLeadOn) + ',' + std::to_string(kUnit);
+    for (int bit = 0; bit < key.bits; ++bit) {
+        const unsigned on = (value >> bit) & 1 ? 2 * kUnit : kUnit;
+        used += on;
+        const unsigned off = bit + 1 == key.bits ? kFramePeriod - used : kUnit;
+        used += off;
+        out += ',' + std::to_string(on) + ',' + std::to_string(off);
+    }
+}
+
+// The name as a line of the list holds it: no control characters (each
+// becomes a space), no blanks at its ends, and after a space where it
+// starts with '#'.
+std::string ListedName(std::string_view utf8)
+{
+    std::string name;
+    for (unsigned char c : utf8)
+        name += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    name = std::string(Trim(name));
+    if (name.starts_with('#'))
+        name.insert(name.begin(), ' ');
+    return name;
+}
+
+} // namespace
+
+WriteResult Write(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    for (const NamedKey &key : keys) {
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back(Quoted(key.name)
+                                     + " left out: its numbers are not those of a "
+                                       "12-, 15- or 20-bit Sony key");
+            continue;
+        }
+        const std::string name = ListedName(key.name);
+        if (Trim(name) != key.name)
+            result.changes.push_back(
+                Quoted(key.name) + " written as " + Quoted(Trim(name))
+                + ": a name in a list of sendir lines is one line with no tabs or blanks at "
+                  "its ends");
+        if (!name.empty())
+            result.text += name + '\t';
+        result.text += "sendir,1:1,1," + std::to_string(kWrittenHz) + ','
+            + std::to_string(kWrittenRepeat) + ",1,";
+        AppendFrame(key.key, result.text);
+        result.text += '\n';
+    }
+    return result;
+}
+
+} // namespace formats::sendir

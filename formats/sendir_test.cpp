@@ -1,0 +1,323 @@
+#include "sendir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace formats::sendir {
+namespace {
+
+using conversion::KeyFromFrame;
+using conversion::SircKey;
+
+class Collect final : public KeySink
+{
+public:
+    void Key(const ListedKey &key) override { keys.push_back(key); }
+    std::vector<ListedKey> keys;
+};
+
+// Every line of text through a reader, split at LF only, so that a CR is
+// the reader's to ignore.
+std::vector<ListedKey> Read(std::string_view text)
+{
+    Reader reader;
+    Collect sink;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        reader.Line(text.substr(0, end), ++number, sink);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    reader.Finish(sink);
+    return sink.keys;
+}
+
+// The SIRC frame of a key in µs, built here from the protocol's timings
+// rather than from the writer's: lead-in 2400 on, 600 off; a 1 is 1200 on,
+// a 0 600 on, each followed by 600 off; function, device and subdevice
+// least significant bit first; the last off fills the frame to 45 ms.
+std::vector<double> Frame(const SircKey &key)
+{
+    std::vector<int> bits;
+    const auto field = [&bits](unsigned value, int width) {
+        for (int bit = 0; bit < width; ++bit)
+            bits.push_back((value >> bit) & 1);
+    };
+    field(key.function, 7);
+    field(conversion::FrameDevice(key), key.bits == 15 ? 8 : 5);
+    if (key.bits == 20)
+        field(key.second, 8);
+    std::vector<double> frame {2400, 600};
+    for (int bit : bits) {
+        frame.push_back(bit ? 1200 : 600);
+        frame.push_back(600);
+    }
+    double used = 0;
+    for (std::size_t i = 0; i + 1 < frame.size(); ++i)
+        used += frame[i];
+    frame.back() = 45000 - used;
+    return frame;
+}
+
+// The same frame as sendir counts at 40 kHz (25 µs a count).
+std::string Counts(const SircKey &key)
+{
+    std::string counts;
+    for (double us : Frame(key))
+        counts += (counts.empty() ? "" : ",") + std::to_string(int(us / 25));
+    return counts;
+}
+
+std::vector<double> Times(std::vector<double> a, const std::vector<double> &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Expected
+{
+    std::size_t line;
+    std::string name;
+    double hz;
+    std::vector<double> once, repeat;
+};
+
+void ExpectKeys(const std::vector<ListedKey> &keys, const std::vector<Expected> &expected)
+{
+    ASSERT_EQ(keys.size(), expected.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE("key " + std::to_string(i + 1) + ": " + keys[i].text);
+        EXPECT_EQ(keys[i].kind, ListedKey::Kind::Durations);
+        EXPECT_EQ(keys[i].line, expected[i].line);
+        EXPECT_EQ(keys[i].name, expected[i].name);
+        EXPECT_EQ(keys[i].signal.carrierHz, expected[i].hz);
+        EXPECT_EQ(keys[i].signal.once, expected[i].once);
+        EXPECT_EQ(keys[i].signal.repeat, expected[i].repeat);
+    }
+}
+
+const SircKey kPower = KeyFromFrame(12, 1, 0, 21);
+const SircKey kInput = KeyFromFrame(15, 164, 0, 58);
+const SircKey kMenu = KeyFromFrame(20, 26, 226, 21);
+
+TEST(SendirReader, ReadsKeysOfAllThreeCountsInEveryShape)
+{
+    // As iTach libraries and users keep them: CR LF, comments, the short
+    // form, spaces and capitals in the prefix, names before a tab.
+    const std::string file = "# A Sony TV\r\n"
+                             "Power\tsendir,1:1,1,40000,3,1,"
+        + Counts(kPower)
+        + "\r\n"
+          "\r\n"
+          "Input\t40000,3,1,"
+        + Counts(kInput) + "\r\n" + "  Menu  \tSENDIR, 4:3, 17, 40000, 1, 1, " + Counts(kMenu)
+        + "\r\n" + "sendir,1:1,1,40000,3,1," + Counts(kPower) + "\r\n";
+    ExpectKeys(Read(file),
+               {
+                   {2, "Power", 40000, {}, Frame(kPower)},
+                   {4, "Input", 40000, {}, Frame(kInput)},
+                   {5, "Menu", 40000, {}, Frame(kMenu)},
+                   {6, "", 40000, {}, Frame(kPower)},
+               });
+}
+
+TEST(SendirReader, ExpandsTheCompressedForm)
+{
+    // Power's frame: the pairs A (96,24), B (48,24) and C (24,24) first
+    // appear as numbers, then stand as letters, with commas or without; D
+    // (24,1032) is the fourth new pair. A learned string holds two frames.
+    const std::vector<std::string> lines {
+        "40000,3,1,96,24,48,24,24,24,B,C,B,C,C,B,C,C,C,24,1032",
+        "40000,3,1,96,24,48,24,24,24BCBCCBCCC24,1032",
+        "40000,1,1,96,24,48,24,24,24BCBCCBCCC24,1032ABCBCBCCBCCCD",
+    };
+    const std::vector<double> frame = Frame(kPower);
+    for (const std::string &line : lines) {
+        const std::vector<ListedKey> keys = Read(line);
+        ASSERT_EQ(keys.size(), 1u) << line;
+        EXPECT_EQ(keys[0].kind, ListedKey::Kind::Durations) << line << ": " << keys[0].text;
+        EXPECT_EQ(keys[0].signal.repeat, line.ends_with('D') ? Times(frame, frame) : frame) << line;
+    }
+}
+
+TEST(SendirReader, SplitsAtTheOffsetAndTimesCountsByTheirCarrier)
+{
+    // Offset 3: the first pair is sent once, the rest repeated.
+    ExpectKeys(Read("Junk first\tsendir,1:1,1,40000,2,3,4,400," + Counts(kPower)),
+               {{1, "Junk first", 40000, {100, 10000}, Frame(kPower)}});
+    // A learned carrier: a count is 10^6 / 40064 µs.
+    const auto keys = Read("40064,1,1,96,24,48,1000");
+    ASSERT_EQ(keys.size(), 1u);
+    const std::vector<double> expected {96e6 / 40064, 24e6 / 40064, 48e6 / 40064, 1000e6 / 40064};
+    EXPECT_EQ(keys[0].signal.repeat, expected);
+    EXPECT_EQ(keys[0].signal.carrierHz, 40064);
+}
+
+TEST(SendirReader, RefusesALineWithItsReasonAndReadsTheRest)
+{
+    struct Case
+    {
+        std::string line;
+        std::string reason;
+    };
+    const std::vector<Case> cases {
+        {"sendir", "the command ends after sendir"},
+        {"sendir,1:1", "the command ends before its ID"},
+        {"sendir,1,1,40000,3,1,96,24", "module:port \u201C1\u201D is not two numbers with a colon"},
+        {"sendir,1:1,x,40000,3,1,96,24", "ID \u201Cx\u201D is not a whole number"},
+        {"sendir,1:1,1,,3,1,96,24", "the command has no frequency"},
+        {"40k,3,1,96,24", "frequency \u201C40k\u201D is not a number of Hz"},
+        {"1000,3,1,96,24", "frequency 1000 Hz is outside 15000 to 500000 Hz"},
+        {"600000,3,1,96,24", "frequency 600000 Hz is outside 15000 to 500000 Hz"},
+        {"40000", "the command ends before its repeat"},
+        {"40000,0,1,96,24", "repeat 0 is outside 1 to 50"},
+        {"40000,51,1,96,24", "repeat 51 is outside 1 to 50"},
+        {"40000,3", "the command ends before its offset"},
+        {"40000,3,2,96,24", "offset 2 is not odd: a repeat starts again at an on time"},
+        {"40000,3,5,96,24", "offset 5 is past the last of the 2 counts"},
+        {"40000,3,1", "the command holds no on/off counts"},
+        {"40000,3,1,96,24,48", "the counts end on an on time, with no off time after it"},
+        {"40000,3,1,96,24,,48,24", "a count is missing between two commas"},
+        {"40000,3,1,96,24,48,24,", "the counts end in a comma"},
+        {"40000,3,1,96,24,48 24", "a comma is missing after count \u201C48\u201D"},
+        {"40000,3,1,96,24,99999999999,24", "count \u201C99999999999\u201D is too large"},
+        {"40000,3,1,A", "letter A names no pair: no pair comes before it"},
+        {"40000,3,1,96,24,B", "letter B names no pair: only 1 pair comes before it"},
+        {"40000,3,1,96,A", "letter A stands where an off count belongs"},
+        {"40000,3,1,96,24,P", "\u201CP\u201D is neither a count nor a letter A to O"},
+        {"40000,3,1,96,24,b", "\u201Cb\u201D is neither a count nor a letter A to O"},
+        {"Power\t", "no sendir command after the name"},
+        {"0000 0067 0000 000D 0060 0018",
+         "frequency \u201C0000 0067 0000 000D 0060\u2026\u201D is not a number of Hz"},
+    };
+    for (const Case &c : cases) {
+        const std::vector<ListedKey> keys = Read(c.line + "\nGood\t40000,3,1," + Counts(kPower));
+        ASSERT_EQ(keys.size(), 2u) << c.line;
+        EXPECT_EQ(keys[0].kind, ListedKey::Kind::Refused) << c.line;
+        EXPECT_EQ(keys[0].line, 1u);
+        EXPECT_EQ(keys[0].text, c.reason) << c.line;
+        EXPECT_EQ(keys[1].kind, ListedKey::Kind::Durations) << c.line;
+        EXPECT_EQ(keys[1].signal.repeat, Frame(kPower)) << c.line;
+    }
+}
+
+TEST(SendirBid, IsSureOfThePrefixAndLessOfTheShortForm)
+{
+    struct Case
+    {
+        std::vector<std::string_view> lines;
+        int bid;
+    };
+    const std::vector<Case> cases {
+        {{"sendir,1:1,1,40000,3,1,96,24", "sendir,1:1,1,40000,3,1,96,24"}, 100},
+        {{"# TV", "Power\tsendir,1:1,1,40000,3,1,96,24\r", ""}, 100},
+        {{"Power\t40000,3,1,96,24", "Mute\t40000,3,1,96,24"}, 80},
+        {{"Power\tsendir,1:1,1,40000,3,1,96,24", "Mute\t40000,3,1,96,24"}, 80},
+        {{"Sony TV", "sendir,1:1,1,40000,3,1,96,24"}, 50},
+        {{"Sony TV", "40000,3,1,96,24"}, 30},
+        {{"0000 0067 0000 000D 0060 0018"}, 0},
+        {{"functionname,protocol,device,subdevice,function", "Power,Sony12,1,-1,21"}, 0},
+        {{"Filetype: IR signals file"}, 0},
+        {{"1,2,3,4"}, 0}, // a frequency no unit sends
+        {{"sendir"}, 0},
+        {{}, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Bid(c.lines), c.bid) << (c.lines.empty() ? "" : c.lines.back());
+}
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SendirWriter, WritesOneLineAKeyThreeFramesAt40kHz)
+{
+    const std::vector<NamedKey> keys {
+        {"Power", kPower},
+        {"Input", kInput},
+        {"Menu", kMenu},
+        {"", KeyFromFrame(12, 31, 0, 127)},
+    };
+    const WriteResult result = Write(keys);
+    EXPECT_EQ(result.text, ReadFile(FORMATS_TESTDATA "/sendir.txt"));
+    EXPECT_TRUE(result.changes.empty());
+}
+
+TEST(SendirWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
+{
+    const std::vector<NamedKey> keys {
+        {"Lautst\u00E4rke +", kPower}, // any character but a control one stands
+        {"#1 Favourite", kPower}, // written after a space, not as a comment
+        {"Tab\there", kPower},         {" Mute ", kPower},
+        {"Line\r\nbreak", kPower},     {"\t", kPower},
+        {"Wide", {12, 32, 0, 21}},
+    };
+    const WriteResult result = Write(keys);
+    std::vector<std::string> names;
+    for (const ListedKey &key : Read(result.text)) {
+        EXPECT_EQ(key.kind, ListedKey::Kind::Durations) << key.text;
+        names.push_back(key.name);
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string> {"Lautst\u00E4rke +", "#1 Favourite", "Tab here", "Mute",
+                                         "Line  break", ""}));
+    const std::string why
+        = ": a name in a list of sendir lines is one line with no tabs or blanks at its ends";
+    EXPECT_EQ(result.changes,
+              (std::vector<std::string> {
+                  "\u201CTab\u2192here\u201D written as \u201CTab here\u201D" + why,
+                  "\u201C Mute \u201D written as \u201CMute\u201D" + why,
+                  "\u201CLine\u21B5\u21B5break\u201D written as \u201CLine  break\u201D" + why,
+                  "\u201C\u2192\u201D written as \u201C\u201D" + why,
+                  "\u201CWide\u201D left out: its numbers are not those of a 12-, 15- or 20-bit "
+                  "Sony key",
+              }));
+}
+
+TEST(SendirWriter, WhatItWritesReadsBackAsEachKeysFrame)
+{
+    std::vector<SircKey> sirc;
+    for (unsigned function : {0u, 1u, 64u, 126u, 127u})
+        for (unsigned device : {0u, 1u, 16u, 30u, 31u}) {
+            sirc.push_back({12, device, 0, function});
+            for (unsigned second : {0u, 1u, 4u, 7u})
+                sirc.push_back({15, device, second, function});
+            for (unsigned second : {0u, 1u, 128u, 254u, 255u})
+                sirc.push_back({20, device, second, function});
+        }
+    std::mt19937 random(20261222);
+    for (int i = 0; i < 600; ++i) {
+        const int bits = std::array {12, 15, 20}[i % 3];
+        const unsigned second = bits == 12 ? 0 : random() % (bits == 15 ? 8 : 256);
+        sirc.push_back({bits, unsigned(random() % 32), second, unsigned(random() % 128)});
+    }
+    std::vector<NamedKey> keys;
+    for (const SircKey &key : sirc)
+        keys.push_back({"Key " + std::to_string(keys.size() + 1), key});
+
+    const WriteResult result = Write(keys);
+    EXPECT_TRUE(result.changes.empty());
+    const std::vector<ListedKey> read = Read(result.text);
+    ASSERT_EQ(read.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].name + ": " + read[i].text);
+        EXPECT_EQ(read[i].kind, ListedKey::Kind::Durations);
+        EXPECT_EQ(read[i].name, keys[i].name);
+        EXPECT_EQ(read[i].signal.carrierHz, 40000);
+        EXPECT_TRUE(read[i].signal.once.empty());
+        EXPECT_EQ(read[i].signal.repeat, Frame(keys[i].key));
+    }
+}
+
+} // namespace
+} // namespace formats::sendir
