@@ -110,14 +110,17 @@ TEST(SendirReader, ReadsKeysOfAllThreeCountsInEveryShape)
 {
     // As iTach libraries and users keep them: CR LF, comments, the short
     // form, spaces and capitals in the prefix, names before a tab.
-    const std::string file = "# A Sony TV\r\n"
-                             "Power\tsendir,1:1,1,40000,3,1,"
-        + Counts(kPower)
-        + "\r\n"
-          "\r\n"
-          "Input\t40000,3,1,"
-        + Counts(kInput) + "\r\n" + "  Menu  \tSENDIR, 4:3, 17, 40000, 1, 1, " + Counts(kMenu)
-        + "\r\n" + "sendir,1:1,1,40000,3,1," + Counts(kPower) + "\r\n";
+    const std::vector<std::string> lines {
+        "# A Sony TV",
+        "Power\tsendir,1:1,1,40000,3,1," + Counts(kPower),
+        "",
+        "Input\t40000,3,1," + Counts(kInput),
+        "  Menu  \tSENDIR, 4:3, 17, 40000, 1, 1, " + Counts(kMenu),
+        "sendir,1:1,1,40000,3,1," + Counts(kPower),
+    };
+    std::string file;
+    for (const std::string &line : lines)
+        file += line + "\r\n";
     ExpectKeys(Read(file),
                {
                    {2, "Power", 40000, {}, Frame(kPower)},
