@@ -198,11 +198,10 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
-        std::string fault = "line " + std::to_string(number) + ": " + Quoted(line)
-            + " is not a \xE2\x80\x9Ckey: value\xE2\x80\x9D line";
-        if (inBlock_) {
+        std::string fault = Quoted(line) + " is not a \xE2\x80\x9Ckey: value\xE2\x80\x9D line";
+        if (inBlock_) { // the block's key is reported at its name: say which line
             if (!fault_)
-                fault_ = std::move(fault);
+                fault_ = "line " + std::to_string(number) + ": " + fault;
         } else {
             key_ = ListedKey {};
             key_.line = number;

@@ -225,7 +225,7 @@ TEST(FlipperReader, RefusesLinesOutsideBlocksOneByOne)
     const std::vector<std::string> expected {
         "1 : refused: \u201CFlipper SubGhz Key File\u201D is a Flipper file of another kind, not "
         "of IR signals",
-        "2 : refused: line 2: \u201C0000 0067 0000 000D 0060\u2026\u201D is not a \u201Ckey: "
+        "2 : refused: \u201C0000 0067 0000 000D 0060\u2026\u201D is not a \u201Ckey: "
         "value\u201D line",
         "3 Power: 12-bit device 1 second 0 function 21",
     };

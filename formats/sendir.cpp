@@ -149,7 +149,10 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
 {
     counts.clear();
     pairs.clear();
-    enum class After { Start, Comma, Number, Blank, Letter };
+    // Where the reading stands: at the start, after a comma or a letter,
+    // inside a number, or past a number's end, where only a comma or a
+    // letter may follow.
+    enum class After { Start, Comma, Number, Spaced, Letter };
     After after = After::Start;
     std::uint64_t number = 0;
     std::size_t numberStart = 0, numberEnd = 0;
@@ -170,7 +173,7 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (IsDigit(c)) {
-            if (after == After::Blank)
+            if (after == After::Spaced)
                 return "a comma is missing after count "
                     + Quoted(text.substr(numberStart, numberEnd - numberStart));
             if (after != After::Number) {
@@ -181,17 +184,14 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
             after = After::Number;
             continue;
         }
-        if (after == After::Number && !IsBlank(c)) {
+        if (after == After::Number) { // a number ends at anything but a digit
             if (auto fault = endNumber(i))
                 return fault;
+            after = After::Spaced;
         }
-        if (IsBlank(c)) {
-            if (after == After::Number) {
-                if (auto fault = endNumber(i))
-                    return fault;
-                after = After::Blank;
-            }
-        } else if (c == ',') {
+        if (IsBlank(c))
+            continue;
+        if (c == ',') {
             if (after == After::Start || after == After::Comma)
                 return std::string("a count is missing between two commas");
             after = After::Comma;
@@ -209,7 +209,10 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
             counts.push_back(pairs[index].second);
             after = After::Letter;
         } else {
-            return Quoted(text.substr(i, 1)) + " is neither a count nor a letter A to O";
+            std::size_t end = i + 1; // the whole character, for a message that shows it
+            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+                ++end;
+            return Quoted(text.substr(i, end - i)) + " is neither a count nor a letter A to O";
         }
     }
     if (after == After::Number) {

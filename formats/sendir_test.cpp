@@ -195,6 +195,8 @@ TEST(SendirReader, RefusesALineWithItsReasonAndReadsTheRest)
         {"40000,3,1,96,A", "letter A stands where an off count belongs"},
         {"40000,3,1,96,24,P", "\u201CP\u201D is neither a count nor a letter A to O"},
         {"40000,3,1,96,24,b", "\u201Cb\u201D is neither a count nor a letter A to O"},
+        {"40000,3,1,96,24,\u00E4", "\u201C\u00E4\u201D is neither a count nor a letter A to O"},
+        {"40000,3,1,96, ,24", "a count is missing between two commas"},
         {"Power\t", "no sendir command after the name"},
         {"0000 0067 0000 000D 0060 0018",
          "frequency \u201C0000 0067 0000 000D 0060\u2026\u201D is not a number of Hz"},
