@@ -1,0 +1,2 @@
+#include "code_lines.h"
+#include <gtest/gtest.h>
