@@ -36,16 +36,26 @@ constexpr std::string_view kZeros = "0000";
 
 constexpr bool IsBlank(char c)
 {
-    return c == ' ' || c == '\t' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// Without blanks around it: spaces, tabs, line ends, and the no-break spaces
+// of a text copied from a web page.
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
+    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    for (;;) {
+        if (!text.empty() && IsBlank(text.front()))
+            text.remove_prefix(1);
+        else if (!text.empty() && IsBlank(text.back()))
+            text.remove_suffix(1);
+        else if (text.starts_with(kNoBreakSpace))
+            text.remove_prefix(kNoBreakSpace.size());
+        else if (text.ends_with(kNoBreakSpace))
+            text.remove_suffix(kNoBreakSpace.size());
+        else
+            return text;
+    }
 }
 
 int HexDigit(char c)
