@@ -113,13 +113,16 @@ void SplitWords(std::string_view line, std::vector<std::string_view> &words)
     }
 }
 
-// A whole number, decimal or 0x hexadecimal, of at most 64 bits.
+// A whole number of at most 64 bits, read as LIRC reads one (strtoull of
+// base 0): 0x hexadecimal, octal when it starts with 0, otherwise decimal.
 std::optional<std::uint64_t> Number(std::string_view word)
 {
     unsigned base = 10;
     if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
         base = 16;
         word.remove_prefix(2);
+    } else if (word.size() > 1 && word[0] == '0') {
+        base = 8;
     }
     if (word.empty())
         return std::nullopt;
@@ -128,11 +131,11 @@ std::optional<std::uint64_t> Number(std::string_view word)
         unsigned digit;
         if (c >= '0' && c <= '9')
             digit = unsigned(c - '0');
-        else if (base == 16 && Lower(c) >= 'a' && Lower(c) <= 'f')
+        else if (Lower(c) >= 'a' && Lower(c) <= 'f')
             digit = unsigned(Lower(c) - 'a' + 10);
         else
             return std::nullopt;
-        if (value > (UINT64_MAX - digit) / base)
+        if (digit >= base || value > (UINT64_MAX - digit) / base)
             return std::nullopt;
         value = value * base + digit;
     }
@@ -491,9 +494,8 @@ void Reader::Code(std::span<const std::string_view> words, std::size_t number, K
     }
 }
 
-void Reader::RawLine(std::span<const std::string_view> words, std::size_t number)
+void Reader::RawLine(std::span<const std::string_view> words)
 {
-    (void)number;
     for (std::string_view word : words) {
         if (!rawFault_.empty())
             return;
@@ -598,7 +600,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         }
         if (!rawOpen_)
             return Refuse(number, {}, "Durations with no \u201Cname\u201D line before them.", sink);
-        return RawLine(words_, number);
+        return RawLine(words_);
     }
     }
 }

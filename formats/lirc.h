@@ -18,7 +18,8 @@
 //
 // Keywords are read in any case; a line whose first word starts with '#' is
 // a comment, and so is the rest of a line from a word that starts with '#';
-// numbers are decimal or 0x hexadecimal.
+// numbers are decimal, 0x hexadecimal or, as LIRC reads them, octal when
+// they start with 0.
 //
 // LIRC sends a code as the header, then pre_data, the code and post_data,
 // each most significant bit first within its width, then the ptrail pulse.
@@ -76,7 +77,8 @@ public:
     void Line(std::string_view line, std::size_t number, KeySink &sink) override;
     void Finish(KeySink &sink) override;
 
-    // A remote's parameters, as far as they are read.
+    // The reader's own records, named here for the helpers that work on
+    // them. A remote's parameters, as far as they are read:
     struct Pair
     {
         std::uint64_t on = 0, off = 0;
@@ -113,7 +115,7 @@ private:
     void BeginCodes(KeySink &sink);
     void Parameter(std::span<const std::string_view> words, std::size_t number);
     void Code(std::span<const std::string_view> words, std::size_t number, KeySink &sink);
-    void RawLine(std::span<const std::string_view> words, std::size_t number);
+    void RawLine(std::span<const std::string_view> words);
     void FinishRawCode(KeySink &sink);
     void Refuse(std::size_t number, std::string name, std::string reason, KeySink &sink);
 

@@ -53,6 +53,11 @@ TEST(LircReader, ReadsEveryWayASonyRemoteIsWritten)
         {"decimal codes and upper-case hexadecimal digits",
          SircRemote("TV", "  bits 12\n", "    A 2704\n    B 0XA90\n"),
          {"9 A [TV] 12 1.0 21", "10 B [TV] 12 1.0 21"}},
+        {"a leading 0 is octal, as LIRC reads numbers",
+         SircRemote("TV", "  bits 8\n  pre_data_bits 4\n  pre_data 012\n",
+                    "    A 0220\n    B 09\n"),
+         {"11 A [TV] 12 1.0 21",
+          "12 B [TV] refused: The code \u201C09\u201D of \u201CB\u201D is not a number."}},
 
         // The same frames split between pre_data, the code and post_data.
         {"pre_data of 4 bits",
