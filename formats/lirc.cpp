@@ -675,8 +675,9 @@ void AppendPadded(std::string &out, std::string_view text, std::size_t width)
 WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
 {
     WriteResult result;
-    const std::string device = LircName(options.deviceName);
-    if (device != options.deviceName)
+    const std::string device = options.deviceName.empty() ? std::string(kDefaultDeviceName)
+                                                          : LircName(options.deviceName);
+    if (!options.deviceName.empty() && device != options.deviceName)
         result.changes.push_back("The device name " + Quoted(options.deviceName) + " is written "
                                  + Quoted(device)
                                  + ": a LIRC name is one word of printable characters.");
@@ -712,7 +713,7 @@ WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
         out += "  frequency    " + std::to_string(kCarrierHz) + "\n\n";
         out += "  begin codes\n";
 
-        std::set<std::string> taken; // LIRC's irsend finds names in any case
+        std::set<std::string> taken; // lircd looks a key's name up in any case
         for (const NamedKey &key : keys) {
             if (!inBlock(key))
                 continue;

@@ -132,10 +132,13 @@ private:
 
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();
 
+inline constexpr std::string_view kDefaultDeviceName = "Sony";
+
 struct WriteOptions
 {
-    // The remotes are named this and their bit count: "Sony_12" ...
-    std::string deviceName = "Sony";
+    // The remotes are named this and their bit count: "Sony_12" ...; an
+    // empty name is kDefaultDeviceName.
+    std::string deviceName = std::string(kDefaultDeviceName);
 };
 
 // One remote a bit count, in the order 12, 15, 20, each with the keys of

@@ -402,7 +402,7 @@ std::vector<NamedKey> RoundTripKeys()
 TEST(LircWriter, WritesWhatItsReaderReadsBackTheSame)
 {
     const std::vector<NamedKey> keys = RoundTripKeys();
-    const WriteResult written = Write(keys);
+    const WriteResult written = Write(keys, {""});
     EXPECT_TRUE(written.changes.empty());
 
     Reader reader;
