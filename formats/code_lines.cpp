@@ -1,0 +1,310 @@
+#include "code_lines.h"
+
+#include "pc_code.h"
+#include "quote.h"
+
+#include <algorithm>
+#include <string>
+
+namespace formats::code_lines {
+
+namespace {
+
+// The models here are the window's, by name and suffix, in the same order.
+constexpr bool SameAsTheWindowsModels()
+{
+    for (std::size_t m = 0; m < kModels.size(); ++m) {
+        const std::u32string_view label = conversion::kRemoteModels[m].label;
+        const std::u32string_view suffix = conversion::kRemoteModels[m].suffix;
+        if (suffix.size() != kModels[m].suffix.size() || label.size() < kModels[m].name.size())
+            return false;
+        for (std::size_t i = 0; i < suffix.size(); ++i)
+            if (suffix[i] != char32_t(kModels[m].suffix[i]))
+                return false;
+        for (std::size_t i = 0; i < kModels[m].name.size(); ++i)
+            if (label[i] != char32_t(kModels[m].name[i]))
+                return false;
+    }
+    return true;
+}
+static_assert(SameAsTheWindowsModels());
+
+// Where each field stands in the twenty digits.
+constexpr std::size_t kBitsCodeAt = 0, kDeviceAt = 2, kSecondAt = 4, kZerosAt = 6, kFunctionAt = 10,
+                      kSuffixAt = 12;
+constexpr std::string_view kZeros = "0000";
+
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Without blanks around it: spaces, tabs, line ends, and the no-break spaces
+// of a text copied from a web page.
+std::string_view Trimmed(std::string_view text)
+{
+    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+    for (;;) {
+        if (!text.empty() && IsBlank(text.front()))
+            text.remove_prefix(1);
+        else if (!text.empty() && IsBlank(text.back()))
+            text.remove_suffix(1);
+        else if (text.starts_with(kNoBreakSpace))
+            text.remove_prefix(kNoBreakSpace.size());
+        else if (text.ends_with(kNoBreakSpace))
+            text.remove_suffix(kNoBreakSpace.size());
+        else
+            return text;
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+unsigned HexField(std::string_view digits)
+{
+    unsigned value = 0;
+    for (char c : digits)
+        value = value * 16 + unsigned(HexDigit(c));
+    return value;
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'f')
+            c = char(c - 'a' + 'A');
+    return upper;
+}
+
+// "20, 32 in decimal": a field as the line holds it and as the window's
+// decimal entries take it.
+std::string FieldValue(std::string_view digits, unsigned value)
+{
+    return Upper(digits) + ", " + std::to_string(value) + " in decimal";
+}
+
+// The line split into its name (when it has a tab) and its code.
+struct Split
+{
+    std::string_view name;
+    std::string_view code;
+};
+
+Split SplitLine(std::string_view line)
+{
+    const std::size_t tab = line.rfind('\t');
+    if (tab == std::string_view::npos)
+        return {{}, Trimmed(line)};
+    return {Trimmed(line.substr(0, tab)), Trimmed(line.substr(tab + 1))};
+}
+
+bool IsComment(std::string_view line)
+{
+    const std::string_view trimmed = Trimmed(line);
+    return trimmed.empty() || trimmed.front() == '#';
+}
+
+std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (number == 1 && line.starts_with(kBom))
+        line.remove_prefix(kBom.size());
+    return line;
+}
+
+} // namespace
+
+bool HasCodeLineShape(std::string_view text)
+{
+    return text.size() == kCodeLineDigits
+        && std::all_of(text.begin(), text.end(), [](char c) { return HexDigit(c) >= 0; });
+}
+
+conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
+{
+    if (!HasCodeLineShape(text))
+        return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits.";
+
+    const std::string_view bitsCode = text.substr(kBitsCodeAt, 2);
+    const int bits = bitsCode == "01" ? 12 : bitsCode == "02" ? 15 : bitsCode == "03" ? 20 : 0;
+    if (bits == 0)
+        return "The code line's bits code is " + Upper(bitsCode)
+            + ", not 01, 02 or 03 (12, 15 or 20 bits).";
+
+    const std::string_view zeros = text.substr(kZerosAt, kZeros.size());
+    if (zeros != kZeros)
+        return "The code line's digits 7 to 10 are " + Upper(zeros) + ", not 0000.";
+
+    const std::string suffix = Upper(text.substr(kSuffixAt));
+    const auto model = std::find_if(kModels.begin(), kModels.end(),
+                                    [&suffix](const Model &m) { return m.suffix == suffix; });
+    if (model == kModels.end()) {
+        std::string known;
+        for (const Model &m : kModels)
+            known += std::string(known.empty() ? "" : ", ") + std::string(m.suffix) + " "
+                + std::string(m.name);
+        return "The code line ends in " + suffix + ", the suffix of no model (" + known + ").";
+    }
+
+    const std::string_view deviceDigits = text.substr(kDeviceAt, 2);
+    const std::string_view secondDigits = text.substr(kSecondAt, 2);
+    const std::string_view functionDigits = text.substr(kFunctionAt, 2);
+    const conversion::SircKey key {bits, HexField(deviceDigits), HexField(secondDigits),
+                                   HexField(functionDigits)};
+    if (key.device > 31)
+        return "The code line's device field is " + FieldValue(deviceDigits, key.device)
+            + ": more than 31, the largest a SIRC frame holds.";
+    if (bits == 12 && key.second != 0)
+        return "The code line's second device field is " + Upper(secondDigits)
+            + ", but a 12-bit key has none (00).";
+    if (bits == 15 && key.second > 7)
+        return "The code line's second device field is " + FieldValue(secondDigits, key.second)
+            + ": more than 7, the largest a 15-bit key holds.";
+    if (key.function > 127)
+        return "The code line's function is " + FieldValue(functionDigits, key.function)
+            + ": more than 127, the largest a SIRC frame holds.";
+    return CodeLineKey {&*model, key};
+}
+
+std::string_view VariantName(int bits)
+{
+    switch (bits) {
+    case 12:
+        return "Sony 12";
+    case 15:
+        return "Sony 15";
+    case 20:
+        return "Sony 20";
+    default:
+        return {};
+    }
+}
+
+std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
+{
+    text = Trimmed(text);
+    if (!HasCodeLineShape(text))
+        return std::nullopt;
+    auto read = ReadCodeLine(text);
+    if (!read)
+        return CodeLineDescription {std::nullopt, read.failure()};
+    const CodeLineKey &line = read.value();
+    std::string device = std::to_string(line.key.device);
+    if (line.key.bits != 12)
+        device += "." + std::to_string(line.key.second);
+    return CodeLineDescription {line,
+                                "an " + std::string(line.model->name) + " code line: "
+                                    + std::string(VariantName(line.key.bits)) + ", device " + device
+                                    + ", function " + std::to_string(line.key.function)};
+}
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    std::size_t lines = 0, shaped = 0, used = 0;
+    bool firstIsShaped = false;
+    for (std::size_t i = 0; i < firstLines.size(); ++i) {
+        const std::string_view line = WithoutByteOrderMark(firstLines[i], i + 1);
+        if (IsComment(line))
+            continue;
+        const std::string_view code = SplitLine(line).code;
+        const bool isShaped = HasCodeLineShape(code);
+        if (lines == 0)
+            firstIsShaped = isShaped;
+        ++lines;
+        shaped += isShaped;
+        used += isShaped && ReadCodeLine(code).ok();
+    }
+    if (lines == 0 || shaped == 0)
+        return 0;
+    if (used == lines)
+        return 95;
+    if (shaped == lines)
+        return 80; // code lines, some of which no model uses
+    return firstIsShaped ? 60 : 30;
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    line = WithoutByteOrderMark(line, number);
+    if (IsComment(line))
+        return;
+    const auto [name, code] = SplitLine(line);
+    key_.name = name;
+    key_.line = number;
+    key_.key = {};
+    auto read = ReadCodeLine(code);
+    if (read) {
+        key_.kind = ListedKey::Kind::Numbers;
+        key_.origin = read.value().model->name;
+        key_.key = read.value().key;
+        key_.text.clear();
+    } else {
+        key_.kind = ListedKey::Kind::Refused;
+        key_.origin.clear();
+        key_.text = read.failure();
+    }
+    sink.Key(key_);
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+// name as one names-and-codes line holds it: on one line, no blanks around
+// it, not starting with '#'.
+std::string WritableName(std::string_view name)
+{
+    std::string written;
+    written.reserve(name.size());
+    for (char c : name)
+        written += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    written = std::string(Trimmed(written));
+    if (!written.empty() && written.front() == '#')
+        written.insert(0, "_");
+    return written;
+}
+
+} // namespace
+
+WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
+{
+    const Model &model = kModels[options.model];
+    WriteResult result;
+    result.text.reserve(keys.size() * (kCodeLineDigits + 1));
+    for (const NamedKey &key : keys) {
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back("The key " + Quoted(key.name)
+                                     + " is left out: its fields do not fit a SIRC frame of "
+                                     + std::to_string(key.key.bits) + " bits.");
+            continue;
+        }
+        if (options.layout == Layout::NamesAndCodes) {
+            const std::string name = WritableName(key.name);
+            if (name != key.name)
+                result.changes.push_back("The name " + Quoted(key.name) + " is written "
+                                         + Quoted(name)
+                                         + ": a name here is one line, with no blanks around it "
+                                           "and no '#' first.");
+            result.text += name;
+            result.text += '\t';
+        }
+        result.text += conversion::CodeLine(key.key, model.suffix);
+        result.text += '\n';
+    }
+    return result;
+}
+
+} // namespace formats::code_lines

@@ -1,0 +1,749 @@
+#include "lirc.h"
+
+#include "quote.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <set>
+
+namespace formats::lirc {
+
+namespace {
+
+// SIRC's timings in µs: a lead-in of 4T on and 1T off, a 1 of 2T on, a 0 of
+// 1T on, each bit followed by 1T off, T = 600 µs; a frame every 45 ms.
+constexpr double kUnit = 600;
+constexpr double kLeadInOn = 4 * kUnit, kLeadInOff = kUnit;
+constexpr double kOneOn = 2 * kUnit, kZeroOn = kUnit, kBitOff = kUnit;
+constexpr unsigned kFramePeriod = 45000;
+constexpr unsigned kCarrierHz = 40000;
+
+// A timing of a remote fits SIRC's within 100 µs or 30 %, whichever is the
+// wider: IrpTransmogrifier's tolerances. Real Sony captures (lead-ins of
+// 2400-2550 µs, 0 bursts of 542-700 µs, 1 bursts of 1150-1353 µs) all fit,
+// and the 0 and the 1 stay well apart.
+constexpr double kAbsoluteTolerance = 100, kRelativeTolerance = 0.3;
+
+bool Near(std::uint64_t value, double nominal)
+{
+    const double tolerance = std::max(kAbsoluteTolerance, kRelativeTolerance * nominal);
+    return double(value) >= nominal - tolerance && double(value) <= nominal + tolerance;
+}
+
+// The lead-ins of other protocols that Sony files are seen mixed with, to
+// say what a remote is rather than only what it is not; named only within
+// 5 %, as JVC's 8400 4200 is close to NEC's.
+struct LeadIn
+{
+    std::string_view protocol;
+    double on, off;
+};
+constexpr std::array<LeadIn, 3> kOtherLeadIns {{
+    {"NEC", 9000, 4500},
+    {"Samsung", 4500, 4500},
+    {"Panasonic", 3456, 1728},
+}};
+constexpr double kLeadInNameTolerance = 0.05;
+
+std::string_view ProtocolOfLeadIn(const Reader::Pair &header)
+{
+    const auto near = [](std::uint64_t value, double nominal) {
+        return double(value) >= nominal * (1 - kLeadInNameTolerance)
+            && double(value) <= nominal * (1 + kLeadInNameTolerance);
+    };
+    for (const LeadIn &leadIn : kOtherLeadIns)
+        if (near(header.on, leadIn.on) && near(header.off, leadIn.off))
+            return leadIn.protocol;
+    return {};
+}
+
+// Flags of codes that are not pulse widths at all.
+constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC", "RC6",    "RCMM",
+                                                           "GRUNDIG", "BO",        "SERIAL", "XMP"};
+
+// No SIRC key needs this many durations (three frames are some 130); a raw
+// code longer than this is refused rather than held, so memory stays
+// bounded.
+constexpr std::size_t kMaxDurations = 4096;
+
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool Is(std::string_view word, std::string_view keyword)
+{
+    return word.size() == keyword.size()
+        && std::equal(word.begin(), word.end(), keyword.begin(),
+                      [](char a, char b) { return Lower(a) == b; });
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return upper;
+}
+
+// The words of a line, up to a word that starts a comment.
+void SplitWords(std::string_view line, std::vector<std::string_view> &words)
+{
+    words.clear();
+    std::size_t at = 0;
+    while (at < line.size()) {
+        while (at < line.size() && IsBlank(line[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < line.size() && !IsBlank(line[at]))
+            ++at;
+        if (at == start)
+            break;
+        const std::string_view word = line.substr(start, at - start);
+        if (word.front() == '#')
+            break;
+        words.push_back(word);
+    }
+}
+
+// A whole number of at most 64 bits, read as LIRC reads one (strtoull of
+// base 0): 0x hexadecimal, octal when it starts with 0, otherwise decimal.
+std::optional<std::uint64_t> Number(std::string_view word)
+{
+    unsigned base = 10;
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+        base = 16;
+        word.remove_prefix(2);
+    } else if (word.size() > 1 && word[0] == '0') {
+        base = 8;
+    }
+    if (word.empty())
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : word) {
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = unsigned(c - '0');
+        else if (Lower(c) >= 'a' && Lower(c) <= 'f')
+            digit = unsigned(Lower(c) - 'a' + 10);
+        else
+            return std::nullopt;
+        if (digit >= base || value > (UINT64_MAX - digit) / base)
+            return std::nullopt;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+std::string Hex(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string PairText(const Reader::Pair &pair)
+{
+    return std::to_string(pair.on) + " " + std::to_string(pair.off);
+}
+
+std::uint64_t ReverseBits(std::uint64_t value, std::uint64_t width)
+{
+    std::uint64_t reversed = 0;
+    for (std::uint64_t i = 0; i < width; ++i)
+        reversed = (reversed << 1) | ((value >> i) & 1);
+    return reversed;
+}
+
+std::uint64_t Mask(std::uint64_t width)
+{
+    return width >= 64 ? ~0ull : (1ull << width) - 1;
+}
+
+std::string RemoteLabel(const Reader::Remote &remote)
+{
+    return remote.name.empty() ? "The remote of line " + std::to_string(remote.line)
+                               : "The remote " + Quoted(remote.name);
+}
+
+// How the remote's codes make SIRC frames, or why they do not.
+conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &remote)
+{
+    if (!remote.otherEncoding.empty())
+        return "its flags say " + remote.otherEncoding + ", a code other than SIRC's pulse widths";
+    if (!remote.header)
+        return std::string("it has no header, and a SIRC frame starts with a 2400 600 lead-in");
+    if (!Near(remote.header->on, kLeadInOn) || !Near(remote.header->off, kLeadInOff)) {
+        const std::string_view protocol = ProtocolOfLeadIn(*remote.header);
+        return "header " + PairText(*remote.header) + " is "
+            + (protocol.empty() ? std::string() : std::string(protocol) + "'s lead-in, ")
+            + "not SIRC's 2400 600";
+    }
+    if (!remote.one || !remote.zero)
+        return std::string("it gives no one or no zero");
+    const bool offsFit = Near(remote.one->off, kBitOff) && Near(remote.zero->off, kBitOff);
+    const bool straight = Near(remote.one->on, kOneOn) && Near(remote.zero->on, kZeroOn);
+    // A capture whose pulses came out the other way round: what it calls 1
+    // is SIRC's 0.
+    const bool inverted = Near(remote.one->on, kZeroOn) && Near(remote.zero->on, kOneOn);
+    if (!offsFit || !(straight || inverted))
+        return "one " + PairText(*remote.one) + " and zero " + PairText(*remote.zero)
+            + " are not SIRC's 1200 600 and 600 600";
+    if (remote.plead != 0)
+        return std::string("its plead pulse is not in a SIRC frame");
+    if ((remote.pre && (remote.pre->on || remote.pre->off))
+        || (remote.post && (remote.post->on || remote.post->off)))
+        return std::string("its pre or post pulse between the fields is not in a SIRC frame");
+    if (!remote.bits)
+        return std::string("it gives no bits");
+
+    Reader::Frame frame;
+    frame.inverted = inverted;
+    const std::uint64_t dataBits = *remote.bits + remote.preDataBits + remote.postDataBits;
+    if (*remote.bits > 64 || remote.preDataBits > 64 || remote.postDataBits > 64 || dataBits > 64)
+        return "its codes have " + std::to_string(dataBits)
+            + " bits, and a SIRC frame has 12, 15 or 20";
+    frame.dataBits = int(dataBits);
+    std::uint64_t bits = dataBits;
+    if (remote.ptrail != 0) {
+        // The last bit's pulse, which LIRC, pairing each pulse with the
+        // space after it, finds alone before the gap.
+        if (!Near(remote.ptrail, kZeroOn) && !Near(remote.ptrail, kOneOn))
+            return "its ptrail " + std::to_string(remote.ptrail)
+                + " is not a SIRC bit's pulse (600 or 1200)";
+        frame.trailBit = true;
+        frame.trailValue = Near(remote.ptrail, kOneOn) ? 1 : 0;
+        ++bits;
+    }
+    if (bits != 12 && bits != 15 && bits != 20)
+        return "its codes have " + std::to_string(dataBits) + " bits"
+            + (frame.trailBit ? " and a ptrail pulse, " + std::to_string(bits) + " in all" : "")
+            + ", and a SIRC frame has 12, 15 or 20";
+    frame.bits = int(bits);
+    if (remote.preData > Mask(remote.preDataBits))
+        return "its pre_data " + Hex(remote.preData) + " is wider than its "
+            + std::to_string(remote.preDataBits) + " pre_data_bits";
+    if (remote.postData > Mask(remote.postDataBits))
+        return "its post_data " + Hex(remote.postData) + " is wider than its "
+            + std::to_string(remote.postDataBits) + " post_data_bits";
+    return frame;
+}
+
+// The key a code of the remote sends; code fits the remote's bits.
+conversion::SircKey KeyOf(const Reader::Remote &remote, const Reader::Frame &frame,
+                          std::uint64_t code)
+{
+    std::uint64_t sent = 0; // the bits in the order sent, the first the highest
+    const auto field = [&](std::uint64_t value, std::uint64_t width) {
+        if (width == 0)
+            return;
+        if (remote.reverse) // each field goes least significant bit first
+            value = ReverseBits(value, width);
+        sent = (width >= 64 ? 0 : sent << width) | value;
+    };
+    field(remote.preData, remote.preDataBits);
+    field(code, *remote.bits);
+    field(remote.postData, remote.postDataBits);
+    if (frame.inverted)
+        sent ^= Mask(std::uint64_t(frame.dataBits));
+    if (frame.trailBit)
+        sent = (sent << 1) | frame.trailValue;
+
+    // Bit i of the frame, t_i, counted from the first sent; a field of the
+    // frame is read from its lowest bit up.
+    const auto frameField = [&](int first, int width) {
+        unsigned value = 0;
+        for (int i = 0; i < width; ++i)
+            value |= unsigned((sent >> (frame.bits - 1 - (first + i))) & 1) << i;
+        return value;
+    };
+    const unsigned function = frameField(0, 7);
+    const unsigned device = frameField(7, frame.bits == 15 ? 8 : 5);
+    const unsigned subdevice = frame.bits == 20 ? frameField(12, 8) : 0;
+    return conversion::KeyFromFrame(frame.bits, device, subdevice, function);
+}
+
+std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
+{
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (number == 1 && line.starts_with(kBom))
+        line.remove_prefix(kBom.size());
+    return line;
+}
+
+std::string Joined(std::span<const std::string_view> words)
+{
+    std::string joined;
+    for (std::string_view word : words) {
+        if (!joined.empty())
+            joined += ' ';
+        joined += word;
+    }
+    return joined;
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    std::vector<std::string_view> words;
+    bool namesLirc = false;
+    for (std::size_t i = 0; i < firstLines.size(); ++i) {
+        const std::string_view line = WithoutByteOrderMark(firstLines[i], i + 1);
+        SplitWords(line, words);
+        if (words.empty()) {
+            const std::string lower = Upper(line);
+            namesLirc = namesLirc || lower.find("LIRC") != std::string::npos;
+            continue;
+        }
+        return words.size() >= 2 && Is(words[0], "begin") && Is(words[1], "remote") ? 100 : 0;
+    }
+    return namesLirc ? 50 : 0;
+}
+
+void Reader::Refuse(std::size_t number, std::string name, std::string reason, KeySink &sink)
+{
+    refused_.kind = ListedKey::Kind::Refused;
+    refused_.name = std::move(name);
+    refused_.line = number;
+    refused_.origin = section_ == Section::Outside ? std::string() : remote_.name;
+    refused_.text = std::move(reason);
+    sink.Key(refused_);
+}
+
+void Reader::BeginRemote(std::size_t number, KeySink &sink)
+{
+    if (section_ != Section::Outside) {
+        FinishRawCode(sink);
+        Refuse(remote_.line, remote_.name,
+               RemoteLabel(remote_) + " has no \u201Cend remote\u201D before the next "
+                   + "\u201Cbegin remote\u201D, on line " + std::to_string(number) + ".",
+               sink);
+    }
+    remote_ = Remote {};
+    remote_.line = number;
+    frame_.reset();
+    reported_ = false;
+    section_ = Section::Remote;
+}
+
+void Reader::EndRemote(KeySink &sink)
+{
+    FinishRawCode(sink);
+    section_ = Section::Outside;
+}
+
+void Reader::BeginCodes(KeySink &sink)
+{
+    section_ = Section::Codes;
+    frame_.reset();
+    if (reported_)
+        return;
+    if (!remote_.fault.empty()) {
+        reported_ = true;
+        Refuse(remote_.line, remote_.name, RemoteLabel(remote_) + " is not read: " + remote_.fault,
+               sink);
+        return;
+    }
+    auto frame = FrameOf(remote_);
+    if (frame) {
+        frame_ = frame.value();
+        return;
+    }
+    reported_ = true;
+    Refuse(remote_.line, remote_.name,
+           RemoteLabel(remote_) + " is not SIRC: " + frame.failure() + ".", sink);
+}
+
+void Reader::Parameter(std::span<const std::string_view> words, std::size_t number)
+{
+    const std::string_view keyword = words[0];
+    const auto values = words.subspan(1);
+    const auto fault = [&](std::string what) {
+        if (remote_.fault.empty())
+            remote_.fault = "on line " + std::to_string(number) + ", " + std::move(what) + ".";
+    };
+    const auto number1 = [&](std::uint64_t &into) {
+        std::optional<std::uint64_t> value;
+        if (!values.empty())
+            value = Number(values[0]);
+        if (value)
+            into = *value;
+        else
+            fault("its " + std::string(keyword) + " "
+                  + (values.empty() ? std::string("has no value")
+                                    : Quoted(values[0]) + " is not a number"));
+    };
+    const auto pair = [&](std::optional<Pair> &into) {
+        std::optional<std::uint64_t> on, off;
+        if (values.size() >= 2) {
+            on = Number(values[0]);
+            off = Number(values[1]);
+        }
+        if (on && off)
+            into = Pair {*on, *off};
+        else
+            fault("its " + std::string(keyword) + " " + Quoted(Joined(values))
+                  + " is not two numbers, on and off");
+    };
+
+    if (Is(keyword, "name")) {
+        remote_.name = Joined(values);
+    } else if (Is(keyword, "bits")) {
+        std::uint64_t bits = 0;
+        number1(bits);
+        remote_.bits = bits;
+    } else if (Is(keyword, "pre_data_bits")) {
+        number1(remote_.preDataBits);
+    } else if (Is(keyword, "pre_data")) {
+        number1(remote_.preData);
+    } else if (Is(keyword, "post_data_bits")) {
+        number1(remote_.postDataBits);
+    } else if (Is(keyword, "post_data")) {
+        number1(remote_.postData);
+    } else if (Is(keyword, "ptrail")) {
+        number1(remote_.ptrail);
+    } else if (Is(keyword, "plead")) {
+        number1(remote_.plead);
+    } else if (Is(keyword, "gap")) {
+        number1(remote_.gap);
+    } else if (Is(keyword, "frequency")) {
+        number1(remote_.frequency);
+    } else if (Is(keyword, "header")) {
+        pair(remote_.header);
+    } else if (Is(keyword, "one")) {
+        pair(remote_.one);
+    } else if (Is(keyword, "zero")) {
+        pair(remote_.zero);
+    } else if (Is(keyword, "pre")) {
+        pair(remote_.pre);
+    } else if (Is(keyword, "post")) {
+        pair(remote_.post);
+    } else if (Is(keyword, "flags")) {
+        // "SPACE_ENC|CONST_LENGTH", read with blanks around the bars too.
+        std::string flags;
+        for (std::string_view value : values)
+            flags += value;
+        std::string_view rest = flags;
+        while (!rest.empty()) {
+            const std::size_t bar = rest.find('|');
+            const std::string flag = Upper(rest.substr(0, bar));
+            if (flag == "REVERSE")
+                remote_.reverse = true;
+            else if (remote_.otherEncoding.empty()
+                     && std::find(kOtherEncodings.begin(), kOtherEncodings.end(), flag)
+                         != kOtherEncodings.end())
+                remote_.otherEncoding = flag;
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+        }
+    }
+    // Every other parameter (eps, aeps, toggle_bit, min_repeat ...) says
+    // nothing about which key a code is.
+}
+
+void Reader::Code(std::span<const std::string_view> words, std::size_t number, KeySink &sink)
+{
+    const std::string name(words[0]);
+    if (!frame_)
+        return; // the remote is refused once, at its "begin remote"
+    const auto values = words.subspan(1);
+    if (values.empty())
+        return Refuse(number, name, "The key " + Quoted(name) + " has no code.", sink);
+
+    std::vector<std::uint64_t> codes;
+    codes.reserve(values.size());
+    for (std::string_view value : values) {
+        const auto code = Number(value);
+        if (!code)
+            return Refuse(number, name,
+                          "The code " + Quoted(value) + " of " + Quoted(name) + " is not a number.",
+                          sink);
+        codes.push_back(*code);
+    }
+    // Several values are sent one after the other: the same one again and
+    // again is still one key.
+    const bool oneKey
+        = std::all_of(codes.begin(), codes.end(), [&](std::uint64_t c) { return c == codes[0]; });
+    const std::size_t count = oneKey ? 1 : codes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string keyName = oneKey
+            ? name
+            : name + " (" + std::to_string(i + 1) + " of " + std::to_string(count) + ")";
+        if (codes[i] > Mask(*remote_.bits)) {
+            Refuse(number, keyName,
+                   "The code " + Hex(codes[i]) + " of " + Quoted(name) + " has more than the "
+                       + std::to_string(*remote_.bits) + " bits of its remote.",
+                   sink);
+            continue;
+        }
+        key_.kind = ListedKey::Kind::Numbers;
+        key_.name = keyName;
+        key_.line = number;
+        key_.origin = remote_.name;
+        key_.key = KeyOf(remote_, *frame_, codes[i]);
+        key_.signal = {};
+        key_.text.clear();
+        sink.Key(key_);
+    }
+}
+
+void Reader::RawLine(std::span<const std::string_view> words)
+{
+    for (std::string_view word : words) {
+        if (!rawFault_.empty())
+            return;
+        const auto duration = Number(word);
+        if (!duration || *duration == 0)
+            rawFault_ = "The duration " + Quoted(word) + " of " + Quoted(key_.name)
+                + " is not a number of µs.";
+        else if (key_.signal.once.size() == kMaxDurations)
+            rawFault_ = "The key " + Quoted(key_.name) + " has more than "
+                + std::to_string(kMaxDurations) + " durations, which no SIRC key needs.";
+        else
+            key_.signal.once.push_back(double(*duration));
+    }
+}
+
+void Reader::FinishRawCode(KeySink &sink)
+{
+    if (!rawOpen_)
+        return;
+    rawOpen_ = false;
+    if (!rawFault_.empty())
+        return Refuse(key_.line, key_.name, std::move(rawFault_), sink);
+    if (key_.signal.once.empty())
+        return Refuse(key_.line, key_.name, "The key " + Quoted(key_.name) + " has no durations.",
+                      sink);
+    // LIRC ends a raw code on a pulse and waits the remote's gap after it.
+    if (key_.signal.once.size() % 2 == 1 && remote_.gap != 0)
+        key_.signal.once.push_back(double(remote_.gap));
+    sink.Key(key_);
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    SplitWords(WithoutByteOrderMark(line, number), words_);
+    if (words_.empty())
+        return;
+    const std::string_view first = words_[0];
+    const std::string_view second = words_.size() > 1 ? words_[1] : std::string_view();
+    const bool begin = Is(first, "begin"), end = Is(first, "end");
+    const auto misplaced
+        = [&] { Refuse(number, {}, Quoted(Joined(words_)) + " does not belong here.", sink); };
+
+    if (begin && Is(second, "remote"))
+        return BeginRemote(number, sink);
+
+    switch (section_) {
+    case Section::Outside:
+        return Refuse(number, {},
+                      Quoted(Joined(words_))
+                          + " stands outside every \u201Cbegin remote\u201D \u2026 "
+                            "\u201Cend remote\u201D block.",
+                      sink);
+    case Section::Remote:
+        if (begin && Is(second, "codes"))
+            return BeginCodes(sink);
+        if (begin && Is(second, "raw_codes")) {
+            section_ = Section::RawCodes;
+            return;
+        }
+        if (end && Is(second, "remote"))
+            return EndRemote(sink);
+        if (begin || end)
+            return misplaced();
+        return Parameter(words_, number);
+    case Section::Codes:
+    case Section::RawCodes: {
+        const bool raw = section_ == Section::RawCodes;
+        if (end && Is(second, raw ? "raw_codes" : "codes")) {
+            FinishRawCode(sink);
+            section_ = Section::Remote;
+            return;
+        }
+        if (end && Is(second, "remote")) {
+            FinishRawCode(sink);
+            Refuse(number, {},
+                   std::string(raw ? "The raw codes" : "The codes") + " of "
+                       + (remote_.name.empty() ? "the remote" : Quoted(remote_.name))
+                       + " have no \u201Cend " + (raw ? "raw_codes" : "codes")
+                       + "\u201D before \u201Cend remote\u201D.",
+                   sink);
+            return EndRemote(sink);
+        }
+        if (begin || end)
+            return misplaced();
+        if (!raw)
+            return Code(words_, number, sink);
+        if (Is(first, "name")) {
+            FinishRawCode(sink);
+            rawOpen_ = true;
+            rawFault_.clear();
+            key_.kind = ListedKey::Kind::Durations;
+            key_.name = Joined(std::span(words_).subspan(1));
+            key_.line = number;
+            key_.origin = remote_.name;
+            key_.key = {};
+            key_.signal = {};
+            key_.signal.carrierHz = double(remote_.frequency);
+            key_.text.clear();
+            if (key_.name.empty())
+                rawFault_ = "The raw code has no name after \u201Cname\u201D.";
+            return;
+        }
+        if (!rawOpen_)
+            return Refuse(number, {}, "Durations with no \u201Cname\u201D line before them.", sink);
+        return RawLine(words_);
+    }
+    }
+}
+
+void Reader::Finish(KeySink &sink)
+{
+    FinishRawCode(sink);
+    if (section_ != Section::Outside)
+        Refuse(remote_.line, remote_.name,
+               RemoteLabel(remote_) + " has no \u201Cend remote\u201D: the file ends inside it.",
+               sink);
+    section_ = Section::Outside;
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+std::uint32_t CodeOf(const conversion::SircKey &key)
+{
+    // The frame's bits in the order sent, the first the highest: each field
+    // is sent from its lowest bit, so it is written reversed within its
+    // width.
+    const std::uint32_t function = std::uint32_t(ReverseBits(key.function, 7));
+    switch (key.bits) {
+    case 12:
+        return function << 5 | std::uint32_t(ReverseBits(key.device, 5));
+    case 15:
+        return function << 8 | std::uint32_t(ReverseBits(conversion::FrameDevice(key), 8));
+    default:
+        return function << 13 | std::uint32_t(ReverseBits(key.device, 5)) << 8
+            | std::uint32_t(ReverseBits(key.second, 8));
+    }
+}
+
+namespace {
+
+// name as LIRC reads a name: one word, not a comment, not a keyword of the
+// codes block.
+std::string LircName(std::string_view name)
+{
+    std::string written;
+    written.reserve(name.size());
+    for (char c : name)
+        written += (static_cast<unsigned char>(c) <= ' ' || c == '\x7F') ? '_' : c;
+    if (written.empty())
+        written = "KEY";
+    if (written.front() == '#')
+        written.insert(0, "_");
+    if (Is(written, "begin") || Is(written, "end"))
+        written += '_';
+    return written;
+}
+
+std::string LowerText(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower)
+        c = Lower(c);
+    return lower;
+}
+
+void AppendPadded(std::string &out, std::string_view text, std::size_t width)
+{
+    out += text;
+    out.append(text.size() < width ? width - text.size() : 1, ' ');
+}
+
+} // namespace
+
+WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
+{
+    WriteResult result;
+    const std::string device = options.deviceName.empty() ? std::string(kDefaultDeviceName)
+                                                          : LircName(options.deviceName);
+    if (!options.deviceName.empty() && device != options.deviceName)
+        result.changes.push_back("The device name " + Quoted(options.deviceName) + " is written "
+                                 + Quoted(device)
+                                 + ": a LIRC name is one word of printable characters.");
+    for (const NamedKey &key : keys)
+        if (!FitsItsFrame(key.key))
+            result.changes.push_back("The key " + Quoted(key.name)
+                                     + " is left out: its fields do not fit a SIRC frame of "
+                                     + std::to_string(key.key.bits) + " bits.");
+
+    for (int bits : {12, 15, 20}) {
+        const auto inBlock
+            = [bits](const NamedKey &key) { return key.key.bits == bits && FitsItsFrame(key.key); };
+        if (std::none_of(keys.begin(), keys.end(), inBlock))
+            continue;
+        const std::string remote = device + "_" + std::to_string(bits);
+        std::string &out = result.text;
+        if (!out.empty())
+            out += '\n';
+        out += "begin remote\n\n";
+        out += "  name  " + remote + "\n";
+        out += "  bits           " + std::to_string(bits) + "\n";
+        out += "  flags SPACE_ENC|CONST_LENGTH\n";
+        out += "  eps            30\n";
+        out += "  aeps          100\n\n";
+        out += "  header       2400   600\n";
+        out += "  one          1200   600\n";
+        out += "  zero          600   600\n";
+        // With CONST_LENGTH the gap is the whole frame's period; and as a
+        // device acts on a key only after two or three frames, each press
+        // sends three.
+        out += "  gap          " + std::to_string(kFramePeriod) + "\n";
+        out += "  min_repeat      2\n";
+        out += "  frequency    " + std::to_string(kCarrierHz) + "\n\n";
+        out += "  begin codes\n";
+
+        std::set<std::string> taken; // lircd looks a key's name up in any case
+        for (const NamedKey &key : keys) {
+            if (!inBlock(key))
+                continue;
+            std::string name = LircName(key.name);
+            const bool madeValid = name != key.name;
+            const std::string valid = name;
+            for (int n = 2; taken.contains(LowerText(name)); ++n)
+                name = valid + "_" + std::to_string(n);
+            taken.insert(LowerText(name));
+            if (madeValid || name != valid)
+                result.changes.push_back(
+                    "The key " + Quoted(key.name) + " of " + remote + " is written " + Quoted(name)
+                    + ": "
+                    + (madeValid ? "a LIRC name is one word of printable characters, not "
+                                   "\u201Cbegin\u201D or \u201Cend\u201D"
+                                 : std::string())
+                    + (madeValid && name != valid ? ", and " : "")
+                    + (name != valid ? "the names of a LIRC remote are unique" : "") + ".");
+
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%0*X", (bits + 3) / 4,
+                          static_cast<unsigned>(CodeOf(key.key)));
+            out += "    ";
+            AppendPadded(out, name, 24);
+            out += code;
+            out += '\n';
+        }
+        out += "  end codes\n\nend remote\n";
+    }
+    return result;
+}
+
+} // namespace formats::lirc
