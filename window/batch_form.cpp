@@ -50,10 +50,12 @@ namespace {
 // the list. A piece of input is split into lines in one go; small pieces
 // keep the time checks close together. A slice reads no more than
 // kSliceBytes either, so that on a fast machine too the table and the
-// progress bar grow in steady steps rather than in one.
+// progress bar grow in steps rather than all at once; each slice costs the
+// table an update, and smaller slices (512 KB) made a list of 100,000 keys
+// take half as long again.
 constexpr qint64 kSliceMilliseconds = 12;
 constexpr qsizetype kPieceBytes = 16 * 1024;
-constexpr qsizetype kSliceBytes = 512 * 1024;
+constexpr qsizetype kSliceBytes = 2 * 1024 * 1024;
 // Rows point into the list with 32-bit offsets; no list of keys comes near.
 constexpr qint64 kMaxInputBytes = 1024 * 1024 * 1024;
 

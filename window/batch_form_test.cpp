@@ -509,7 +509,7 @@ void BatchFormTest::statusLineStaysOneLineHigh()
 
     // While a list converts the progress bar stands beside it: the same.
     QString list;
-    for (int key = 0; key < 20'000; ++key)
+    for (int key = 0; key < 30'000; ++key)
         list += Pronto({12, unsigned(key % 128), 1}) + '\n';
     input()->setPlainText(list);
     QTest::keyClick(input(), Qt::Key_Return, Qt::ControlModifier);
@@ -520,7 +520,7 @@ void BatchFormTest::statusLineStaysOneLineHigh()
     QCOMPARE(table()->geometry(), tableAt);
 
     // A short text has no tip; a wider window shows more of a long one.
-    const QString keys = QLocale().toString(20'000);
+    const QString keys = QLocale().toString(30'000);
     QCOMPARE(statusText(), QStringLiteral("%1 keys: %1 converted.").arg(keys));
     QVERIFY(status()->toolTip().isEmpty());
 }
@@ -788,7 +788,7 @@ void BatchFormTest::largeListConvertsInSlices()
         file.write(lines);
     }
     // However fast the machine, a slice reads a bounded part of a list, so
-    // this one takes many: the window answers between them. A key typed into
+    // this one of 20 MB takes several: the window answers between them. A key typed into
     // the input area while the table fills is taken at once.
     auto *progress = batch_->findChild<QProgressBar *>(QStringLiteral("batchProgress"));
     QVERIFY(batch_->openFile(path));
@@ -879,6 +879,17 @@ void BatchFormTest::renderForLookingOver()
         VERIFY_GOES_IDLE();
         batch_->grab().save(QStringLiteral("%1/batch-%2.png").arg(dir, name));
         main_->grab().save(QStringLiteral("%1/main-from-list-%2.png").arg(dir, name));
+        // Narrower, with a row's note longer than the status line; then with
+        // a count chosen under Bits.
+        activate(batch_);
+        batch_->resize(820, 560);
+        table()->setCurrentIndex(batch_->model()->index(10, KeyTableModel::Name));
+        VERIFY_GOES_IDLE();
+        batch_->grab().save(QStringLiteral("%1/batch-narrow-%2.png").arg(dir, name));
+        batch_->resize(1180, 660);
+        choose("bitsChoice", 2);
+        waitUntilConverted();
+        batch_->grab().save(QStringLiteral("%1/batch-bits-%2.png").arg(dir, name));
     }
     QApplication::setPalette(light);
 }
