@@ -72,6 +72,13 @@ QString BitsControlName()
     return QCoreApplication::translate("Batch_form", "Bits");
 }
 
+// The list reader for a conversion and for reading a chosen row again: made
+// here alone, so that both read a line alike.
+KeyListReader MakeReader(const std::optional<conversion::Text> &bits)
+{
+    return KeyListReader(bits);
+}
+
 // Ctrl+C copies every selected cell, tab-separated, a line per row, as
 // spreadsheets take them; Return on a row chooses it as a double-click does.
 class KeyTableView : public QTableView
@@ -154,7 +161,6 @@ public:
         setAccessibleName(full_);
         fit();
     }
-    [[nodiscard]] const QString &fullText() const { return full_; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
@@ -184,8 +190,8 @@ private:
 
 struct Batch_form::Job
 {
-    explicit Job(std::optional<conversion::Text> bits)
-        : reader(std::move(bits))
+    explicit Job(const std::optional<conversion::Text> &bits)
+        : reader(MakeReader(bits))
     { }
 
     QByteArray bytes; // shares the window's copy of the list
@@ -583,7 +589,7 @@ void Batch_form::chooseRow(int row)
     // The key is read again from its line, with every step of its
     // conversion, which the table does not keep, and with the count it was
     // converted with.
-    KeyListReader reader(bits_);
+    KeyListReader reader = MakeReader(bits_);
     reader.StartFile();
     KeyEntry entry;
     if (format_ == KeyListFormat::Csv)
@@ -700,7 +706,8 @@ void Batch_form::chooseFileToSave()
         return;
     }
     const QString model = KeyTableModel::modelName(model_->chosenModel());
-    const QString base = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).baseName();
+    const QString base
+        = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).completeBaseName();
     // Each choice suggests a name of its own: the table holds every model's
     // codes, so its name has none.
     struct Choice
