@@ -2,6 +2,8 @@
 
 #include "pronto.h"
 
+#include <algorithm>
+
 namespace conversion {
 
 namespace {
@@ -182,6 +184,35 @@ Text NotAVariant(TextView choice)
 Text NoVariantChosen()
 {
     return Format(U"No protocol variant is chosen: choose %1 and convert again.", {VariantList()});
+}
+
+Text NameSetOffByTabHint(TextView prontoText)
+{
+    // The text's words as blanks and line breaks part them.
+    const auto isSpace = [](char32_t c) {
+        return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\u00A0';
+    };
+    const auto word = [&prontoText, &isSpace](std::size_t &at) {
+        while (at < prontoText.size() && isSpace(prontoText[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < prontoText.size() && !isSpace(prontoText[at]))
+            ++at;
+        return prontoText.substr(start, at - start);
+    };
+    std::size_t at = 0;
+    const TextView first = word(at);
+    const TextView second = word(at);
+    const bool hex = std::all_of(first.begin(), first.end(), [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f');
+    });
+    // A name of hex letters ("A", "Add") shows by the code's 0000 after it;
+    // a word merely cut short ("000 0067") does not.
+    const bool name = !first.empty() && (!hex || (first.size() != 4 && second == U"0000"));
+    if (!name)
+        return {};
+    return U"If the line starts with the key's name, set the name off with a tab, not a space: "
+           U"a Pronto code starts with the word 0000.";
 }
 
 } // namespace conversion

@@ -40,6 +40,12 @@ inline constexpr std::array<std::u32string_view, 3> kDecimalEntryNames {
 [[nodiscard]] Text NotAVariant(TextView choice);
 [[nodiscard]] Text NoVariantChosen();
 
+// A hint for a list's Pronto text that starts with a name, as when a key's
+// name is set off by a space rather than a tab: its first word is not
+// hexadecimal, or is a short hex word ("A") before the code's 0000. Empty for
+// any other text.
+[[nodiscard]] Text NameSetOffByTabHint(TextView prontoText);
+
 // The text with %1, %2 ... replaced by the arguments.
 [[nodiscard]] Text Format(TextView pattern, std::initializer_list<TextView> arguments);
 [[nodiscard]] Text Decimal(std::size_t number);

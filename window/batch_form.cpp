@@ -1,5 +1,6 @@
 #include "batch_form.h"
 
+#include "messages.h"
 #include "pc_code.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTableView>
@@ -46,15 +48,35 @@ namespace {
 // One slice of a conversion runs this long at most before the event loop
 // gets its turn, so typing, scrolling and the progress bar never wait for
 // the list. A piece of input is split into lines in one go; small pieces
-// keep the time checks close together.
+// keep the time checks close together. A slice reads no more than
+// kSliceBytes either, so that on a fast machine too the table and the
+// progress bar grow in steps rather than all at once; each slice costs the
+// table an update, and smaller slices (512 KB) made a list of 100,000 keys
+// take half as long again.
 constexpr qint64 kSliceMilliseconds = 12;
 constexpr qsizetype kPieceBytes = 16 * 1024;
+constexpr qsizetype kSliceBytes = 2 * 1024 * 1024;
 // Rows point into the list with 32-bit offsets; no list of keys comes near.
 constexpr qint64 kMaxInputBytes = 1024 * 1024 * 1024;
 
 QSettings Settings()
 {
     return QSettings(QStringLiteral("Marvolt"), QStringLiteral("Marvolt"));
+}
+
+// The bit count control, as this window's captions and messages name it:
+// worded here alone, so that the core's refusals, once they take a front
+// end's own words, are given the same.
+QString BitsControlName()
+{
+    return QCoreApplication::translate("Batch_form", "Bits");
+}
+
+// The list reader for a conversion and for reading a chosen row again: made
+// here alone, so that both read a line alike.
+KeyListReader MakeReader(const std::optional<conversion::Text> &bits)
+{
+    return KeyListReader(bits);
 }
 
 // Ctrl+C copies every selected cell, tab-separated, a line per row, as
@@ -116,8 +138,62 @@ protected:
 
 } // namespace
 
+// The status line: one line high whatever it says, so that the table below
+// never moves under the pointer. A text too long for the window is cut with
+// an ellipsis, and its tooltip holds the whole of it.
+class StatusLine : public QLabel
+{
+public:
+    explicit StatusLine(QWidget *parent)
+        : QLabel(parent)
+    {
+        setWordWrap(false);
+        // Its width is the window's to give: a long text never widens the
+        // window.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    void setFullText(QString text)
+    {
+        // A line break would make a second line.
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        full_ = std::move(text);
+        setAccessibleName(full_);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            fit();
+    }
+
+private:
+    void fit()
+    {
+        const QString shown
+            = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(0, contentsRect().width()));
+        if (shown != text())
+            setText(shown);
+        setToolTip(shown == full_ ? QString() : full_);
+    }
+
+    QString full_;
+};
+
 struct Batch_form::Job
 {
+    explicit Job(const std::optional<conversion::Text> &bits)
+        : reader(MakeReader(bits))
+    { }
+
     QByteArray bytes; // shares the window's copy of the list
     qsizetype at = 0;
     conversion::LineSplitter splitter;
@@ -185,6 +261,21 @@ void Batch_form::createControls()
     convertButton_
         = addButton("convertButton", tr("Convert"), tr("Convert the list (Ctrl+Return)"));
     buttons->addSpacing(16);
+    // The count for Pronto texts whose word 4 names none, as the command-line
+    // converter's --bits; a text whose word 4 names a count keeps it.
+    auto *bitsLabel = new QLabel(tr("&%1:").arg(BitsControlName()), this);
+    buttons->addWidget(bitsLabel);
+    bitsChoice_ = new QComboBox(this);
+    bitsChoice_->setObjectName(QStringLiteral("bitsChoice"));
+    bitsChoice_->setAccessibleName(BitsControlName());
+    bitsChoice_->setToolTip(tr("The bit count of Pronto texts whose word 4 names none; a text "
+                               "whose word 4 names a count keeps it"));
+    bitsChoice_->addItem(tr("from word 4"));
+    for (const char *count : {"12", "15", "20"})
+        bitsChoice_->addItem(QString::fromLatin1(count), QString::fromLatin1(count));
+    bitsLabel->setBuddy(bitsChoice_);
+    buttons->addWidget(bitsChoice_);
+    buttons->addSpacing(8);
     auto *modelLabel = new QLabel(tr("&Remote:"), this);
     buttons->addWidget(modelLabel);
     modelChooser_ = new QComboBox(this);
@@ -196,15 +287,19 @@ void Batch_form::createControls()
     buttons->addWidget(modelChooser_);
     copyButton_ = addButton("copyButton", tr("Copy codes"),
                             tr("Copy the chosen remote's codes, a line each (Ctrl+Shift+C)"));
-    saveButton_ = addButton("saveButton", tr("Save…"),
-                            tr("Save the chosen remote's code lines, or the whole table (Ctrl+S)"));
+    copyNamedButton_ = addButton(
+        "copyNamedButton", tr("Copy names and codes"),
+        tr("Copy each key's name and the chosen remote's code, tab-separated, a line each"));
+    saveButton_ = addButton(
+        "saveButton", tr("Save…"),
+        tr("Save the chosen remote's code lines, with or without names, or the whole table "
+           "(Ctrl+S)"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
     auto *statusRow = new QHBoxLayout;
-    status_ = new QLabel(this);
+    status_ = new StatusLine(this);
     status_->setObjectName(QStringLiteral("batchStatus"));
-    status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusRow->addWidget(status_, 1);
     progress_ = new QProgressBar(this);
@@ -215,6 +310,9 @@ void Batch_form::createControls()
     progress_->setFixedWidth(200);
     progress_->hide();
     statusRow->addWidget(progress_);
+    // As high as the progress bar, which shows beside it while a list
+    // converts: the row keeps its height either way.
+    status_->setFixedHeight(std::max(status_->sizeHint().height(), progress_->sizeHint().height()));
     layout->addLayout(statusRow);
     showStatus(tr("Ctrl+Return converts the list. Ctrl+Shift+C copies the chosen remote's codes; "
                   "Ctrl+S saves them. Double-click a key, or press Return on it, to see it step "
@@ -260,18 +358,14 @@ void Batch_form::createControls()
             [this](const QModelIndex &current) {
                 if (!current.isValid() || converting())
                     return;
-                const QString note = model_->cellText(current.row(), KeyTableModel::Note);
-                if (!note.isEmpty())
-                    showStatus(tr("Line %1, %2: %3")
-                                   .arg(model_->row(current.row()).key.line)
-                                   .arg(model_->cellText(current.row(), KeyTableModel::Name), note),
-                               !model_->row(current.row()).key.converted());
+                showRowNote(current.row());
             });
     layout->addWidget(table, 5);
 
     connect(openButton_, &QPushButton::clicked, this, &Batch_form::chooseFileToOpen);
     connect(convertButton_, &QPushButton::clicked, this, &Batch_form::convert);
     connect(copyButton_, &QPushButton::clicked, this, &Batch_form::copyCodeLines);
+    connect(copyNamedButton_, &QPushButton::clicked, this, &Batch_form::copyNamedCodeLines);
     connect(saveButton_, &QPushButton::clicked, this, &Batch_form::chooseFileToSave);
 
     const auto addShortcut = [this](const QList<QKeySequence> &keys, void (Batch_form::*slot)()) {
@@ -298,11 +392,20 @@ void Batch_form::createControls()
         Settings().setValue(QStringLiteral("batch/model"), index);
     });
 
+    // A new count converts the list in the table again: the rows it refused
+    // for want of one are then read with it.
+    connect(bitsChoice_, &QComboBox::currentIndexChanged, this, [this] {
+        if (converting() || model_->rowCount() > 0)
+            start(input_bytes_, sourceName_);
+    });
+
     setTabOrder(input_, openButton_);
     setTabOrder(openButton_, convertButton_);
-    setTabOrder(convertButton_, modelChooser_);
+    setTabOrder(convertButton_, bitsChoice_);
+    setTabOrder(bitsChoice_, modelChooser_);
     setTabOrder(modelChooser_, copyButton_);
-    setTabOrder(copyButton_, saveButton_);
+    setTabOrder(copyButton_, copyNamedButton_);
+    setTabOrder(copyNamedButton_, saveButton_);
     setTabOrder(saveButton_, table_);
     input_->setFocus(Qt::OtherFocusReason);
 }
@@ -388,7 +491,8 @@ void Batch_form::start(QByteArray input, const QString &source)
     // Room for a row a line, so the table does not grow by copies.
     model_->reserve(std::size_t(input_bytes_.count('\n')));
 
-    job_ = std::make_unique<Job>();
+    bits_ = chosenBits();
+    job_ = std::make_unique<Job>(bits_);
     job_->bytes = input_bytes_;
     job_->source = source;
     job_->reader.StartFile();
@@ -419,7 +523,8 @@ void Batch_form::convertSlice()
         }
         job.rows.push_back(std::move(row));
     };
-    while (job.at < size && slice.elapsed() < kSliceMilliseconds) {
+    const qsizetype sliceEnd = std::min(size, job.at + kSliceBytes);
+    while (job.at < sliceEnd && slice.elapsed() < kSliceMilliseconds) {
         // Pieces end at a line end, so no line is split between two.
         qsizetype end = std::min(size, job.at + kPieceBytes);
         if (end < size) {
@@ -461,7 +566,11 @@ void Batch_form::finish()
     if (model_->refusedCount() > 0)
         text
             += tr("; %1 not converted, marked in red").arg(locale.toString(model_->refusedCount()));
-    showStatus(text + QLatin1Char('.'), model_->refusedCount() > 0);
+    text += QLatin1Char('.');
+    if (bits_)
+        text += tr(" %1 gives %2 bits to the texts whose word 4 names none.")
+                    .arg(BitsControlName(), QString::fromStdU32String(*bits_));
+    showStatus(text, model_->refusedCount() > 0);
     table_->resizeColumnToContents(KeyTableModel::Name);
 }
 
@@ -478,8 +587,9 @@ void Batch_form::chooseRow(int row)
         return;
     const KeyTableModel::Row &chosen = model_->row(row);
     // The key is read again from its line, with every step of its
-    // conversion, which the table does not keep.
-    KeyListReader reader;
+    // conversion, which the table does not keep, and with the count it was
+    // converted with.
+    KeyListReader reader = MakeReader(bits_);
     reader.StartFile();
     KeyEntry entry;
     if (format_ == KeyListFormat::Csv)
@@ -499,6 +609,39 @@ void Batch_form::chooseRow(int row)
     emit keyChosen(entry);
 }
 
+std::optional<conversion::Text> Batch_form::chosenBits() const
+{
+    const QString count = bitsChoice_->currentData().toString();
+    if (count.isEmpty())
+        return std::nullopt;
+    return count.toStdU32String();
+}
+
+void Batch_form::showRowNote(int row)
+{
+    const QString note = model_->cellText(row, KeyTableModel::Note);
+    if (note.isEmpty())
+        return;
+    const conversion::KeySummary &key = model_->row(row).key;
+    // A key without a name is named by its line number: the line is said once.
+    const QString name = model_->cellText(row, KeyTableModel::Name);
+    QString text = name == QString::number(key.line)
+        ? tr("Line %1: %2").arg(key.line).arg(note)
+        : tr("Line %1, %2: %3").arg(key.line).arg(name, note);
+    // A name set off by a space rather than a tab is read as the code's first
+    // words; the core says how to set it off.
+    if (key.source == KeyEntry::Source::Pronto && model_->row(row).length > 0) {
+        const std::string_view line(input_bytes_.constData() + model_->row(row).offset,
+                                    model_->row(row).length);
+        const std::string_view afterName = line.substr(line.find('\t') + 1);
+        const conversion::Text hint = conversion::NameSetOffByTabHint(
+            QString::fromUtf8(afterName.data(), qsizetype(afterName.size())).toStdU32String());
+        if (!hint.empty())
+            text += QLatin1Char(' ') + QString::fromStdU32String(hint);
+    }
+    showStatus(text, !key.converted());
+}
+
 void Batch_form::copyCodeLines()
 {
     if (converting()) {
@@ -513,6 +656,31 @@ void Batch_form::copyCodeLines()
     showStatus(tr("Copied %1 %2 codes, a line each: paste them into the remote's text file.")
                    .arg(QLocale().toString(model_->convertedCount()),
                         KeyTableModel::modelName(model_->chosenModel())));
+}
+
+void Batch_form::copyNamedCodeLines()
+{
+    if (converting()) {
+        showStatus(tr("The list is still being converted: copy when it is done."), true);
+        return;
+    }
+    if (model_->convertedCount() == 0) {
+        showStatus(tr("No key is converted: there are no codes to copy."), true);
+        return;
+    }
+    QApplication::clipboard()->setText(QString::fromUtf8(model_->namedCodeLines()));
+    const QLocale locale;
+    QString text = (model_->convertedCount() == 1
+                        ? tr("Copied %1 %2 code, after its key's name and a tab.")
+                        : tr("Copied %1 %2 codes, each after its key's name and a tab."))
+                       .arg(locale.toString(model_->convertedCount()),
+                            KeyTableModel::modelName(model_->chosenModel()));
+    if (model_->refusedCount() > 0)
+        text += QLatin1Char(' ')
+            + (model_->refusedCount() == 1 ? tr("The key not converted is left out.")
+                                           : tr("The %1 keys not converted are left out.")
+                                                 .arg(locale.toString(model_->refusedCount())));
+    showStatus(text);
 }
 
 void Batch_form::chooseFileToOpen()
@@ -538,31 +706,67 @@ void Batch_form::chooseFileToSave()
         return;
     }
     const QString model = KeyTableModel::modelName(model_->chosenModel());
-    const QString codesFilter = tr("Code lines for the %1 (*.txt)").arg(model);
-    const QString tableFilter = tr("The whole table, tab-separated (*.tsv)");
-    const QString base = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).baseName();
+    const QString base
+        = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).completeBaseName();
+    // Each choice suggests a name of its own: the table holds every model's
+    // codes, so its name has none.
+    struct Choice
+    {
+        SaveChoice choice;
+        QString filter, name, suffix;
+    };
+    const QList<Choice> choices {
+        {SaveChoice::CodeLines, tr("Code lines for the %1 (*.txt)").arg(model),
+         QStringLiteral("%1-%2.txt").arg(base, model), QStringLiteral("txt")},
+        {SaveChoice::NamedCodeLines,
+         tr("Names and code lines for the %1, tab-separated (*.tsv)").arg(model),
+         QStringLiteral("%1-%2.tsv").arg(base, model), QStringLiteral("tsv")},
+        {SaveChoice::Table, tr("The whole table, tab-separated (*.tsv)"),
+         QStringLiteral("%1.tsv").arg(base), QStringLiteral("tsv")},
+    };
+    QStringList filters;
+    for (const Choice &choice : choices)
+        filters << choice.filter;
 
     auto *dialog = new QFileDialog(this, tr("Save the codes"), folder());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilters({codesFilter, tableFilter});
-    dialog->setDefaultSuffix(QStringLiteral("txt"));
-    dialog->selectFile(QStringLiteral("%1-%2.txt").arg(base, model));
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, tableFilter](const QString &f) {
-        dialog->setDefaultSuffix(f == tableFilter ? QStringLiteral("tsv") : QStringLiteral("txt"));
+    dialog->setNameFilters(filters);
+    dialog->setDefaultSuffix(choices.front().suffix);
+    dialog->selectFile(choices.front().name);
+    // Another choice brings its own suggested name, unless the user has typed
+    // a name of their own.
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, choices](const QString &filter) {
+        const auto chosen = std::find_if(choices.begin(), choices.end(),
+                                         [&filter](const Choice &c) { return c.filter == filter; });
+        if (chosen == choices.end())
+            return;
+        dialog->setDefaultSuffix(chosen->suffix);
+        const QStringList selected = dialog->selectedFiles();
+        const QString typed
+            = selected.isEmpty() ? QString() : QFileInfo(selected.front()).completeBaseName();
+        const bool suggested = typed.isEmpty()
+            || std::any_of(choices.begin(), choices.end(), [&typed](const Choice &c) {
+                                   return QFileInfo(c.name).completeBaseName() == typed;
+                               });
+        if (suggested)
+            dialog->selectFile(chosen->name);
     });
     // The dialog asks before it lets an existing file be chosen.
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this, dialog, tableFilter](const QString &path) {
-                save(path, dialog->selectedNameFilter() == tableFilter);
-            });
+    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, choices](const QString &path) {
+        const auto chosen = std::find_if(choices.begin(), choices.end(), [dialog](const Choice &c) {
+            return c.filter == dialog->selectedNameFilter();
+        });
+        save(path, chosen == choices.end() ? SaveChoice::CodeLines : chosen->choice);
+    });
     dialog->open();
 }
 
-void Batch_form::save(const QString &path, bool wholeTable)
+void Batch_form::save(const QString &path, SaveChoice choice)
 {
     rememberFolder(path);
     const QString name = QFileInfo(path).fileName();
+    const bool wholeTable = choice == SaveChoice::Table;
     QByteArray bytes;
     if (wholeTable) {
         bytes = model_->headerLine();
@@ -573,7 +777,8 @@ void Batch_form::save(const QString &path, bool wholeTable)
             showStatus(tr("No key is converted: there are no code lines to save."), true);
             return;
         }
-        bytes = model_->codeLines();
+        bytes
+            = choice == SaveChoice::NamedCodeLines ? model_->namedCodeLines() : model_->codeLines();
     }
     // Written to a new file beside it and put in its place only when whole:
     // a full disk or a closed program leaves the old file as it was.
@@ -595,18 +800,26 @@ void Batch_form::save(const QString &path, bool wholeTable)
                    true);
         return;
     }
+    const QLocale locale;
+    const int keys = wholeTable ? model_->rowCount() : model_->convertedCount();
+    const QString model = KeyTableModel::modelName(model_->chosenModel());
     if (wholeTable)
-        showStatus(tr("Saved the table of %1 keys to %2.")
-                       .arg(QLocale().toString(model_->rowCount()), name));
+        showStatus((keys == 1 ? tr("Saved the table of %1 key to %2.")
+                              : tr("Saved the table of %1 keys to %2."))
+                       .arg(locale.toString(keys), name));
+    else if (choice == SaveChoice::NamedCodeLines)
+        showStatus((keys == 1 ? tr("Saved %1 %2 code line, after its key's name, to %3.")
+                              : tr("Saved %1 %2 code lines, each after its key's name, to %3."))
+                       .arg(locale.toString(keys), model, name));
     else
-        showStatus(tr("Saved %1 %2 code lines to %3.")
-                       .arg(QLocale().toString(model_->convertedCount()),
-                            KeyTableModel::modelName(model_->chosenModel()), name));
+        showStatus(
+            (keys == 1 ? tr("Saved %1 %2 code line to %3.") : tr("Saved %1 %2 code lines to %3."))
+                .arg(locale.toString(keys), model, name));
 }
 
 void Batch_form::showStatus(const QString &text, bool problem)
 {
-    status_->setText(text);
+    status_->setFullText(text);
     status_->setProperty("problem", problem);
     // Red that reads on the desktop's own background, light or dark.
     QPalette palette = QApplication::palette(status_);

@@ -22,6 +22,7 @@
 class QComboBox;
 class QFileDialog;
 class QLabel;
+class StatusLine;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -52,6 +53,7 @@ signals:
 public slots:
     void convert();
     void copyCodeLines();
+    void copyNamedCodeLines();
     void chooseFileToOpen();
     void chooseFileToSave();
 
@@ -62,6 +64,9 @@ protected:
 
 private:
     struct Job;
+    // What a save writes: the chosen remote's code lines, those lines each
+    // after its key's name and a tab, or every column of the table.
+    enum class SaveChoice { CodeLines, NamedCodeLines, Table };
 
     void createControls();
     void start(QByteArray input, const QString &source);
@@ -69,7 +74,12 @@ private:
     void finish();
     void stop();
     void chooseRow(int row);
-    void save(const QString &path, bool wholeTable);
+    // The whole note of a row, in the status line.
+    void showRowNote(int row);
+    void save(const QString &path, SaveChoice choice);
+    // The count of the Bits choice, or nothing for the count each text's word
+    // 4 gives.
+    [[nodiscard]] std::optional<conversion::Text> chosenBits() const;
     void showStatus(const QString &text, bool problem = false);
     void rememberFolder(const QString &path);
     [[nodiscard]] QString folder() const;
@@ -77,10 +87,12 @@ private:
     QPlainTextEdit *input_ = nullptr;
     QPushButton *openButton_ = nullptr;
     QPushButton *convertButton_ = nullptr;
+    QComboBox *bitsChoice_ = nullptr;
     QComboBox *modelChooser_ = nullptr;
     QPushButton *copyButton_ = nullptr;
+    QPushButton *copyNamedButton_ = nullptr;
     QPushButton *saveButton_ = nullptr;
-    QLabel *status_ = nullptr;
+    StatusLine *status_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QTableView *table_ = nullptr;
     KeyTableModel *model_ = nullptr;
@@ -91,6 +103,7 @@ private:
     conversion::KeyListFormat format_ = conversion::KeyListFormat::ProntoLines;
     QString sourceName_; // the file's name, or empty for a pasted list
     QString openPath_; // the file converted last, read again by Convert when nothing is pasted
+    std::optional<conversion::Text> bits_; // the Bits choice the table was converted with
     std::unique_ptr<Job> job_;
     QTimer sliceTimer_;
 };

@@ -1,8 +1,6 @@
 #include "batch_form.h"
 #include "main_form.h"
 
-#include "messages.h"
-#include "pipeline.h"
 #include "testing/dark_palette.h"
 #include "testing/event_loop_idle.h"
 #include "testing/sirc_pronto.h"
@@ -19,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <sys/resource.h>
@@ -44,11 +44,6 @@ namespace {
 QString Pronto(const SircKey &key)
 {
     return QString::fromStdU32String(conversion::testing::SircPronto(key));
-}
-
-QString FromText(conversion::TextView text)
-{
-    return QString::fromStdU32String(std::u32string(text));
 }
 
 // A table row as Ctrl+C copies it: a converted key, its three codes from the
@@ -88,7 +83,12 @@ private slots:
     void listsGiveTheirTableAndCodeLines_data();
     void listsGiveTheirTableAndCodeLines();
     void copiesTheSelectedCells();
+    void copiesNamesWithTheirCodes();
+    void bitsChoiceGivesTheCountWordFourLacks();
+    void rowNoteSaysItsLineOnceAndHowToSetANameOff();
+    void statusLineStaysOneLineHigh();
     void savesCodeLinesOrTheTable();
+    void saveSuggestsANameForEachChoice();
     void failedSaveLeavesTheOldFileAsItWas();
     void chosenRowIsShownInTheMainWindow();
     void droppedFilesAndListsOpenTheBatchWindow();
@@ -106,6 +106,30 @@ private:
         return batch_->findChild<QTableView *>(QStringLiteral("keyTable"));
     }
     QLabel *status() const { return batch_->findChild<QLabel *>(QStringLiteral("batchStatus")); }
+    // The status line's whole text: its tooltip holds it when it is cut.
+    QString statusText() const
+    {
+        return status()->toolTip().isEmpty() ? status()->text() : status()->toolTip();
+    }
+    // The row made current by a click on its name, as a user picks it.
+    void clickRow(int row)
+    {
+        const QRect cell = table()->visualRect(batch_->model()->index(row, KeyTableModel::Name));
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
+        VERIFY_GOES_IDLE();
+    }
+    // An item of one of the window's choosers, by keyboard.
+    void choose(const char *chooser, int item)
+    {
+        auto *box = batch_->findChild<QComboBox *>(QLatin1String(chooser));
+        QVERIFY(box);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < item; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        VERIFY_GOES_IDLE();
+        QCOMPARE(box->currentIndex(), item);
+    }
     QString clipboard() const { return QApplication::clipboard()->text(); }
     bool statusIsProblem() const { return status()->property("problem").toBool(); }
 
@@ -160,10 +184,11 @@ private:
         QTest::keyClick(batch_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     }
     // Ctrl+S, the file's name typed into the dialog and Return; yes to the
-    // dialog's question when the file is there already.
-    void saveAs(const QString &path, bool wholeTable)
+    // dialog's question when the file is there already. The dialog's choices:
+    enum SaveChoice { CodeLines, NamedCodeLines, Table };
+    void saveAs(const QString &path, SaveChoice choice)
     {
-        answerFileDialog(Qt::Key_S, QFileDialog::AcceptSave, path, wholeTable ? 1 : 0);
+        answerFileDialog(Qt::Key_S, QFileDialog::AcceptSave, path, choice);
     }
     void open(const QString &path)
     {
@@ -266,15 +291,15 @@ void BatchFormTest::opensFromTheMainWindowWithFocusInItsInput()
     // Keyboard order: input, the buttons and the chooser in their row, table.
     QStringList order;
     QWidget *widget = input();
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         widget = widget->nextInFocusChain();
         while (widget->focusPolicy() == Qt::NoFocus)
             widget = widget->nextInFocusChain();
         order << widget->objectName();
     }
     QCOMPARE(order,
-             (QStringList {"openButton", "convertButton", "modelChooser", "copyButton",
-                           "saveButton", "keyTable"}));
+             (QStringList {"openButton", "convertButton", "bitsChoice", "modelChooser",
+                           "copyButton", "copyNamedButton", "saveButton", "keyTable"}));
 
     // Closing the main window closes this one too, so the program ends.
     main_->close();
@@ -290,11 +315,13 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
     QTest::addColumn<QString>("codeLines");
 
     const QString cut = Pronto({20, 100, 26, 73}).left(134);
-    const auto cutNote = [&cut] {
-        const auto conversion = conversion::ConvertPronto(cut.toStdU32String());
-        return FromText(
-            conversion::DescribeLayoutWarning(conversion.warnings.front(), conversion.count));
-    }();
+    // The words a user reads in the table, pinned here once.
+    const QString cutNote = "The text ends in word 27, but a 20-bit code has 46 words: bits 12 "
+                            "to 20 were read from empty words and count as 1. Paste the whole "
+                            "code and convert again.";
+    const QString noCount = "The text has no word 4, so there is no bit count: paste the whole "
+                            "Pronto code, or type 12, 15 or 20 into the Bits box, and convert "
+                            "again.";
 
     QTest::newRow("Pronto lines: names, a comment, a refusal, a warning")
         << "# The TV\r\nPower\t" + Pronto({12, 21, 1}) + "\r\n\n" + Pronto({15, 58, 164})
@@ -303,7 +330,7 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
         << QStringList {
                Converted("Power", 12, 1, 0, 21, "010100000015"),
                Converted("4", 15, 4, 5, 58, "02040500003A"),
-               Refused("Half", FromText(conversion::NoCountReason({U"0000", U"0067", U"", U""}))),
+               Refused("Half", noCount),
                Converted("Guide", 20, 26, 255, 100, "031AFF000064", cutNote),
            }
         << "01010000001500000003\n02040500003A00000003\n031AFF00006400000003\n";
@@ -341,14 +368,7 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines()
     QFETCH(QStringList, rows);
     QFETCH(QString, codeLines);
 
-    auto *chooser = batch_->findChild<QComboBox *>(QStringLiteral("modelChooser"));
-    chooser->setFocus();
-    QTest::keyClick(chooser, Qt::Key_Home);
-    for (int i = 0; i < model; ++i)
-        QTest::keyClick(chooser, Qt::Key_Down);
-    VERIFY_GOES_IDLE();
-    QCOMPARE(chooser->currentIndex(), model);
-
+    choose("modelChooser", model);
     convertList(list);
     QCOMPARE(copiedTable(), rows.join('\n') + '\n');
     VERIFY_GOES_IDLE();
@@ -386,16 +406,142 @@ void BatchFormTest::copiesTheSelectedCells()
     QCOMPARE(clipboard(), QStringLiteral("Power\t12\nMute\t12\n"));
 }
 
+void BatchFormTest::copiesNamesWithTheirCodes()
+{
+    // A refused key between two converted ones: each code keeps its name.
+    choose("modelChooser", 1);
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n" + Pronto({12, 20, 1})
+                + "\n");
+    const auto copyNamed = [this] {
+        QTest::mouseClick(batch_->findChild<QPushButton *>(QStringLiteral("copyNamedButton")),
+                          Qt::LeftButton);
+        VERIFY_GOES_IDLE();
+    };
+    copyNamed();
+    QCOMPARE(clipboard(), QStringLiteral("Power\t01010000001500000083\n3\t01010000001400000083\n"));
+    QCOMPARE(statusText(),
+             QStringLiteral("Copied 2 AX4000 codes, each after its key's name and "
+                            "a tab. The key not converted is left out."));
+    QVERIFY(!statusIsProblem());
+
+    // A CSV name may hold a tab or a line break: it stays one cell.
+    convertList("functionname,protocol,device,subdevice,function\n"
+                "\"In\tput\",Sony15,164,-1,58\n\"Two\nlines\",Sony12,1,-1,21\n");
+    copyNamed();
+    QCOMPARE(clipboard(), QStringLiteral("In put\t02040500003A00000083\n"));
+}
+
+void BatchFormTest::bitsChoiceGivesTheCountWordFourLacks()
+{
+    // Word 4 of the second key names no count; the third names its own.
+    const QString noCount = Pronto({15, 58, 164}).replace(15, 4, "0000");
+    const QString list = "Power\t" + Pronto({12, 21, 1}) + "\nInput\t" + noCount + "\nGuide\t"
+        + Pronto({20, 100, 26, 73}) + "\n";
+    convertList(list);
+    QVERIFY(!batch_->model()->row(1).key.converted());
+
+    // Chosen beside the remote, it converts the list in the table again.
+    auto *bits = batch_->findChild<QComboBox *>(QStringLiteral("bitsChoice"));
+    QVERIFY(bits);
+    QCOMPARE(bits->currentText(), QStringLiteral("from word 4"));
+    choose("bitsChoice", 2);
+    QCOMPARE(bits->currentText(), QStringLiteral("15"));
+    waitUntilConverted();
+    QCOMPARE(copiedTable(),
+             (QStringList {Converted("Power", 12, 1, 0, 21, "010100000015"),
+                           Converted("Input", 15, 4, 5, 58, "02040500003A"),
+                           Converted("Guide", 20, 26, 73, 100, "031A49000064")}
+                  .join('\n')
+              + '\n'));
+    QCOMPARE(statusText(),
+             QStringLiteral("3 keys: 3 converted. Bits gives 15 bits to the texts "
+                            "whose word 4 names none."));
+
+    // Convert keeps to the choice; back to word 4, the key is refused again.
+    convertList(list);
+    QVERIFY(batch_->model()->row(1).key.converted());
+    choose("bitsChoice", 0);
+    waitUntilConverted();
+    QVERIFY(!batch_->model()->row(1).key.converted());
+    QCOMPARE(statusText(), QStringLiteral("3 keys: 2 converted; 1 not converted, marked in red."));
+}
+
+void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
+{
+    const QString misread = "Word 1 is \u201CPowe\u201D, not four hexadecimal digits: it holds a "
+                            "character that is not a hexadecimal digit, and the words after it "
+                            "may be misread. Check the text and convert again.";
+    const QString hint = "If the line starts with the key's name, set the name off with a tab, "
+                         "not a space: a Pronto code starts with the word 0000.";
+    convertList("# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower " + Pronto({12, 21, 1})
+                + "\nMute\t" + Pronto({12, 20, 1}).left(60) + "\n");
+    clickRow(0);
+    QCOMPARE(statusText(), "Line 2: Not converted. " + misread + ' ' + hint);
+    QVERIFY(statusIsProblem());
+    clickRow(1);
+    QCOMPARE(statusText(), "Line 3, TV: Not converted. " + misread + ' ' + hint);
+    // A code with no name before it gets no hint.
+    clickRow(2);
+    QVERIFY2(statusText().startsWith("Line 4, Mute: Converted, but check: ")
+                 && !statusText().contains("tab"),
+             qPrintable(statusText()));
+    QVERIFY(!statusIsProblem());
+}
+
+void BatchFormTest::statusLineStaysOneLineHigh()
+{
+    batch_->resize(640, 480);
+    VERIFY_GOES_IDLE();
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\nA long name for a key\t0000 0067\n");
+    const int height = status()->height();
+    const QRect tableAt = table()->geometry();
+    QVERIFY(height < 2 * status()->fontMetrics().lineSpacing());
+
+    // A note longer than the window is wide: cut on one line, whole in the
+    // tip, and the table stays where it was.
+    clickRow(1);
+    const QString whole = "Line 2, A long name for a key: Not converted. The text has no word 4";
+    QVERIFY2(status()->toolTip().startsWith(whole), qPrintable(status()->toolTip()));
+    QVERIFY2(status()->text().endsWith(QChar(0x2026)), qPrintable(status()->text()));
+    QVERIFY(status()->text().size() < status()->toolTip().size());
+    QCOMPARE(status()->height(), height);
+    QCOMPARE(table()->geometry(), tableAt);
+
+    // While a list converts the progress bar stands beside it: the same.
+    QString list;
+    for (int key = 0; key < 30'000; ++key)
+        list += Pronto({12, unsigned(key % 128), 1}) + '\n';
+    input()->setPlainText(list);
+    QTest::keyClick(input(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(batch_->converting());
+    QVERIFY(batch_->findChild<QProgressBar *>()->isVisible());
+    QCOMPARE(status()->height(), height);
+    waitUntilConverted();
+    QCOMPARE(table()->geometry(), tableAt);
+
+    // A short text has no tip; a wider window shows more of a long one.
+    const QString keys = QLocale().toString(30'000);
+    QCOMPARE(statusText(), QStringLiteral("%1 keys: %1 converted.").arg(keys));
+    QVERIFY(status()->toolTip().isEmpty());
+}
+
 void BatchFormTest::savesCodeLinesOrTheTable()
 {
     convertList("Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n");
     const QString codes = files_->filePath("tv-NX7000.txt");
-    saveAs(codes, false);
+    saveAs(codes, CodeLines);
     QCOMPARE(read(codes), QByteArray("01010000001500000003\n"));
     QVERIFY(!statusIsProblem());
 
+    // Each code after its key's name, for a list of one's own.
+    const QString named = files_->filePath("tv-NX7000.tsv");
+    saveAs(named, NamedCodeLines);
+    QCOMPARE(read(named), QByteArray("Power\t01010000001500000003\n"));
+    QCOMPARE(statusText(),
+             QStringLiteral("Saved 1 NX7000 code line, after its key's name, to tv-NX7000.tsv."));
+
     // The whole table, over the code file: the dialog asks first.
-    saveAs(codes, true);
+    saveAs(codes, Table);
     const QList<QByteArray> lines = read(codes).split('\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0],
@@ -414,8 +560,53 @@ void BatchFormTest::savesCodeLinesOrTheTable()
     openBatch();
     QCOMPARE(batch_->findChild<QComboBox *>(QStringLiteral("modelChooser"))->currentIndex(), 1);
     convertList("Power\t" + Pronto({12, 21, 1}) + "\n");
-    saveAs(files_->filePath("again.txt"), false);
+    saveAs(files_->filePath("again.txt"), CodeLines);
     QCOMPARE(read(files_->filePath("again.txt")), QByteArray("01010000001500000083\n"));
+}
+
+void BatchFormTest::saveSuggestsANameForEachChoice()
+{
+    const QString path = files_->filePath("device40.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(Pronto({12, 21, 1}).toLatin1() + '\n');
+    }
+    QVERIFY(batch_->openFile(path));
+    waitUntilConverted();
+    activate(batch_);
+    QTest::keyClick(batch_, Qt::Key_S, Qt::ControlModifier);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = batch_->findChild<QFileDialog *>()) && dialog->isVisible());
+    activate(dialog);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *choices = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(name && choices);
+    QCOMPARE(name->text(), QStringLiteral("device40-NX7000.txt"));
+    // The choices as a user goes through them: the table, which holds every
+    // model's codes, is named without one.
+    choices->setFocus();
+    QStringList suggested;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(choices, Qt::Key_Down);
+        suggested << name->text();
+    }
+    QTest::keyClick(choices, Qt::Key_Home);
+    suggested << name->text();
+    QCOMPARE(suggested,
+             (QStringList {"device40-NX7000.tsv", "device40.tsv", "device40-NX7000.txt"}));
+    // A name of the user's own stays.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "mine");
+    if (name->completer() && name->completer()->popup()->isVisible())
+        QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+    choices->setFocus();
+    QTest::keyClick(choices, Qt::Key_End);
+    QCOMPARE(name->text(), QStringLiteral("mine"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    VERIFY_GOES_IDLE();
+    QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
 }
 
 void BatchFormTest::failedSaveLeavesTheOldFileAsItWas()
@@ -440,7 +631,7 @@ void BatchFormTest::failedSaveLeavesTheOldFileAsItWas()
     struct rlimit small = before;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    saveAs(path, true);
+    saveAs(path, Table);
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -596,32 +787,57 @@ void BatchFormTest::largeListConvertsInSlices()
         }
         file.write(lines);
     }
-    // While it converts, the event loop runs between slices: a timer set
-    // now fires before the conversion is done, and the progress bar moves.
+    // However fast the machine, a slice reads a bounded part of a list, so
+    // this one of 20 MB takes several: the window answers between them. A key typed into
+    // the input area while the table fills is taken at once.
     auto *progress = batch_->findChild<QProgressBar *>(QStringLiteral("batchProgress"));
-    QList<int> seen;
-    bool timerRan = false;
-    QTimer::singleShot(0, this, [&] { timerRan = batch_->converting(); });
     QVERIFY(batch_->openFile(path));
     QVERIFY(batch_->converting());
+    int rowsWhenTyped = -1;
+    const auto typed = connect(input(), &QPlainTextEdit::textChanged, this, [&] {
+        rowsWhenTyped = batch_->converting() ? batch_->model()->rowCount() : kKeys;
+    });
+    input()->setFocus();
+    QCoreApplication::postEvent(input(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x"));
+    QCoreApplication::postEvent(input(),
+                                new QKeyEvent(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, "x"));
+    // The table fills in the list's order, and the progress bar with it.
+    QList<int> rows, shown;
     while (batch_->converting()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (progress->isVisible() && (seen.isEmpty() || seen.last() != progress->value()))
-            seen << progress->value();
+        const int count = batch_->model()->rowCount();
+        if (rows.isEmpty() || rows.last() != count) {
+            QVERIFY(rows.isEmpty() || count > rows.last());
+            QCOMPARE(batch_->model()->row(count - 1).key.name, "key" + std::to_string(count - 1));
+            rows << count;
+        }
+        if (progress->isVisible()) {
+            QVERIFY(shown.isEmpty() || progress->value() >= shown.last());
+            shown << progress->value();
+        }
     }
+    disconnect(typed);
     VERIFY_GOES_IDLE();
-    QVERIFY(timerRan);
-    QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size())));
+    QVERIFY2(rowsWhenTyped > 0 && rowsWhenTyped < kKeys,
+             qPrintable(QString::number(rowsWhenTyped)));
+    QCOMPARE(input()->toPlainText(), QStringLiteral("x"));
+    QVERIFY2(rows.size() >= 2 && rows.first() < kKeys, qPrintable(QString::number(rows.size())));
+    QVERIFY(std::any_of(shown.begin(), shown.end(), [](int v) { return v > 0 && v < 1000; }));
     QVERIFY(!progress->isVisible());
     QCOMPARE(batch_->model()->rowCount(), kKeys);
     QCOMPARE(batch_->model()->convertedCount(), kKeys);
     QCOMPARE(batch_->model()->row(kKeys - 1).key.name, std::string("key99999"));
     QCOMPARE(batch_->model()->codeLines().size(), qsizetype(kKeys) * 21);
 
-    // The view keeps to the rows on screen: scrolling to the end is at once.
+    // Scrolled to the end, the last key is on screen and the first is not.
     table()->scrollToBottom();
     VERIFY_GOES_IDLE();
-    QCOMPARE(table()->rowAt(table()->viewport()->height() - 2) < kKeys, true);
+    const QRect screen = table()->viewport()->rect();
+    QVERIFY(screen.contains(table()->visualRect(batch_->model()->index(kKeys - 1, 0))));
+    QVERIFY(!screen.intersects(table()->visualRect(batch_->model()->index(0, 0))));
+    QCOMPARE(table()->verticalHeader()->model()->headerData(kKeys - 1, Qt::Vertical).toString(),
+             QStringLiteral("100000"));
 }
 
 // With MARVOLT_RENDER_DIR set, saves both windows after a list with converted,
@@ -663,6 +879,17 @@ void BatchFormTest::renderForLookingOver()
         VERIFY_GOES_IDLE();
         batch_->grab().save(QStringLiteral("%1/batch-%2.png").arg(dir, name));
         main_->grab().save(QStringLiteral("%1/main-from-list-%2.png").arg(dir, name));
+        // Narrower, with a row's note longer than the status line; then with
+        // a count chosen under Bits.
+        activate(batch_);
+        batch_->resize(820, 560);
+        table()->setCurrentIndex(batch_->model()->index(10, KeyTableModel::Name));
+        VERIFY_GOES_IDLE();
+        batch_->grab().save(QStringLiteral("%1/batch-narrow-%2.png").arg(dir, name));
+        batch_->resize(1180, 660);
+        choose("bitsChoice", 2);
+        waitUntilConverted();
+        batch_->grab().save(QStringLiteral("%1/batch-bits-%2.png").arg(dir, name));
     }
     QApplication::setPalette(light);
 }

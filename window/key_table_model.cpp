@@ -194,6 +194,20 @@ QByteArray KeyTableModel::codeLines() const
     return lines;
 }
 
+QByteArray KeyTableModel::namedCodeLines() const
+{
+    QByteArray lines;
+    for (const Row &row : rows_) {
+        if (!row.key.converted())
+            continue;
+        lines += conversion::OneCell(row.key.name);
+        lines += '\t';
+        lines += row.key.code(chosenModel_);
+        lines += '\n';
+    }
+    return lines;
+}
+
 QByteArray KeyTableModel::headerLine() const
 {
     QByteArray line;

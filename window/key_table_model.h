@@ -53,6 +53,9 @@ public:
     // The chosen model's code of every converted key, a line each, in order:
     // what goes into the remote's text file.
     [[nodiscard]] QByteArray codeLines() const;
+    // The same lines, each after its key's name and a tab (UTF-8), for a list
+    // of one's own in which each code can be told by its key.
+    [[nodiscard]] QByteArray namedCodeLines() const;
     [[nodiscard]] int convertedCount() const { return converted_; }
     [[nodiscard]] int checkCount() const { return check_; }
     [[nodiscard]] int refusedCount() const;

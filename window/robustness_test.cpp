@@ -21,6 +21,20 @@
 
 #include <memory>
 
+// AddressSanitizer keeps the heap itself, and glibc's mallinfo2 then reports
+// no growth whatever the program allocates: the heap check below measures
+// something only in the plain build, and runs only there.
+#if defined(__SANITIZE_ADDRESS__)
+#define MARVOLT_HEAP_MEASURED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARVOLT_HEAP_MEASURED 0
+#endif
+#endif
+#ifndef MARVOLT_HEAP_MEASURED
+#define MARVOLT_HEAP_MEASURED 1
+#endif
+
 using namespace conversion;
 
 namespace {
@@ -270,9 +284,14 @@ void RobustnessTest::soakOfRandomEditsAndConversions()
     }
     // Once the caches have filled, thousands more conversions take no more
     // heap than a little slack for the allocator's own bookkeeping.
+#if MARVOLT_HEAP_MEASURED
     const std::size_t growth
         = mallinfo2().uordblks - std::min(heapWhenSettled, mallinfo2().uordblks);
     QVERIFY2(growth < 512 * 1024, qPrintable(QStringLiteral("heap grew by %1 bytes").arg(growth)));
+#else
+    (void)heapWhenSettled;
+    qInfo("Heap growth not checked: under AddressSanitizer mallinfo2 sees no allocation.");
+#endif
 }
 
 QTEST_MAIN(RobustnessTest)
