@@ -25,9 +25,9 @@ constexpr auto kNul = Utf8Failure::Kind::NulByte;
 
 // The well-formed sequences at both ends of each length, and the ill-formed
 // ones a decoder is most often lax about. An ill-formed sequence is reported
-// at its lead byte when the lead cannot start it (an overlong form, a
-// surrogate, a value past U+10FFFF, a line that ends inside it), and at the
-// first byte that does not continue it otherwise.
+// at the first byte that cannot stand where it is (after E0, F0, ED and F4 the
+// second byte already tells an overlong form, a surrogate or a value past
+// U+10FFFF), or at its lead when the line ends inside it.
 const std::vector<Utf8Case> kCases {
     {"ASCII", "Power 1", U"Power 1"},
     {"U+0080, the least of two bytes", "\xC2\x80", U"\u0080"},
@@ -42,13 +42,13 @@ const std::vector<Utf8Case> kCases {
 
     {"C0 AF: '/' in two bytes", "ab\xC0\xAF", U"", kInvalid, 3},
     {"C1 BF: U+007F in two bytes", "\xC1\xBF", U"", kInvalid, 1},
-    {"E0 80 AF: '/' in three bytes", "\xE0\x80\xAF", U"", kInvalid, 1},
-    {"E0 9F BF: U+07FF in three bytes", "\xE0\x9F\xBF", U"", kInvalid, 1},
-    {"F0 80 80 AF: '/' in four bytes", "\xF0\x80\x80\xAF", U"", kInvalid, 1},
-    {"F0 8F BF BF: U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", U"", kInvalid, 1},
-    {"ED A0 80: the first surrogate", "x\xED\xA0\x80", U"", kInvalid, 2},
-    {"ED BF BF: the last surrogate", "\xED\xBF\xBF", U"", kInvalid, 1},
-    {"F4 90 80 80: U+110000", "\xF4\x90\x80\x80", U"", kInvalid, 1},
+    {"E0 80 AF: '/' in three bytes", "\xE0\x80\xAF", U"", kInvalid, 2},
+    {"E0 9F BF: U+07FF in three bytes", "\xE0\x9F\xBF", U"", kInvalid, 2},
+    {"F0 80 80 AF: '/' in four bytes", "\xF0\x80\x80\xAF", U"", kInvalid, 2},
+    {"F0 8F BF BF: U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", U"", kInvalid, 2},
+    {"ED A0 80: the first surrogate", "x\xED\xA0\x80", U"", kInvalid, 3},
+    {"ED BF BF: the last surrogate", "\xED\xBF\xBF", U"", kInvalid, 2},
+    {"F4 90 80 80: U+110000", "\xF4\x90\x80\x80", U"", kInvalid, 2},
     {"F5 lead", "\xF5\x80\x80\x80", U"", kInvalid, 1},
     {"F7 lead", "\xF7\xBF\xBF\xBF", U"", kInvalid, 1},
     {"F8 lead, five bytes", "\xF8\x88\x80\x80\x80", U"", kInvalid, 1},
@@ -59,6 +59,8 @@ const std::vector<Utf8Case> kCases {
     {"three bytes cut off at the end", "ab\xE2\x82", U"", kInvalid, 3},
     {"four bytes cut off at the end", "\xF0\x9F\x98", U"", kInvalid, 1},
     {"three bytes cut off by ASCII", "\xE2\x82(", U"", kInvalid, 3},
+    {"an overlong start cut off by a wrong byte", "\xF0\x83\xD0", U"", kInvalid, 2},
+    {"a cut-off start ended by ASCII", "\xE2(", U"", kInvalid, 2},
     {"C3 28", "\xC3\x28", U"", kInvalid, 2},
     {"a lone continuation byte", "\x80", U"", kInvalid, 1},
     {"a continuation byte too many", "\xC3\xA9\xBF", U"", kInvalid, 3},
