@@ -39,6 +39,11 @@ void Check(bool condition, const char *what)
     }
 }
 
+// The suffix that ends each remote's code lines, NX7000, AX4000, AX1400, as
+// the remotes' own files write them.
+constexpr std::array<std::string_view, 3> kSuffixes {"00000003", "00000083", "00000081"};
+static_assert(std::tuple_size_v<decltype(Conversion::codes)> == kSuffixes.size());
+
 // ---- UTF-8, from the table of well-formed byte sequences ----
 
 // The second byte a lead allows; every later byte is 80..BF.
@@ -250,12 +255,12 @@ void CheckProntoPath(TextView text, std::uint8_t state)
         for (const Text &code : boxes.codes)
             Check(code.empty(), "a refusal came with a code");
     } else {
-        for (std::size_t model = 0; model < kRemoteModels.size(); ++model) {
+        for (std::size_t model = 0; model < boxes.codes.size(); ++model) {
             const Text &code = boxes.codes[model];
             Check(code.size() == 20, "a code is not 20 characters");
             for (char32_t c : code)
                 Check(IsUpperHex(c), "a code holds a character other than 0-9, A-F");
-            Check(TextView(code).substr(12) == kRemoteModels[model].suffix, "a code's suffix");
+            Check(ToUtf8(TextView(code).substr(12)) == kSuffixes[model], "a code's suffix");
         }
     }
 
@@ -385,8 +390,6 @@ struct ExpectedCode
     std::string BitsCode() const { return bits == 12 ? "01" : bits == 15 ? "02" : "03"; }
     std::string Line(std::size_t model) const
     {
-        static constexpr std::array<std::string_view, 3> kSuffixes {"00000003", "00000083",
-                                                                    "00000081"};
         return BitsCode() + Hex(device, 2) + Hex(second, 2) + "0000" + Hex(function, 2)
             + std::string(kSuffixes[model]);
     }
