@@ -35,11 +35,14 @@ std::vector<Line> Split(std::string_view input, std::size_t pieceSize)
 
 TEST(LineSplitter, GivesTheSameLinesHoweverTheInputIsCut)
 {
-    const std::string input = "one\r\ntwo\n\nthree";
     const std::vector<Line> expected {
         {"one", false}, {"two", false}, {"", false}, {"three", false}};
-    for (std::size_t pieceSize : {1, 2, 3, 5, 100})
-        EXPECT_EQ(Split(input, pieceSize), expected) << pieceSize;
+    // The last line's CR goes too when no LF follows it, as a file cut short
+    // after its CR, or saved with CR LF and no end to its last line, gives.
+    for (const std::string input : {"one\r\ntwo\n\nthree", "one\r\ntwo\n\nthree\r"}) {
+        for (std::size_t pieceSize : {1, 2, 3, 5, 100})
+            EXPECT_EQ(Split(input, pieceSize), expected) << pieceSize << " " << input;
+    }
 }
 
 TEST(LineSplitter, CutsATooLongLineAndGoesOn)
@@ -129,6 +132,54 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "10 10 refused: The row has a quote that is not closed.",
                   "11 Word refused: The device \u201Cone\u201D is not a whole number.",
               }));
+}
+
+// Both sides of every limit of a row's numbers.
+TEST(KeyListReader, CsvNumbersInAndOutOfRange)
+{
+    struct RangeCase
+    {
+        const char *row; // protocol,device,subdevice,function
+        const char *read; // the NX7000 code, or the reason it is refused
+    };
+    const RangeCase kCases[] {
+        {"Sony12,0,-1,0", "01000000000000000003"},
+        {"Sony12,31,-1,127", "011F0000007F00000003"},
+        {"Sony12,32,-1,5", "refused: The device 32 is out of range for Sony12: it is 0 to 31."},
+        {"Sony12,1,-1,128",
+         "refused: The function 128 is out of range for Sony12: it is 0 to 127."},
+        {"Sony12,-1,-1,5", "refused: The device -1 is out of range for Sony12: it is 0 to 31."},
+        {"Sony12,1,-1,-1", "refused: The function -1 is out of range for Sony12: it is 0 to 127."},
+        {"Sony12,1,0,5", "01010000000500000003"},
+        {"Sony12,1,1,5", "refused: The subdevice 1 is not -1: Sony12 has none."},
+        {"Sony12,1,-2,5", "refused: The subdevice -2 is not -1: Sony12 has none."},
+
+        // The device's low five bits, then its upper three.
+        {"Sony15,31,-1,5", "021F0000000500000003"},
+        {"Sony15,32,-1,5", "02000100000500000003"},
+        {"Sony15,255,-1,127", "021F0700007F00000003"},
+        {"Sony15,256,-1,5", "refused: The device 256 is out of range for Sony15: it is 0 to 255."},
+        {"Sony15,-1,-1,5", "refused: The device -1 is out of range for Sony15: it is 0 to 255."},
+        {"Sony15,1,-1,128",
+         "refused: The function 128 is out of range for Sony15: it is 0 to 127."},
+        {"Sony15,1,1,5", "refused: The subdevice 1 is not -1: Sony15 has none."},
+
+        {"Sony20,31,255,127", "031FFF00007F00000003"},
+        {"Sony20,0,0,0", "03000000000000000003"},
+        {"Sony20,32,0,5", "refused: The device 32 is out of range for Sony20: it is 0 to 31."},
+        {"Sony20,1,256,5",
+         "refused: The subdevice 256 is out of range for Sony20: it is 0 to 255."},
+        {"Sony20,1,-1,5", "03010000000500000003"},
+        {"Sony20,1,-2,5", "refused: The subdevice -2 is out of range for Sony20: it is 0 to 255."},
+        {"Sony20,1,0,128", "refused: The function 128 is out of range for Sony20: it is 0 to 127."},
+        {"Sony20,-7,0,5", "refused: The device -7 is out of range for Sony20: it is 0 to 31."},
+        {"Sony20,1,0,-1", "refused: The function -1 is out of range for Sony20: it is 0 to 127."},
+    };
+    for (const RangeCase &c : kCases) {
+        EXPECT_EQ(ReadList(std::string(kCsvHeader) + "\nKey," + c.row + "\n"),
+                  (std::vector<std::string> {"2 Key "s + c.read}))
+            << c.row;
+    }
 }
 
 TEST(KeyListReader, EachFileSaysItsOwnFormat)

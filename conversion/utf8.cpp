@@ -23,34 +23,34 @@ std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
             ++i;
             continue;
         }
+        // The leads and second bytes of the well-formed sequences: any other
+        // second byte would make an overlong form (after E0, F0), a surrogate
+        // (after ED) or a value past U+10FFFF (after F4).
         std::size_t length = 0;
-        char32_t c = 0;
-        char32_t least = 0;
+        unsigned secondMin = 0x80;
+        unsigned secondMax = 0xBF;
         if (lead >= 0xC2 && lead <= 0xDF) {
             length = 2;
-            c = lead & 0x1F;
-            least = 0x80;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             length = 3;
-            c = lead & 0x0F;
-            least = 0x800;
+            secondMin = lead == 0xE0 ? 0xA0 : 0x80;
+            secondMax = lead == 0xED ? 0x9F : 0xBF;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             length = 4;
-            c = lead & 0x07;
-            least = 0x10000;
+            secondMin = lead == 0xF0 ? 0x90 : 0x80;
+            secondMax = lead == 0xF4 ? 0x8F : 0xBF;
         } else {
             return fail(Utf8Failure::Kind::InvalidByte, i + 1);
         }
-        if (size - i < length)
-            return fail(Utf8Failure::Kind::InvalidByte, i + 1);
+        char32_t c = lead & (0x7Fu >> length);
         for (std::size_t k = 1; k < length; ++k) {
+            if (i + k == size) // the input ends inside the character
+                return fail(Utf8Failure::Kind::InvalidByte, i + 1);
             const unsigned next = bytes[i + k];
-            if ((next & 0xC0) != 0x80)
+            if (next < (k == 1 ? secondMin : 0x80) || next > (k == 1 ? secondMax : 0xBF))
                 return fail(Utf8Failure::Kind::InvalidByte, i + k + 1);
             c = (c << 6) | (next & 0x3F);
         }
-        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return fail(Utf8Failure::Kind::InvalidByte, i + 1);
         *out++ = c;
         i += length;
     }

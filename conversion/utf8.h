@@ -18,7 +18,10 @@ struct Utf8Failure
         NulByte, // U+0000: a binary file rather than a text
     };
     Kind kind;
-    std::size_t byte; // where it stands in the input, counted from 1
+    // Where it stands in the input, counted from 1: the first byte that
+    // cannot stand where it is, or the lead of a character the input ends
+    // inside.
+    std::size_t byte;
 };
 
 // Replaces text with the characters of utf8. Overlong forms, surrogates and

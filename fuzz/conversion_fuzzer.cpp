@@ -1,9 +1,17 @@
 // Arbitrary bytes through the conversion core, checking what its results
 // must always be rather than only that nothing crashes.
 //
-// The first byte picks what the text feeds, the second what earlier
-// conversions left behind; the rest is the text, read as UTF-8 (a bad byte becomes U+FFFD) or, when
-// the first byte says so, byte by byte as Latin-1, so NUL and every byte value reach the core too.
+// The first byte picks what the input feeds, the second what earlier
+// conversions left behind; the rest is the text, read as UTF-8 (an ill-formed
+// sequence becomes U+FFFD) or, when the first byte says so, byte by byte as
+// Latin-1, so NUL and every byte value reach the core too.
+//
+// Where a result can be known without the core, the fuzzer works it out on
+// its own and compares: a key it writes as a Pronto text, as decimal entries
+// or as a CSV row must read back as that key, in the code line it builds
+// itself from the numbers; and every input's bytes are read by a UTF-8
+// decoder of its own, written from the table of well-formed byte sequences,
+// which the core's decoder must agree with.
 
 #include "key_list.h"
 #include "key_summary.h"
@@ -12,9 +20,11 @@
 #include "testing/reference_actions.h"
 #include "utf8.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 using namespace conversion;
@@ -29,28 +39,114 @@ void Check(bool condition, const char *what)
     }
 }
 
+// The suffix that ends each remote's code lines, NX7000, AX4000, AX1400, as
+// the remotes' own files write them.
+constexpr std::array<std::string_view, 3> kSuffixes {"00000003", "00000083", "00000081"};
+static_assert(std::tuple_size_v<decltype(Conversion::codes)> == kSuffixes.size());
+
+// ---- UTF-8, from the table of well-formed byte sequences ----
+
+// The second byte a lead allows; every later byte is 80..BF.
+struct Utf8Lead
+{
+    std::uint8_t first, last; // the leads of this row
+    std::size_t length;
+    std::uint8_t secondMin, secondMax;
+};
+constexpr std::array<Utf8Lead, 9> kWellFormed {{
+    {0x00, 0x7F, 1, 0, 0}, // U+0000..U+007F
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, // U+0080..U+07FF
+    {0xE0, 0xE0, 3, 0xA0, 0xBF}, // U+0800..U+0FFF
+    {0xE1, 0xEC, 3, 0x80, 0xBF}, // U+1000..U+CFFF
+    {0xED, 0xED, 3, 0x80, 0x9F}, // U+D000..U+D7FF
+    {0xEE, 0xEF, 3, 0x80, 0xBF}, // U+E000..U+FFFF
+    {0xF0, 0xF0, 4, 0x90, 0xBF}, // U+10000..U+3FFFF
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, // U+40000..U+FFFFF
+    {0xF4, 0xF4, 4, 0x80, 0x8F}, // U+100000..U+10FFFF
+}};
+
+struct Utf8Step
+{
+    std::size_t length; // bytes read: the character's, or of its ill-formed start
+    bool wellFormed;
+    char32_t c = 0; // when well formed
+    // Not well formed: the first byte that does not fit, counted from i (the
+    // lead itself when it starts nothing; length when the bytes run out).
+    std::size_t misfit = 0;
+};
+
+// The character at bytes[i], or the longest start of one that is not well
+// formed (at least one byte).
+Utf8Step ReadUtf8Character(const std::uint8_t *bytes, std::size_t size, std::size_t i)
+{
+    const std::uint8_t lead = bytes[i];
+    const Utf8Lead *row = nullptr;
+    for (const Utf8Lead &candidate : kWellFormed) {
+        if (lead >= candidate.first && lead <= candidate.last)
+            row = &candidate;
+    }
+    if (!row)
+        return {1, false, 0, 0};
+    if (row->length == 1)
+        return {1, true, lead};
+    char32_t c = lead & (0xFF >> (row->length + 1));
+    for (std::size_t k = 1; k < row->length; ++k) {
+        if (i + k >= size)
+            return {k, false, 0, k};
+        const std::uint8_t next = bytes[i + k];
+        const std::uint8_t min = k == 1 ? row->secondMin : 0x80;
+        const std::uint8_t max = k == 1 ? row->secondMax : 0xBF;
+        if (next < min || next > max)
+            return {k, false, 0, k};
+        c = (c << 6) | (next & 0x3F);
+    }
+    return {row->length, true, c, 0};
+}
+
 Text DecodeBytes(const std::uint8_t *data, std::size_t size)
 {
     Text text;
-    std::size_t i = 0;
-    while (i < size) {
-        const std::uint8_t lead = data[i];
-        std::size_t length = lead < 0x80 ? 1
-            : lead >= 0xF0               ? 4
-            : lead >= 0xE0               ? 3
-            : lead >= 0xC0               ? 2
-                                         : 0;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        bool valid = length != 0 && i + length <= size;
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            valid = (data[i + k] & 0xC0) == 0x80;
-            c = (c << 6) | (data[i + k] & 0x3F);
-        }
-        valid = valid && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-        text += valid ? c : U'\uFFFD';
-        i += valid ? length : 1;
+    for (std::size_t i = 0; i < size;) {
+        const Utf8Step step = ReadUtf8Character(data, size, i);
+        text += step.wellFormed ? step.c : U'\uFFFD';
+        i += step.length;
     }
     return text;
+}
+
+// The core's decoder reads what the table reads, and refuses the first NUL
+// or ill-formed sequence at the byte that does not fit there, or at its lead
+// when the input ends inside it.
+void CheckUtf8(const std::uint8_t *data, std::size_t size)
+{
+    Text expected;
+    std::size_t i = 0;
+    std::optional<Utf8Failure> failure;
+    while (i < size && !failure) {
+        const Utf8Step step = ReadUtf8Character(data, size, i);
+        if (!step.wellFormed)
+            failure = Utf8Failure {Utf8Failure::Kind::InvalidByte,
+                                   i + step.misfit < size ? i + step.misfit + 1 : i + 1};
+        else if (step.c == 0)
+            failure = Utf8Failure {Utf8Failure::Kind::NulByte, i + 1};
+        else
+            expected += step.c;
+        i += step.length;
+    }
+
+    static Text text; // reused, as a reader reuses it line after line
+    const auto result
+        = DecodeUtf8(std::string_view(reinterpret_cast<const char *>(data), size), text);
+    Check(result.has_value() == failure.has_value(),
+          "the UTF-8 decoder and the table disagree on whether the bytes are well formed");
+    if (failure) {
+        Check(result->kind == failure->kind, "the UTF-8 decoder gives another kind of failure");
+        Check(result->byte == failure->byte, "the UTF-8 decoder reports another byte");
+        return;
+    }
+    Check(text == expected, "the UTF-8 decoder reads other characters than the table");
+    Check(ToUtf8(text) == std::string_view(reinterpret_cast<const char *>(data), size),
+          "well-formed UTF-8 does not write back as the same bytes");
 }
 
 bool IsUpperHex(char32_t c)
@@ -159,12 +255,12 @@ void CheckProntoPath(TextView text, std::uint8_t state)
         for (const Text &code : boxes.codes)
             Check(code.empty(), "a refusal came with a code");
     } else {
-        for (std::size_t model = 0; model < kRemoteModels.size(); ++model) {
+        for (std::size_t model = 0; model < boxes.codes.size(); ++model) {
             const Text &code = boxes.codes[model];
             Check(code.size() == 20, "a code is not 20 characters");
             for (char32_t c : code)
                 Check(IsUpperHex(c), "a code holds a character other than 0-9, A-F");
-            Check(TextView(code).substr(12) == kRemoteModels[model].suffix, "a code's suffix");
+            Check(ToUtf8(TextView(code).substr(12)) == kSuffixes[model], "a code's suffix");
         }
     }
 
@@ -224,6 +320,277 @@ void CheckKeyList(std::string_view bytes)
     splitter.Finish(onLine);
 }
 
+// ---- Keys the fuzzer writes itself, and the codes it expects of them ----
+
+// Takes the input's bytes in turn, and zeros past its end.
+class ByteSource
+{
+public:
+    ByteSource(const std::uint8_t *data, std::size_t size)
+        : data_(data)
+        , size_(size)
+    { }
+    std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
+    unsigned Next16()
+    {
+        const unsigned high = Next();
+        return high << 8 | Next();
+    }
+
+private:
+    const std::uint8_t *data_;
+    std::size_t size_;
+    std::size_t at_ = 0;
+};
+
+std::string Hex(unsigned value, std::size_t digits, bool lowerCase = false)
+{
+    const char *symbols = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+    std::string hex(digits, '0');
+    for (std::size_t i = digits; i-- > 0; value >>= 4)
+        hex[i] = symbols[value & 15];
+    return hex;
+}
+
+std::string_view AsciiTrimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// A key's name from the input: letters, digits, blanks, the characters CSV
+// must quote, and characters of two, three and four bytes.
+std::string NameFrom(ByteSource &in)
+{
+    static constexpr std::array<std::string_view, 12> kPieces {
+        "a", "Z", "0", "9", " ", "-", ",", "\"", "\u00E9", "\u20AC", "\U0001F50A", "\t"};
+    std::string name;
+    for (std::size_t length = in.Next() % 8; length > 0; --length)
+        name += kPieces[in.Next() % kPieces.size()];
+    return name;
+}
+
+// The name a reader gives the key on line `line`.
+std::string NameRead(std::string_view written, std::size_t line)
+{
+    const std::string_view name = AsciiTrimmed(written);
+    return name.empty() ? std::to_string(line) : std::string(name);
+}
+
+// The fields of a code and the code line each remote reads: the bits code,
+// device, second device field, 0000, function, and the model's suffix.
+struct ExpectedCode
+{
+    int bits; // 12, 15, 20
+    unsigned device, second, function; // as they stand in the code, 0..255
+
+    std::string BitsCode() const { return bits == 12 ? "01" : bits == 15 ? "02" : "03"; }
+    std::string Line(std::size_t model) const
+    {
+        return BitsCode() + Hex(device, 2) + Hex(second, 2) + "0000" + Hex(function, 2)
+            + std::string(kSuffixes[model]);
+    }
+};
+
+void CheckCode(const Conversion &conversion, const ExpectedCode &expected, const char *path)
+{
+    const auto check = [path](bool condition, const char *what) {
+        if (!condition)
+            std::fprintf(stderr, "%s: ", path);
+        Check(condition, what);
+    };
+    check(conversion.converted(), "a well-formed key was refused");
+    check(ToUtf8(conversion.count) == std::to_string(expected.bits), "another bit count");
+    check(ToUtf8(conversion.parts.bitsCode) == expected.BitsCode(), "another bits code");
+    check(ToUtf8(conversion.parts.deviceHex) == Hex(expected.device, 2), "another device field");
+    check(ToUtf8(conversion.parts.cmdHiHex) == Hex(expected.second, 2),
+          "another second device field");
+    check(ToUtf8(conversion.parts.functionHex) == Hex(expected.function, 2),
+          "another function field");
+    for (std::size_t model = 0; model < conversion.codes.size(); ++model)
+        check(ToUtf8(conversion.codes[model]) == expected.Line(model), "another code line");
+}
+
+// A SIRC key as a Sony remote sends it, in Pronto words: a learned code at
+// carrier word 0067, no once part and a repeated part of the lead-in and one
+// pair per bit; the lead-in 0060 0018; each bit, least significant first, an
+// ON of 0030 for a 1 and 0018 for a 0, then 0018 OFF; the last OFF fills the
+// frame to the 45 ms at which a Sony remote repeats it.
+std::string ProntoOf(int bits, std::uint32_t value, bool lowerCase)
+{
+    // 45 ms in periods of the carrier: 0x67 x 0.241246 us = 24.85 us each.
+    constexpr unsigned kFrameUnits = 1811;
+    std::string text = "0000 0067 0000 " + Hex(unsigned(bits) + 1, 4, lowerCase) + " 0060 0018";
+    unsigned units = 0x60 + 0x18;
+    for (int bit = 0; bit < bits; ++bit) {
+        const unsigned on = (value >> bit) & 1 ? 0x30 : 0x18;
+        const unsigned off = bit + 1 < bits ? 0x18 : kFrameUnits - units - on;
+        text += " " + Hex(on, 4, lowerCase) + " " + Hex(off, 4, lowerCase);
+        units += on + off;
+    }
+    return text;
+}
+
+Text FromAscii(std::string_view ascii)
+{
+    return Text(ascii.begin(), ascii.end());
+}
+
+// A random key, as a Pronto text and as the decimal entries, reads back as
+// its numbers: in the one-call pipeline and as a named line of a list.
+void CheckKeyRoundTrip(ByteSource in)
+{
+    static constexpr std::array<int, 3> kBits {12, 15, 20};
+    const std::uint8_t how = in.Next();
+    const int bits = kBits[how % 3];
+    const bool lowerCase = how & 4;
+    // 5 device bits, 8 for a 15-bit code; 8 bits of subdevice for a 20-bit one.
+    const unsigned device = in.Next() & (bits == 15 ? 0xFF : 0x1F);
+    const unsigned subdevice = bits == 20 ? in.Next() : 0;
+    const unsigned function = in.Next() & 0x7F;
+    const std::uint32_t value = function | device << 7 | subdevice << 12;
+    const ExpectedCode expected {bits, device & 31, bits == 15 ? device >> 5 : subdevice, function};
+
+    const std::string pronto = ProntoOf(bits, value, lowerCase);
+    const Conversion conversion = ConvertPronto(FromAscii(pronto));
+    CheckCode(conversion, expected, "a Pronto text");
+    Check(conversion.warnings.empty(), "a Pronto text in a remote's own layout was warned about");
+
+    std::string name = NameFrom(in);
+    for (char &c : name) {
+        if (c == '\t' || c == '#')
+            c = ' ';
+    }
+    KeyListReader reader;
+    reader.StartFile();
+    KeyEntry entry;
+    Check(reader.Read(name + "\t" + pronto, false, entry), "a named Pronto line is not a key");
+    CheckCode(entry.conversion, expected, "a named Pronto line");
+    Check(entry.name == NameRead(name, 1), "a named Pronto line gives another name");
+
+    // The decimal entries take any field 0 to 255, in the variant's name.
+    const ExpectedCode typed {bits, in.Next(), in.Next(), in.Next()};
+    const bool padded = how & 8;
+    const auto entryOf = [padded](unsigned number) {
+        return FromAscii((padded ? " 0" : "") + std::to_string(number) + (padded ? "\t" : ""));
+    };
+    const Text variant = U"Sony " + FromAscii(std::to_string(bits));
+    CheckCode(
+        ConvertKey(variant, entryOf(typed.device), entryOf(typed.second), entryOf(typed.function)),
+        typed, "decimal entries");
+}
+
+// A number for a CSV field, most often at or just past one of its limits.
+long CsvNumberFrom(ByteSource &in, long max)
+{
+    const std::uint8_t how = in.Next();
+    const long raw = long(in.Next16());
+    switch (how % 4) {
+    case 0:
+        return raw % (max + 1);
+    case 1:
+        return max - 2 + raw % 5;
+    case 2:
+        return -(raw % 3);
+    default:
+        return long(std::int16_t(raw));
+    }
+}
+
+std::string CsvQuoted(std::string_view field)
+{
+    std::string quoted = "\"";
+    for (char c : field) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
+// A CSV row the fuzzer writes reads back as its key, or is refused exactly
+// when a number lies outside what the protocol's frame holds.
+void CheckCsvRow(ByteSource in)
+{
+    struct Protocol
+    {
+        int bits;
+        std::string_view name;
+        long deviceMax, subdeviceMax; // a subdevice of -1 is 0, always allowed
+    };
+    static constexpr std::array<Protocol, 3> kProtocols {{
+        {12, "Sony12", 31, 0},
+        {15, "Sony15", 255, 0},
+        {20, "Sony20", 31, 255},
+    }};
+    const std::uint8_t how = in.Next();
+    const Protocol &protocol = kProtocols[how % 3];
+    const std::uint8_t cases = in.Next();
+    std::string protocolName(protocol.name);
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (cases & (1 << i))
+            protocolName[i] = char(protocolName[i] ^ 0x20);
+    }
+    const std::string name = NameFrom(in);
+    const long device = CsvNumberFrom(in, protocol.deviceMax);
+    const long subdevice = CsvNumberFrom(in, protocol.subdeviceMax);
+    const long function = CsvNumberFrom(in, 127);
+
+    const bool blanks = how & 8;
+    const auto number = [blanks](long value) {
+        return blanks ? " " + std::to_string(value) + "\t" : std::to_string(value);
+    };
+    const bool quoteName = (how & 16) || name.find_first_of(",\"\t") != std::string::npos;
+    std::string file
+        = (how & 32 ? "\xEF\xBB\xBF" : "") + std::string(kCsvHeader) + (how & 64 ? "\r\n" : "\n");
+    file += (quoteName ? CsvQuoted(name) : name) + "," + (blanks ? " " : "") + protocolName + ","
+        + number(device) + "," + number(subdevice) + "," + number(function);
+    // Ended by LF or CR LF, or cut off with or without its CR.
+    static constexpr std::array<std::string_view, 4> kEnds {"\n", "\r\n", "", "\r"};
+    file += kEnds[(how >> 7) | ((cases >> 3) & 2)];
+
+    KeyListReader reader;
+    reader.StartFile();
+    KeyEntry entry;
+    std::size_t keys = 0;
+    LineSplitter splitter;
+    const auto onLine = [&](std::string_view line, bool tooLong) {
+        if (reader.Read(line, tooLong, entry))
+            ++keys;
+    };
+    const std::size_t cut = in.Next() % (file.size() + 1);
+    splitter.Feed(std::string_view(file).substr(0, cut), onLine);
+    splitter.Feed(std::string_view(file).substr(cut), onLine);
+    splitter.Finish(onLine);
+
+    Check(reader.format() == KeyListFormat::Csv, "the CSV header was not recognised");
+    Check(keys == 1, "a CSV row is not one key");
+    Check(entry.line == 2, "a CSV row after the header is not line 2");
+    Check(entry.name == NameRead(name, 2), "a CSV row gives another name");
+    const long sub = subdevice == -1 ? 0 : subdevice;
+    const bool inRange = device >= 0 && device <= protocol.deviceMax && sub >= 0
+        && sub <= protocol.subdeviceMax && function >= 0 && function <= 127;
+    if (!inRange) {
+        Check(!entry.conversion.converted(), "a CSV row with a number out of range converted");
+        for (const Text &code : entry.conversion.codes)
+            Check(code.empty(), "a refused CSV row came with a code");
+        return;
+    }
+    const ExpectedCode expected {protocol.bits, unsigned(device & 31),
+                                 unsigned(protocol.bits == 15 ? device >> 5 : sub),
+                                 unsigned(function)};
+    CheckCode(entry.conversion, expected, "a CSV row");
+    Check(ToUtf8(entry.variant) == "Sony " + std::to_string(protocol.bits),
+          "a CSV row gives another variant");
+    Check(ToUtf8(entry.device) == std::to_string(expected.device)
+              && ToUtf8(entry.second) == std::to_string(expected.second)
+              && ToUtf8(entry.function) == std::to_string(expected.function),
+          "a CSV row gives other decimal entries");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -234,8 +601,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::uint8_t state = data[1];
     const Text text
         = (selector & 0x80) ? Text(data + 2, data + size) : DecodeBytes(data + 2, size - 2);
+    CheckUtf8(data + 2, size - 2);
 
-    switch (selector & 3) {
+    switch ((selector & 0x7F) % 6) {
     case 0:
         CheckProntoPath(text, state);
         CheckPipeline(text);
@@ -252,6 +620,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         CheckChoice(text);
         if (const auto bitsCode = BitsCodeFromCount(text); bitsCode && bitsCode.value())
             Check(bitsCode.value()->size() == 2, "bits code not two digits");
+        break;
+    case 4:
+        CheckKeyRoundTrip(ByteSource(data + 1, size - 1));
+        break;
+    case 5:
+        CheckCsvRow(ByteSource(data + 1, size - 1));
         break;
     }
     return 0;

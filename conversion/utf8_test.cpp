@@ -1,0 +1,98 @@
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace conversion {
+namespace {
+
+struct Utf8Case
+{
+    const char *what;
+    std::string bytes;
+    Text text; // what is read; empty when refused
+    std::optional<Utf8Failure::Kind> failure = std::nullopt;
+    std::size_t byte = 0; // where the failure is reported, counted from 1
+};
+
+constexpr auto kInvalid = Utf8Failure::Kind::InvalidByte;
+constexpr auto kNul = Utf8Failure::Kind::NulByte;
+
+// The well-formed sequences at both ends of each length, and the ill-formed
+// ones a decoder is most often lax about. An ill-formed sequence is reported
+// at the first byte that cannot stand where it is (after E0, F0, ED and F4 the
+// second byte already tells an overlong form, a surrogate or a value past
+// U+10FFFF), or at its lead when the line ends inside it.
+const std::vector<Utf8Case> kCases {
+    {"ASCII", "Power 1", U"Power 1"},
+    {"U+0080, the least of two bytes", "\xC2\x80", U"\u0080"},
+    {"U+07FF, the most of two bytes", "\xDF\xBF", U"\u07FF"},
+    {"U+0800, the least of three bytes", "\xE0\xA0\x80", U"\u0800"},
+    {"U+D7FF, below the surrogates", "\xED\x9F\xBF", U"\uD7FF"},
+    {"U+E000, above the surrogates", "\xEE\x80\x80", U"\uE000"},
+    {"U+FFFF, the most of three bytes", "\xEF\xBF\xBF", U"\uFFFF"},
+    {"U+10000, the least of four bytes", "\xF0\x90\x80\x80", U"\U00010000"},
+    {"U+10FFFF, the last code point", "\xF4\x8F\xBF\xBF", U"\U0010FFFF"},
+    {"one of each length", "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"a\u00E9\u20AC\U0001F600"},
+
+    {"C0 AF: '/' in two bytes", "ab\xC0\xAF", U"", kInvalid, 3},
+    {"C1 BF: U+007F in two bytes", "\xC1\xBF", U"", kInvalid, 1},
+    {"E0 80 AF: '/' in three bytes", "\xE0\x80\xAF", U"", kInvalid, 2},
+    {"E0 9F BF: U+07FF in three bytes", "\xE0\x9F\xBF", U"", kInvalid, 2},
+    {"F0 80 80 AF: '/' in four bytes", "\xF0\x80\x80\xAF", U"", kInvalid, 2},
+    {"F0 8F BF BF: U+FFFF in four bytes", "\xF0\x8F\xBF\xBF", U"", kInvalid, 2},
+    {"ED A0 80: the first surrogate", "x\xED\xA0\x80", U"", kInvalid, 3},
+    {"ED BF BF: the last surrogate", "\xED\xBF\xBF", U"", kInvalid, 2},
+    {"F4 90 80 80: U+110000", "\xF4\x90\x80\x80", U"", kInvalid, 2},
+    {"F5 lead", "\xF5\x80\x80\x80", U"", kInvalid, 1},
+    {"F7 lead", "\xF7\xBF\xBF\xBF", U"", kInvalid, 1},
+    {"F8 lead, five bytes", "\xF8\x88\x80\x80\x80", U"", kInvalid, 1},
+    {"FC lead, six bytes", "\xFC\x84\x80\x80\x80\x80", U"", kInvalid, 1},
+    {"FE", "\xFE", U"", kInvalid, 1},
+    {"FF", "ok\xFF", U"", kInvalid, 3},
+    {"two bytes cut off at the end", "ab\xC3", U"", kInvalid, 3},
+    {"three bytes cut off at the end", "ab\xE2\x82", U"", kInvalid, 3},
+    {"four bytes cut off at the end", "\xF0\x9F\x98", U"", kInvalid, 1},
+    {"three bytes cut off by ASCII", "\xE2\x82(", U"", kInvalid, 3},
+    {"an overlong start cut off by a wrong byte", "\xF0\x83\xD0", U"", kInvalid, 2},
+    {"a cut-off start ended by ASCII", "\xE2(", U"", kInvalid, 2},
+    {"C3 28", "\xC3\x28", U"", kInvalid, 2},
+    {"a lone continuation byte", "\x80", U"", kInvalid, 1},
+    {"a continuation byte too many", "\xC3\xA9\xBF", U"", kInvalid, 3},
+    {"positions count bytes, not characters", "\xE2\x82\xAC\xE2\x82\xAC\x80", U"", kInvalid, 7},
+    {"NUL", "ab\0c"s, U"", kNul, 3},
+};
+
+TEST(Utf8, ReadsTheWellFormedAndRefusesTheRestWhereItGoesWrong)
+{
+    // One text for every case, as a reader decodes line after line.
+    Text text = U"left from an earlier line";
+    for (const Utf8Case &c : kCases) {
+        SCOPED_TRACE(c.what);
+        const auto failure = DecodeUtf8(c.bytes, text);
+        if (!c.failure) {
+            EXPECT_FALSE(failure) << "refused at byte " << failure->byte;
+            EXPECT_EQ(text, c.text);
+            EXPECT_EQ(ToUtf8(text), c.bytes);
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, *c.failure);
+        EXPECT_EQ(failure->byte, c.byte);
+    }
+}
+
+TEST(Utf8, WritesALoneSurrogateAsTheReplacementCharacter)
+{
+    EXPECT_EQ(ToUtf8(U"a"s + char32_t(0xD800) + U"b"),
+              "a\xEF\xBF\xBD"
+              "b");
+}
+
+} // namespace
+} // namespace conversion
