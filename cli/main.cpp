@@ -390,10 +390,11 @@ private:
     }
 
     // FILE:LINE: kind text. While the first lines may yet show the file is
-    // not text, the reports wait.
+    // not text, the reports wait; a file whose lines are all UTF-8 is never
+    // kept waiting, so a list typed line by line is answered line by line.
     void Report(std::string_view kind, const Text &text)
     {
-        std::string &to = check_.verdict() == TextFileCheck::Verdict::Open ? held_ : report_;
+        std::string &to = check_.inDoubt() ? held_ : report_;
         to += file_;
         to += ':';
         to += std::to_string(entry_.line);

@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -146,6 +147,7 @@ void TextFileCheck::StartFile()
     verdict_ = Verdict::Open;
     reason_ = {};
     lines_ = badLines_ = 0;
+    doubtful_ = false;
 }
 
 TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t lineStart)
@@ -161,6 +163,9 @@ TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t li
     ++lines_;
     if (DecodeUtf8(line, decoded_))
         ++badLines_;
+    doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+                });
     if (badLines_ >= kBadLinesForNotText) {
         reason_ = {NotTextFile::Kind::NotUtf8, 0, badLines_, lines_};
         return verdict_ = Verdict::NotText;

@@ -101,7 +101,7 @@ public:
     static constexpr std::size_t kBadLinesForNotText = kLinesJudged / 2 + 1;
 
     enum class Verdict {
-        Open, // still among the first lines: reports of lines so far may yet be void
+        Open, // still among the first lines
         Text, // the first lines are text; a NUL byte later still makes it NotText
         NotText, // reason() says why; the rest of the file is not worth reading
     };
@@ -113,12 +113,17 @@ public:
     // The end of the file: a short file is judged by what it had.
     Verdict Finish();
     [[nodiscard]] Verdict verdict() const { return verdict_; }
+    // Open with a line already not UTF-8 or holding control characters, as
+    // binary data does: what a front end reports of the lines now may yet be
+    // void. A plain text is never in doubt.
+    [[nodiscard]] bool inDoubt() const { return verdict_ == Verdict::Open && doubtful_; }
     [[nodiscard]] const NotTextFile &reason() const { return reason_; }
 
 private:
     Verdict verdict_ = Verdict::Open;
     NotTextFile reason_ {};
     std::size_t lines_ = 0, badLines_ = 0;
+    bool doubtful_ = false;
     Text decoded_;
 };
 

@@ -160,16 +160,27 @@ TEST(TextFileCheck, KnowsEarlyWhenTheFirstLinesAreText)
     TextFileCheck check;
     check.StartFile();
     const std::string good = Pronto({12, 21, 1});
+    EXPECT_EQ(check.Look(good, 0), TextFileCheck::Verdict::Open);
+    EXPECT_FALSE(check.inDoubt());
     EXPECT_EQ(check.Look("\xFF", 0), TextFileCheck::Verdict::Open);
-    for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(check.inDoubt());
+    for (int i = 0; i < 2; ++i)
         EXPECT_EQ(check.Look(good, 0), TextFileCheck::Verdict::Open) << i;
     EXPECT_EQ(check.Look(good, 0), TextFileCheck::Verdict::Text);
+    EXPECT_FALSE(check.inDoubt());
     EXPECT_EQ(check.Look("\xFF", 0), TextFileCheck::Verdict::Text);
     EXPECT_EQ(check.Look(std::string_view("a\0", 2), 100), TextFileCheck::Verdict::NotText);
     EXPECT_EQ(check.reason().nulByte, 102u);
-    // A new file starts open again.
+    // A new file starts open again; control characters put it in doubt as
+    // invalid UTF-8 does: they are binary data.
     check.StartFile();
     EXPECT_EQ(check.Look(good, 0), TextFileCheck::Verdict::Open);
+    EXPECT_FALSE(check.inDoubt());
+    EXPECT_EQ(check.Look("\x7F"
+                         "ELF\x02\x01",
+                         0),
+              TextFileCheck::Verdict::Open);
+    EXPECT_TRUE(check.inDoubt());
 }
 
 TEST(LineSplitter, CutsATooLongLineAndGoesOn)
