@@ -75,8 +75,8 @@ constexpr std::string_view kUsage
       "be read, or an output that cannot be written, is reported as\n"
       "marvolt-convert: FILE: reason; the other files are still converted.\n"
       "\n"
-      "Exit status: 0 when every key converted, 1 when some could not be, 2 for a\n"
-      "usage or input/output error.\n";
+      "Exit status: 0 when every key converted, 1 when some could not be or a file\n"
+      "was not text, 2 for a usage or input/output error.\n";
 
 struct Options
 {
