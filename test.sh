@@ -13,14 +13,14 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 echo "== tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$jobs"
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON \
     -DMARVOLT_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" --timeout 1200
+    ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" --timeout 1200
 
 echo "== marvolt-convert for Windows (mingw-w64), tested under wine"
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DMARVOLT_WINDOW=OFF \

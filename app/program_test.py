@@ -17,6 +17,7 @@ Needs xdotool and xclip (Debian packages of those names).
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 # Places in the window's client area (x, y): a point inside each control.
@@ -53,9 +54,21 @@ class Failure(Exception):
     pass
 
 
+def fresh_home(home):
+    """The environment of a first run: a home and configuration with nothing saved in them."""
+    return dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                XDG_STATE_HOME=os.path.join(home, ".local", "state"))
+
+
 class Program:
     def __init__(self, path):
-        self.proc = subprocess.Popen([path], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # Whatever the user's own settings (a remembered model), the test sees the program as
+        # it starts the first time.
+        self.home = tempfile.TemporaryDirectory()
+        self.proc = subprocess.Popen([path], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     env=fresh_home(self.home.name))
         self.marks = 0
         deadline = time.monotonic() + TIMEOUT
         while True:
@@ -161,6 +174,7 @@ class Program:
     def close(self):
         self.proc.terminate()
         self.proc.wait(TIMEOUT)
+        self.home.cleanup()
 
 
 def main():

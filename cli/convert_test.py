@@ -9,14 +9,17 @@ build. Standard library only.
 
 import os
 import random
+import re
+import signal
 import subprocess
 import sys
 import tempfile
 import unittest
 
 COMMAND = []  # set from the command line
+WINE = False  # the Windows build, under wine: no /dev/full, no line break in a file name
 HEADER = "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n"
-NO_COUNT = "Word 4 (0011) gives no bit count: type 12, 15 or 20 into the Bits box and convert again."
+NO_COUNT = "Word 4 (0011) gives no bit count: give --bits 12, 15 or 20 and convert again."
 
 
 def pronto(bits, function, device, extended=0, word4=None):
@@ -43,12 +46,18 @@ class Converter(unittest.TestCase):
         with open(os.path.join(self.dir.name, name), "wb") as file:
             file.write(data if isinstance(data, bytes) else data.encode())
 
-    def run_converter(self, *args, stdin=b"", timeout=120):
+    def run_converter(self, *args, stdin=b"", stdout=subprocess.PIPE, timeout=120):
         env = dict(os.environ, WINEDEBUG="-all")
-        done = subprocess.run(COMMAND + list(args), input=stdin, capture_output=True,
-                              cwd=self.dir.name, timeout=timeout, env=env)
-        return (done.returncode, done.stdout.decode("utf-8", "replace"),
+        done = subprocess.run(COMMAND + list(args), input=stdin if isinstance(stdin, bytes) else None,
+                              stdin=None if isinstance(stdin, bytes) else stdin, stdout=stdout,
+                              stderr=subprocess.PIPE, cwd=self.dir.name, timeout=timeout, env=env)
+        return (done.returncode, (done.stdout or b"").decode("utf-8", "replace"),
                 done.stderr.decode("utf-8", "replace"))
+
+    def not_on_windows(self, what):
+        if WINE:
+            print(f"\nskipped under wine: {what} cannot exist on Windows", file=sys.stderr)
+            self.skipTest(f"{what} cannot exist on Windows")
 
     def test_whole_files(self):
         power = row("Power", 12, 1, 0, 21, "010100000015")
@@ -71,13 +80,28 @@ class Converter(unittest.TestCase):
              [], 1, HEADER + power + power,
              "keys.txt:2: " + NO_COUNT + "\nkeys.txt:3: The line is not UTF-8 text (byte 1 cannot "
              "stand there): save the list as UTF-8.\n"),
-            ("--model: the lines for the remote's file",
-             (pronto(12, 21, 1) + "\n" + pronto(20, 100, 26, 73) + "\n").encode(),
-             ["--model", "AX1400"], 0, "01010000001500000081\n031A4900006400000081\n", ""),
-            ("--bits for texts whose word 4 names none",
-             (pronto(15, 58, 164, word4="0011") + "\n").encode(), ["--bits=15", "--model=NX7000"],
-             0, "02040500003A00000003\n", ""),
+            ("CSV: a CR left on the last row, which has no line end",
+             b"functionname,protocol,device,subdevice,function\r\nGuide,Sony20,26,73,100\r", [], 0,
+             HEADER + row("Guide", 20, 26, 73, 100, "031A49000064"), ""),
+            ("names holding tabs, line breaks and other control characters: one cell each",
+             ("functionname,protocol,device,subdevice,function\n\"Vol\tup\",Sony12,1,-1,21\n"
+              "\"Line\u2028sep\u0085end\",Sony12,1,-1,21\n\"\x1b[31mRed\x0b\x0c\",Sony12,1,-1,21\n")
+             .encode(), [], 0,
+             HEADER + row("Vol up", 12, 1, 0, 21, "010100000015")
+             + row("Line sep end", 12, 1, 0, 21, "010100000015")
+             + row(" [31mRed  ", 12, 1, 0, 21, "010100000015"), ""),
+            ("a lone CR in a Pronto line's name",
+             ("Power\rOn\t" + pronto(12, 21, 1) + "\n").encode(), [], 0,
+             HEADER + row("Power On", 12, 1, 0, 21, "010100000015"), ""),
         ]
+        power_twice = (pronto(12, 21, 1) + "\n" + pronto(20, 100, 26, 73) + "\n").encode()
+        unknown = (pronto(15, 58, 164, word4="0011") + "\n").encode()
+        for options in (["--model", "AX1400"], ["--model=ax1400"], ["-m", "Ax1400"], ["-mAX1400"]):
+            cases.append((f"{' '.join(options)}: the lines for the remote's file", power_twice,
+                          options, 0, "01010000001500000081\n031A4900006400000081\n", ""))
+        for options in (["--bits=15"], ["--bits", "15"], ["-b", "15"], ["-b15"]):
+            cases.append((f"{' '.join(options)} for texts whose word 4 names none", unknown,
+                          options + ["--model=NX7000"], 0, "02040500003A00000003\n", ""))
         for name, content, options, status, stdout, stderr in cases:
             with self.subTest(name):
                 self.write("keys.txt", content)
@@ -111,14 +135,25 @@ class Converter(unittest.TestCase):
         self.assertEqual(err, "-:2: " + NO_COUNT + "\n")
 
     def test_usage_and_input_errors(self):
-        for args, says in [(["--bits", "13"], "12, 15 or 20"), (["--model", "NX1"], "NX7000"),
-                           (["--frobnicate"], "unknown option"), (["--model"], "needs a value"),
-                           (["missing.txt"], "missing.txt")]:
+        for args, says in [
+                (["--bits", "13"], "--bits is \u201c13\u201d, which is not a bit count: give --bits 12, "
+                                   "15 or 20 and convert again."),
+                (["-b", "x"], "--bits is \u201cx\u201d, which is not a number"),
+                (["--model", "NX1"], "NX7000"), (["--model="], "unknown model ''"),
+                (["--frobnicate"], "unknown option --frobnicate"), (["-x"], "unknown option -x"),
+                (["--model"], "option --model needs a value"),
+                (["--bits"], "option --bits needs a value"), (["-b"], "option -b needs a value"),
+                (["missing.txt"], "marvolt-convert: missing.txt: ")]:
             with self.subTest(args):
                 status, out, err = self.run_converter(*args)
                 self.assertEqual(status, 2)
                 self.assertEqual(len(err.splitlines()), 1, err)
                 self.assertIn(says, err)
+        # After --, everything is a file.
+        self.write("-k.txt", "K\t" + pronto(12, 21, 1) + "\n")
+        self.write("--bits", "B\t" + pronto(12, 21, 1) + "\n")
+        self.assertEqual(self.run_converter("-m", "NX7000", "--", "-k.txt", "--bits"),
+                         (0, "01010000001500000003\n" * 2, ""))
         for args in (["--help"], ["--version"]):
             status, out, err = self.run_converter(*args)
             self.assertEqual((status, err), (0, ""))
@@ -128,18 +163,85 @@ class Converter(unittest.TestCase):
         good = "Good\t" + pronto(12, 21, 1) + "\n"
         rng = random.Random(20261222)
         binary = bytes(rng.randrange(256) for _ in range(200_000))
-        self.write("hostile.txt", good.encode() + b"nul\x00here\n" + b"\xc3\x28 bad\n"
-                   + b"long\t" + b"0" * 10_000_000 + b"\n" + good.encode() + binary + b"\n"
-                   + good.encode())
+        before = (good * 4).encode() + b"\xc3\x28 bad\n" + b"long\t" + b"0" * 10_000_000 + b"\n" \
+            + good.encode() + b"nul"
+        self.write("hostile.txt", before + b"\x00here\n" + good.encode() + binary + b"\n")
         status, out, err = self.run_converter("--model", "NX7000", "hostile.txt")
         self.assertEqual(status, 1)
-        self.assertEqual(out, "01010000001500000003\n" * 3)
-        self.assertIn("hostile.txt:2: The line holds a NUL byte", err)
-        self.assertIn("hostile.txt:3: The line is not UTF-8 text", err)
-        self.assertIn("hostile.txt:4: The line is longer than 65536 bytes", err)
-        self.assertNotIn("warning", err.split("hostile.txt:5")[0])
+        self.assertEqual(out, "01010000001500000003\n" * 5)
+        self.assertEqual(err.splitlines(), [
+            "hostile.txt:5: The line is not UTF-8 text (byte 2 cannot stand there): save the list "
+            "as UTF-8.",
+            "hostile.txt:6: The line is longer than 65536 bytes, which no key needs: it is not read.",
+            f"hostile.txt: not a text file (a NUL byte at byte {len(before) + 1}); the rest is "
+            "skipped"])
 
+    def test_files_plainly_not_text_are_said_once(self):
+        self.write("keys.txt", "Power\t" + pronto(12, 21, 1) + "\n")
+        self.write("program", b"\x7fELF\x02\x01\x01\n\x00\x00" + bytes(range(256)) * 400)
+        self.write("image.png", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" + b"\xff\n" * 5000)
+        self.write("latin1.txt", "".join(f"T\xe9l\xe9 {i}\t{pronto(12, i, 1)}\n"
+                                         for i in range(5000)).encode("latin-1"))
+        status, out, err = self.run_converter("-m", "NX7000", "program", "keys.txt", "image.png",
+                                              "latin1.txt", "keys.txt")
+        self.assertEqual((status, out), (1, "01010000001500000003\n" * 2))
+        self.assertEqual(err, "program: not a text file (a NUL byte at byte 9); the rest is skipped\n"
+                              "image.png: not a text file (a NUL byte at byte 9); the rest is "
+                              "skipped\n"
+                              "latin1.txt: not a text file (5 of its first 5 lines are not UTF-8); "
+                              "the rest is skipped\n")
+
+    def test_input_and_output_errors(self):
+        # Each is one line, marvolt-convert: FILE: reason, status 2; the other files go on.
+        os.mkdir(os.path.join(self.dir.name, "folder"))
+        self.write("a.txt", "A\t" + pronto(12, 1, 1) + "\n")
+        status, out, err = self.run_converter("-m", "NX7000", "a.txt", "folder", "missing.txt",
+                                              "a.txt")
+        self.assertEqual((status, out), (2, "01010000000100000003\n" * 2))
+        self.assertRegex(err, r"\Amarvolt-convert: folder: [^\n]+\nmarvolt-convert: missing.txt: "
+                              r"[^\n]+\n\Z")
+
+    def test_errors_that_only_a_posix_system_has(self):
+        self.not_on_windows("/dev/full, /proc/self/mem and a folder as standard input")
+        self.write("a.txt", "A\t" + pronto(12, 1, 1) + "\n")
+        # A read error (here at the first read), and a folder as standard input.
+        folder = os.open(self.dir.name, os.O_RDONLY)
+        self.addCleanup(os.close, folder)
+        status, out, err = self.run_converter("-m", "NX7000", "/proc/self/mem", "-", "a.txt",
+                                              stdin=folder)
+        self.assertEqual((status, out), (2, "01010000000100000003\n"))
+        self.assertEqual(err, "marvolt-convert: /proc/self/mem: Input/output error\n"
+                              "marvolt-convert: -: Is a directory\n")
+        # A write that fails, as on a full disk.
+        for args in (["a.txt"], ["--help"]):
+            with open("/dev/full", "wb") as full:
+                self.assertEqual(self.run_converter(*args, stdout=full),
+                                 (2, "", "marvolt-convert: standard output: No space left on "
+                                         "device\n"), args)
+
+    def test_names_of_files_with_line_breaks(self):
+        self.not_on_windows("a file name with a line break or a tab")
+        self.write("tv\nlist.txt", "Odd\t" + pronto(12, 21, 1, word4="0011") + "\n")
+        status, out, err = self.run_converter("tv\nlist.txt", "gone\t.txt")
+        self.assertEqual(status, 2)
+        self.assertEqual(err, "tv?list.txt:1: " + NO_COUNT + "\n"
+                              "marvolt-convert: gone?.txt: No such file or directory\n")
+
+    def test_a_closed_pipe_ends_it_quietly(self):
+        self.write("big.txt", ("Power\t" + pronto(12, 21, 1) + "\n") * 50_000)
+        # As under a shell that ignores SIGPIPE: the program takes it back.
+        proc = subprocess.Popen(COMMAND + ["big.txt"], stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, cwd=self.dir.name, restore_signals=False,
+                                env=dict(os.environ, WINEDEBUG="-all"))
+        self.assertEqual(proc.stdout.readline().decode(), HEADER)
+        proc.stdout.close()
+        err = proc.stderr.read().decode("utf-8", "replace")
+        proc.stderr.close()
+        status = proc.wait(120)
+        self.assertEqual(err, "")
+        self.assertEqual(status, 2 if WINE else -signal.SIGPIPE)
 
 if __name__ == "__main__":
     COMMAND = [os.path.abspath(arg) if os.path.exists(arg) else arg for arg in sys.argv[1:]]
+    WINE = os.path.basename(COMMAND[0]) in ("wine", "wine64")
     unittest.main(argv=sys.argv[:1])

@@ -11,8 +11,10 @@
 #include "pipeline.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,6 +28,13 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 #endif
 
 #ifndef MARVOLT_VERSION
@@ -55,19 +64,23 @@ constexpr std::string_view kUsage
       "Output is tab-separated, one line per key, under the header\n"
       "  name bits device subdevice function NX7000 AX4000 AX1400 note\n"
       "\n"
-      "  -m, --model=MODEL  write only MODEL's codes (NX7000, AX4000 or AX1400), one\n"
-      "                     per line and with no header: the lines for the remote's\n"
-      "                     text file\n"
+      "  -m, --model=MODEL  write only MODEL's codes (NX7000, AX4000 or AX1400, in\n"
+      "                     any case), one per line and with no header: the lines\n"
+      "                     for the remote's text file\n"
       "  -b, --bits=COUNT   the bit count (12, 15 or 20) of Pronto texts whose word 4\n"
       "                     names none\n"
       "  -h, --help         display this help and exit\n"
       "      --version      output version information and exit\n"
       "\n"
       "A key that cannot be converted is left out and reported on standard error as\n"
-      "FILE:LINE: reason; a warning as FILE:LINE: warning: text.\n"
+      "FILE:LINE: reason; a warning as FILE:LINE: warning: text. A file that is\n"
+      "plainly not text (a NUL byte, or most of its first lines not UTF-8) is reported\n"
+      "once, as FILE: not a text file (why); the rest is skipped. A file that cannot\n"
+      "be read, or an output that cannot be written, is reported as\n"
+      "marvolt-convert: FILE: reason; the other files are still converted.\n"
       "\n"
-      "Exit status: 0 when every key converted, 1 when some could not be, 2 for a\n"
-      "usage or input/output error.\n";
+      "Exit status: 0 when every key converted, 1 when some could not be or a file\n"
+      "was not text, 2 for a usage or input/output error.\n";
 
 struct Options
 {
@@ -76,10 +89,102 @@ struct Options
     std::vector<std::string> files;
 };
 
+class Output
+{
+public:
+    explicit Output(std::FILE *stream)
+        : stream_(stream)
+    {
+        buffer_.reserve(2 * kOutputFlushBytes);
+    }
+    std::string &buffer() { return buffer_; }
+    void FlushIfFull()
+    {
+        if (buffer_.size() >= kOutputFlushBytes)
+            Flush();
+    }
+    void Flush()
+    {
+        if (ok()) {
+            errno = 0;
+            bool written = buffer_.empty()
+                || std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) == buffer_.size();
+            written = written && std::fflush(stream_) == 0;
+            const int error = errno;
+#ifdef _WIN32
+            // The C runtime says EINVAL for a pipe whose reader has gone.
+            const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream_)));
+            const bool closedPipe = error == EINVAL && GetFileType(handle) == FILE_TYPE_PIPE;
+#else
+            const bool closedPipe = false;
+#endif
+            if (!written)
+                error_ = closedPipe ? EPIPE : error ? error : EIO;
+        }
+        buffer_.clear();
+    }
+    [[nodiscard]] bool ok() const
+    {
+        return error_ == 0;
+    }
+    // The C library's errno of the write that failed; EPIPE when the reader
+    // has closed the pipe.
+    [[nodiscard]] int error() const
+    {
+        return error_;
+    }
+
+private:
+    std::FILE *stream_;
+    std::string buffer_;
+    int error_ = 0;
+};
+
+// A file name as a message shows it: a control character (a line break, a
+// tab, an escape) as '?', as ls -q does, so that the message stays one line
+// and the name cannot act on the terminal.
+std::string Shown(std::string_view path)
+{
+    std::string shown(path);
+    for (char &c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    }
+    return shown;
+}
+
+// marvolt-convert: FILE: reason, the line of an input or output error.
+void ReportError(std::string_view file, std::string_view reason)
+{
+    std::cerr << kProgram << ": " << Shown(file) << ": " << reason << '\n';
+}
+
 [[noreturn]] void UsageError(const std::string &message)
 {
     std::cerr << kProgram << ": " << message << " (try '" << kProgram << " --help')\n";
     std::exit(2);
+}
+
+// What the program writes before it ends, --help and --version, and the
+// status: 2 when it could not be written.
+[[noreturn]] void WriteAndExit(std::string_view text)
+{
+    Output out(stdout);
+    out.buffer() = text;
+    out.Flush();
+    if (out.ok())
+        std::exit(0);
+    if (out.error() != EPIPE)
+        ReportError("standard output", std::strerror(out.error()));
+    std::exit(2);
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
 }
 
 std::optional<std::size_t> ModelNamed(std::string_view name)
@@ -87,7 +192,7 @@ std::optional<std::size_t> ModelNamed(std::string_view name)
     for (std::size_t model = 0; model < kRemoteModels.size(); ++model) {
         // "NX7000 Code" is named NX7000 here.
         const std::string label = ToUtf8(kRemoteModels[model].label);
-        if (label.substr(0, label.find(' ')) == name)
+        if (EqualsIgnoringAsciiCase(label.substr(0, label.find(' ')), name))
             return model;
     }
     return std::nullopt;
@@ -107,21 +212,20 @@ Options ParseOptions(int argc, char **argv)
             onlyFiles = true;
             continue;
         }
-        if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
-            std::exit(std::cout.flush() ? 0 : 2);
-        }
-        if (arg == "--version") {
-            std::cout << kProgram << " " << MARVOLT_VERSION << "\n"
-                      << "Copyright (c) The Marvolt developers. MIT licence.\n";
-            std::exit(std::cout.flush() ? 0 : 2);
-        }
-        // --name=value, --name value, -n value
+        if (arg == "-h" || arg == "--help")
+            WriteAndExit(kUsage);
+        if (arg == "--version")
+            WriteAndExit(std::string(kProgram) + " " + MARVOLT_VERSION + "\n"
+                         + "Copyright (c) The Marvolt developers. MIT licence.\n");
+        // --name=value, --name value, -n value, -nvalue
         std::string_view name = arg;
         std::optional<std::string_view> value;
         if (const auto equals = arg.find('='); arg.substr(0, 2) == "--" && equals != arg.npos) {
             name = arg.substr(0, equals);
             value = arg.substr(equals + 1);
+        } else if (arg.substr(0, 2) != "--" && arg.size() > 2) {
+            name = arg.substr(0, 2);
+            value = arg.substr(2);
         }
         const bool isModel = name == "--model" || name == "-m";
         const bool isBits = name == "--bits" || name == "-b";
@@ -138,9 +242,20 @@ Options ParseOptions(int argc, char **argv)
                 UsageError("unknown model '" + std::string(*value)
                            + "': it is NX7000, AX4000 or AX1400");
         } else {
-            if (*value != "12" && *value != "15" && *value != "20")
-                UsageError("the bit count is 12, 15 or 20, not '" + std::string(*value) + "'");
-            options.bits = FromAscii(*value);
+            // The count is read as the core reads the Bits box, and refused
+            // in the same words.
+            Text count;
+            if (DecodeUtf8(*value, count))
+                count = FromAscii("?");
+            const auto bitsCode = BitsCodeFromCount(count);
+            if (!bitsCode || !bitsCode.value()) {
+                std::cerr << kProgram << ": "
+                          << ToUtf8(bitsCode ? NotABitCount(count, FrontEnd::Converter)
+                                             : CountNotANumber(count, FrontEnd::Converter))
+                          << '\n';
+                std::exit(2);
+            }
+            options.bits = std::move(count);
         }
     }
     if (options.files.empty())
@@ -148,42 +263,12 @@ Options ParseOptions(int argc, char **argv)
     return options;
 }
 
-class Output
-{
-public:
-    explicit Output(std::FILE *stream)
-        : stream_(stream)
-    {
-        buffer_.reserve(2 * kOutputFlushBytes);
-    }
-    std::string &buffer() { return buffer_; }
-    void FlushIfFull()
-    {
-        if (buffer_.size() >= kOutputFlushBytes)
-            Flush();
-    }
-    void Flush()
-    {
-        if (!buffer_.empty() && ok_)
-            ok_ = std::fwrite(buffer_.data(), 1, buffer_.size(), stream_) == buffer_.size();
-        buffer_.clear();
-        if (ok_)
-            ok_ = std::fflush(stream_) == 0;
-    }
-    [[nodiscard]] bool ok() const { return ok_; }
-
-private:
-    std::FILE *stream_;
-    std::string buffer_;
-    bool ok_ = true;
-};
-
 class Converter
 {
 public:
     explicit Converter(const Options &options)
         : options_(options)
-        , reader_(options.bits)
+        , reader_(options.bits, FrontEnd::Converter)
         , out_(stdout)
     {
         if (!options_.model)
@@ -191,21 +276,23 @@ public:
                 += "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n";
     }
 
-    // One file, or standard input for "-". False on a read error.
+    // One file, or standard input for "-". False on an input error, which
+    // is reported.
     bool ConvertFile(const std::string &path)
     {
-        file_ = path;
+        file_ = Shown(path);
         reader_.StartFile();
+        check_.StartFile();
+        skipped_ = false;
         std::streambuf *input = nullptr;
         std::filebuf file;
         if (path == "-") {
             input = std::cin.rdbuf();
         } else {
             file.pubsetbuf(fileBuffer_.get(), kInputBufferBytes);
+            errno = 0;
             if (!file.open(path, std::ios::in | std::ios::binary)) {
-                const int error = errno;
-                std::cerr << kProgram << ": " << path << ": "
-                          << (error ? std::strerror(error) : "cannot be opened") << "\n";
+                ReportError(path, errno ? std::strerror(errno) : "cannot be opened");
                 return false;
             }
             input = &file;
@@ -213,30 +300,62 @@ public:
         // Whatever the source has ready is read at once; before waiting for
         // more, the lines converted so far go out.
         LineSplitter splitter;
-        const auto onLine = [this](std::string_view line, bool tooLong) { Line(line, tooLong); };
-        while (input->sgetc() != std::char_traits<char>::eof()) {
-            const std::streamsize ready = std::max<std::streamsize>(1, input->in_avail());
-            const std::streamsize got
-                = input->sgetn(chunk_.get(), std::min<std::streamsize>(ready, kInputBufferBytes));
-            splitter.Feed(std::string_view(chunk_.get(), std::size_t(got)), onLine);
-            if (input->in_avail() <= 0)
-                out_.Flush();
-            else
-                out_.FlushIfFull();
-            if (!out_.ok())
-                return true;
+        const auto onLine = [this, &splitter](std::string_view line, bool tooLong) {
+            Line(line, tooLong, splitter);
+        };
+        try {
+            while (!skipped_ && input->sgetc() != std::char_traits<char>::eof()) {
+                const std::streamsize ready = std::max<std::streamsize>(1, input->in_avail());
+                const std::streamsize got = input->sgetn(
+                    chunk_.get(), std::min<std::streamsize>(ready, kInputBufferBytes));
+                splitter.Feed(std::string_view(chunk_.get(), std::size_t(got)), onLine);
+                if (input->in_avail() <= 0)
+                    out_.Flush();
+                else
+                    out_.FlushIfFull();
+                if (!out_.ok())
+                    return true;
+            }
+        } catch (const std::ios_base::failure &failure) {
+            // The standard library's file buffer throws on a read error (a
+            // directory, a failing disk), with the system's error code.
+            // What was read before it stands; the cut line is not read.
+            ReleaseHeld();
+            out_.Flush();
+            const std::error_code code = failure.code();
+            ReportError(path,
+                        code && code.category() != std::iostream_category() ? code.message()
+                                                                            : "cannot be read");
+            return false;
         }
-        splitter.Finish(onLine);
+        if (!skipped_)
+            splitter.Finish(onLine);
+        check_.Finish();
+        ReleaseHeld();
         out_.Flush();
         return true;
     }
 
     [[nodiscard]] bool anyRefused() const { return anyRefused_; }
-    [[nodiscard]] bool outputOk() const { return out_.ok(); }
+    [[nodiscard]] const Output &output() const { return out_; }
 
 private:
-    void Line(std::string_view line, bool tooLong)
+    void Line(std::string_view line, bool tooLong, const LineSplitter &splitter)
     {
+        if (skipped_)
+            return;
+        // A file that is plainly not text is said once; what its lines
+        // were refused for among the first lines is then not worth saying.
+        const TextFileCheck::Verdict verdict = check_.Look(line, splitter.lineStart());
+        if (verdict == TextFileCheck::Verdict::NotText) {
+            held_.clear();
+            anyRefused_ = true;
+            skipped_ = true;
+            std::cerr << file_ << ": " << ToUtf8(DescribeNotTextFile(check_.reason())) << '\n';
+            return;
+        }
+        if (verdict == TextFileCheck::Verdict::Text)
+            ReleaseHeld();
         if (!reader_.Read(line, tooLong, entry_))
             return;
         const Conversion &conversion = entry_.conversion;
@@ -245,6 +364,10 @@ private:
             Report("", conversion.refusal);
             return;
         }
+        const Text warning = conversion.warnings.empty()
+            ? Text()
+            : DescribeLayoutWarning(conversion.warnings.front(), conversion.count,
+                                    FrontEnd::Converter);
         std::string &out = out_.buffer();
         if (options_.model) {
             AppendUtf8(conversion.codes[*options_.model], out);
@@ -263,26 +386,46 @@ private:
                 AppendUtf8(code, out);
             }
             out += '\t';
-            if (!conversion.warnings.empty())
-                AppendUtf8(DescribeLayoutWarning(conversion.warnings.front(), conversion.count),
-                           out);
+            AppendUtf8(warning, out);
             out += '\n';
         }
-        if (!conversion.warnings.empty())
-            Report("warning: ",
-                   DescribeLayoutWarning(conversion.warnings.front(), conversion.count));
+        if (!warning.empty())
+            Report("warning: ", warning);
     }
 
+    // FILE:LINE: kind text. While the first lines may yet show the file is
+    // not text, the reports wait; a file whose lines are all UTF-8 is never
+    // kept waiting, so a list typed line by line is answered line by line.
     void Report(std::string_view kind, const Text &text)
     {
-        std::cerr << file_ << ':' << entry_.line << ": " << kind << ToUtf8(text) << '\n';
+        std::string &to = check_.inDoubt() ? held_ : report_;
+        to += file_;
+        to += ':';
+        to += std::to_string(entry_.line);
+        to += ": ";
+        to += kind;
+        AppendUtf8(text, to);
+        to += '\n';
+        if (&to == &report_) {
+            std::cerr << report_;
+            report_.clear();
+        }
+    }
+    void ReleaseHeld()
+    {
+        if (!held_.empty())
+            std::cerr << held_;
+        held_.clear();
     }
 
     const Options &options_;
     KeyListReader reader_;
+    TextFileCheck check_;
     KeyEntry entry_;
     Output out_;
-    std::string file_;
+    std::string file_; // as messages show it
+    std::string held_, report_;
+    bool skipped_ = false; // the rest of the file is not read
     bool anyRefused_ = false;
     std::unique_ptr<char[]> chunk_ = std::make_unique<char[]>(kInputBufferBytes);
     std::unique_ptr<char[]> fileBuffer_ = std::make_unique<char[]>(kInputBufferBytes);
@@ -298,6 +441,11 @@ int main(int argc, char **argv)
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
+#ifdef SIGPIPE
+    // A reader that has seen enough (| head -1) ends the program quietly,
+    // as it ends any other tool, even where the signal was set to be ignored.
+    std::signal(SIGPIPE, SIG_DFL);
+#endif
     std::ios::sync_with_stdio(false);
     const Options options = ParseOptions(argc, argv);
 
@@ -305,11 +453,14 @@ int main(int argc, char **argv)
     bool inputOk = true;
     for (const std::string &file : options.files) {
         inputOk = converter.ConvertFile(file) && inputOk;
-        if (!converter.outputOk())
+        if (!converter.output().ok())
             break;
     }
-    if (!converter.outputOk()) {
-        std::cerr << kProgram << ": cannot write the output: " << std::strerror(errno) << "\n";
+    if (const int error = converter.output().error()) {
+        // A pipe whose reader has gone (where there is no signal for it)
+        // ends the program as quietly.
+        if (error != EPIPE)
+            ReportError("standard output", std::strerror(error));
         return 2;
     }
     if (!inputOk)

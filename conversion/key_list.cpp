@@ -3,6 +3,7 @@
 #include "messages.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -141,8 +142,50 @@ void LineSplitter::Keep(std::string_view piece)
     pending_.append(piece);
 }
 
-KeyListReader::KeyListReader(std::optional<Text> bits)
+void TextFileCheck::StartFile()
+{
+    verdict_ = Verdict::Open;
+    reason_ = {};
+    lines_ = badLines_ = 0;
+    doubtful_ = false;
+}
+
+TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t lineStart)
+{
+    if (verdict_ == Verdict::NotText)
+        return verdict_;
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+        reason_ = {NotTextFile::Kind::NulByte, lineStart + nul + 1};
+        return verdict_ = Verdict::NotText;
+    }
+    if (verdict_ == Verdict::Text)
+        return verdict_;
+    ++lines_;
+    if (DecodeUtf8(line, decoded_))
+        ++badLines_;
+    doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+                });
+    if (badLines_ >= kBadLinesForNotText) {
+        reason_ = {NotTextFile::Kind::NotUtf8, 0, badLines_, lines_};
+        return verdict_ = Verdict::NotText;
+    }
+    // Too few lines are left among the first to make it not text.
+    if (lines_ - badLines_ > kLinesJudged - kBadLinesForNotText)
+        verdict_ = Verdict::Text;
+    return verdict_;
+}
+
+TextFileCheck::Verdict TextFileCheck::Finish()
+{
+    if (verdict_ == Verdict::Open)
+        verdict_ = Verdict::Text;
+    return verdict_;
+}
+
+KeyListReader::KeyListReader(std::optional<Text> bits, FrontEnd frontEnd)
     : bits_(std::move(bits))
+    , frontEnd_(frontEnd)
 { }
 
 void KeyListReader::StartFile()
@@ -165,6 +208,7 @@ bool KeyListReader::Read(std::string_view line, bool tooLong, KeyEntry &entry)
         return false;
 
     entry.line = line_;
+    entry.frontEnd = frontEnd_;
     entry.name.clear();
     AppendDecimal(line_, entry.name);
     entry.source
@@ -210,9 +254,9 @@ void KeyListReader::ReadProntoLine(std::string_view line, KeyEntry &entry)
     }
     entry.prontoText.assign(TextView(decoded_).substr(textStart));
     if (bits_)
-        ConvertPronto(entry.prontoText, TextView(*bits_), entry.conversion);
+        ConvertPronto(entry.prontoText, TextView(*bits_), entry.conversion, frontEnd_);
     else
-        ConvertPronto(entry.prontoText, std::nullopt, entry.conversion);
+        ConvertPronto(entry.prontoText, std::nullopt, entry.conversion, frontEnd_);
 }
 
 void KeyListReader::ReadCsvRow(std::string_view line, KeyEntry &entry)
@@ -286,10 +330,23 @@ void KeyListReader::ReadCsvRow(std::string_view line, KeyEntry &entry)
 
 std::string OneCell(std::string_view utf8)
 {
-    std::string cell(utf8);
-    for (char &c : cell) {
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
+    std::string cell;
+    cell.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const std::string_view rest = utf8.substr(i);
+        if (byte < 0x20 || byte == 0x7F) {
+            cell += ' ';
+        } else if (byte == 0xC2 && rest.size() >= 2
+                   && static_cast<unsigned char>(rest[1]) <= 0x9F) {
+            cell += ' '; // U+0080 to U+009F: NEL and the other C1 controls
+            ++i;
+        } else if (rest.substr(0, 3) == "\u2028" || rest.substr(0, 3) == "\u2029") {
+            cell += ' '; // the line and paragraph separators
+            i += 2;
+        } else {
+            cell += utf8[i];
+        }
     }
     return cell;
 }

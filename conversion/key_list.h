@@ -44,6 +44,7 @@ public:
             const std::string_view piece = bytes.substr(0, end);
             if (end == std::string_view::npos) {
                 Keep(piece);
+                fed_ += piece.size();
                 return;
             }
             if (pending_.empty() && !tooLong_ && piece.size() <= kMaxLineBytes) {
@@ -54,6 +55,8 @@ public:
                 pending_.clear();
                 tooLong_ = false;
             }
+            fed_ += end + 1;
+            lineStart_ = fed_;
             bytes.remove_prefix(end + 1);
         }
     }
@@ -64,7 +67,11 @@ public:
             onLine(WithoutCr(pending_), tooLong_);
         pending_.clear();
         tooLong_ = false;
+        lineStart_ = fed_;
     }
+    // Where the line being passed on starts in the input, counted from 0:
+    // for a message that points at a byte of the file.
+    [[nodiscard]] std::size_t lineStart() const { return lineStart_; }
 
 private:
     void Keep(std::string_view piece);
@@ -77,6 +84,47 @@ private:
 
     std::string pending_;
     bool tooLong_ = false;
+    std::size_t fed_ = 0; // bytes fed so far
+    std::size_t lineStart_ = 0;
+};
+
+// Tells a file that is plainly not text (a program, an image, a list saved
+// as UTF-16) from its lines, so that a front end says so once rather than
+// refusing each of its "lines": a NUL byte anywhere, or invalid UTF-8 in
+// most of its first lines. A text with a line or two in another encoding
+// stays a text, and those lines are refused one by one.
+class TextFileCheck
+{
+public:
+    // The first lines judged, and how many of them must be invalid UTF-8.
+    static constexpr std::size_t kLinesJudged = 8;
+    static constexpr std::size_t kBadLinesForNotText = kLinesJudged / 2 + 1;
+
+    enum class Verdict {
+        Open, // still among the first lines
+        Text, // the first lines are text; a NUL byte later still makes it NotText
+        NotText, // reason() says why; the rest of the file is not worth reading
+    };
+
+    void StartFile();
+    // The next line of the file, as LineSplitter gives it, with where it
+    // starts in the file.
+    Verdict Look(std::string_view line, std::size_t lineStart);
+    // The end of the file: a short file is judged by what it had.
+    Verdict Finish();
+    [[nodiscard]] Verdict verdict() const { return verdict_; }
+    // Open with a line already not UTF-8 or holding control characters, as
+    // binary data does: what a front end reports of the lines now may yet be
+    // void. A plain text is never in doubt.
+    [[nodiscard]] bool inDoubt() const { return verdict_ == Verdict::Open && doubtful_; }
+    [[nodiscard]] const NotTextFile &reason() const { return reason_; }
+
+private:
+    Verdict verdict_ = Verdict::Open;
+    NotTextFile reason_ {};
+    std::size_t lines_ = 0, badLines_ = 0;
+    bool doubtful_ = false;
+    Text decoded_;
 };
 
 enum class KeyListFormat { ProntoLines, Csv };
@@ -93,13 +141,17 @@ struct KeyEntry
     // take them ("Sony 15", "4", "5", "58" for a Sony15 row of device 164).
     Text variant, device, second, function;
     Conversion conversion;
+    // Whose words the refusal is in, and its warnings are to be put in.
+    FrontEnd frontEnd = FrontEnd::MainWindow;
 };
 
 class KeyListReader
 {
 public:
-    // bits: the count for Pronto texts whose word 4 names none.
-    explicit KeyListReader(std::optional<Text> bits = std::nullopt);
+    // bits: the count for Pronto texts whose word 4 names none; frontEnd:
+    // the front end whose words refusals use.
+    explicit KeyListReader(std::optional<Text> bits = std::nullopt,
+                           FrontEnd frontEnd = FrontEnd::MainWindow);
 
     // The next line of the file, as LineSplitter gives it. True when the
     // line is a key, which is then in entry (converted or refused); false
@@ -115,13 +167,16 @@ private:
     void ReadCsvRow(std::string_view line, KeyEntry &entry);
 
     std::optional<Text> bits_;
+    FrontEnd frontEnd_;
     KeyListFormat format_ = KeyListFormat::ProntoLines;
     std::size_t line_ = 0;
     Text decoded_;
 };
 
-// Text with tabs and line breaks made spaces: for a name in one cell of a
-// tab-separated line.
+// UTF-8 text with tabs, line breaks and other control characters made
+// spaces: for a name in one cell of a tab-separated line, which neither a
+// program that splits lines (at U+2028 and U+0085 too) nor a terminal may
+// read as more than text.
 [[nodiscard]] std::string OneCell(std::string_view utf8);
 
 } // namespace conversion

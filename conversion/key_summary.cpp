@@ -43,7 +43,9 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
     into.status
         = conversion.warnings.empty() ? KeySummary::Status::Converted : KeySummary::Status::Check;
     if (!conversion.warnings.empty())
-        AppendUtf8(DescribeLayoutWarning(conversion.warnings.front(), conversion.count), into.note);
+        AppendUtf8(
+            DescribeLayoutWarning(conversion.warnings.front(), conversion.count, entry.frontEnd),
+            into.note);
     std::transform(code.begin(), code.begin() + std::ptrdiff_t(into.codeStart.size()),
                    into.codeStart.begin(), [](char32_t c) { return static_cast<char>(c); });
     into.bits = static_cast<std::uint8_t>(BitCountOfCode(conversion.parts.bitsCode));

@@ -8,9 +8,10 @@
 namespace conversion {
 namespace {
 
-KeySummary SummaryOf(const std::string &line, bool csv = false)
+KeySummary SummaryOf(const std::string &line, bool csv = false,
+                     FrontEnd frontEnd = FrontEnd::MainWindow)
 {
-    KeyListReader reader;
+    KeyListReader reader({}, frontEnd);
     reader.StartFile();
     KeyEntry entry;
     if (csv)
@@ -59,6 +60,11 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
     EXPECT_TRUE(check.converted());
     EXPECT_NE(check.note.find("Paste the whole code"), std::string::npos) << check.note;
     EXPECT_EQ(check.code(0), "031AFF00006400000003");
+    // The warning in the words of the front end that read the list.
+    const KeySummary checkListed = SummaryOf(
+        ToUtf8(testing::SircPronto({20, 100, 26, 73})).substr(0, 134), false, FrontEnd::Converter);
+    EXPECT_NE(checkListed.note.find("Put the whole code on its line"), std::string::npos)
+        << checkListed.note;
 }
 
 } // namespace

@@ -13,6 +13,35 @@ Text VariantList()
     return Format(U"%1, %2 or %3", {kVariantNames[0], kVariantNames[1], kVariantNames[2]});
 }
 
+// Where a front end takes the bit count of a text whose word 4 names none.
+struct CountWords
+{
+    std::u32string_view holds; // "The Bits box holds %1"
+    std::u32string_view give; // "type %1 into the Bits box"
+    std::u32string_view giveHere; // the same after holds has named the control
+};
+
+CountWords CountWordsOf(FrontEnd frontEnd)
+{
+    switch (frontEnd) {
+    case FrontEnd::BatchWindow:
+        return {U"The Bits choice holds %1", U"choose %1 in the Bits choice", U"choose %1 in it"};
+    case FrontEnd::Converter:
+        return {U"--bits is %1", U"give --bits %1", U"give --bits %1"};
+    case FrontEnd::MainWindow:
+        break;
+    }
+    return {U"The Bits box holds %1", U"type %1 into the Bits box", U"type %1 into it"};
+}
+
+// How to give the whole code: a list's key is a line of a file for the
+// converter, pasted text in the windows.
+std::u32string_view GiveWholeCode(FrontEnd frontEnd)
+{
+    return frontEnd == FrontEnd::Converter ? U"put the whole Pronto code on its line"
+                                           : U"paste the whole Pronto code";
+}
+
 } // namespace
 
 Text Format(TextView pattern, std::initializer_list<TextView> arguments)
@@ -66,7 +95,7 @@ Text Quote(TextView text)
     return shown + U"\u201D";
 }
 
-Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count)
+Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count, FrontEnd frontEnd)
 {
     using Cause = LayoutWarning::Cause;
     switch (warning.kind) {
@@ -101,8 +130,9 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count)
             ? Text(U"its last word is missing or cut.")
             : Format(U"bits %1 to %2 were read from empty words and count as 1.",
                      {Decimal(warning.bit), Decimal((warning.wordsNeeded - 6) / 2)});
-        return Format(U"%1, but %2: %3 Paste the whole code and convert again.",
-                      {where, code, lost});
+        const Text give = frontEnd == FrontEnd::Converter ? Text(U"Put the whole code on its line")
+                                                          : Text(U"Paste the whole code");
+        return Format(U"%1, but %2: %3 %4 and convert again.", {where, code, lost, give});
     }
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
@@ -112,40 +142,50 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count)
                   {Decimal(warning.bit), Decimal(warning.word), warning.found});
 }
 
-Text NoCountReason(const std::array<TextView, 4> &headerWords)
+Text NoCountReason(const std::array<TextView, 4> &headerWords, FrontEnd frontEnd)
 {
+    const CountWords words = CountWordsOf(frontEnd);
     const TextView word3 = headerWords[2];
     const TextView word4 = headerWords[3];
     if (word4.empty())
-        return U"The text has no word 4, so there is no bit count: paste the whole Pronto code, "
-               U"or type 12, 15 or 20 into the Bits box, and convert again.";
+        return Format(U"The text has no word 4, so there is no bit count: %1, or %2, and convert "
+                      U"again.",
+                      {GiveWholeCode(frontEnd), Format(words.give, {U"12, 15 or 20"})});
     // A wrong header word misplaces word 4: say so rather than blame word 4.
     for (std::size_t k = 1; k <= headerWords.size(); ++k) {
         if (const auto wrong = CheckWord(k, headerWords[k - 1]))
-            return DescribeLayoutWarning(*wrong, U"");
+            return DescribeLayoutWarning(*wrong, U"", frontEnd);
     }
     if (const auto suggested = BitCountSuggestedByWord3(word3))
         return Format(U"Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
-                      U"%3-bit frame once: type %3 into the Bits box and convert again to read it "
-                      U"from word 5, where that frame starts.",
-                      {word4, word3, *suggested});
-    return Format(U"Word 4 (%1) gives no bit count: type 12, 15 or 20 into the Bits box and "
-                  U"convert again.",
-                  {word4});
+                      U"%3-bit frame once: %4 and convert again to read it from word 5, where that "
+                      U"frame starts.",
+                      {word4, word3, *suggested, Format(words.give, {*suggested})});
+    return Format(U"Word 4 (%1) gives no bit count: %2 and convert again.",
+                  {word4, Format(words.give, {U"12, 15 or 20"})});
 }
 
-Text CountNotANumber(TextView count)
+Text CountNotANumber(TextView count, FrontEnd frontEnd)
 {
-    return Format(U"The Bits box holds %1, which is not a number: type 12, 15 or 20 into it and "
-                  U"convert again.",
-                  {Quote(count)});
+    const CountWords words = CountWordsOf(frontEnd);
+    return Format(U"%1, which is not a number: %2 and convert again.",
+                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"})});
 }
 
-Text NotABitCount(TextView count)
+Text NotABitCount(TextView count, FrontEnd frontEnd)
 {
-    return Format(U"The Bits box holds %1, which is not a bit count: type 12, 15 or 20 into it "
-                  U"and convert again.",
-                  {Quote(count)});
+    const CountWords words = CountWordsOf(frontEnd);
+    return Format(U"%1, which is not a bit count: %2 and convert again.",
+                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"})});
+}
+
+Text DescribeNotTextFile(const NotTextFile &file)
+{
+    const Text why = file.kind == NotTextFile::Kind::NulByte
+        ? Format(U"a NUL byte at byte %1", {Decimal(file.nulByte)})
+        : Format(U"%1 of its first %2 lines are not UTF-8",
+                 {Decimal(file.badLines), Decimal(file.lines)});
+    return Format(U"not a text file (%1); the rest is skipped", {why});
 }
 
 Text BitsNotBinary(TextView boxName, TextView typed)

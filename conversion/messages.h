@@ -8,9 +8,16 @@
 #include "text.h"
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace conversion {
+
+// The front end that shows a message. A few messages name the control where
+// the user gives what is missing, and each front end has its own: the main
+// window's Bits box, the batch window's Bits choice, the converter's --bits.
+// Every other word is the same everywhere.
+enum class FrontEnd { MainWindow, BatchWindow, Converter };
 
 // A text as a message quotes it: short, in curly quotes, with line breaks,
 // tabs and NUL shown rather than acted on.
@@ -18,15 +25,30 @@ namespace conversion {
 
 // What to check in a result whose text is not laid out as the decoder reads
 // it; count is the bit count the groups were made with.
-[[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count);
+[[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
+                                         FrontEnd frontEnd = FrontEnd::MainWindow);
 
 // Why a Pronto text gives no bit count, from its first four words: no word
 // 4, a wrong header word before it, or a count that word 3 suggests.
-[[nodiscard]] Text NoCountReason(const std::array<TextView, 4> &headerWords);
+[[nodiscard]] Text NoCountReason(const std::array<TextView, 4> &headerWords,
+                                 FrontEnd frontEnd = FrontEnd::MainWindow);
 
-// The Bits box (the count given for a text whose word 4 names none).
-[[nodiscard]] Text CountNotANumber(TextView count);
-[[nodiscard]] Text NotABitCount(TextView count);
+// The count given for a text whose word 4 names none (the Bits box, the
+// Bits choice, --bits).
+[[nodiscard]] Text CountNotANumber(TextView count, FrontEnd frontEnd = FrontEnd::MainWindow);
+[[nodiscard]] Text NotABitCount(TextView count, FrontEnd frontEnd = FrontEnd::MainWindow);
+
+// A file that is plainly not text, said once for the whole file: it holds a
+// NUL byte (at byte nulByte of the file, counted from 1), or most of its
+// first lines are not UTF-8 (badLines of the first lines).
+struct NotTextFile
+{
+    enum class Kind { NulByte, NotUtf8 };
+    Kind kind;
+    std::size_t nulByte = 0;
+    std::size_t badLines = 0, lines = 0;
+};
+[[nodiscard]] Text DescribeNotTextFile(const NotTextFile &file);
 
 // A bits box that the conversion did not write holds what the user typed.
 [[nodiscard]] Text BitsNotBinary(TextView boxName, TextView typed);

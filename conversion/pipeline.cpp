@@ -37,7 +37,8 @@ void HexOfGroup(const BitGroup &group, Text &hex)
 
 } // namespace
 
-void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into)
+void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into,
+                   FrontEnd frontEnd)
 {
     // The window reads no further than this.
     const TextView text = prontoText.substr(0, kProntoTextReadLength);
@@ -63,22 +64,23 @@ void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversio
     if (!bitsCode) {
         into.parts.bitsCode.clear();
         if (!TrimBlanks(into.count).empty())
-            return Refuse(into, CountNotANumber(into.count));
-        return Refuse(into,
-                      NoCountReason({into.words[0], into.words[1], into.words[2], into.words[3]}));
+            return Refuse(into, CountNotANumber(into.count, frontEnd));
+        return Refuse(
+            into,
+            NoCountReason({into.words[0], into.words[1], into.words[2], into.words[3]}, frontEnd));
     }
     Assign(into.parts.bitsCode, bitsCode.value().value_or(Text()));
     if (into.parts.bitsCode.empty())
-        return Refuse(into, NotABitCount(into.count));
+        return Refuse(into, NotABitCount(into.count, frontEnd));
 
     WriteCodes(into);
     into.warnings = CheckProntoLayout(text, into.words, into.count);
 }
 
-Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count)
+Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count, FrontEnd frontEnd)
 {
     Conversion conversion;
-    ConvertPronto(prontoText, count, conversion);
+    ConvertPronto(prontoText, count, conversion, frontEnd);
     return conversion;
 }
 

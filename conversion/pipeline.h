@@ -8,6 +8,7 @@
 #pragma once
 
 #include "layout_check.h"
+#include "messages.h"
 #include "pc_code.h"
 #include "pronto.h"
 #include "text.h"
@@ -35,8 +36,11 @@ struct Conversion
 // window. count is what the Bits box would hold: it serves only when word 4
 // names no count. A caller converting many keys passes the same record each
 // time, which then allocates nothing once it has held the longest results.
-void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into);
-[[nodiscard]] Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count = {});
+// A refusal is in frontEnd's words.
+void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into,
+                   FrontEnd frontEnd = FrontEnd::MainWindow);
+[[nodiscard]] Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count = {},
+                                       FrontEnd frontEnd = FrontEnd::MainWindow);
 
 // A key from its numbers as the decimal Convert action takes them on a fresh
 // window: the variant's name ("Sony 12", "Sony 15", "Sony 20") and the

@@ -78,6 +78,75 @@ TEST(Pipeline, RefusalsAndWarningsCarryTheWindowsWords)
     EXPECT_EQ(cut.warnings.front().kind, LayoutWarning::Kind::CutShort);
 }
 
+// A few messages name where the user gives a bit count or the whole code:
+// each front end in its own words, every other word the same.
+TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
+{
+    Text unknown = testing::SircPronto({15, 58, 164});
+    unknown.replace(15, 4, U"0011");
+    Text once = testing::SircPronto({12, 21, 1});
+    once.replace(10, 9, U"000d 0000");
+    const Text cut = testing::SircPronto({20, 100, 26, 73}).substr(0, 134);
+    const struct
+    {
+        FrontEnd frontEnd;
+        Text noWord4, noCount, suggested, notANumber, notACount, cutShort;
+    } cases[] = {
+        {FrontEnd::MainWindow,
+         U"The text has no word 4, so there is no bit count: paste the whole Pronto code, or type "
+         U"12, 15 or 20 into the Bits box, and convert again.",
+         U"Word 4 (0011) gives no bit count: type 12, 15 or 20 into the Bits box and convert "
+         U"again.",
+         U"Word 4 (0000) gives no bit count, but word 3 (000d) says the code sends a 12-bit frame "
+         U"once: type 12 into the Bits box and convert again to read it from word 5, where that "
+         U"frame starts.",
+         U"The Bits box holds \u201Cx\u201D, which is not a number: type 12, 15 or 20 into it and "
+         U"convert again.",
+         U"The Bits box holds \u201C16\u201D, which is not a bit count: type 12, 15 or 20 into it "
+         U"and convert again.",
+         U"Paste the whole code and convert again."},
+        {FrontEnd::BatchWindow,
+         U"The text has no word 4, so there is no bit count: paste the whole Pronto code, or "
+         U"choose 12, 15 or 20 in the Bits choice, and convert again.",
+         U"Word 4 (0011) gives no bit count: choose 12, 15 or 20 in the Bits choice and convert "
+         U"again.",
+         U"Word 4 (0000) gives no bit count, but word 3 (000d) says the code sends a 12-bit frame "
+         U"once: choose 12 in the Bits choice and convert again to read it from word 5, where "
+         U"that frame starts.",
+         U"The Bits choice holds \u201Cx\u201D, which is not a number: choose 12, 15 or 20 in it "
+         U"and convert again.",
+         U"The Bits choice holds \u201C16\u201D, which is not a bit count: choose 12, 15 or 20 in "
+         U"it and convert again.",
+         U"Paste the whole code and convert again."},
+        {FrontEnd::Converter,
+         U"The text has no word 4, so there is no bit count: put the whole Pronto code on its "
+         U"line, or give --bits 12, 15 or 20, and convert again.",
+         U"Word 4 (0011) gives no bit count: give --bits 12, 15 or 20 and convert again.",
+         U"Word 4 (0000) gives no bit count, but word 3 (000d) says the code sends a 12-bit frame "
+         U"once: give --bits 12 and convert again to read it from word 5, where that frame "
+         U"starts.",
+         U"--bits is \u201Cx\u201D, which is not a number: give --bits 12, 15 or 20 and convert "
+         U"again.",
+         U"--bits is \u201C16\u201D, which is not a bit count: give --bits 12, 15 or 20 and "
+         U"convert again.",
+         U"Put the whole code on its line and convert again."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.frontEnd));
+        EXPECT_EQ(ConvertPronto(U"0000 0067", {}, c.frontEnd).refusal, c.noWord4);
+        EXPECT_EQ(ConvertPronto(unknown, {}, c.frontEnd).refusal, c.noCount);
+        EXPECT_EQ(ConvertPronto(once, {}, c.frontEnd).refusal, c.suggested);
+        EXPECT_EQ(ConvertPronto(unknown, U"x", c.frontEnd).refusal, c.notANumber);
+        EXPECT_EQ(ConvertPronto(unknown, U"16", c.frontEnd).refusal, c.notACount);
+        const Conversion warned = ConvertPronto(cut, {}, c.frontEnd);
+        ASSERT_FALSE(warned.warnings.empty());
+        const Text warning
+            = DescribeLayoutWarning(warned.warnings.front(), warned.count, c.frontEnd);
+        EXPECT_EQ(warning.substr(warning.size() - c.cutShort.size()), c.cutShort)
+            << ToUtf8(warning);
+    }
+}
+
 TEST(Pipeline, BothPathsGiveOneCodeForOneKey)
 {
     const struct

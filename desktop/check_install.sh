@@ -35,7 +35,10 @@ for _ in \$(seq 100); do
 done
 kill \$pid; echo "the installed program showed no window" >&2; exit 1
 LOOK
-env -u QT_QPA_PLATFORM xvfb-run -a bash "$stage/look.sh"
+# A home of its own, so that nothing the user saved takes part.
+mkdir "$stage/home"
+env -u QT_QPA_PLATFORM HOME="$stage/home" XDG_CONFIG_HOME="$stage/home/.config" \
+    xvfb-run -a bash "$stage/look.sh"
 
 # The package, and the shared libraries it was found to need.
 (cd "$build" && cpack -G DEB -B "$stage/package" >/dev/null 2>&1)

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X server of its own, through Qt's xcb platform,
-# and takes the server down afterwards, leaving nothing behind.
+# with a home and configuration of its own, empty, so that nothing the user
+# saved (a remembered model, a folder) changes what a test sees; and takes
+# the server down afterwards, leaving nothing behind.
 #   with-xvfb.sh COMMAND [ARG...]
 # The server picks a display number that is free (-displayfd), so several of
 # these can run side by side, as CTest runs tests.
@@ -28,8 +30,11 @@ for _ in $(seq 200); do
 done
 [ -s "$scratch/display" ] || { echo "with-xvfb: the X server did not start" >&2; exit 1; }
 
-mkdir -m 700 "$scratch/runtime"
+mkdir -m 700 "$scratch/runtime" "$scratch/home"
 status=0
 env -u WAYLAND_DISPLAY DISPLAY=":$(head -n 1 "$scratch/display")" QT_QPA_PLATFORM=xcb \
-    XDG_RUNTIME_DIR="$scratch/runtime" "$@" || status=$?
+    XDG_RUNTIME_DIR="$scratch/runtime" HOME="$scratch/home" \
+    XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local/share" \
+    XDG_CACHE_HOME="$scratch/home/.cache" XDG_STATE_HOME="$scratch/home/.local/state" \
+    "$@" || status=$?
 exit "$status"
