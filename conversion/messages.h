@@ -20,6 +20,9 @@ namespace conversion {
 // it; count is the bit count the groups were made with.
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count);
 
+// Which numbers of a key typed in decimal its variant's frame cannot carry.
+[[nodiscard]] Text DescribeOutsideFrame(const OutsideFrame &outside);
+
 // Why a Pronto text gives no bit count, from its first four words: no word
 // 4, a wrong header word before it, or a count that word 3 suggests.
 [[nodiscard]] Text NoCountReason(const std::array<TextView, 4> &headerWords);
