@@ -160,8 +160,9 @@ std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
     const int carrier = values[1];
     if (carrier == 0)
         return std::nullopt;
-    const double on = values[4] * carrier * kCarrierUnitMicroseconds;
-    const double off = values[5] * carrier * kCarrierUnitMicroseconds;
+    const double period = carrier * kCarrierUnitMicroseconds;
+    const double on = values[4] * period;
+    const double off = values[5] * period;
     if (Near(on, kSircLeadInOn) && Near(off, kSircLeadInOff))
         return std::nullopt;
     warning.word = 5;
@@ -214,7 +215,8 @@ std::optional<Text> TidyProntoText(TextView prontoText)
     // A run of hex digits of another length is a word cut or run together
     // with the next: the code's own words, which tidying would lose.
     const auto isBrokenWord = [](TextView token) {
-        return std::all_of(token.begin(), token.end(), [](char32_t c) { return HexDigit(c); });
+        return std::all_of(token.begin(), token.end(),
+                           [](char32_t c) { return HexDigit(c).has_value(); });
     };
 
     // The first run of words long enough to be a code.

@@ -169,6 +169,9 @@ TEST(LayoutCheck, SaysWhenATextIsPlainlyNotSirc)
         {"an OFF time of 1 ms", WithWord(k20, 6, U"0028"),
          U"This is not a Sony SIRC code: its lead-in is 2.4 ms on, 1.0 ms off; a SIRC code starts "
          U"with 2.4 ms on, 0.6 ms off."},
+        {"the longest words", WithWord(WithWord(WithWord(k12, 2, U"FFFF"), 5, U"FFFF"), 6, U"ffff"),
+         U"This is not a Sony SIRC code: its lead-in is 1036112.1 ms on, 1036112.1 ms off; a SIRC "
+         U"code starts with 2.4 ms on, 0.6 ms off."},
         {"an RC5 code", WithWord(k12, 1, U"5000"),
          U"This is not a Sony SIRC code: its word 1 is 5000; a SIRC code starts with 0000."},
         {"learned without a carrier", WithWord(k15, 1, U"0100"),
