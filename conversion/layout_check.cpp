@@ -178,7 +178,8 @@ std::optional<LayoutWarning> CheckOncePart(TextView word3, TextView word4)
         return std::nullopt;
     LayoutWarning warning;
     warning.kind = LayoutWarning::Kind::ReadFromOncePart;
-    warning.word = 5 + 2 * std::size_t(oncePairs);
+    warning.word = 3;
+    warning.frameStart = 5 + 2 * std::size_t(oncePairs);
     warning.found = Text(word3);
     return warning;
 }

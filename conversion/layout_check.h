@@ -38,15 +38,18 @@ struct LayoutWarning
     Kind kind = Kind::NotFourHexDigits;
     // The word concerned: the wrong word, the word the text ends in (0 for an
     // empty text), the ON-time word of the bit, word 1 or 5 for a text that is
-    // not SIRC, or the first word of the repeated frame after a once part.
+    // not SIRC, word 3 for a once part.
     std::size_t word = 0;
     // ShortBurstReadAsOne: the bit. CutShort: the first bit whose ON time lies
     // in an empty or cut word, 0 when every bit is there.
     std::size_t bit = 0;
     // CutShort: how many words the code needs.
     std::size_t wordsNeeded = 0;
-    Text found; // the word's text; word 3 for ReadFromOncePart
+    Text found; // the word's text
     Cause cause = Cause::None;
+    // ReadFromOncePart: the first word of the repeated frame, which may lie
+    // past the words the decoder reads.
+    std::size_t frameStart = 0;
     // NotSirc from the lead-in: its ON and OFF times, in microseconds.
     unsigned long leadInOn = 0;
     unsigned long leadInOff = 0;

@@ -202,7 +202,8 @@ TEST(LayoutCheck, SaysTheBitsWereReadFromTheOncePart)
     const auto warnings = CheckProntoLayout(once, U"15");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].kind, Kind::ReadFromOncePart);
-    EXPECT_EQ(warnings[0].word, 27u);
+    EXPECT_EQ(warnings[0].word, 3u);
+    EXPECT_EQ(warnings[0].frameStart, 27u);
     EXPECT_EQ(DescribeLayoutWarning(warnings[0], U"15"),
               U"Word 3 (000B) says the code sends 11 pairs once before the frame it repeats: the "
               U"bits were read from that once part, not from the repeated frame, which starts at "
@@ -213,7 +214,8 @@ TEST(LayoutCheck, SaysTheBitsWereReadFromTheOncePart)
     // part alone is what word 3 suggests a count for.
     EXPECT_EQ(CheckOncePart(U"000B", U"0000"), std::nullopt);
     EXPECT_EQ(CheckOncePart(U"0000", U"000d"), std::nullopt);
-    EXPECT_EQ(CheckOncePart(U"0001", U"000D")->word, 7u);
+    EXPECT_EQ(CheckOncePart(U"0001", U"000D")->frameStart, 7u);
+    EXPECT_EQ(CheckOncePart(U"FFFF", U"0015")->frameStart, 131075u);
 }
 
 TEST(LayoutCheck, TidiesACodeWhoseWordsAreMisplaced)

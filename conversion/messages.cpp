@@ -120,7 +120,7 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count)
                       U"code starts with 2.4 ms on, 0.6 ms off.",
                       {Milliseconds(warning.leadInOn), Milliseconds(warning.leadInOff)});
     case LayoutWarning::Kind::ReadFromOncePart: {
-        const std::size_t frame = warning.word;
+        const std::size_t frame = warning.frameStart;
         return Format(
             U"Word 3 (%1) says the code sends %2 pairs once before the frame it "
             U"repeats: the bits were read from that once part, not from the repeated "
