@@ -91,6 +91,7 @@ private:
     // holds a code that can be read, the step that rewrites it and converts.
     void offerTidy(const std::optional<conversion::LayoutWarning> &shown);
     void tidyAndConvert();
+    // Ctrl+Return, Return and Ctrl+V as the keyboard drives the window.
     void setUpKeys();
     void pasteIntoProntoBox();
     void clearForListKey();
