@@ -214,7 +214,11 @@ TEST(LayoutCheck, SaysTheBitsWereReadFromTheOncePart)
     // part alone is what word 3 suggests a count for.
     EXPECT_EQ(CheckOncePart(U"000B", U"0000"), std::nullopt);
     EXPECT_EQ(CheckOncePart(U"0000", U"000d"), std::nullopt);
-    EXPECT_EQ(CheckOncePart(U"0001", U"000D")->frameStart, 7u);
+    const auto onePair = CheckOncePart(U"0001", U"000D");
+    ASSERT_TRUE(onePair);
+    EXPECT_EQ(onePair->frameStart, 7u);
+    EXPECT_EQ(DescribeLayoutWarning(*onePair, U"12").substr(0, 50),
+              U"Word 3 (0001) says the code sends 1 pair once befo");
     EXPECT_EQ(CheckOncePart(U"FFFF", U"0015")->frameStart, 131075u);
 }
 

@@ -121,12 +121,13 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count)
                       {Milliseconds(warning.leadInOn), Milliseconds(warning.leadInOff)});
     case LayoutWarning::Kind::ReadFromOncePart: {
         const std::size_t frame = warning.frameStart;
-        return Format(
-            U"Word 3 (%1) says the code sends %2 pairs once before the frame it "
-            U"repeats: the bits were read from that once part, not from the repeated "
-            U"frame, which starts at word %3. To read that frame, delete words 5 to %4, "
-            U"change word 3 to 0000 and convert again.",
-            {warning.found, Decimal((frame - 5) / 2), Decimal(frame), Decimal(frame - 1)});
+        const std::size_t pairs = (frame - 5) / 2;
+        return Format(U"Word 3 (%1) says the code sends %2 once before the frame it "
+                      U"repeats: the bits were read from that once part, not from the repeated "
+                      U"frame, which starts at word %3. To read that frame, delete words 5 to %4, "
+                      U"change word 3 to 0000 and convert again.",
+                      {warning.found, pairs == 1 ? Text(U"1 pair") : Decimal(pairs) + U" pairs",
+                       Decimal(frame), Decimal(frame - 1)});
     }
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
