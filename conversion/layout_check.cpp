@@ -14,6 +14,19 @@ constexpr std::size_t kHeaderWords = 4;
 constexpr unsigned kShortestBurst = 0x11;
 constexpr unsigned kLongestShortBurst = 0x1F;
 
+// A learned, modulated code: the only kind a SIRC code is written as.
+constexpr std::u32string_view kLearnedFormat = U"0000";
+// One unit of word 2, the carrier's period, in microseconds.
+constexpr double kCarrierUnitMicroseconds = 0.241246;
+// SIRC's lead-in, and how far from it a learned one may lie and still be
+// taken for it: learned codes keep within a few tenths of a millisecond, and
+// no other common protocol starts within half again of both times.
+constexpr double kSircLeadInOn = 2400;
+constexpr double kSircLeadInOff = 600;
+constexpr double kLeadInTolerance = 1.5;
+// The least a code needs to be worth tidying: the header and the lead-in.
+constexpr std::size_t kTidyLeastWords = kHeaderWords + 2;
+
 bool IsBlank(char32_t c)
 {
     switch (c) {
@@ -100,6 +113,11 @@ WordReading ReadWord(TextView word)
     return {value};
 }
 
+bool Near(double time, double sirc)
+{
+    return time >= sirc / kLeadInTolerance && time <= sirc * kLeadInTolerance;
+}
+
 } // namespace
 
 std::size_t WordsNeeded(TextView count)
@@ -123,6 +141,130 @@ std::optional<LayoutWarning> CheckWord(std::size_t k, TextView word)
         LayoutWarning::Kind::NotFourHexDigits, k, 0, 0, Text(word), reading.cause};
 }
 
+std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
+{
+    std::array<int, 6> values {};
+    for (std::size_t k = 1; k <= values.size(); ++k) {
+        values[k - 1] = FourHexDigits(words[k - 1]);
+        if (values[k - 1] < 0)
+            return std::nullopt;
+    }
+    LayoutWarning warning;
+    warning.kind = LayoutWarning::Kind::NotSirc;
+    if (words[0] != kLearnedFormat) {
+        warning.word = 1;
+        warning.found = Text(words[0].view());
+        return warning;
+    }
+    // With no carrier there are no times to judge by.
+    const int carrier = values[1];
+    if (carrier == 0)
+        return std::nullopt;
+    const double period = carrier * kCarrierUnitMicroseconds;
+    const double on = values[4] * period;
+    const double off = values[5] * period;
+    if (Near(on, kSircLeadInOn) && Near(off, kSircLeadInOff))
+        return std::nullopt;
+    warning.word = 5;
+    warning.leadInOn = static_cast<unsigned long>(on + 0.5);
+    warning.leadInOff = static_cast<unsigned long>(off + 0.5);
+    return warning;
+}
+
+std::optional<LayoutWarning> CheckOncePart(TextView word3, TextView word4)
+{
+    const int oncePairs = FourHexDigits(word3);
+    if (oncePairs <= 0 || !BitCountFromWord4(word4))
+        return std::nullopt;
+    LayoutWarning warning;
+    warning.kind = LayoutWarning::Kind::ReadFromOncePart;
+    warning.word = 3;
+    warning.frameStart = 5 + 2 * std::size_t(oncePairs);
+    warning.found = Text(word3);
+    return warning;
+}
+
+std::optional<LayoutWarning> WrongHeaderWord(const std::array<TextView, 4> &headerWords)
+{
+    if (headerWords[3].empty())
+        return std::nullopt;
+    for (std::size_t k = 1; k <= headerWords.size(); ++k) {
+        if (auto wrong = CheckWord(k, headerWords[k - 1]))
+            return wrong;
+    }
+    return std::nullopt;
+}
+
+bool SaysWordsAreMisplaced(const LayoutWarning &warning)
+{
+    return warning.kind == LayoutWarning::Kind::NotFourHexDigits;
+}
+
+std::optional<Text> TidyProntoText(TextView prontoText)
+{
+    std::vector<TextView> tokens;
+    for (std::size_t at = 0; at < prontoText.size();) {
+        while (at < prontoText.size() && IsBlank(prontoText[at]))
+            ++at;
+        const std::size_t start = at;
+        while (at < prontoText.size() && !IsBlank(prontoText[at]))
+            ++at;
+        if (at > start)
+            tokens.push_back(prontoText.substr(start, at - start));
+    }
+    const auto isWord = [](TextView token) { return FourHexDigits(token) >= 0; };
+    // A run of hex digits of another length is a word cut or run together
+    // with the next: the code's own words, which tidying would lose.
+    const auto isBrokenWord = [](TextView token) {
+        return std::all_of(token.begin(), token.end(),
+                           [](char32_t c) { return HexDigit(c).has_value(); });
+    };
+
+    // The first run of words long enough to be a code.
+    std::size_t first = 0;
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < tokens.size(); i = std::max(end, i + 1)) {
+        end = i;
+        while (end < tokens.size() && isWord(tokens[end]))
+            ++end;
+        if (end - i >= kTidyLeastWords) {
+            first = i;
+            break;
+        }
+    }
+    if (end - first < kTidyLeastWords || (end < tokens.size() && isBrokenWord(tokens[end])))
+        return std::nullopt;
+
+    // A name may itself look like a word ("Fade", "Beef"): the code starts
+    // at the first word whose header has a carrier and names no more pairs
+    // than follow it. A code cut short has no such word; it then starts where
+    // the run does, unless the run follows a broken word of its own.
+    std::size_t start = first;
+    for (; start + kHeaderWords <= end; ++start) {
+        const auto value
+            = [&](std::size_t k) { return std::size_t(FourHexDigits(tokens[start + k - 1])); };
+        if (value(2) != 0 && kHeaderWords + 2 * (value(3) + value(4)) <= end - start
+            && value(3) + value(4) > 0)
+            break;
+    }
+    if (start + kHeaderWords > end) {
+        if (first > 0 && isBrokenWord(tokens[first - 1]))
+            return std::nullopt;
+        start = first;
+    }
+
+    Text tidy;
+    tidy.reserve(5 * (end - start));
+    for (std::size_t i = start; i < end; ++i) {
+        if (i > start)
+            tidy += U' ';
+        tidy += tokens[i];
+    }
+    if (tidy == prontoText)
+        return std::nullopt;
+    return tidy;
+}
+
 std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, TextView count)
 {
     return CheckProntoLayout(prontoText, SplitProntoWords(prontoText), count);
@@ -137,6 +279,9 @@ std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, const ProntoWo
     // Word k is whole when its last character, at 5k - 1, is in the text.
     const std::size_t wholeWords = std::min((prontoText.size() + 1) / 5, kProntoWordCount);
 
+    if (auto notSirc = CheckSircLeadIn(words))
+        warnings.push_back(std::move(*notSirc));
+
     for (std::size_t k = 1; k <= std::min(needed, wholeWords); ++k) {
         if (FourHexDigits(words[k - 1]) >= 0)
             continue;
@@ -145,6 +290,9 @@ std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, const ProntoWo
             break;
         }
     }
+
+    if (auto once = CheckOncePart(words[2], words[3]))
+        warnings.push_back(std::move(*once));
 
     if (wholeWords < needed) {
         LayoutWarning cut;

@@ -3,13 +3,15 @@
 // The decoder reads word k at character 5k - 4 and takes only 0018 and 0019 as
 // short bursts; that stays as it is. Texts copied from the web often arrive in
 // other shapes (wrapped with indentation, cut short, with a learned burst of
-// 0017), and then decode into a plausible but wrong code. These checks say so.
-// They never change what the decoder gives.
+// 0017, with a once part before the frame, or not a SIRC code at all), and
+// then decode into a plausible but wrong code. These checks say so. They never
+// change what the decoder gives.
 #pragma once
 
 #include "pronto.h"
 #include "text.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -22,6 +24,8 @@ struct LayoutWarning
         NotFourHexDigits, // a word the code needs is not four hex digits
         CutShort, // the text ends before the last word the code needs
         ShortBurstReadAsOne, // an ON time of 0011-001F other than 0018, 0019
+        NotSirc, // word 1 is not 0000, or the lead-in is far from SIRC's
+        ReadFromOncePart, // word 3 names a once part: the bits came from it
     };
     // Why a word is not four hex digits, from its first wrong character.
     enum class Cause {
@@ -33,7 +37,8 @@ struct LayoutWarning
 
     Kind kind = Kind::NotFourHexDigits;
     // The word concerned: the wrong word, the word the text ends in (0 for an
-    // empty text), or the ON-time word of the bit.
+    // empty text), the ON-time word of the bit, word 1 or 5 for a text that is
+    // not SIRC, word 3 for a once part.
     std::size_t word = 0;
     // ShortBurstReadAsOne: the bit. CutShort: the first bit whose ON time lies
     // in an empty or cut word, 0 when every bit is there.
@@ -42,6 +47,12 @@ struct LayoutWarning
     std::size_t wordsNeeded = 0;
     Text found; // the word's text
     Cause cause = Cause::None;
+    // ReadFromOncePart: the first word of the repeated frame, which may lie
+    // past the words the decoder reads.
+    std::size_t frameStart = 0;
+    // NotSirc from the lead-in: its ON and OFF times, in microseconds.
+    unsigned long leadInOn = 0;
+    unsigned long leadInOff = 0;
 
     friend bool operator==(const LayoutWarning &, const LayoutWarning &) = default;
 };
@@ -57,12 +68,42 @@ struct LayoutWarning
 [[nodiscard]] std::optional<LayoutWarning> CheckWord(std::size_t k, TextView word);
 
 // Every warning for the text, decoded with this count (the text of the count
-// that the groups were made with): the first wrong word, then a cut, then
-// each short burst, in that order. Empty for a text in the expected layout.
+// that the groups were made with): a text that is not SIRC, the first wrong
+// word, the once part, then a cut, then each short burst, in that order.
+// Empty for a text in the expected layout.
 [[nodiscard]] std::vector<LayoutWarning> CheckProntoLayout(TextView prontoText, TextView count);
 // The same for a text already split into its words.
 [[nodiscard]] std::vector<LayoutWarning>
 CheckProntoLayout(TextView prontoText, const ProntoWords &words, TextView count);
+
+// A NotSirc warning when the text plainly is not a Sony SIRC code: word 1 is
+// not 0000 (SIRC is a modulated code, learned as 0000), or the lead-in pair
+// (words 5 and 6) at the carrier of word 2 is far from SIRC's 2.4 ms on and
+// 0.6 ms off. Nothing when one of words 1 to 6 is not four hex digits: the
+// layout warnings speak for such a text, which may be a SIRC code misplaced.
+[[nodiscard]] std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words);
+
+// A ReadFromOncePart warning when word 3 names a once part and word 4 a
+// count: the decoder reads from word 5, inside the once part, while the frame
+// that the remote repeats starts at word 5 + 2 x word 3.
+[[nodiscard]] std::optional<LayoutWarning> CheckOncePart(TextView word3, TextView word4);
+
+// The wrong header word that the refusal of a text with no bit count names
+// (NoCountReason), when it names one: there is a word 4, and one of words 1
+// to 4 is not four hex digits.
+[[nodiscard]] std::optional<LayoutWarning>
+WrongHeaderWord(const std::array<TextView, 4> &headerWords);
+
+// True for a warning that says words are misplaced, so that every later word
+// is misread: a name before the code, a double blank, a word cut short.
+[[nodiscard]] bool SaysWordsAreMisplaced(const LayoutWarning &warning);
+
+// The code a text holds, as the decoder reads it best: its four-digit hex
+// words, after any name in front of them, each set off by one space. Nothing
+// when the text holds no such run of words (at least a header and a lead-in),
+// when the run is broken by a word of other length, or when the text is
+// already written that way.
+[[nodiscard]] std::optional<Text> TidyProntoText(TextView prontoText);
 
 // Word 3 is the length of the once part. When word 4 gives no count but word 3
 // has one of the three lengths, the code sends its frame once: that count

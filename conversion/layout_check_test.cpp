@@ -1,5 +1,6 @@
 #include "layout_check.h"
 
+#include "messages.h"
 #include "testing/printers.h"
 #include "testing/sirc_pronto.h"
 
@@ -17,6 +18,14 @@ using testing::SircPronto;
 const Text k12 = SircPronto({12, 21, 1});
 const Text k15 = SircPronto({15, 58, 164});
 const Text k20 = SircPronto({20, 100, 26, 73});
+
+// An NEC code as it is published: 38 kHz, a lead-in of 9 ms on, 4.5 ms off.
+const Text kNec = U"0000 006D 0022 0002 0156 00AB 0015 0015 0015 0040 0015 0040 0015 0015 0015 "
+                  U"0040 0015 0015 0015 0040 0015 0015 0015 0015 0015 0040 0015 0015 0015 0040 "
+                  U"0015 0015 0015 0040 0015 0015 0015 0015 0015 0040 0015 0015 0015 0040 0015 "
+                  U"0040 0015 0015 0015 0015 0015 0040 0015 0015 0015 0040 0015 0040 0015 0015 "
+                  U"0015 0040 0015 0040 0015 0040 0015 0040 0015 0040 0015 05F7 0156 0055 0015 "
+                  U"0E47";
 
 Text WithEverySpaceAs(Text text, char32_t separator)
 {
@@ -60,6 +69,11 @@ TEST(LayoutCheck, WellFormedTextsAreSilent)
         {"a short burst past the code's last bit", WithWord(k20, 31, U"0017"), U"12"},
         {"more words after the code", k12 + U" 0000 1234\n", U"12"},
         {"no count: only words 1 to 4 are needed", WithWord(k12, 9, U" 003"), U"16"},
+        {"a lead-in learned a little long", WithWord(WithWord(k12, 5, U"0070"), 6, U"0020"), U"12"},
+        {"no carrier to time the lead-in by", WithWord(WithWord(k12, 2, U"0000"), 5, U"0156"),
+         U"12"},
+        {"a once part with no count in word 4", WithWord(WithWord(k12, 3, U"000d"), 4, U"0000"),
+         U""},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CheckProntoLayout(c.text, c.count), std::vector<LayoutWarning>()) << c.what;
@@ -106,14 +120,21 @@ TEST(LayoutCheck, SaysWhereATextCutShortEnds)
         Text text;
         Text count;
         std::size_t word, firstEmptyBit, wordsNeeded;
+        Text says; // the whole message, where its words are pinned
     };
     const Case cases[] = {
         {"one character short: the lead-out is cut", k12.substr(0, k12.size() - 1), U"12", 30, 0,
-         30},
-        {"ends after word 27", k20.substr(0, 5 * 27 - 1), U"20", 27, 12, 46},
-        {"ends in word 27", k20.substr(0, 5 * 27 - 3), U"20", 27, 11, 46},
-        {"ends in the header", k15.substr(0, 12), U"15", 3, 1, 36},
-        {"empty", U"", U"", 0, 0, 4},
+         30,
+         U"The text ends in word 30, but a 12-bit code has 30 words: its last word is missing or "
+         U"cut. Paste the whole code and convert again."},
+        {"ends after word 27", k20.substr(0, 5 * 27 - 1), U"20", 27, 12, 46,
+         U"The text ends in word 27, but a 20-bit code has 46 words: bits 12 to 20 were read from "
+         U"empty words and count as 1. Paste the whole code and convert again."},
+        {"ends in word 27", k20.substr(0, 5 * 27 - 3), U"20", 27, 11, 46, {}},
+        {"ends in the header", k15.substr(0, 12), U"15", 3, 1, 36, {}},
+        {"empty", U"", U"", 0, 0, 4,
+         U"The text is empty, but the code needs 4 words: its last word is missing or cut. Paste "
+         U"the whole code and convert again."},
     };
     for (const Case &c : cases) {
         const auto warnings = CheckProntoLayout(c.text, c.count);
@@ -122,7 +143,111 @@ TEST(LayoutCheck, SaysWhereATextCutShortEnds)
         EXPECT_EQ(warnings[0].word, c.word) << c.what;
         EXPECT_EQ(warnings[0].bit, c.firstEmptyBit) << c.what;
         EXPECT_EQ(warnings[0].wordsNeeded, c.wordsNeeded) << c.what;
+        if (!c.says.empty()) {
+            EXPECT_EQ(DescribeLayoutWarning(warnings[0], c.count), c.says) << c.what;
+        }
     }
+}
+
+TEST(LayoutCheck, SaysWhenATextIsPlainlyNotSirc)
+{
+    struct Case
+    {
+        const char *what;
+        Text text;
+        Text says;
+    };
+    const Case cases[] = {
+        {"NEC: a lead-in of 9 ms on, 4.5 ms off", kNec,
+         U"This is not a Sony SIRC code: its lead-in is 9.0 ms on, 4.5 ms off; a SIRC code starts "
+         U"with 2.4 ms on, 0.6 ms off."},
+        // 0060 at 0067 is 2.4 ms: as long again is too long, and so is an
+        // OFF time of 1 ms.
+        {"a lead-in twice as long", WithWord(k12, 5, U"00C0"),
+         U"This is not a Sony SIRC code: its lead-in is 4.8 ms on, 0.6 ms off; a SIRC code starts "
+         U"with 2.4 ms on, 0.6 ms off."},
+        {"an OFF time of 1 ms", WithWord(k20, 6, U"0028"),
+         U"This is not a Sony SIRC code: its lead-in is 2.4 ms on, 1.0 ms off; a SIRC code starts "
+         U"with 2.4 ms on, 0.6 ms off."},
+        {"the longest words", WithWord(WithWord(WithWord(k12, 2, U"FFFF"), 5, U"FFFF"), 6, U"ffff"),
+         U"This is not a Sony SIRC code: its lead-in is 1036112.1 ms on, 1036112.1 ms off; a SIRC "
+         U"code starts with 2.4 ms on, 0.6 ms off."},
+        {"an RC5 code", WithWord(k12, 1, U"5000"),
+         U"This is not a Sony SIRC code: its word 1 is 5000; a SIRC code starts with 0000."},
+        {"learned without a carrier", WithWord(k15, 1, U"0100"),
+         U"This is not a Sony SIRC code: its word 1 is 0100; a SIRC code starts with 0000."},
+    };
+    for (const Case &c : cases) {
+        // It is the first thing to say, whatever the count.
+        for (TextView count : {U"", U"12"}) {
+            const auto warnings = CheckProntoLayout(c.text, count);
+            ASSERT_FALSE(warnings.empty()) << c.what;
+            EXPECT_EQ(warnings.front().kind, Kind::NotSirc) << c.what;
+            EXPECT_EQ(DescribeLayoutWarning(warnings.front(), count), c.says) << c.what;
+        }
+    }
+    // A header that is not four hex digits may be a SIRC code misplaced:
+    // the layout warning speaks for it.
+    EXPECT_EQ(CheckSircLeadIn(SplitProntoWords(U"Sony " + kNec)), std::nullopt);
+    EXPECT_EQ(CheckSircLeadIn(SplitProntoWords(kNec.substr(0, 26))), std::nullopt);
+}
+
+TEST(LayoutCheck, SaysTheBitsWereReadFromTheOncePart)
+{
+    // 11 pairs sent once, then the repeated 15-bit frame from word 27.
+    Text once = U"0000 0067 000B 0010 0060 0018";
+    for (int pair = 0; pair < 10; ++pair)
+        once += U" 0018 0018";
+    once += k15.substr(19);
+    const auto warnings = CheckProntoLayout(once, U"15");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].kind, Kind::ReadFromOncePart);
+    EXPECT_EQ(warnings[0].word, 3u);
+    EXPECT_EQ(warnings[0].frameStart, 27u);
+    EXPECT_EQ(DescribeLayoutWarning(warnings[0], U"15"),
+              U"Word 3 (000B) says the code sends 11 pairs once before the frame it repeats: the "
+              U"bits were read from that once part, not from the repeated frame, which starts at "
+              U"word 27. To read that frame, delete words 5 to 26, change word 3 to 0000 and "
+              U"convert again.");
+
+    // Only word 4's own count is read from word 5 on; a frame of the once
+    // part alone is what word 3 suggests a count for.
+    EXPECT_EQ(CheckOncePart(U"000B", U"0000"), std::nullopt);
+    EXPECT_EQ(CheckOncePart(U"0000", U"000d"), std::nullopt);
+    const auto onePair = CheckOncePart(U"0001", U"000D");
+    ASSERT_TRUE(onePair);
+    EXPECT_EQ(onePair->frameStart, 7u);
+    EXPECT_EQ(DescribeLayoutWarning(*onePair, U"12").substr(0, 50),
+              U"Word 3 (0001) says the code sends 1 pair once befo");
+    EXPECT_EQ(CheckOncePart(U"FFFF", U"0015")->frameStart, 131075u);
+}
+
+TEST(LayoutCheck, TidiesACodeWhoseWordsAreMisplaced)
+{
+    struct Case
+    {
+        const char *what;
+        Text text;
+        std::optional<Text> tidy;
+    };
+    const Case cases[] = {
+        {"a name and a colon", U"Sony TV Power: " + k12, k12},
+        {"a name and a tab", U"Power\t" + k20, k20},
+        {"two spaces", WithInsert(k15, 40, U" "), k15},
+        {"CR LF line ends and indentation", WithInsert(WithEverySpaceAs(k20, U'\n'), 94, U"\r  "),
+         k20},
+        {"a name of hex letters", U"Fade Beef " + k12, k12},
+        {"words after the code", U"Power " + k12 + U" (learned)", k12},
+        {"a name before a code cut short", U"Power " + k12.substr(0, 59), k12.substr(0, 59)},
+        {"already tidy", k12, std::nullopt},
+        {"a word of three digits", WithWord(k12, 2, U"067 "), std::nullopt},
+        {"a word cut short at the start", k12.substr(1), std::nullopt},
+        {"a word cut short at the end", U"Power " + k12.substr(0, 57), std::nullopt},
+        {"too few words for a code", U"Power 0000 0067 0000 000d", std::nullopt},
+        {"no words at all", U"Sony TV Power", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TidyProntoText(c.text), c.tidy) << c.what;
 }
 
 TEST(LayoutCheck, ShortBurstsOtherThan0018And0019)

@@ -3,6 +3,7 @@
 #include "pronto.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace conversion {
 
@@ -40,6 +41,13 @@ std::u32string_view GiveWholeCode(FrontEnd frontEnd)
 {
     return frontEnd == FrontEnd::Converter ? U"put the whole Pronto code on its line"
                                            : U"paste the whole Pronto code";
+}
+
+// Microseconds as milliseconds with one decimal: 8993 gives "9.0".
+Text Milliseconds(unsigned long microseconds)
+{
+    const unsigned long tenths = (microseconds + 50) / 100;
+    return Decimal(tenths / 10) + U"." + Decimal(tenths % 10);
 }
 
 } // namespace
@@ -134,12 +142,55 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count, FrontEn
                                                           : Text(U"Paste the whole code");
         return Format(U"%1, but %2: %3 %4 and convert again.", {where, code, lost, give});
     }
+    case LayoutWarning::Kind::NotSirc:
+        if (warning.word == 1)
+            return Format(U"This is not a Sony SIRC code: its word 1 is %1; a SIRC code starts "
+                          U"with 0000.",
+                          {warning.found});
+        return Format(U"This is not a Sony SIRC code: its lead-in is %1 ms on, %2 ms off; a SIRC "
+                      U"code starts with 2.4 ms on, 0.6 ms off.",
+                      {Milliseconds(warning.leadInOn), Milliseconds(warning.leadInOff)});
+    case LayoutWarning::Kind::ReadFromOncePart: {
+        const std::size_t frame = warning.frameStart;
+        const std::size_t pairs = (frame - 5) / 2;
+        return Format(U"Word 3 (%1) says the code sends %2 once before the frame it "
+                      U"repeats: the bits were read from that once part, not from the repeated "
+                      U"frame, which starts at word %3. To read that frame, delete words 5 to %4, "
+                      U"change word 3 to 0000 and convert again.",
+                      {warning.found, pairs == 1 ? Text(U"1 pair") : Decimal(pairs) + U" pairs",
+                       Decimal(frame), Decimal(frame - 1)});
+    }
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
     }
     return Format(U"Bit %1 (word %2) is a short burst of %3, read as 1: only 0018 and 0019 are "
                   U"read as 0. If the code was learned from a remote, bit %1 is probably a 0.",
                   {Decimal(warning.bit), Decimal(warning.word), warning.found});
+}
+
+Text DescribeOutsideFrame(const OutsideFrame &outside)
+{
+    constexpr std::array<std::u32string_view, 3> names {U"device", U"the number after the dot",
+                                                        U"function"};
+    const std::array<unsigned, 3> largest {outside.limits.device, outside.limits.second,
+                                           outside.limits.function};
+    std::vector<Text> parts;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!outside.values[i])
+            continue;
+        const Text range = largest[i] == 0 ? Text(U"0 only") : U"0 to " + Decimal(largest[i]);
+        parts.push_back(Format(U"%1 %2 (%3)", {names[i], Decimal(*outside.values[i]), range}));
+    }
+    Text list;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == parts.size() ? U" or " : U", ";
+        list += parts[i];
+    }
+    const TextView variant = outside.variant;
+    return Format(U"A %1 frame cannot carry %2: the code is written as typed, but no %1 key "
+                  U"sends it.",
+                  {variant, list});
 }
 
 Text NoCountReason(const std::array<TextView, 4> &headerWords, FrontEnd frontEnd)

@@ -28,6 +28,9 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
                                          FrontEnd frontEnd = FrontEnd::MainWindow);
 
+// Which numbers of a key typed in decimal its variant's frame cannot carry.
+[[nodiscard]] Text DescribeOutsideFrame(const OutsideFrame &outside);
+
 // Why a Pronto text gives no bit count, from its first four words: no word
 // 4, a wrong header word before it, or a count that word 3 suggests.
 [[nodiscard]] Text NoCountReason(const std::array<TextView, 4> &headerWords,

@@ -3,7 +3,9 @@
 #include "bin_to_hex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <utility>
 
 namespace conversion {
 
@@ -27,6 +29,26 @@ std::optional<unsigned> ReadDigits(TextView text, unsigned ceiling)
         value = value * 10 + static_cast<unsigned>(c - U'0');
         if (value > ceiling)
             value = ceiling + 1;
+    }
+    return value;
+}
+
+std::optional<unsigned> ReadHexField(TextView hex)
+{
+    if (hex.empty() || hex.size() > kCodeFieldDigits)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char32_t c : hex) {
+        unsigned digit = 0;
+        if (IsDigit(c))
+            digit = unsigned(c - U'0');
+        else if (c >= U'A' && c <= U'F')
+            digit = unsigned(c - U'A' + 10);
+        else if (c >= U'a' && c <= U'f')
+            digit = unsigned(c - U'a' + 10);
+        else
+            return std::nullopt;
+        value = value * 16 + digit;
     }
     return value;
 }
@@ -105,6 +127,40 @@ Result<Text, DecimalEntryFailure> HexFromDecimalEntry(TextView entry)
     if (*value > kMaxDecimalEntry)
         return DecimalEntryFailure {DecimalEntryFailure::Kind::TooLarge};
     return HexDigits(*value, 2);
+}
+
+std::optional<OutsideFrame> CheckFrameRange(const CodeParts &parts)
+{
+    constexpr unsigned kDevice = 31;
+    constexpr unsigned kFunction = 127;
+    constexpr std::array<std::pair<std::u32string_view, FrameLimits>, 3> frames {{
+        {U"01", {kDevice, 0, kFunction}},
+        {U"02", {kDevice, 7, kFunction}},
+        {U"03", {kDevice, 255, kFunction}},
+    }};
+    std::size_t frame = 0;
+    while (frame < frames.size() && frames[frame].first != parts.bitsCode)
+        ++frame;
+    if (frame == frames.size())
+        return std::nullopt;
+
+    const FrameLimits &limits = frames[frame].second;
+    OutsideFrame outside {kVariantNames[frame], limits, {}};
+    const std::array<TextView, 3> fields {parts.deviceHex, parts.cmdHiHex, parts.functionHex};
+    const std::array<unsigned, 3> largest {limits.device, limits.second, limits.function};
+    bool any = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto value = ReadHexField(fields[i]);
+        if (!value)
+            return std::nullopt;
+        if (*value > largest[i]) {
+            outside.values[i] = *value;
+            any = true;
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return outside;
 }
 
 } // namespace conversion

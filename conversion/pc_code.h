@@ -89,4 +89,31 @@ inline constexpr unsigned kMaxDecimalEntry = 255;
 // code for one key: the fields have no separators and are read back by width.
 [[nodiscard]] Result<Text, DecimalEntryFailure> HexFromDecimalEntry(TextView entry);
 
+// The largest number a SIRC frame carries in each field of the code line.
+// Every field takes 0 to 255, so a code can hold numbers no remote sends.
+struct FrameLimits
+{
+    unsigned device; // the 5-bit device field
+    unsigned second; // none for 12 bits, the upper 3 device bits for 15, 8 bits for 20
+    unsigned function; // the 7-bit command
+
+    friend bool operator==(const FrameLimits &, const FrameLimits &) = default;
+};
+
+struct OutsideFrame
+{
+    std::u32string_view variant; // "Sony 12", "Sony 15" or "Sony 20"
+    FrameLimits limits;
+    // Device, second field, function: each that lies outside, empty for one that fits.
+    std::array<std::optional<unsigned>, 3> values;
+
+    friend bool operator==(const OutsideFrame &, const OutsideFrame &) = default;
+};
+
+// The fields of a code that the frame of its bits code cannot carry: function
+// 0-127, device 0-31, the second field 0 for Sony 12, 0-7 for Sony 15 and
+// 0-255 for Sony 20. Nothing when every field fits, or when the bits code is
+// none of "01", "02", "03" or a field is not hexadecimal.
+[[nodiscard]] std::optional<OutsideFrame> CheckFrameRange(const CodeParts &parts);
+
 } // namespace conversion

@@ -1,26 +1,12 @@
 #include "pc_code.h"
 
-#include "testing/reference_actions.h"
-#include "testing/sirc_pronto.h"
+#include "messages.h"
+#include "testing/printers.h"
 
 #include <gtest/gtest.h>
 
 namespace conversion {
 namespace {
-
-CodeParts PartsFromPronto(TextView prontoText)
-{
-    testing::Boxes boxes;
-    CodeParts parts;
-    testing::ProntoAction(prontoText, boxes, parts);
-    return parts;
-}
-
-CodeParts PartsFromDecimal(TextView choice, TextView device, TextView second, TextView function)
-{
-    return {BitsCodeFromChoice(choice).value(), HexFromDecimalEntry(device).value(),
-            HexFromDecimalEntry(second).value(), HexFromDecimalEntry(function).value()};
-}
 
 TEST(PcCode, AssemblesFieldsAndModelSuffix)
 {
@@ -30,30 +16,6 @@ TEST(PcCode, AssemblesFieldsAndModelSuffix)
     EXPECT_EQ(AssemblePcCode(parts, kRemoteModels[2].suffix), U"01010000001500000081");
     // Empty fields contribute nothing: a code with no bits code yet.
     EXPECT_EQ(AssemblePcCode({U"", U"01", U"00", U"15"}, U"00000003"), U"010000001500000003");
-}
-
-TEST(PcCode, BothPathsWriteTheSameCodeForOneKey)
-{
-    struct Case
-    {
-        testing::SircKey key;
-        Text choice, device, second, function;
-        CodeParts parts;
-    };
-    const Case cases[] = {
-        {{12, 21, 1}, U"Sony 12", U"1", U"0", U"21", {U"01", U"01", U"00", U"15"}},
-        {{12, 100, 1}, U"Sony 12", U"1", U"0", U"100", {U"01", U"01", U"00", U"64"}},
-        // A 15-bit device field is split: low five bits, then the upper three.
-        {{15, 58, 164}, U"Sony 15", U"4", U"5", U"58", {U"02", U"04", U"05", U"3A"}},
-        {{20, 100, 26, 73}, U"Sony 20", U"26", U"73", U"100", {U"03", U"1A", U"49", U"64"}},
-    };
-    for (const Case &c : cases) {
-        const Text pronto = testing::SircPronto(c.key);
-        EXPECT_EQ(PartsFromPronto(pronto), c.parts) << ::testing::PrintToString(pronto);
-        EXPECT_EQ(PartsFromDecimal(c.choice, c.device, c.second, c.function), c.parts);
-    }
-    EXPECT_EQ(AssemblePcCode(PartsFromDecimal(U"Sony 20", U"26", U"73", U"100"), U"00000003"),
-              U"031A4900006400000003");
 }
 
 TEST(PcCode, BitsCodeFromCountReadsANumber)
@@ -138,6 +100,47 @@ TEST(PcCode, HexFromDecimalEntryRefusesWhatAFieldCannotHold)
         EXPECT_EQ(result.failure().kind, c.kind) << ::testing::PrintToString(c.entry);
     }
     EXPECT_EQ(Describe({Kind::TooLarge}), U"is larger than 255");
+}
+
+// Both sides of every limit. Device, second field, function are the code
+// line's hex fields, as the decimal entries give them.
+TEST(PcCode, CheckFrameRangeNamesWhatTheFrameCannotCarry)
+{
+    struct Case
+    {
+        CodeParts parts;
+        // Device, second field, function that lie outside; 0 for one that fits.
+        std::array<unsigned, 3> outside;
+    };
+    const Case cases[] = {
+        {{U"01", U"1F", U"00", U"7F"}, {0, 0, 0}},     {{U"01", U"20", U"00", U"7F"}, {32, 0, 0}},
+        {{U"01", U"1F", U"00", U"80"}, {0, 0, 128}},   {{U"01", U"1F", U"01", U"00"}, {0, 1, 0}},
+        {{U"01", U"64", U"07", U"C8"}, {100, 7, 200}}, {{U"02", U"1F", U"07", U"7F"}, {0, 0, 0}},
+        {{U"02", U"1F", U"08", U"7F"}, {0, 8, 0}},     {{U"03", U"1F", U"FF", U"7F"}, {0, 0, 0}},
+        {{U"03", U"FF", U"FF", U"FF"}, {255, 0, 255}},
+    };
+    for (const Case &c : cases) {
+        const auto outside = CheckFrameRange(c.parts);
+        const std::string what = ::testing::PrintToString(c.parts.bitsCode + c.parts.deviceHex
+                                                          + c.parts.cmdHiHex + c.parts.functionHex);
+        if (c.outside == std::array<unsigned, 3> {}) {
+            EXPECT_EQ(outside, std::nullopt) << what;
+            continue;
+        }
+        ASSERT_TRUE(outside) << what;
+        for (std::size_t i = 0; i < c.outside.size(); ++i)
+            EXPECT_EQ(outside->values[i].value_or(0), c.outside[i]) << what << ", field " << i;
+    }
+    // No variant to judge by.
+    EXPECT_EQ(CheckFrameRange({U"", U"FF", U"FF", U"FF"}), std::nullopt);
+
+    EXPECT_EQ(DescribeOutsideFrame(*CheckFrameRange({U"01", U"64", U"07", U"C8"})),
+              U"A Sony 12 frame cannot carry device 100 (0 to 31), the number after the dot 7 (0 "
+              U"only) or function 200 (0 to 127): the code is written as typed, but no Sony 12 "
+              U"key sends it.");
+    EXPECT_EQ(DescribeOutsideFrame(*CheckFrameRange({U"02", U"04", U"08", U"3A"})),
+              U"A Sony 15 frame cannot carry the number after the dot 8 (0 to 7): the code is "
+              U"written as typed, but no Sony 15 key sends it.");
 }
 
 } // namespace

@@ -45,7 +45,8 @@ void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversio
     SplitProntoWords(text, into.words);
     const SircBits bits = ReadSircBits(into.words);
 
-    if (const auto fromWord4 = BitCountFromWord4(into.words[3]))
+    const auto fromWord4 = BitCountFromWord4(into.words[3]);
+    if (fromWord4)
         into.count = *fromWord4;
     else
         Assign(into.count, count.value_or(TextView()));
@@ -59,6 +60,15 @@ void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversio
     HexOfGroup(into.groups.function, into.parts.functionHex);
     HexOfGroup(*into.groups.cmdHi, into.parts.cmdHiHex);
     HexOfGroup(*into.groups.cmdLo, into.parts.deviceHex);
+
+    // A count given serves a SIRC code whose word 4 names none; it does not
+    // force through a text that is plainly some other code.
+    if (!fromWord4) {
+        if (const auto notSirc = CheckSircLeadIn(into.words)) {
+            into.parts.bitsCode.clear();
+            return Refuse(into, DescribeLayoutWarning(*notSirc, into.count));
+        }
+    }
 
     const auto bitsCode = BitsCodeFromCount(into.count);
     if (!bitsCode) {

@@ -34,9 +34,12 @@ struct Conversion
 
 // The Pronto text as the window's Pronto action converts it on a fresh
 // window. count is what the Bits box would hold: it serves only when word 4
-// names no count. A caller converting many keys passes the same record each
-// time, which then allocates nothing once it has held the longest results.
-// A refusal is in frontEnd's words.
+// names no count, and, unlike the window's, never for a text that plainly is
+// not a SIRC code (CheckSircLeadIn): a list converts many keys unseen, and
+// its count would turn every other code in it into a wrong one. A caller
+// converting many keys passes the same record each time, which then
+// allocates nothing once it has held the longest results. A refusal is in
+// frontEnd's words.
 void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into,
                    FrontEnd frontEnd = FrontEnd::MainWindow);
 [[nodiscard]] Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count = {},

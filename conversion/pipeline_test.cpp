@@ -1,6 +1,7 @@
 #include "pipeline.h"
 
 #include "messages.h"
+#include "testing/keys_both_ways.h"
 #include "testing/printers.h"
 #include "testing/reference_actions.h"
 #include "testing/sirc_pronto.h"
@@ -149,24 +150,39 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
 
 TEST(Pipeline, BothPathsGiveOneCodeForOneKey)
 {
-    const struct
-    {
-        testing::SircKey key;
-        Text variant, device, second, function;
-    } cases[] = {
-        {{12, 21, 1}, U"Sony 12", U"1", U"0", U"21"},
-        {{15, 58, 164}, U"Sony 15", U"4", U"5", U"58"},
-        {{20, 100, 26, 73}, U"Sony 20", U"26", U"73", U"100"},
-        {{20, 127, 31, 255}, U"Sony 20", U"31", U"255", U"127"},
-    };
-    for (const auto &c : cases) {
-        const Conversion fromPronto = ConvertPronto(testing::SircPronto(c.key));
+    for (const auto &c : testing::kKeysBothWays) {
+        const Text pronto = testing::SircPronto(c.key);
+        SCOPED_TRACE(ToUtf8(pronto));
+        const Conversion fromPronto = ConvertPronto(pronto);
         const Conversion fromNumbers = ConvertKey(c.variant, c.device, c.second, c.function);
+        ASSERT_TRUE(fromPronto.converted()) << ToUtf8(fromPronto.refusal);
         ASSERT_TRUE(fromNumbers.converted()) << ToUtf8(fromNumbers.refusal);
+        EXPECT_EQ(fromPronto.parts, c.parts);
+        EXPECT_EQ(fromNumbers.parts, c.parts);
+        EXPECT_EQ(fromPronto.codes[0], c.nx7000);
         EXPECT_EQ(fromNumbers.codes, fromPronto.codes);
-        EXPECT_EQ(fromNumbers.parts, fromPronto.parts);
         EXPECT_EQ(fromNumbers.count, fromPronto.count);
     }
+}
+
+// A text that plainly is not a SIRC code is refused with the reason, and no
+// count given for it forces it through; one whose word 4 names a count is
+// converted, as the window converts it, with the reason as its warning.
+TEST(Pipeline, ACountGivenDoesNotForceATextThatIsNotSirc)
+{
+    const Text nec = U"0000 006D 0022 0002 0156 00AB 0015 0015 0015 0040 0015 0040 0015 0015 0015 "
+                     U"0040 0015 0015 0015 0040 0015 0015 0015 0015 0015 0040 0015 0015";
+    const Text notSirc = U"This is not a Sony SIRC code: its lead-in is 9.0 ms on, 4.5 ms off; a "
+                         U"SIRC code starts with 2.4 ms on, 0.6 ms off.";
+    for (const std::optional<TextView> count : {std::optional<TextView>(), {U"12"}, {U"x"}}) {
+        const Conversion refused = ConvertPronto(nec, count);
+        EXPECT_EQ(refused.refusal, notSirc) << ToUtf8(Text(count.value_or(U"")));
+        EXPECT_EQ(refused.codes, (std::array<Text, 3> {}));
+    }
+    const Conversion counted = ConvertPronto(Text(nec).replace(15, 4, U"000d"));
+    ASSERT_TRUE(counted.converted());
+    ASSERT_FALSE(counted.warnings.empty());
+    EXPECT_EQ(DescribeLayoutWarning(counted.warnings.front(), counted.count), notSirc);
 }
 
 TEST(Pipeline, KeyRefusalsCarryTheWindowsWords)

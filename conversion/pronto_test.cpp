@@ -90,12 +90,29 @@ TEST(Pronto, BitCountFromWord4)
             << "word 4: " << ::testing::PrintToString(c.word4);
 }
 
+// Only 0018 and 0019 read as 0, on their own and as the ON time of bit 2
+// (word 9) of the example, where the rest of the bits stay as they were.
 TEST(Pronto, OnlyShortBurstsAreZero)
 {
-    EXPECT_EQ(BitFromOnTime(U"0018"), U'0');
-    EXPECT_EQ(BitFromOnTime(U"0019"), U'0');
-    for (TextView onTime : {U"0017", U"001a", U"001A", U"0030", U"", U"018", U"18"})
-        EXPECT_EQ(BitFromOnTime(onTime), U'1') << ::testing::PrintToString(Text(onTime));
+    struct Case
+    {
+        Text onTime;
+        char32_t bit;
+    };
+    const Case cases[] = {
+        {U"0018", U'0'}, {U"0019", U'0'}, {U"0017", U'1'}, {U"001a", U'1'}, {U"001A", U'1'},
+        {U"0030", U'1'}, {U"018 ", U'1'}, {U"18  ", U'1'}, {U"", U'1'},     {U"018", U'1'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.onTime));
+        EXPECT_EQ(BitFromOnTime(c.onTime), c.bit);
+        if (c.onTime.size() != 4)
+            continue;
+        const Text text = Text(kFunction21Device1).replace(40, 4, c.onTime);
+        Text function = U"1010100";
+        function[1] = c.bit;
+        EXPECT_EQ(GroupSircBits(BitsOf(text), U"12").function, function);
+    }
 }
 
 TEST(Pronto, WordsStartEveryFiveCharacters)
@@ -140,13 +157,6 @@ TEST(Pronto, ADoubleSeparatorShiftsEveryLaterWord)
     EXPECT_EQ(words[1], U"\n006");
     EXPECT_EQ(words[3], U" 000");
     EXPECT_EQ(BitCountFromWord4(words[3]), std::nullopt);
-}
-
-TEST(Pronto, ShortBurstsOtherThan0018And0019ReadAsOne)
-{
-    Text text = kFunction21Device1;
-    text.replace(40, 4, U"0017"); // word 9, the ON time of bit 2
-    EXPECT_EQ(GroupSircBits(BitsOf(text), U"12").function, U"1110100");
 }
 
 } // namespace

@@ -112,6 +112,7 @@ Main_form::Main_form(QWidget *parent)
     createSircsArea();
     createPcCodeArea();
     createCopyingAndBatch();
+    setUpKeys();
     fitFonts();
     setTabOrderAndFocus();
 
@@ -336,13 +337,37 @@ void Main_form::createPcCodeArea()
     label24_->setFrameShape(QFrame::Box);
     label24_->setMargin(3);
     label24_->hide();
+
+    // Offered under the message when the text's words are misplaced (Alt+T).
+    tidyButton_ = new QPushButton(tr("&Tidy and convert"), this);
+    tidyButton_->setObjectName(QStringLiteral("TidyButton"));
+    tidyButton_->setFont(PixelFont(font(), kCaptionPixelSize));
+    tidyButton_->setToolTip(
+        tr("Rewrite the Pronto code as its words, four digits each with "
+           "single spaces, and convert it again (Ctrl+Z in the box undoes it)"));
+    tidyButton_->hide();
+    connect(tidyButton_, &QPushButton::clicked, this, &Main_form::tidyAndConvert);
 }
 
 void Main_form::fitMessage()
 {
-    // As high as the message needs, within the free space beside the codes.
-    label24_->resize(kMessageWidth,
-                     std::min(kMessageHeight, label24_->heightForWidth(kMessageWidth)));
+    // As high as the message needs, within the free space beside the codes;
+    // the Tidy step, when offered, takes the foot of that space.
+    constexpr int kGap = 4;
+    const bool tidy = !tidyText_.isEmpty();
+    const int buttonHeight = tidy ? tidyButton_->sizeHint().height() : 0;
+    const int room = kMessageHeight - (tidy ? buttonHeight + kGap : 0);
+    // A long message takes a smaller type rather than lose its last lines.
+    int pixelSize = kCaptionPixelSize;
+    label24_->setFont(PixelFont(font(), pixelSize));
+    while (pixelSize > kLabelPixelSize && label24_->heightForWidth(kMessageWidth) > room)
+        label24_->setFont(PixelFont(font(), --pixelSize));
+    label24_->resize(kMessageWidth, std::min(room, label24_->heightForWidth(kMessageWidth)));
+    if (tidy) {
+        const QSize size(std::min(kMessageWidth, tidyButton_->sizeHint().width()), buttonHeight);
+        tidyButton_->setGeometry(
+            QRect(label24_->geometry().bottomLeft() + QPoint(0, kGap + 1), size));
+    }
 }
 
 void Main_form::fitFonts()
@@ -416,15 +441,18 @@ void Main_form::fitFonts()
 
 void Main_form::setTabOrderAndFocus()
 {
-    QList<QWidget *> order {command1_, text1_};
+    // As a person works: the code or the numbers in, the codes out, then the
+    // steps in between for whoever looks at them.
+    const auto box = [this](int number) { return boxes_[static_cast<std::size_t>(number)]; };
+    QList<QWidget *> order {command1_, text1_, box(65), box(66), box(67), combo1_, command2_};
+    for (int number : {57, 58, 63})
+        order << box(number);
+    order << tidyButton_;
     for (int number = 2; number <= 47; ++number)
-        order << boxes_[static_cast<std::size_t>(number)];
+        order << box(number);
+    for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})
+        order << box(number);
     order << batchButton_;
-    for (int number : {65, 66, 67})
-        order << boxes_[static_cast<std::size_t>(number)];
-    order << combo1_ << command2_;
-    for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61, 57, 58, 63})
-        order << boxes_[static_cast<std::size_t>(number)];
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     command1_->setFocus(Qt::OtherFocusReason);

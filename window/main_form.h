@@ -18,6 +18,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace conversion {
 struct KeyEntry;
@@ -86,6 +87,13 @@ private:
     void showMessage(MessageKind kind, const QString &text);
     void clearMessage();
     void fitMessage();
+    // When the message shown says words are misplaced and the Pronto box
+    // holds a code that can be read, the step that rewrites it and converts.
+    void offerTidy(const std::optional<conversion::LayoutWarning> &shown);
+    void tidyAndConvert();
+    // Ctrl+Return, Return and Ctrl+V as the keyboard drives the window.
+    void setUpKeys();
+    void pasteIntoProntoBox();
     void clearForListKey();
 
     // A dropped file, or a dropped text of more than one line onto anything
@@ -105,6 +113,8 @@ private:
     QPushButton *command1_ = nullptr;
     QPushButton *command2_ = nullptr;
     QPushButton *batchButton_ = nullptr;
+    QPushButton *tidyButton_ = nullptr;
+    QString tidyText_; // what the Tidy step writes into Text1
     std::unique_ptr<Batch_form> batch_;
 
     conversion::CodeParts codeParts_;

@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
 
 using namespace conversion;
 using namespace main_form_boxes;
@@ -86,12 +88,50 @@ void Main_form::convertPronto()
     setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
     setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
 
-    if (!BuildPcCodes())
+    if (!BuildPcCodes()) {
+        // A blank Bits box is refused for want of a count, and the refusal
+        // names a misplaced header word when there is one.
+        if (TrimBlanks(count).empty())
+            offerTidy(WrongHeaderWord({words[0], words[1], words[2], words[3]}));
         return;
+    }
     // The codes stand as decoded; the line only says what to check.
     const auto doubts = CheckProntoLayout(text, count);
-    if (!doubts.empty())
+    if (!doubts.empty()) {
         showMessage(MessageKind::Warning, ToQString(DescribeLayoutWarning(doubts.front(), count)));
+        offerTidy(doubts.front());
+    }
+}
+
+void Main_form::offerTidy(const std::optional<LayoutWarning> &shown)
+{
+    if (!shown || !SaysWordsAreMisplaced(*shown))
+        return;
+    // The whole box, not just what the decoder reads: a name in front pushes
+    // the code's end past that. A box of a pasted book is not worth tidying.
+    constexpr qsizetype kLongestTidied = 64 * 1024;
+    const QString all = text1_->toPlainText();
+    if (all.size() > kLongestTidied)
+        return;
+    const auto tidy = TidyProntoText(all.toStdU32String());
+    if (!tidy)
+        return;
+    tidyText_ = ToQString(*tidy);
+    fitMessage();
+    tidyButton_->show();
+}
+
+void Main_form::tidyAndConvert()
+{
+    // One edit of the box, so that the user sees it and Ctrl+Z there undoes it.
+    QTextCursor cursor(text1_->document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(tidyText_);
+    cursor.endEditBlock();
+    text1_->setTextCursor(cursor);
+    text1_->setFocus(Qt::OtherFocusReason);
+    convertPronto();
 }
 
 bool Main_form::BuildPcCodes()
@@ -106,10 +146,15 @@ bool Main_form::BuildPcCodes()
         if (!TrimBlanks(count).empty()) {
             problem = CountNotANumber(count);
         } else {
-            std::array<Text, 4> header;
-            for (std::size_t k = 1; k <= header.size(); ++k)
-                header[k - 1] = boxText(WordBox(k));
-            problem = NoCountReason({header[0], header[1], header[2], header[3]});
+            // Words 1 to 6 tell a SIRC code from another kind, which no
+            // count would convert rightly.
+            ProntoWords first;
+            for (std::size_t k = 1; k <= 6; ++k)
+                first[k - 1].assign(boxText(WordBox(k)));
+            if (const auto notSirc = CheckSircLeadIn(first))
+                problem = DescribeLayoutWarning(*notSirc, count);
+            else
+                problem = NoCountReason({first[0], first[1], first[2], first[3]});
         }
     } else if (bitsCode.value()) {
         codeParts_.bitsCode = *bitsCode.value();
@@ -193,6 +238,10 @@ void Main_form::convertDecimal()
 
     codeParts_ = {bitsCode, hex[0], hex[1], hex[2]};
     writeCodes();
+    // Any number from 0 to 255 is written as typed; the line says when the
+    // variant's frame cannot carry it.
+    if (const auto outside = CheckFrameRange(codeParts_))
+        showMessage(MessageKind::Warning, ToQString(DescribeOutsideFrame(*outside)));
 }
 
 void Main_form::writeCodes()
@@ -228,4 +277,6 @@ void Main_form::clearMessage()
 {
     label24_->clear();
     label24_->hide();
+    tidyButton_->hide();
+    tidyText_.clear();
 }

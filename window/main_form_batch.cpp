@@ -1,7 +1,7 @@
-// What the main window does beyond its two Convert actions: copying a code
-// whole in one step, and the way to and from the batch window (Ctrl+B, its
-// button, dropped files and lists, and a key of a list shown step by step).
-// All of it keeps to free space and leaves the layout as it is.
+// What the main window does beyond its two Convert actions: its keys,
+// copying a code whole in one step, and the way to and from the batch window
+// (Ctrl+B, its button, dropped files and lists, and a key of a list shown
+// step by step). All of it keeps to free space and leaves the layout as it is.
 
 #include "batch_form.h"
 #include "main_form.h"
@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -91,6 +92,35 @@ void Main_form::createCopyingAndBatch()
     text1_->viewport()->installEventFilter(this);
 }
 
+void Main_form::setUpKeys()
+{
+    // Return in the Pronto box starts a new line, as in any text box, so
+    // Ctrl+Return converts there (the filter below); Return in the decimal
+    // entries and the variant converts them.
+    text1_->installEventFilter(this);
+    for (int number : kEntryBoxes)
+        connect(boxes_.at(std::size_t(number)), &QLineEdit::returnPressed, command2_,
+                &QPushButton::click);
+    connect(combo1_->lineEdit(), &QLineEdit::returnPressed, command2_, &QPushButton::click);
+
+    // Ctrl+V where nothing takes a paste (a button, the message line, the
+    // window itself) pastes into the Pronto box: the first thing to do after
+    // start, when the focus is on Convert. The boxes take their own Ctrl+V
+    // before a shortcut of the window sees it.
+    auto *pasteAction = new QAction(this);
+    pasteAction->setShortcut(QKeySequence::Paste);
+    addAction(pasteAction);
+    connect(pasteAction, &QAction::triggered, this, &Main_form::pasteIntoProntoBox);
+}
+
+void Main_form::pasteIntoProntoBox()
+{
+    // In place of what the box held, as one edit that Ctrl+Z undoes.
+    text1_->setFocus(Qt::ShortcutFocusReason);
+    text1_->selectAll();
+    text1_->paste();
+}
+
 void Main_form::copyCode(std::size_t model)
 {
     QLineEdit *box = boxes_.at(std::size_t(kCodeBoxes.at(model)));
@@ -108,6 +138,16 @@ void Main_form::copyCode(std::size_t model)
 bool Main_form::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == text1_ && enter
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            command1_->click();
+            return true;
+        }
+        break;
+    }
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         for (std::size_t model = 0; model < kCodeBoxes.size(); ++model) {

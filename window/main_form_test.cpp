@@ -4,6 +4,7 @@
 #include "pipeline.h"
 #include "testing/dark_palette.h"
 #include "testing/event_loop_idle.h"
+#include "testing/keys_both_ways.h"
 #include "testing/sirc_pronto.h"
 
 #include <QAbstractItemView>
@@ -38,6 +39,26 @@ const QString kFunction21Device1 = QStringLiteral(
     "0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 0030 0018 0018 0018 0030 0018 0018 0018 "
     "0018 0018 0030 0018 0018 0018 0018 0018 0018 0018 0018 03f6");
 
+// An NEC code as it is published: 38 kHz, a lead-in of 9 ms on, 4.5 ms off.
+const QString kNec = QStringLiteral(
+    "0000 006D 0022 0002 0156 00AB 0015 0015 0015 0040 0015 0040 0015 0015 0015 0040 0015 0015 "
+    "0015 0040 0015 0015 0015 0015 0015 0040 0015 0015 0015 0040 0015 0015 0015 0040 0015 0015 "
+    "0015 0015 0015 0040 0015 0015 0015 0040 0015 0040 0015 0015 0015 0015 0015 0040 0015 0015 "
+    "0015 0040 0015 0040 0015 0015 0015 0040 0015 0040 0015 0040 0015 0040 0015 0040 0015 05F7 "
+    "0156 0055 0015 0E47");
+const QString kNotSirc = QStringLiteral(
+    "This is not a Sony SIRC code: its lead-in is 9.0 ms on, 4.5 ms off; a SIRC code starts with "
+    "2.4 ms on, 0.6 ms off.");
+
+// A 15-bit code that sends 11 pairs once, then its repeated frame from word 27.
+QString WithOncePart(const SircKey &key)
+{
+    QString text = QStringLiteral("0000 0067 000B 0010 0060 0018");
+    for (int pair = 0; pair < 10; ++pair)
+        text += QStringLiteral(" 0018 0018");
+    return text + Pronto(key).mid(19);
+}
+
 } // namespace
 
 class MainFormTest : public QObject
@@ -49,6 +70,8 @@ private slots:
     void cleanup();
 
     void startsEmptyWithThreeVariantsAndFocusOnConvert();
+    void tabOrderFollowsTheWork();
+    void keyboardAlonePastesAndConverts();
     void boxesAreNamedForScreenReaders();
     void firstProntoConversionFillsEveryBox();
     void prontoCodesOfEachLength_data();
@@ -70,6 +93,8 @@ private slots:
     void layoutWarnings_data();
     void layoutWarnings();
     void nextConversionClearsTheWarning();
+    void tidyStepRewritesTheCodeAndConverts_data();
+    void tidyStepRewritesTheCodeAndConverts();
     void missingCountRefusalPointsAtTheCause_data();
     void missingCountRefusalPointsAtTheCause();
     void refusalThenExampleGoesIdle();
@@ -146,6 +171,34 @@ private:
         return text1()->horizontalScrollBar()->value() == 0;
     }
     QStringList codes() const { return {text(57), text(58), text(63)}; }
+    QPushButton *tidyButton() const
+    {
+        return window_->findChild<QPushButton *>(QStringLiteral("TidyButton"));
+    }
+    // The whole message is on show, inside the window, and the Tidy step,
+    // when offered, below it and as visible.
+    bool messageFullyShown() const
+    {
+        const QRect line = message()->geometry();
+        if (!message()->isVisible() || !window_->rect().contains(line)
+            || message()->heightForWidth(line.width()) > line.height())
+            return false;
+        if (!tidyButton()->isVisible())
+            return true;
+        const QRect button = tidyButton()->geometry();
+        return window_->rect().contains(button) && button.top() > line.bottom()
+            && button.width() >= tidyButton()->sizeHint().width()
+            && button.height() >= tidyButton()->sizeHint().height();
+    }
+    // The widget with the keyboard focus by the name the window gives it:
+    // the line of an editable list is the list's own.
+    static QString focusName()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->objectName().isEmpty() && qobject_cast<QComboBox *>(focus->parent()))
+            focus = focus->parentWidget();
+        return focus ? focus->objectName() : QString();
+    }
     bool refused() const
     {
         return message()->isVisible() && message()->property("kind").toString() == "refusal";
@@ -194,6 +247,85 @@ void MainFormTest::startsEmptyWithThreeVariantsAndFocusOnConvert()
     // The word boxes of the ON times stand out in light yellow.
     QCOMPARE(box(8)->palette().color(QPalette::Base), QColor(255, 255, 128));
     QCOMPARE(box(9)->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
+void MainFormTest::tabOrderFollowsTheWork()
+{
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    QStringList expected {"Command1", "Text1",    "Text65", "Text66", "Text67",
+                          "Combo1",   "Command2", "Text57", "Text58", "Text63"};
+    for (int number = 2; number <= 47; ++number)
+        expected << QStringLiteral("Text%1").arg(number);
+    for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})
+        expected << QStringLiteral("Text%1").arg(number);
+    expected << "BatchButton"
+             << "Command1";
+
+    QStringList reached {focusName()};
+    while (reached.size() < expected.size() + 5) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        VERIFY_GOES_IDLE();
+        reached << focusName();
+        if (reached.last() == "Command1")
+            break;
+    }
+    QCOMPARE(reached, expected);
+}
+
+void MainFormTest::keyboardAlonePastesAndConverts()
+{
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+
+    // The first thing after start: Ctrl+V with the focus on Convert.
+    QApplication::clipboard()->setText(kFunction21Device1);
+    QCOMPARE(focusName(), QStringLiteral("Command1"));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text1()->toPlainText(), kFunction21Device1);
+    QCOMPARE(focusName(), QStringLiteral("Text1"));
+
+    // Return makes a new line, Ctrl+Return converts.
+    QTest::keyClick(text1(), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text1()->toPlainText(), kFunction21Device1 + "\n");
+    QCOMPARE(text(57), QString());
+    QTest::keyClick(text1(), Qt::Key_Return, Qt::ControlModifier);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text1()->toPlainText(), kFunction21Device1 + "\n");
+    QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
+
+    // Ctrl+V on another button replaces the Pronto box's text.
+    window_->findChild<QPushButton *>(QStringLiteral("Command2"))->setFocus(Qt::TabFocusReason);
+    QApplication::clipboard()->setText(Pronto({15, 58, 164}));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text1()->toPlainText(), Pronto({15, 58, 164}));
+
+    // Tab on to the numbers; Return in the variant converts them, and so
+    // does Return in an entry. A box's own Ctrl+V stays its own.
+    QTest::keyClick(text1(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "26");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "73");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QApplication::clipboard()->setText(QStringLiteral("100"));
+    QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(focusName(), QStringLiteral("Combo1"));
+    QCOMPARE(text(67), QStringLiteral("100"));
+    QCOMPARE(text1()->toPlainText(), Pronto({15, 58, 164}));
+    QTest::keyClicks(QApplication::focusWidget(), "Sony 20");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text(57), QStringLiteral("031A4900006400000003"));
+
+    type(65, "1");
+    QTest::keyClick(box(65), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text(57), QStringLiteral("03014900006400000003"));
 }
 
 void MainFormTest::boxesAreNamedForScreenReaders()
@@ -342,25 +474,53 @@ void MainFormTest::decimalConversion_data()
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("variant");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("says"); // a warning; none when empty
 
     QTest::newRow("Sony 12, 1.0, 21")
         << "1"
         << "0"
         << "21"
         << "Sony 12"
-        << QStringList {"01010000001500000003", "01010000001500000083", "01010000001500000081"};
+        << QStringList {"01010000001500000003", "01010000001500000083", "01010000001500000081"}
+        << "";
     QTest::newRow("Sony 20, 26.73, 100")
         << "26"
         << "73"
         << "100"
         << "Sony 20"
-        << QStringList {"031A4900006400000003", "031A4900006400000083", "031A4900006400000081"};
+        << QStringList {"031A4900006400000003", "031A4900006400000083", "031A4900006400000081"}
+        << "";
     QTest::newRow("picked from the list, blanks around")
         << " 4"
         << "5 "
         << "58"
         << "Sony 15"
-        << QStringList {"02040500003A00000003", "02040500003A00000083", "02040500003A00000081"};
+        << QStringList {"02040500003A00000003", "02040500003A00000083", "02040500003A00000081"}
+        << "";
+    // Written as typed, with a word on what the frame cannot carry.
+    QTest::newRow("Sony 12, 100.7, 200: outside the frame")
+        << "100"
+        << "7"
+        << "200"
+        << "Sony 12"
+        << QStringList {"0164070000C800000003", "0164070000C800000083", "0164070000C800000081"}
+        << "Converted, but check: A Sony 12 frame cannot carry device 100 (0 to 31), the number "
+           "after the dot 7 (0 only) or function 200 (0 to 127): the code is written as typed, "
+           "but no Sony 12 key sends it.";
+    QTest::newRow("Sony 15, 31.8, 127: one past the second field")
+        << "31"
+        << "8"
+        << "127"
+        << "Sony 15"
+        << QStringList {"021F0800007F00000003", "021F0800007F00000083", "021F0800007F00000081"}
+        << "the number after the dot 8 (0 to 7)";
+    QTest::newRow("Sony 20, 31.255, 127: the largest it carries")
+        << "31"
+        << "255"
+        << "127"
+        << "Sony 20"
+        << QStringList {"031FFF00007F00000003", "031FFF00007F00000083", "031FFF00007F00000081"}
+        << "";
 }
 
 void MainFormTest::decimalConversion()
@@ -370,10 +530,17 @@ void MainFormTest::decimalConversion()
     QFETCH(QString, function);
     QFETCH(QString, variant);
     QFETCH(QStringList, expected);
+    QFETCH(QString, says);
 
     convertDecimal(device, second, function, variant);
     QCOMPARE(codes(), expected);
-    QVERIFY(!message()->isVisible());
+    if (says.isEmpty()) {
+        QVERIFY(!message()->isVisible());
+    } else {
+        QCOMPARE(message()->property("kind").toString(), QStringLiteral("warning"));
+        QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
+        QVERIFY(messageFullyShown());
+    }
     // Only the record and the code boxes change.
     for (int number = 2; number <= 64; ++number) {
         if (number != 57 && number != 58 && number != 63)
@@ -395,31 +562,27 @@ void MainFormTest::variantReplacesOrKeepsEarlierBitsCode()
 
 void MainFormTest::bothPathsAgree_data()
 {
-    QTest::addColumn<int>("bitCount");
-    QTest::addColumn<int>("function");
-    QTest::addColumn<int>("device");
-    QTest::addColumn<int>("extended");
-
-    QTest::newRow("12-bit TV power") << 12 << 21 << 1 << 0;
-    QTest::newRow("12-bit all ones") << 12 << 127 << 31 << 0;
-    QTest::newRow("15-bit zero") << 15 << 0 << 0 << 0;
-    QTest::newRow("20-bit extended 255") << 20 << 57 << 26 << 255;
+    QTest::addColumn<int>("index");
+    int index = 0;
+    for (const auto &c : conversion::testing::kKeysBothWays) {
+        QTest::newRow(qPrintable(Pronto(c.key).left(40) + "...")) << index++;
+    }
 }
 
+// The keys of the core's table, through the window's own two actions.
 void MainFormTest::bothPathsAgree()
 {
-    QFETCH(int, bitCount);
-    QFETCH(int, function);
-    QFETCH(int, device);
-    QFETCH(int, extended);
+    QFETCH(int, index);
+    const auto &c = conversion::testing::kKeysBothWays[index];
+    const auto q = [](const conversion::Text &t) { return QString::fromStdU32String(t); };
 
-    convertPronto(Pronto({bitCount, unsigned(function), unsigned(device), unsigned(extended)}));
+    convertPronto(Pronto(c.key));
+    QCOMPARE(window_->codeParts(), c.parts);
+    QCOMPARE(text(57), q(c.nx7000));
     const QStringList fromPronto = codes();
-    const int second = bitCount == 20 ? extended : (bitCount == 15 ? device >> 5 : 0);
-    convertDecimal(QString::number(device & 31), QString::number(second), QString::number(function),
-                   QStringLiteral("Sony %1").arg(bitCount));
+    convertDecimal(q(c.device), q(c.second), q(c.function), q(c.variant));
+    QCOMPARE(window_->codeParts(), c.parts);
     QCOMPARE(codes(), fromPronto);
-    QCOMPARE(codes()[0].size(), 20);
 }
 
 void MainFormTest::refusals_data()
@@ -436,6 +599,16 @@ void MainFormTest::refusals_data()
         << "Word 4 (0011) gives no bit count: type 12, 15 or 20 into the Bits box";
     QTest::newRow("empty text") << std::function([](MainFormTest *t) { t->convertPronto(""); })
                                 << "no word 4";
+    // A code of another kind offers no count to type, so none to follow.
+    QTest::newRow("not SIRC: an NEC lead-in")
+        << std::function([](MainFormTest *t) { t->convertPronto(kNec); })
+        << "Not converted. " + kNotSirc;
+    QTest::newRow("not SIRC: word 1")
+        << std::function([word4Unknown](MainFormTest *t) {
+               t->convertPronto(QString(word4Unknown).replace(0, 4, "5000"));
+           })
+        << "Not converted. This is not a Sony SIRC code: its word 1 is 5000; a SIRC code "
+           "starts with 0000.";
     QTest::newRow("bits box not a number") << std::function([word4Unknown](MainFormTest *t) {
         t->type(50, "twelve");
         t->convertPronto(word4Unknown);
@@ -489,8 +662,12 @@ void MainFormTest::refusals()
 
     act(this);
     QVERIFY(refused());
+    // A message given whole is the whole line.
+    if (says.startsWith("Not converted. "))
+        QCOMPARE(message()->text(), says);
     QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
     QCOMPARE(codes(), QStringList({"", "", ""}));
+    QVERIFY(messageFullyShown());
 }
 
 void MainFormTest::refusedDecimalLeavesRecordAsItWas()
@@ -516,42 +693,62 @@ void MainFormTest::nextSuccessClearsTheRefusal()
 
 void MainFormTest::layoutWarnings_data()
 {
+    QTest::addColumn<QString>("before"); // converted first, for the count it leaves
     QTest::addColumn<QString>("prontoText");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("nx7000"); // the words read by position, as ever
+    QTest::addColumn<bool>("tidy"); // the Tidy step is offered
 
     const QString code = Pronto({20, 100, 26, 73});
+    const QString twelve = Pronto({12, 21, 1});
     QTest::newRow("extra blank before word 9")
-        << QString(code).insert(40, ' ')
-        << "Word 9 is \u201C 001\u201D, not four hexadecimal digits: the text has an extra space";
-    QTest::newRow("cut short") << code.left(5 * 27 - 1)
+        << QString() << QString(code).insert(40, ' ')
+        << "Word 9 is \u201C 001\u201D, not four hexadecimal digits: the text has an extra space"
+        << "031FFF00007E00000003" << true;
+    QTest::newRow("cut short") << QString() << code.left(5 * 27 - 1)
                                << "The text ends in word 27, but a 20-bit code has 46 words: "
-                                  "bits 12 to 20 were read from empty words";
-    QTest::newRow("learned short burst") << QString(code).replace(30, 4, "0017")
-                                         << "Bit 1 (word 7) is a short burst of 0017, read as 1";
+                                  "bits 12 to 20 were read from empty words"
+                               << "031AFF00006400000003" << false;
+    QTest::newRow("learned short burst") << QString() << QString(code).replace(30, 4, "0017")
+                                         << "Bit 1 (word 7) is a short burst of 0017, read as 1"
+                                         << "031A4900006500000003" << false;
+    QTest::newRow("not SIRC, a count carried over")
+        << twelve << kNec << kNotSirc << "011F0000007F00000003" << false;
+    QTest::newRow("once part") << QString() << WithOncePart({15, 58, 164})
+                               << "Word 3 (000B) says the code sends 11 pairs once before the "
+                                  "frame it repeats: the bits were read from that once part, not "
+                                  "from the repeated frame, which starts at word 27."
+                               << "02080500000000000003" << false;
+    QTest::newRow("a word of three digits")
+        << QString() << QString(twelve).replace(5, 4, "067 ")
+        << "Word 2 is \u201C067 \u201D, not four hexadecimal digits"
+        << "01010000001500000003" << false;
+    QTest::newRow("a name, a count carried over")
+        << twelve << "Sony TV Power: " + twelve
+        << "Word 1 is \u201CSony\u201D, not four hexadecimal digits"
+        << "01000000000100000003" << true;
 }
 
 void MainFormTest::layoutWarnings()
 {
+    QFETCH(QString, before);
     QFETCH(QString, prontoText);
     QFETCH(QString, says);
+    QFETCH(QString, nx7000);
+    QFETCH(bool, tidy);
 
-    // The same boxes and codes as without the warning; only the line is added.
-    auto *text1 = window_->findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    if (!before.isEmpty())
+        convertPronto(before);
     convertPronto(prontoText);
-    QStringList boxes;
-    for (int number = 2; number <= 63; ++number)
-        boxes << text(number);
 
     QVERIFY(message()->isVisible());
     QCOMPARE(message()->property("kind").toString(), QStringLiteral("warning"));
     QVERIFY2(message()->text().startsWith("Converted, but check: "), qPrintable(message()->text()));
     QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
-    QVERIFY(!codes()[0].isEmpty());
-
-    text1->clear();
-    convertPronto(prontoText);
-    for (int number = 2; number <= 63; ++number)
-        QCOMPARE(text(number), boxes[number - 2]);
+    // The warning changes no result: the code is the one the words give.
+    QCOMPARE(text(57), nx7000);
+    QCOMPARE(tidyButton()->isVisible(), tidy);
+    QVERIFY(messageFullyShown());
 }
 
 void MainFormTest::nextConversionClearsTheWarning()
@@ -565,10 +762,63 @@ void MainFormTest::nextConversionClearsTheWarning()
     QVERIFY(!message()->isVisible());
 }
 
+void MainFormTest::tidyStepRewritesTheCodeAndConverts_data()
+{
+    QTest::addColumn<QString>("before"); // converted first, for the count it leaves
+    QTest::addColumn<QString>("prontoText");
+    QTest::addColumn<QString>("tidy");
+    QTest::addColumn<QString>("nx7000");
+
+    const QString twelve = Pronto({12, 21, 1});
+    const QString fifteen = Pronto({15, 58, 164});
+    QTest::newRow("a name, refused")
+        << QString() << "Sony TV Power: " + twelve << twelve << "01010000001500000003";
+    QTest::newRow("a name, a count carried over")
+        << Pronto({20, 100, 26, 73}) << "Sony TV Power: " + twelve << twelve
+        << "01010000001500000003";
+    QTest::newRow("two spaces") << QString() << QString(fifteen).insert(40, ' ') << fifteen
+                                << "02040500003A00000003";
+    QTest::newRow("a name and a tab, lines broken")
+        << QString() << "Power\t" + QString(fifteen).replace(59, 1, "\r\n") << fifteen
+        << "02040500003A00000003";
+}
+
+void MainFormTest::tidyStepRewritesTheCodeAndConverts()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, prontoText);
+    QFETCH(QString, tidy);
+    QFETCH(QString, nx7000);
+
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    if (!before.isEmpty())
+        convertPronto(before);
+    convertPronto(prontoText);
+    QVERIFY(tidyButton()->isVisible());
+    QCOMPARE(tidyButton()->text().remove('&'), QStringLiteral("Tidy and convert"));
+    QVERIFY(messageFullyShown());
+    const QString held = text1()->toPlainText();
+
+    QTest::mouseClick(tidyButton(), Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text1()->toPlainText(), tidy);
+    QCOMPARE(text(57), nx7000);
+    QVERIFY(!message()->isVisible());
+    QVERIFY(!tidyButton()->isVisible());
+
+    // The rewrite is one edit of the box.
+    QCOMPARE(focusName(), QStringLiteral("Text1"));
+    QTest::keySequence(text1(), QKeySequence::Undo);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text1()->toPlainText(), held);
+}
+
 void MainFormTest::missingCountRefusalPointsAtTheCause_data()
 {
     QTest::addColumn<QString>("prontoText");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<bool>("tidy"); // the Tidy step is offered
 
     // A code that holds its frame in the once part: word 3 gives the length.
     QString once = Pronto({12, 21, 1});
@@ -576,19 +826,27 @@ void MainFormTest::missingCountRefusalPointsAtTheCause_data()
     QTest::newRow("frame in the once part")
         << once
         << "Word 4 (0000) gives no bit count, but word 3 (000d) says the code sends a 12-bit "
-           "frame once: type 12 into the Bits box";
+           "frame once: type 12 into the Bits box"
+        << false;
     QTest::newRow("leading blank")
-        << " " + Pronto({12, 21, 1}) << "Word 1 is \u201C 000\u201D, not four hexadecimal digits";
+        << " " + Pronto({12, 21, 1}) << "Word 1 is \u201C 000\u201D, not four hexadecimal digits"
+        << true;
+    QTest::newRow("a name set off by a tab")
+        << "Power\t" + Pronto({15, 58, 164})
+        << "Word 1 is \u201CPowe\u201D, not four hexadecimal digits" << true;
 }
 
 void MainFormTest::missingCountRefusalPointsAtTheCause()
 {
     QFETCH(QString, prontoText);
     QFETCH(QString, says);
+    QFETCH(bool, tidy);
 
     convertPronto(prontoText);
     QVERIFY(refused());
     QVERIFY2(message()->text().contains(says), qPrintable(message()->text()));
+    QCOMPARE(tidyButton()->isVisible(), tidy);
+    QVERIFY(messageFullyShown());
 }
 
 // As a user met it on a real display: a refusal, then the worked example,
@@ -669,6 +927,9 @@ void MainFormTest::pipelineGivesWhatTheWindowShows_data()
     QTest::newRow("word 4 unknown") << QString(code).replace(15, 4, "0011");
     QTest::newRow("leading blank") << " " + code;
     QTest::newRow("empty") << QString();
+    QTest::newRow("not SIRC") << kNec;
+    QTest::newRow("once part") << WithOncePart({15, 58, 164});
+    QTest::newRow("a name before the code") << "Sony TV Power: " + code;
 }
 
 // What the command-line converter and the batch window print for a text is
@@ -804,6 +1065,14 @@ void MainFormTest::renderForLookingOver()
         window_->grab().save(QStringLiteral("%1/refused-%2.png").arg(dir, name));
         convertPronto(Pronto({20, 100, 26, 73}).insert(40, ' '));
         window_->grab().save(QStringLiteral("%1/warning-%2.png").arg(dir, name));
+        convertPronto("Sony TV Power: " + Pronto({12, 21, 1}));
+        window_->grab().save(QStringLiteral("%1/tidy-refused-%2.png").arg(dir, name));
+        convertPronto(WithOncePart({15, 58, 164}));
+        window_->grab().save(QStringLiteral("%1/once-part-%2.png").arg(dir, name));
+        convertPronto(kNec);
+        window_->grab().save(QStringLiteral("%1/not-sirc-%2.png").arg(dir, name));
+        convertDecimal("100", "7", "200", "Sony 12");
+        window_->grab().save(QStringLiteral("%1/outside-frame-%2.png").arg(dir, name));
     }
     QApplication::setPalette(light);
 }

@@ -1,0 +1,73 @@
+// Keys given both ways, as a Pronto text and as the decimal entries with
+// their variant, and the code parts that both ways must give: one table for
+// the core's tests and the window's.
+#pragma once
+
+#include "pc_code.h"
+#include "sirc_pronto.h"
+#include "text.h"
+
+namespace conversion::testing {
+
+struct KeyBothWays
+{
+    SircKey key;
+    Text variant, device, second, function;
+    CodeParts parts;
+    Text nx7000;
+};
+
+inline const KeyBothWays kKeysBothWays[] = {
+    {{12, 21, 1},
+     U"Sony 12",
+     U"1",
+     U"0",
+     U"21",
+     {U"01", U"01", U"00", U"15"},
+     U"01010000001500000003"},
+    {{12, 100, 1},
+     U"Sony 12",
+     U"1",
+     U"0",
+     U"100",
+     {U"01", U"01", U"00", U"64"},
+     U"01010000006400000003"},
+    {{12, 127, 31},
+     U"Sony 12",
+     U"31",
+     U"0",
+     U"127",
+     {U"01", U"1F", U"00", U"7F"},
+     U"011F0000007F00000003"},
+    {{15, 0, 0},
+     U"Sony 15",
+     U"0",
+     U"0",
+     U"0",
+     {U"02", U"00", U"00", U"00"},
+     U"02000000000000000003"},
+    // A 15-bit device field is split: low five bits, then the upper three.
+    {{15, 58, 164},
+     U"Sony 15",
+     U"4",
+     U"5",
+     U"58",
+     {U"02", U"04", U"05", U"3A"},
+     U"02040500003A00000003"},
+    {{20, 100, 26, 73},
+     U"Sony 20",
+     U"26",
+     U"73",
+     U"100",
+     {U"03", U"1A", U"49", U"64"},
+     U"031A4900006400000003"},
+    {{20, 127, 31, 255},
+     U"Sony 20",
+     U"31",
+     U"255",
+     U"127",
+     {U"03", U"1F", U"FF", U"7F"},
+     U"031FFF00007F00000003"},
+};
+
+} // namespace conversion::testing
