@@ -91,11 +91,18 @@ Text Quote(TextView text)
         case U'\t':
             shown += U'\u2192';
             break;
-        case U'\0':
-            shown += U'\u2400';
-            break;
         default:
-            shown += c;
+            // Every other control character is shown by its picture, so that a
+            // quoted line from a file can neither break the message nor send
+            // escape sequences to a terminal.
+            if (c < 0x20)
+                shown += char32_t(0x2400 + c);
+            else if (c == 0x7F)
+                shown += U'\u2421';
+            else if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029)
+                shown += U'\uFFFD';
+            else
+                shown += c;
         }
     }
     if (text.size() > kShown)

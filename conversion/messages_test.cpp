@@ -1,4 +1,5 @@
 #include "messages.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,33 @@ TEST(Messages, NameSetOffBySpaceGetsTheTabHint)
         SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
         EXPECT_EQ(NameSetOffByTabHint(c.text), c.hinted ? hint : Text());
     }
+}
+
+} // namespace
+} // namespace conversion
+
+namespace conversion {
+namespace {
+
+// A quoted piece of a file is shown, never acted on: no control character
+// of any kind reaches a terminal or breaks the message's line.
+TEST(Messages, QuoteShowsControlCharactersByTheirPictures)
+{
+    struct Case
+    {
+        TextView text;
+        TextView quoted;
+    };
+    const Case cases[] = {
+        {U"Power", U"\u201CPower\u201D"},
+        {U"a\tb\r\n", U"\u201Ca\u2192b\u21B5\u21B5\u201D"},
+        {TextView(U"\0\x1B[2J", 5), U"\u201C\u2400\u241B[2J\u201D"},
+        {U"\x7F\x85\x9B\u2028x", U"\u201C\u2421\uFFFD\uFFFD\uFFFDx\u201D"},
+        {U"\u00E9\u00A0\U0001F600", U"\u201C\u00E9\u00A0\U0001F600\u201D"},
+        {U"abcdefghijklmnopqrstuvwxyz", U"\u201Cabcdefghijklmnopqrstuvwx\u2026\u201D"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Quote(c.text), c.quoted) << ToUtf8(c.text);
 }
 
 } // namespace

@@ -27,8 +27,8 @@ struct SircKey
 {
     return key.bits == 15 ? key.device | (key.second << 5) : key.device;
 }
-[[nodiscard]] constexpr SircKey KeyFromFrame(int bits, unsigned frameDevice,
-                                             unsigned subdevice, unsigned function)
+[[nodiscard]] constexpr SircKey KeyFromFrame(int bits, unsigned frameDevice, unsigned subdevice,
+                                             unsigned function)
 {
     if (bits == 15)
         return {bits, frameDevice & 0x1F, frameDevice >> 5, function};
@@ -41,10 +41,14 @@ struct SircKey
     if (key.function > 127 || key.device > 31)
         return false;
     switch (key.bits) {
-    case 12: return key.second == 0;
-    case 15: return key.second <= 7;
-    case 20: return key.second <= 255;
-    default: return false;
+    case 12:
+        return key.second == 0;
+    case 15:
+        return key.second <= 7;
+    case 20:
+        return key.second <= 255;
+    default:
+        return false;
     }
 }
 

@@ -76,7 +76,7 @@ QString BitsControlName()
 // here alone, so that both read a line alike.
 KeyListReader MakeReader(const std::optional<conversion::Text> &bits)
 {
-    return KeyListReader(bits);
+    return KeyListReader(bits, conversion::FrontEnd::BatchWindow);
 }
 
 // Ctrl+C copies every selected cell, tab-separated, a line per row, as

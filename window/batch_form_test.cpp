@@ -320,7 +320,7 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
                             "to 20 were read from empty words and count as 1. Paste the whole "
                             "code and convert again.";
     const QString noCount = "The text has no word 4, so there is no bit count: paste the whole "
-                            "Pronto code, or type 12, 15 or 20 into the Bits box, and convert "
+                            "Pronto code, or choose 12, 15 or 20 in the Bits choice, and convert "
                             "again.";
 
     QTest::newRow("Pronto lines: names, a comment, a refusal, a warning")
@@ -671,7 +671,13 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
     VERIFY_GOES_IDLE();
     auto *message = main_->findChild<QLabel *>("Label24");
     QVERIFY(message->isVisible());
-    QCOMPARE(message->text(), batch_->model()->cellText(1, KeyTableModel::Note));
+    // Each window names its own control for the bit count.
+    QCOMPARE(batch_->model()->cellText(1, KeyTableModel::Note),
+             QStringLiteral("Not converted. Word 4 (0011) gives no bit count: choose 12, 15 or 20 "
+                            "in the Bits choice and convert again."));
+    QCOMPARE(message->text(),
+             QStringLiteral("Not converted. Word 4 (0011) gives no bit count: type 12, 15 or 20 "
+                            "into the Bits box and convert again."));
     QCOMPARE(mainText(57), QString());
 
     // A CSV row: its numbers and variant, and the decimal conversion.
