@@ -8,7 +8,6 @@
 #include "sendir.h"
 
 #include <array>
-#include <cassert>
 
 namespace formats {
 
@@ -59,7 +58,6 @@ const Output *OutputNamed(std::string_view name)
 WriteResult WriteKeys(const Output &output, std::span<const NamedKey> keys,
                       const WriteOptions &options)
 {
-    assert(options.model < code_lines::kModels.size());
     if (output.codeLines && options.model >= code_lines::kModels.size())
         return {{},
                 {"Nothing is written: there is no model " + std::to_string(options.model) + "."}};

@@ -54,9 +54,9 @@ struct WriteOptions
 };
 
 // The keys written as the output, by its format's writer. Not for an output
-// written by the front end (the table): such an output gets no text, and a
-// change saying that nothing was written. options.model must be below
-// code_lines::kModels.size().
+// written by the front end (the table), nor, for an output of code lines,
+// with options.model not below code_lines::kModels.size(): either gets no
+// text, and a change saying that nothing was written.
 [[nodiscard]] WriteResult WriteKeys(const Output &output, std::span<const NamedKey> keys,
                                     const WriteOptions &options);
 

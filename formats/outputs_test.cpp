@@ -46,12 +46,15 @@ TEST(Outputs, AreFoundByNameInAnyCase)
         EXPECT_EQ(output.writtenByFrontEnd, output.name == "table") << output.name;
 }
 
-TEST(Outputs, LeaveTheTableToTheFrontEnds)
+TEST(Outputs, WriteNothingForTheTableOrAModelThatIsNone)
 {
     const std::vector<NamedKey> keys {{"Power", {12, 1, 0, 21}}};
-    const WriteResult written = WriteKeys(*OutputNamed("table"), keys, {});
-    EXPECT_EQ(written.text, "");
-    EXPECT_EQ(written.changes.size(), 1u);
+    for (const auto &[output, model] :
+         {std::pair {"table", 0}, std::pair {"codes", 3}, std::pair {"names-and-codes", 3}}) {
+        const WriteResult written = WriteKeys(*OutputNamed(output), keys, {std::size_t(model), ""});
+        EXPECT_EQ(written.text, "") << output;
+        EXPECT_EQ(written.changes.size(), 1u) << output;
+    }
 }
 
 TEST(Outputs, PassTheModelAndTheDeviceNameOn)

@@ -8,9 +8,10 @@
 //
 // The writer writes each key as the main window reads a text: word k at
 // character 5k - 4, four lower-case hexadecimal digits a word, one space
-// between words, and only 0018 as a 0 burst. So a line pasted from the list
-// into the main window converts to the key's codes with no doubt about its
-// layout, as it does when the list is read by timing.
+// between words, and 0018 for every 0 burst and every off time but the
+// last. So a line pasted from the list into the main window converts to the
+// key's codes with no doubt about its layout, and its times are SIRC's
+// within 1 % for a decoder that reads them by timing.
 #pragma once
 
 #include "listed_key.h"
