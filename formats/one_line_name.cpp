@@ -1,0 +1,57 @@
+#include "one_line_name.h"
+
+#include "utf8.h"
+
+namespace formats {
+
+namespace {
+
+// The length of the UTF-8 sequence that byte starts, 0 for a byte that
+// starts none.
+std::size_t SequenceLength(unsigned char byte)
+{
+    if (byte < 0x80)
+        return 1;
+    if (byte >= 0xC2 && byte <= 0xDF)
+        return 2;
+    if (byte >= 0xE0 && byte <= 0xEF)
+        return 3;
+    if (byte >= 0xF0 && byte <= 0xF4)
+        return 4;
+    return 0;
+}
+
+} // namespace
+
+std::string OneLineName(std::string_view utf8)
+{
+    std::string name;
+    name.reserve(utf8.size());
+    conversion::Text character;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            // A CR LF line end is one line break, and one space.
+            i += utf8.substr(i, 2) == "\r\n" ? 2 : 1;
+            name += ' ';
+            continue;
+        }
+        const std::size_t length = SequenceLength(byte);
+        // The core's decoder judges the sequence: overlong forms and
+        // surrogates are as invalid here as in a reader.
+        if (length == 0 || i + length > utf8.size()
+            || conversion::DecodeUtf8(utf8.substr(i, length), character)) {
+            name += "\uFFFD";
+            ++i;
+            continue;
+        }
+        name += utf8.substr(i, length);
+        i += length;
+    }
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace formats

@@ -1,0 +1,63 @@
+// What a device's keys can be written as: the one table of outputs behind
+// marvolt-convert's --to and the batch window's Save, so that both offer
+// the same formats under the same names.
+#pragma once
+
+#include "listed_key.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace formats {
+
+enum class OutputFormat {
+    Codes, // one model's code lines
+    Table, // the tab-separated table of every key, refused ones included
+    Pronto, // Pronto lines, name and tab first
+    Flipper, // a Flipper Zero IR signals file
+    Lirc, // a lircd.conf, one remote a bit count
+    Sendir, // Global Caché sendir lines
+    Csv, // the irdb CSV columns
+    NamesAndCodes, // name, tab, one model's code line
+};
+
+struct Output
+{
+    OutputFormat format;
+    std::string_view name; // as --to takes it: "codes", "names-and-codes" ...
+    // For a file dialog's list of file types, without the pattern: "Code
+    // lines for the %1", where %1 stands for the model's name in an output
+    // that holds code lines.
+    std::string_view title;
+    // The file suffix a saved file is given, without its dot: "txt",
+    // "lircd.conf".
+    std::string_view suffix;
+    bool codeLines; // holds one model's code lines: written for the model chosen
+    // Written by the front ends themselves, never by WriteKeys: the table
+    // holds refused keys and the notes on each key, which only a front end
+    // has.
+    bool writtenByFrontEnd;
+};
+
+// Every output, in the order a front end offers them.
+[[nodiscard]] std::span<const Output> Outputs();
+
+// The output of that name, in any case; nullptr for none.
+[[nodiscard]] const Output *OutputNamed(std::string_view name);
+
+struct WriteOptions
+{
+    std::size_t model = 0; // in code_lines::kModels, for an output that holds code lines
+    std::string deviceName; // the LIRC remotes' name; empty for lirc's default
+};
+
+// The keys written as the output, by its format's writer. Not for an output
+// written by the front end (the table), nor, for an output of code lines,
+// with options.model not below code_lines::kModels.size(): either gets no
+// text, and a change saying that nothing was written.
+[[nodiscard]] WriteResult WriteKeys(const Output &output, std::span<const NamedKey> keys,
+                                    const WriteOptions &options);
+
+} // namespace formats

@@ -1,0 +1,93 @@
+#include "pronto_lines.h"
+
+#include "one_line_name.h"
+#include "quote.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace formats::pronto_lines {
+
+namespace {
+
+// In carrier periods at word 2's 0x0067, each 0.241246 x 103 = 24.848 µs:
+// SIRC's 600 µs unit is 24.15 of them, written 24 (0x0018, the count the
+// main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
+constexpr unsigned kCarrierWord = 0x0067;
+constexpr unsigned kUnit = 0x18;
+constexpr unsigned kLeadOn = 4 * kUnit;
+constexpr unsigned kFramePeriod = 1811;
+
+void AppendWord(unsigned word, std::string &out)
+{
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04x", word);
+    if (!out.empty())
+        out += ' ';
+    out += digits;
+}
+
+// The name as a line of the list holds it; see Write.
+std::string ListedName(std::string_view utf8)
+{
+    std::string name = OneLineName(utf8);
+    if (name.starts_with('#'))
+        name.insert(name.begin(), '_');
+    return name;
+}
+
+} // namespace
+
+std::string ProntoText(const conversion::SircKey &key)
+{
+    if (!FitsItsFrame(key))
+        return {};
+    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
+    if (key.bits == 20)
+        value |= key.second << 12;
+
+    std::string text;
+    text.reserve(5 * (4 + 2 + 2 * key.bits));
+    for (unsigned word : {0x0000u, kCarrierWord, 0x0000u, 1u + unsigned(key.bits)})
+        AppendWord(word, text);
+    AppendWord(kLeadOn, text);
+    AppendWord(kUnit, text);
+    unsigned used = kLeadOn + kUnit;
+    for (int bit = 0; bit < key.bits; ++bit) {
+        const unsigned on = (value >> bit) & 1 ? 2 * kUnit : kUnit;
+        used += on;
+        const unsigned off = bit + 1 == key.bits ? kFramePeriod - used : kUnit;
+        used += off;
+        AppendWord(on, text);
+        AppendWord(off, text);
+    }
+    return text;
+}
+
+WriteResult Write(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    result.text.reserve(keys.size() * 240);
+    for (const NamedKey &key : keys) {
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back("The key " + Quoted(key.name)
+                                     + " is left out: its fields do not fit a SIRC frame of "
+                                     + std::to_string(key.key.bits) + " bits.");
+            continue;
+        }
+        const std::string name = ListedName(key.name);
+        if (name != key.name)
+            result.changes.push_back("The name " + Quoted(key.name) + " is written " + Quoted(name)
+                                     + ": a name here is one line, with no blanks around it "
+                                       "and no '#' first.");
+        if (!name.empty()) {
+            result.text += name;
+            result.text += '\t';
+        }
+        result.text += ProntoText(key.key);
+        result.text += '\n';
+    }
+    return result;
+}
+
+} // namespace formats::pronto_lines

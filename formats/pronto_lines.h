@@ -1,0 +1,45 @@
+// Pronto lists: one key a line, its name and a tab first when it has one,
+// then the key's Pronto text, as lists of Sony codes are kept and shared:
+//
+//   Power<TAB>0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 ... 0413
+//
+// A line that is blank or whose first non-blank character is '#' is a
+// comment.
+//
+// The writer writes each key as the main window reads a text: word k at
+// character 5k - 4, four lower-case hexadecimal digits a word, one space
+// between words, and 0018 for every 0 burst and every off time but the
+// last. So a line pasted from the list into the main window converts to the
+// key's codes with no doubt about its layout, and its times are SIRC's
+// within 1 % for a decoder that reads them by timing.
+#pragma once
+
+#include "listed_key.h"
+#include "sirc_key.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace formats::pronto_lines {
+
+inline constexpr std::string_view kName = "Pronto lines";
+
+// The Pronto learned code of the key: type 0000, carrier word 0067 (40.24
+// kHz), no once part, and as the repeat part one SIRC frame (000d, 0010 or
+// 0015 pairs for 12, 15 or 20 bits): the lead-in 0060 0018, then a 1 as
+// 0030 0018 and a 0 as 0018 0018, function, device (8 bits for 15 bits)
+// and subdevice (20 bits) each least significant bit first, the last off
+// time filling the 45 ms a frame takes. Empty for a key whose fields do not
+// fit its frame.
+[[nodiscard]] std::string ProntoText(const conversion::SircKey &key);
+
+// One line a key, in the order given, each ending in LF: the name, a tab
+// and the key's ProntoText; just the text for a key with no name. A name is
+// written on one line (each tab, line break or other control character a
+// space, without blanks at its ends) and, where it starts with '#', after a
+// '_' so that the line is not a comment. A key whose fields do not fit its
+// frame is left out. Each key changed or left out is said once in changes.
+[[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
+
+} // namespace formats::pronto_lines

@@ -1,0 +1,125 @@
+#include "pronto_lines.h"
+
+#include "key_list.h"
+#include "testing/writer_fixtures.h"
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace formats::pronto_lines {
+namespace {
+
+using conversion::KeyFromFrame;
+using conversion::SircKey;
+
+std::vector<unsigned> Words(const std::string &text)
+{
+    std::vector<unsigned> words;
+    for (std::size_t at = 0; at < text.size(); at += 5)
+        words.push_back(unsigned(std::stoul(text.substr(at, 4), nullptr, 16)));
+    return words;
+}
+
+TEST(ProntoText, IsOneFrameAtFortyKilohertzFillingFortyFiveMilliseconds)
+{
+    // Function 21 is 1010100 and device 1 is 10000, least significant bit
+    // first; 1811 counts of 24.85 µs are the 45 ms a frame takes.
+    EXPECT_EQ(ProntoText({12, 1, 0, 21}),
+              "0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 0030 0018 0018 0018 0030 0018 "
+              "0018 0018 0018 0018 0030 0018 0018 0018 0018 0018 0018 0018 0018 0413");
+
+    for (const NamedKey &key : testing::RoundTripKeys()) {
+        const std::string text = ProntoText(key.key);
+        SCOPED_TRACE(key.name + ": " + text);
+        const std::vector<unsigned> words = Words(text);
+        ASSERT_EQ(text.size(), 5 * words.size() - 1);
+        ASSERT_EQ(words.size(), 6u + 2 * unsigned(key.key.bits));
+        EXPECT_EQ(text.find_first_of("ABCDEF"), std::string::npos);
+        EXPECT_EQ(words[3], 1u + unsigned(key.key.bits));
+        unsigned period = 0;
+        for (std::size_t i = 4; i < words.size(); ++i) {
+            period += words[i];
+            if (i % 2 == 1 && i + 1 < words.size()) {
+                EXPECT_EQ(words[i], 0x18u) << "off time, word " << i + 1;
+            }
+        }
+        EXPECT_EQ(period, 1811u);
+    }
+}
+
+TEST(ProntoText, IsEmptyForAKeyItsFrameCannotHold)
+{
+    for (const SircKey &key :
+         {SircKey {12, 32, 0, 0}, SircKey {12, 0, 1, 0}, SircKey {15, 0, 8, 0},
+          SircKey {20, 0, 256, 0}, SircKey {20, 0, 0, 128}, SircKey {13, 0, 0, 0}})
+        EXPECT_EQ(ProntoText(key), "") << key.bits << " " << key.device << "." << key.second;
+}
+
+// Names the list reader must give back as written, and keys it must not
+// take for comments.
+const std::vector<NamedKey> kKeys {
+    {"Power", {12, 1, 0, 21}},
+    {"Input", KeyFromFrame(15, 164, 0, 58)},
+    {"Menu", KeyFromFrame(20, 26, 226, 21)},
+    {"Too wide", {15, 1, 8, 0}},
+    {" Vol\tUp\r\n", {12, 1, 0, 18}},
+    {"#1", {12, 1, 0, 0}},
+    {"", {20, 31, 255, 127}},
+};
+
+TEST(ProntoLinesWriter, WritesTheGoldenFileAndSaysWhatItChanged)
+{
+    const WriteResult written = Write(kKeys);
+    EXPECT_EQ(written.text, testing::ReadFile(FORMATS_TESTDATA "/pronto.txt"));
+    EXPECT_EQ(
+        written.changes,
+        (std::vector<std::string> {
+            "The key \u201CToo wide\u201D is left out: its fields do not fit a SIRC frame of "
+            "15 bits.",
+            "The name \u201C Vol\u2192Up\u21B5\u21B5\u201D is written \u201CVol Up\u201D: a name "
+            "here is one line, with no blanks around it and no '#' first.",
+            "The name \u201C#1\u201D is written \u201C_#1\u201D: a name here is one line, "
+            "with no blanks around it and no '#' first.",
+        }));
+}
+
+TEST(ProntoLinesWriter, WritesNamesTheListReaderGivesBack)
+{
+    // A NUL or bytes that are not UTF-8 would have the reader refuse the
+    // whole line; a name of blanks alone is no name.
+    const std::vector<NamedKey> keys {
+        {"A\0B"s, {12, 1, 0, 1}},
+        {"caf\xC3\xA9 \xFF\xC3", {12, 1, 0, 2}},
+        {"\xED\xA0\x80", {12, 1, 0, 3}}, // a surrogate
+        {"  ", {12, 1, 0, 4}},
+        {"  # not a comment", {12, 1, 0, 5}},
+        {"\xE2\x99\xAA Sound", {12, 1, 0, 6}},
+    };
+    const std::vector<std::string> names {"A B", "caf\xC3\xA9 \uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD",
+                                          "4",   "_# not a comment",         "\xE2\x99\xAA Sound"};
+    const WriteResult written = Write(keys);
+    EXPECT_EQ(written.changes.size(), 5u);
+
+    conversion::KeyListReader reader;
+    conversion::KeyEntry entry;
+    std::vector<std::string> read;
+    std::string_view text = written.text;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (reader.Read(text.substr(0, end), false, entry)) {
+            EXPECT_TRUE(entry.conversion.converted())
+                << entry.name << ": " << conversion::ToUtf8(entry.conversion.refusal);
+            read.push_back(entry.name);
+        }
+        text.remove_prefix(end + 1);
+    }
+    EXPECT_EQ(read, names);
+}
+
+} // namespace
+} // namespace formats::pronto_lines

@@ -1,0 +1,52 @@
+// For the writers' tests: keys for their round trips, every bit count at
+// the edges of its fields, then a seeded random sample, each named "KEY_n"
+// (a name every format holds as it is); and the bytes of a golden file.
+#pragma once
+
+#include "listed_key.h"
+
+#include <array>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace formats::testing {
+
+inline std::vector<NamedKey> RoundTripKeys()
+{
+    std::vector<NamedKey> keys;
+    const auto add = [&keys](int bits, unsigned device, unsigned subdevice, unsigned function) {
+        keys.push_back({"KEY_" + std::to_string(keys.size()),
+                        conversion::KeyFromFrame(bits, device, subdevice, function)});
+    };
+    for (unsigned function : {0u, 1u, 64u, 126u, 127u}) {
+        for (unsigned device : {0u, 1u, 16u, 30u, 31u})
+            add(12, device, 0, function);
+        for (unsigned device : {0u, 1u, 31u, 32u, 128u, 224u, 255u})
+            add(15, device, 0, function);
+        for (unsigned device : {0u, 1u, 31u})
+            for (unsigned subdevice : {0u, 1u, 128u, 254u, 255u})
+                add(20, device, subdevice, function);
+    }
+    // The engine's raw output, rather than a distribution, gives the same
+    // keys with every standard library.
+    std::mt19937 random(18);
+    for (int i = 0; i < 300; ++i) {
+        const int bits = std::array {12, 15, 20}[random() % 3];
+        add(bits, random() % (bits == 15 ? 256 : 32), random() % 256, random() % 128);
+    }
+    return keys;
+}
+
+// A golden file's bytes, as they are.
+inline std::string ReadFile(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace formats::testing
