@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace timing {
 
@@ -27,19 +28,10 @@ namespace {
 // refusal names is a real one, and bounded, so that a long run of bursts that
 // no gap ends costs no more than reading it once.
 constexpr int kMaxCountedBits = 64;
-// The unit estimate takes the lead-in and this many bit pairs.
-constexpr std::size_t kMaxUnitSamples = 33;
-
-[[nodiscard]] bool Fits(double us, double units, double unit)
-{
-    return std::abs(us - units * unit) <= kTolerance * units * unit;
-}
 
 // Between the widest 0 and the narrowest 1.
-[[nodiscard]] bool IsLongBurst(double us, double unit)
-{
-    return us >= unit * (kZeroOnUnits * (1 + kTolerance) + kOneOnUnits * (1 - kTolerance)) / 2;
-}
+constexpr double kLongBurstMinUnits
+    = (kZeroOnUnits * (1 + kTolerance) + kOneOnUnits * (1 - kTolerance)) / 2;
 
 [[nodiscard]] bool IsGap(double us, double unit)
 {
@@ -56,15 +48,28 @@ constexpr std::size_t kMaxUnitSamples = 33;
     return (on + off) / (kLeadInOnUnits + kLeadInOffUnits);
 }
 
+// A duration a format could hand over by mistake (negative, infinite, not a
+// number), which no frame holds and no arithmetic should see.
+constexpr double kLongestTimeUs = 1e9;
+
+[[nodiscard]] bool IsTime(double us)
+{
+    return us >= 0 && us <= kLongestTimeUs;
+}
+
 // A pair that may start a frame: on and off times that fit the lead-in's
 // windows at one unit within the range read at all. The frame's own unit,
 // measured once its bits are known, is what its windows are checked at.
 [[nodiscard]] bool IsLeadInCandidate(double on, double off)
 {
-    const double lowest = std::max({on / (kLeadInOnUnits * (1 + kTolerance)),
-                                    off / (kLeadInOffUnits * (1 + kTolerance)), kMinUnitUs});
-    const double highest = std::min({on / (kLeadInOnUnits * (1 - kTolerance)),
-                                     off / (kLeadInOffUnits * (1 - kTolerance)), kMaxUnitUs});
+    constexpr double kOnLowest = 1 / (kLeadInOnUnits * (1 + kTolerance));
+    constexpr double kOnHighest = 1 / (kLeadInOnUnits * (1 - kTolerance));
+    constexpr double kOffLowest = 1 / (kLeadInOffUnits * (1 + kTolerance));
+    constexpr double kOffHighest = 1 / (kLeadInOffUnits * (1 - kTolerance));
+    if (!IsTime(on) || !IsTime(off))
+        return false;
+    const double lowest = std::max(std::max(on * kOnLowest, off * kOffLowest), kMinUnitUs);
+    const double highest = std::min(std::min(on * kOnHighest, off * kOffHighest), kMaxUnitUs);
     return lowest <= highest;
 }
 
@@ -100,19 +105,8 @@ enum class End {
     SignalAfterOff, // the signal ends after the last bit's off time
     SignalAfterOn, // the signal ends on the last bit's on time
     TooLong, // no gap within kMaxCountedBits
+    Broken, // a time no signal has (negative, not a number): the last bit is broken
 };
-
-// The median of the unit samples: a burst that strays, as the one a class
-// edge is tried with, moves it at most to its neighbour.
-double Median(std::array<double, kMaxUnitSamples> &samples, std::size_t count)
-{
-    const auto middle = samples.begin() + std::ptrdiff_t(count / 2);
-    std::nth_element(samples.begin(), middle, samples.begin() + std::ptrdiff_t(count));
-    if (count % 2 == 1)
-        return *middle;
-    const double upper = *middle;
-    return (upper + *std::max_element(samples.begin(), middle)) / 2;
-}
 
 // Reads the frame whose lead-in starts at d[i]. True with frame filled in;
 // false with the failure given to scan. next is where the search for the
@@ -123,127 +117,210 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
     const std::size_t n = d.size();
     const double leadOn = d[i], leadOff = d[i + 1];
     const double firstUnit = LeadInUnit(leadOn, leadOff);
+    const double *bitPairs = d.data() + i + 2;
 
-    // Where the bits end, at the lead-in's unit.
+    // Where the bits end, at the lead-in's unit; on the way, each pair that
+    // a 1T off time ends gives a sample of the unit, its on and off time
+    // together, so that a receiver that lengthens on times and shortens off
+    // times (as most do) moves it little. The unit is their mean and the
+    // lead-in's, but the largest and the smallest, so that one burst at a
+    // window's edge does not move it.
+    constexpr double kPerZeroPair = 1 / (kZeroOnUnits + kBitOffUnits);
+    constexpr double kPerOnePair = 1 / (kOneOnUnits + kBitOffUnits);
+    std::size_t pairs = 0; // samples after the lead-in's
+    std::uint64_t longMask = 0; // the pairs read as 1s, at the lead-in's unit
+    double sum = firstUnit, least = firstUnit, most = firstUnit;
     std::size_t k = i + 2;
     int bits = 0;
     End end = End::SignalAfterOff;
-    while (true) {
-        if (k >= n) {
-            end = End::SignalAfterOff;
-            break;
+    {
+        const double longAt = firstUnit * kLongBurstMinUnits, gapAt = firstUnit * kGapMinUnits,
+                     strayBelow = firstUnit * kStrayPulseMaxUnits;
+        while (k + 1 < n) {
+            const double on = d[k], off = d[k + 1];
+            if (!(on >= 0 && off >= 0 && on + off <= 2 * kLongestTimeUs)) {
+                ++bits;
+                end = End::Broken;
+                break;
+            }
+            if (off >= gapAt) {
+                if (bits > 0 && on < strayBelow) {
+                    end = End::Stray;
+                } else {
+                    ++bits;
+                    end = End::Gap;
+                    k += 2;
+                }
+                break;
+            }
+            const bool one = on >= longAt;
+            longMask |= std::uint64_t(one) << (pairs & 63);
+            const double sample = (on + off) * (one ? kPerOnePair : kPerZeroPair);
+            sum += sample;
+            least = std::min(least, sample);
+            most = std::max(most, sample);
+            ++pairs;
+            ++bits;
+            k += 2;
+            if (bits > kMaxCountedBits) {
+                end = End::TooLong;
+                break;
+            }
         }
-        if (k + 1 >= n) {
-            if (bits > 0 && IsStray(d[k], firstUnit)) {
+        if (k + 1 == n) { // the signal ends on an on time
+            if (bits > 0 && d[k] < strayBelow) {
                 end = End::Stray;
             } else {
                 ++bits;
-                end = End::SignalAfterOn;
+                end = IsTime(d[k]) ? End::SignalAfterOn : End::Broken;
             }
-            break;
-        }
-        if (bits > 0 && IsStray(d[k], firstUnit) && IsGap(d[k + 1], firstUnit)) {
-            end = End::Stray;
-            break;
-        }
-        ++bits;
-        if (IsGap(d[k + 1], firstUnit)) {
-            end = End::Gap;
-            k += 2;
-            break;
-        }
-        k += 2;
-        if (bits > kMaxCountedBits) {
-            end = End::TooLong;
-            break;
         }
     }
+
     // A cut end is no end of a frame: the cut falls inside the bit after
     // the last whole one (or inside the last, when it lost its off time).
     const bool cut = endIsCut && (end == End::SignalAfterOff || end == End::SignalAfterOn);
     const int wholeBits = cut && end == End::SignalAfterOn ? bits - 1 : bits;
-    // Off times that separate bits, as against the one after the last bit.
-    const int innerOffs = cut ? wholeBits : bits - 1;
     if (cut)
         scan.cutInsideBit = wholeBits + 1;
-    // After a frame, the search goes on past its end; after a failed one,
-    // from the next pair, which may be a lead-in the failed one swallowed.
+    // After a failed frame, the search goes on from the next pair, which may
+    // be a lead-in the failed one swallowed.
     next = cut ? n : i + 2;
 
-    // The frame's unit: the median of the lead-in's and of each bit pair's,
-    // on and off time together, so that a receiver that lengthens on times
-    // and shortens off times (as most do) moves it little. A pair's units
-    // depend on the unit it is read at, so the bits are read again until the
-    // unit settles.
-    std::array<double, kMaxUnitSamples> samples;
-    double unit = firstUnit;
-    for (int round = 0; round < 4; ++round) {
-        std::size_t count = 0;
-        samples[count++] = firstUnit;
-        for (int b = 0; b < innerOffs && count < kMaxUnitSamples; ++b) {
-            const double on = d[i + 2 + 2 * std::size_t(b)], off = d[i + 3 + 2 * std::size_t(b)];
-            const double units = (IsLongBurst(on, unit) ? kOneOnUnits : kZeroOnUnits) + kBitOffUnits;
-            samples[count++] = (on + off) / units;
-        }
-        const double measured = Median(samples, count);
-        const bool settled = measured == unit;
-        unit = measured;
-        if (settled)
-            break;
-    }
-
+    auto trimmedMean = [&] {
+        const std::size_t count = pairs + 1;
+        return count < 3 ? sum / double(count) : (sum - least - most) / double(count - 2);
+    };
+    double unit = trimmedMean();
     Failure failure;
-    failure.unit = unit;
-    if (unit < kMinUnitUs || unit > kMaxUnitUs) {
-        failure.kind = Failure::Kind::UnitRange;
-        failure.progress = 0;
-        scan.Failed(failure);
-        return false;
-    }
-    double deviation = std::max(std::abs(leadOn - kLeadInOnUnits * unit),
-                                std::abs(leadOff - kLeadInOffUnits * unit));
-    if (!Fits(leadOn, kLeadInOnUnits, unit) || !Fits(leadOff, kLeadInOffUnits, unit)) {
-        failure.kind = Failure::Kind::LeadIn;
-        failure.progress = 0;
-        failure.first = leadOn;
-        failure.second = leadOff;
-        scan.Failed(failure);
-        return false;
-    }
+    double deviation = 0;
     std::uint32_t value = 0;
-    for (int b = 0; b < (cut ? wholeBits : bits); ++b) {
-        const double on = d[i + 2 + 2 * std::size_t(b)];
-        const bool one = IsLongBurst(on, unit);
-        const double units = one ? kOneOnUnits : kZeroOnUnits;
-        failure.progress = b;
-        failure.bit = b + 1;
-        if (!Fits(on, units, unit)) {
-            failure.kind = Failure::Kind::BitOn;
-            failure.first = on;
+    // Which pairs are 1s depends on the unit they are read at: a pair read
+    // otherwise at the frame's unit than at the lead-in's (only ever near a
+    // class edge) means measuring the unit again with the new reading.
+    for (int round = 0;; ++round) {
+        failure = Failure {};
+        failure.unit = unit;
+        if (unit < kMinUnitUs || unit > kMaxUnitUs) {
+            failure.kind = Failure::Kind::UnitRange;
+            failure.progress = 0;
             scan.Failed(failure);
             return false;
         }
-        deviation = std::max(deviation, std::abs(on - units * unit));
-        if (b < 32)
-            value |= std::uint32_t(one) << b;
-        const std::size_t offAt = i + 3 + 2 * std::size_t(b);
-        if (offAt >= n)
-            break;
-        const double off = d[offAt];
-        const bool last = b == bits - 1 && !cut;
-        if (last && end == End::Gap) {
-            if (IsGap(off, unit))
-                break;
-        } else if (Fits(off, kBitOffUnits, unit)
-                   || (last && end == End::SignalAfterOff && IsGap(off, unit))) {
-            if (!IsGap(off, unit))
-                deviation = std::max(deviation, std::abs(off - kBitOffUnits * unit));
+        // The windows at this unit.
+        const double tolerance = kTolerance * unit;
+        const double zero = kZeroOnUnits * unit, one = kOneOnUnits * unit;
+        const double gap = kGapMinUnits * unit, bitOff = kBitOffUnits * unit;
+        const double longAt = kLongBurstMinUnits * unit;
+        const double zeroWithin = kZeroOnUnits * tolerance, oneWithin = kOneOnUnits * tolerance;
+        const double offWithin = kBitOffUnits * tolerance;
+        double onDeviation = std::abs(leadOn - kLeadInOnUnits * unit);
+        double offDeviation = std::abs(leadOff - kLeadInOffUnits * unit);
+        if (onDeviation > kLeadInOnUnits * tolerance
+            || offDeviation > kLeadInOffUnits * tolerance) {
+            failure.kind = Failure::Kind::LeadIn;
+            failure.progress = 0;
+            failure.first = leadOn;
+            failure.second = leadOff;
+            scan.Failed(failure);
+            return false;
+        }
+        // Every bit but the last has its 1T off time; the last's off time
+        // is the gap, or the 1T before a stray pulse or the signal's end.
+        std::uint64_t reading = 0;
+        bool failed = false;
+        auto fail = [&](Failure::Kind kind, int b, double found) {
+            failure.kind = kind;
+            failure.progress = b;
+            failure.bit = b + 1;
+            failure.first = found;
+            failed = true;
+        };
+        const int inner = cut ? wholeBits : bits - 1;
+        // All of them at once, without a branch a bit; only a frame that
+        // fails is read again to find where.
+        bool fit = true;
+        for (int p = 0; p < inner; ++p) {
+            const double on = bitPairs[2 * std::size_t(p)], off = bitPairs[2 * std::size_t(p) + 1];
+            const bool isOne = on >= longAt;
+            reading |= std::uint64_t(isOne) << (p & 63);
+            const double distance = std::abs(on - (isOne ? one : zero));
+            const double offDistance = std::abs(off - bitOff);
+            fit &= (distance <= (isOne ? oneWithin : zeroWithin)) & (offDistance <= offWithin);
+            onDeviation = std::max(onDeviation, distance);
+            offDeviation = std::max(offDeviation, offDistance);
+        }
+        int b = inner;
+        if (!fit) {
+            reading = 0;
+            for (b = 0; b < inner; ++b) {
+                const double on = bitPairs[2 * std::size_t(b)];
+                const double off = bitPairs[2 * std::size_t(b) + 1];
+                const bool isOne = on >= longAt;
+                reading |= std::uint64_t(isOne) << (b & 63);
+                if (!(std::abs(on - (isOne ? one : zero)) <= (isOne ? oneWithin : zeroWithin))
+                    || !(std::abs(off - bitOff) <= offWithin))
+                    break;
+            }
+        }
+        if (b < inner) {
+            const double on = bitPairs[2 * std::size_t(b)];
+            const bool isOne = on >= longAt;
+            if (!(std::abs(on - (isOne ? one : zero)) <= (isOne ? oneWithin : zeroWithin)))
+                fail(Failure::Kind::BitOn, b, on);
+            else
+                fail(Failure::Kind::BitOff, b, bitPairs[2 * std::size_t(b) + 1]);
+        } else if (!cut && bits > 0) {
+            const double on = bitPairs[2 * std::size_t(b)];
+            const bool isOne = on >= longAt;
+            reading |= std::uint64_t(isOne) << (b & 63);
+            const double distance = std::abs(on - (isOne ? one : zero));
+            if (!(distance <= (isOne ? oneWithin : zeroWithin))) {
+                fail(Failure::Kind::BitOn, b, on);
+            } else if (end != End::SignalAfterOn) {
+                onDeviation = std::max(onDeviation, distance);
+                const double off = bitPairs[2 * std::size_t(b) + 1];
+                const double offDistance = std::abs(off - bitOff);
+                const bool isGap = off >= gap;
+                const bool fitsBetweenBits = offDistance <= offWithin;
+                if (end == End::Gap ? !isGap
+                                    : !(fitsBetweenBits || (end == End::SignalAfterOff && isGap)))
+                    fail(Failure::Kind::BitOff, b, off);
+                else if (fitsBetweenBits && !isGap)
+                    offDeviation = std::max(offDeviation, offDistance);
+            } else {
+                onDeviation = std::max(onDeviation, distance);
+            }
+        }
+        const std::uint64_t sampled
+            = pairs >= 64 ? ~std::uint64_t {0} : (std::uint64_t {1} << pairs) - 1;
+        const std::uint64_t read = !failed || failure.bit >= 64
+            ? ~std::uint64_t {0}
+            : (std::uint64_t {1} << failure.bit) - 1;
+        if (round < 3 && ((reading ^ longMask) & sampled & read) != 0) {
+            // Measure again, with the pairs as read at this unit.
+            longMask = 0;
+            sum = least = most = firstUnit;
+            for (std::size_t p = 0; p < pairs; ++p) {
+                const double pairOn = bitPairs[2 * p];
+                const bool isOne = pairOn >= longAt;
+                longMask |= std::uint64_t(isOne) << p;
+                const double sample
+                    = (pairOn + bitPairs[2 * p + 1]) * (isOne ? kPerOnePair : kPerZeroPair);
+                sum += sample;
+                least = std::min(least, sample);
+                most = std::max(most, sample);
+            }
+            unit = trimmedMean();
             continue;
         }
-        failure.kind = Failure::Kind::BitOff;
-        failure.first = off;
-        scan.Failed(failure);
-        return false;
+        if (failed) {
+            scan.Failed(failure);
+            return false;
+        }
+        deviation = std::max(onDeviation, offDeviation);
+        value = std::uint32_t(reading & 0xFFFFFFFF);
+        break;
     }
     if (end == End::Stray && (!IsStray(d[k], unit) || (k + 1 < n && !IsGap(d[k + 1], unit)))) {
         failure.kind = Failure::Kind::BitOn;
@@ -348,8 +425,9 @@ void Refuse(std::span<const double> once, std::span<const double> repeat, const 
         into.reason = messages::EmptySignal();
         return;
     }
-    if (f.progress < 0 || (f.progress == 0 && !longestIsCandidate && f.kind != Failure::Kind::EndsInBit
-                           && f.kind != Failure::Kind::EndsInLeadIn)) {
+    if (f.progress < 0
+        || (f.progress == 0 && !longestIsCandidate && f.kind != Failure::Kind::EndsInBit
+            && f.kind != Failure::Kind::EndsInLeadIn)) {
         into.refusal = Refusal::NoLeadIn;
         into.reason = longestOn >= kHeaderLikeMinUs ? messages::LeadInNotSirc(longestOn, itsOff)
                                                     : messages::NoLeadIn(longestOn);
@@ -365,10 +443,18 @@ void Refuse(std::span<const double> once, std::span<const double> repeat, const 
         into.refusal = Refusal::EndsInsideFrame;
         into.reason = messages::EndsInsideBit(what, f.bit);
         break;
-    case Failure::Kind::UnitRange: into.reason = messages::UnitOutOfRange(f.unit); break;
-    case Failure::Kind::LeadIn: into.reason = messages::LeadInDoesNotFit(f.first, f.second, f.unit); break;
-    case Failure::Kind::BitOn: into.reason = messages::BitOnDoesNotFit(f.bit, f.first, f.unit); break;
-    case Failure::Kind::BitOff: into.reason = messages::BitOffDoesNotFit(f.bit, f.first, f.unit); break;
+    case Failure::Kind::UnitRange:
+        into.reason = messages::UnitOutOfRange(f.unit);
+        break;
+    case Failure::Kind::LeadIn:
+        into.reason = messages::LeadInDoesNotFit(f.first, f.second, f.unit);
+        break;
+    case Failure::Kind::BitOn:
+        into.reason = messages::BitOnDoesNotFit(f.bit, f.first, f.unit);
+        break;
+    case Failure::Kind::BitOff:
+        into.reason = messages::BitOffDoesNotFit(f.bit, f.first, f.unit);
+        break;
     case Failure::Kind::Count:
         into.refusal = Refusal::BitCount;
         into.reason = messages::BitCount(f.bit);
@@ -451,7 +537,8 @@ void DecodeSirc(std::span<const double> onceUs, std::span<const double> repeatUs
             return;
         for (std::size_t f = 0; f < onceFrames; ++f) {
             if (into.frames[f].key != *into.key)
-                AppendNote(into.note, messages::OnceFrameDiffers(f + 1, into.frames[f].key, *into.key));
+                AppendNote(into.note,
+                           messages::OnceFrameDiffers(f + 1, into.frames[f].key, *into.key));
         }
         return;
     }

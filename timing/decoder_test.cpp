@@ -20,8 +20,14 @@ const SircKey kOther12 {12, 1, 0, 22};
 
 TEST(DecodeSirc, ReadsEachBitCountAndField)
 {
-    const SircKey keys[] = {k12, k15, k20, {12, 31, 0, 127}, {15, 31, 7, 127}, {20, 31, 255, 127},
-                            {12, 0, 0, 0}, {20, 4, 48, 64}};
+    const SircKey keys[] = {k12,
+                            k15,
+                            k20,
+                            {12, 31, 0, 127},
+                            {15, 31, 7, 127},
+                            {20, 31, 255, 127},
+                            {12, 0, 0, 0},
+                            {20, 4, 48, 64}};
     for (const SircKey &key : keys) {
         SCOPED_TRACE(::testing::PrintToString(key));
         const std::vector<double> signal = Frames(key);
@@ -69,15 +75,16 @@ TEST(DecodeSirc, ClassEdgesAtEachCarrier)
         unsigned word, unit;
         std::vector<Edge> edges;
     };
-    const std::vector<Edge> at24 = {
-        {LeadInOn, 0x44, 0x43}, {LeadInOn, 0x7C, 0x7D}, {LeadInOff, 0x11, 0x10},
-        {LeadInOff, 0x1F, 0x20}, {ZeroOn, 0x11, 0x10},   {ZeroOn, 0x1F, 0x20},
-        {OneOn, 0x22, 0x21},     {OneOn, 0x3E, 0x3F},    {BitOff, 0x11, 0x10},
-        {BitOff, 0x1F, 0x20}};
+    const std::vector<Edge> at24
+        = {{LeadInOn, 0x44, 0x43},  {LeadInOn, 0x7C, 0x7D}, {LeadInOff, 0x11, 0x10},
+           {LeadInOff, 0x1F, 0x20}, {ZeroOn, 0x11, 0x10},   {ZeroOn, 0x1F, 0x20},
+           {OneOn, 0x22, 0x21},     {OneOn, 0x3E, 0x3F},    {BitOff, 0x11, 0x10},
+           {BitOff, 0x1F, 0x20}};
     const Carrier carriers[] = {
         {0x67, 24, at24},
         {0x68, 24, at24},
-        {0x6D, 23,
+        {0x6D,
+         23,
          {{LeadInOn, 0x41, 0x40},
           {LeadInOn, 0x77, 0x78},
           {LeadInOff, 0x11, 0x10},
@@ -131,9 +138,9 @@ TEST(DecodeSirc, JitterAndStretch)
     const int bitCounts[] = {12, 15, 20};
     for (int i = 0; i < 600; ++i) {
         const int bits = bitCounts[i % 3];
-        const SircKey key = conversion::KeyFromFrame(
-            bits, byte(random) & (bits == 15 ? 0xFF : 0x1F), bits == 20 ? byte(random) : 0,
-            byte(random) & 0x7F);
+        const SircKey key
+            = conversion::KeyFromFrame(bits, byte(random) & (bits == 15 ? 0xFF : 0x1F),
+                                       bits == 20 ? byte(random) : 0, byte(random) & 0x7F);
         std::vector<double> signal = Frames(key, 1 + i % 3);
         testing::Distort(signal, 0.15, stretch(random), random);
         SCOPED_TRACE(::testing::PrintToString(key));
@@ -200,10 +207,12 @@ TEST(DecodeSirc, SeveralFrames)
          std::nullopt,
          "the frames disagree and no key is in the majority: frame 1 is Sony 12, 1, function 21, "
          "frame 2 is Sony 12, 1, function 22"},
-        {{k12, kOther12, kThird}, std::nullopt, "the frames disagree and no key is in the majority: "
-                                                "frame 1 is Sony 12, 1, function 21, frame 2 is "
-                                                "Sony 12, 1, function 22, frame 3 is Sony 12, 1, "
-                                                "function 23"},
+        {{k12, kOther12, kThird},
+         std::nullopt,
+         "the frames disagree and no key is in the majority: "
+         "frame 1 is Sony 12, 1, function 21, frame 2 is "
+         "Sony 12, 1, function 22, frame 3 is Sony 12, 1, "
+         "function 23"},
         {{k12, kOther12, kOther12, k12}, std::nullopt, ""},
     };
     for (const Case &c : cases) {
@@ -265,8 +274,8 @@ TEST(DecodeSirc, OncePartBeforeTheRepeat)
 std::vector<double> Nec(unsigned address, unsigned command, bool withRepeat)
 {
     std::vector<double> out = {9000, 4500};
-    const std::uint32_t value = address | (~address & 0xFF) << 8 | command << 16
-        | (~command & 0xFF) << 24;
+    const std::uint32_t value
+        = address | (~address & 0xFF) << 8 | command << 16 | (~command & 0xFF) << 24;
     for (int bit = 0; bit < 32; ++bit) {
         out.push_back(562.5);
         out.push_back(value >> bit & 1 ? 1687.5 : 562.5);
@@ -363,7 +372,9 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
         {"an off time of 1.5 ms", badOff,
          "bit 7 of the frame is followed by 1.5 ms off, neither the 0.6 ms between bits nor the "
          "gap after a frame: not a Sony SIRC code"},
-        {"a lead-in alone", {2400, 600}, "the lead-in is followed by no bits: not a Sony SIRC code"},
+        {"a lead-in alone",
+         {2400, 600},
+         "the lead-in is followed by no bits: not a Sony SIRC code"},
         {"nothing", {}, "the signal holds no durations"},
     };
     for (const Case &c : cases) {
@@ -387,8 +398,9 @@ TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
     const Decoded decoded = DecodeSirc(signal);
     ASSERT_TRUE(decoded.decoded()) << decoded.reason;
     EXPECT_EQ(*decoded.key, k12);
-    EXPECT_EQ(decoded.note, "the signal's unit is 2.5 ms, 4.2 times Sony's 0.6 ms: read as a "
-                            "capture stretched as a whole");
+    EXPECT_EQ(decoded.note,
+              "the signal's unit is 2.5 ms, 4.2 times Sony's 0.6 ms: read as a "
+              "capture stretched as a whole");
 }
 
 TEST(DecodeSirc, AReusedRecordKeepsNothingOfTheLastSignal)

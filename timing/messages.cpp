@@ -68,8 +68,8 @@ std::string Milliseconds(double us)
 {
     char buffer[32];
     const double ms = std::isfinite(us) ? us / 1000 : 0;
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, ms,
-                                       std::chars_format::fixed, 1);
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, ms, std::chars_format::fixed, 1);
     return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("?");
 }
 
@@ -110,10 +110,10 @@ std::string EndsInsideBit(std::string_view what, int bit)
 
 std::string UnitOutOfRange(double unitUs)
 {
-    return Format("the frame's unit is %1 ms, outside the %2 to %3 ms a Sony SIRC code is read "
-                  "at: not a Sony SIRC code",
-                  {Milliseconds(unitUs), Milliseconds(sirc::kMinUnitUs),
-                   Milliseconds(sirc::kMaxUnitUs)});
+    return Format(
+        "the frame's unit is %1 ms, outside the %2 to %3 ms a Sony SIRC code is read "
+        "at: not a Sony SIRC code",
+        {Milliseconds(unitUs), Milliseconds(sirc::kMinUnitUs), Milliseconds(sirc::kMaxUnitUs)});
 }
 
 std::string LeadInDoesNotFit(double onUs, double offUs, double unitUs)
@@ -136,10 +136,10 @@ std::string BitOnDoesNotFit(int bit, double onUs, double unitUs)
 
 std::string BitOffDoesNotFit(int bit, double offUs, double unitUs)
 {
-    return Format("bit %1 of the frame is followed by %2 ms off, neither the %3 ms between bits "
-                  "nor the gap after a frame: not a Sony SIRC code",
-                  {Number(std::size_t(bit)), Milliseconds(offUs),
-                   Milliseconds(unitUs * sirc::kBitOffUnits)});
+    return Format(
+        "bit %1 of the frame is followed by %2 ms off, neither the %3 ms between bits "
+        "nor the gap after a frame: not a Sony SIRC code",
+        {Number(std::size_t(bit)), Milliseconds(offUs), Milliseconds(unitUs * sirc::kBitOffUnits)});
 }
 
 std::string BitCount(int bits)
@@ -190,8 +190,8 @@ std::string MoreFramesDiffer(std::size_t count)
 std::string UnusualUnit(double unitUs)
 {
     char ratio[16];
-    const auto written = std::to_chars(ratio, ratio + sizeof ratio,
-                                       unitUs / sirc::kNominalUnitUs, std::chars_format::fixed, 1);
+    const auto written = std::to_chars(ratio, ratio + sizeof ratio, unitUs / sirc::kNominalUnitUs,
+                                       std::chars_format::fixed, 1);
     return Format("the signal's unit is %1 ms, %2 times Sony's %3 ms: read as a capture stretched "
                   "as a whole",
                   {Milliseconds(unitUs), std::string_view(ratio, std::size_t(written.ptr - ratio)),

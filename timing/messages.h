@@ -54,8 +54,7 @@ inline constexpr std::string_view kText = "text";
 [[nodiscard]] std::string NoPairs();
 [[nodiscard]] std::string WordCount(std::size_t words, std::size_t promised);
 // The decoder's "the text ends inside bit 9 of the frame" with the count.
-[[nodiscard]] std::string CutShort(std::string_view where, std::size_t words,
-                                   std::size_t promised);
+[[nodiscard]] std::string CutShort(std::string_view where, std::size_t words, std::size_t promised);
 [[nodiscard]] std::string NoProntoCode();
 
 } // namespace timing::messages

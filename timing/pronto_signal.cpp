@@ -42,7 +42,8 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
         return 2;
     if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) // U+1680
         return 3;
-    if (c == 0xE2 && c1 == 0x80 && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
+    if (c == 0xE2 && c1 == 0x80
+        && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
         return 3; // U+2000-U+200A, U+2028, U+2029, U+202F
     if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) // U+205F
         return 3;
@@ -85,6 +86,8 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 bool Refuse(ProntoSignal &into, std::string reason)
 {
     into.reason = std::move(reason);
+    if (into.promisedWords == 0)
+        into.durationsUs.clear();
     return false;
 }
 
@@ -95,50 +98,86 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
     into.carrierWord = 0;
     into.words = 0;
     into.promisedWords = 0;
-    into.durationsUs.clear();
     into.onceLength = 0;
     into.wellFormed = false;
     into.cutShort = false;
     into.reason.clear();
 
+    const std::size_t n = text.size();
+    std::size_t words = 0; // counted here, not in into, so that it stays in a register
     std::array<unsigned, 4> header {};
     double countUs = 0;
+    double *out = nullptr;
+    std::size_t stored = 0, room = 0;
     std::size_t at = SkipBlanks(text, 0);
-    while (at < text.size()) {
-        const int value = HexWordAt(text, at);
-        ++into.words;
-        if (value < 0) {
-            const std::size_t end = WordEnd(text, at);
-            return Refuse(into, messages::WordNotHex(into.words, text.substr(at, end - at)));
+    auto notHex = [&] {
+        into.words = words;
+        into.durationsUs.resize(stored);
+        const std::size_t end = WordEnd(text, at);
+        return Refuse(into, messages::WordNotHex(words, text.substr(at, end - at)));
+    };
+    while (at < n) {
+        // The durations, as long as they come in the usual layout: four
+        // digits and one space.
+        while (stored < room && n - at > 4 && text[at + 4] == ' ') {
+            const int a = kHexValues[Byte(text, at)], b = kHexValues[Byte(text, at + 1)],
+                      c = kHexValues[Byte(text, at + 2)], d = kHexValues[Byte(text, at + 3)];
+            if ((a | b | c | d) < 0)
+                break;
+            out[stored++] = double((a << 12) | (b << 8) | (c << 4) | d) * countUs;
+            ++words;
+            at += 5;
+            if (at < n && kHexValues[Byte(text, at)] < 0)
+                at = SkipBlanks(text, at);
         }
-        if (into.words <= 4) {
-            header[into.words - 1] = unsigned(value);
-            if (into.words == 1 && value != 0)
+        if (at >= n)
+            break;
+        // Any other word.
+        const int value = HexWordAt(text, at);
+        ++words;
+        if (value < 0)
+            return notHex();
+        if (stored < room) {
+            out[stored++] = value * countUs;
+        } else if (words <= 4) {
+            header[words - 1] = unsigned(value);
+            if (words == 1 && value != 0) {
+                into.words = words;
                 return Refuse(into, messages::NotLearned(text.substr(at, 4)));
-            if (into.words == 2 && value == 0)
+            }
+            if (words == 2 && value == 0) {
+                into.words = words;
                 return Refuse(into, messages::NoCarrier());
-            if (into.words == 4) {
-                if (header[2] == 0 && header[3] == 0)
+            }
+            if (words == 4) {
+                if (header[2] == 0 && header[3] == 0) {
+                    into.words = words;
                     return Refuse(into, messages::NoPairs());
+                }
                 into.carrierWord = header[1];
                 countUs = header[1] * kProntoCountUsPerCarrierWord;
                 into.onceLength = 2 * std::size_t(header[2]);
                 into.promisedWords = 4 + 2 * (std::size_t(header[2]) + header[3]);
+                // Sized once for the most the text can hold, which a header
+                // cannot make larger.
+                room = std::min(into.promisedWords - 4, (n - at) / 2 + 1);
+                into.durationsUs.resize(room);
+                out = into.durationsUs.data();
             }
-        } else if (into.words <= into.promisedWords) {
-            into.durationsUs.push_back(value * countUs);
         }
         at = SkipBlanks(text, at + 4);
     }
-    if (into.words == 0)
+    into.words = words;
+    into.durationsUs.resize(stored);
+    if (words == 0)
         return Refuse(into, messages::EmptyText());
-    if (into.words < 4)
-        return Refuse(into, messages::ShortHeader(into.words));
-    if (into.words != into.promisedWords) {
-        into.cutShort = into.words < into.promisedWords;
-        if (into.onceLength > into.durationsUs.size())
-            into.onceLength = into.durationsUs.size();
-        return Refuse(into, messages::WordCount(into.words, into.promisedWords));
+    if (words < 4)
+        return Refuse(into, messages::ShortHeader(words));
+    if (words != into.promisedWords) {
+        into.cutShort = words < into.promisedWords;
+        if (into.onceLength > stored)
+            into.onceLength = stored;
+        return Refuse(into, messages::WordCount(words, into.promisedWords));
     }
     into.wellFormed = true;
     return true;
@@ -159,9 +198,10 @@ void DecodePronto(std::string_view text, ProntoDecoding &into)
         decoded.note.clear();
         decoded.refusal = Refusal::NotWellFormed;
         if (bit >= 0) {
-            decoded.reason = messages::CutShort(bit == 0 ? messages::EndsInsideLeadIn(messages::kText)
-                                                         : messages::EndsInsideBit(messages::kText, bit),
-                                                into.signal.words, into.signal.promisedWords);
+            decoded.reason
+                = messages::CutShort(bit == 0 ? messages::EndsInsideLeadIn(messages::kText)
+                                              : messages::EndsInsideBit(messages::kText, bit),
+                                     into.signal.words, into.signal.promisedWords);
         } else {
             decoded.reason = into.signal.reason;
         }
@@ -210,7 +250,8 @@ std::optional<ListLine> SplitListLine(std::string_view line)
     auto trimEnd = [&name] {
         while (!name.empty()) {
             std::size_t blank = 0;
-            for (std::size_t length = 1; length <= 3 && length <= name.size() && blank == 0; ++length)
+            for (std::size_t length = 1; length <= 3 && length <= name.size() && blank == 0;
+                 ++length)
                 blank = BlankAt(name, name.size() - length) == length ? length : 0;
             if (blank == 0)
                 break;

@@ -36,9 +36,9 @@ TEST(ReadPronto, CountsAsDurations)
 TEST(ReadPronto, AnyBlanksAnyCase)
 {
     std::string spaced(k12Bit);
-    const std::pair<std::string, std::string> blanks[] = {
-        {" ", "\t"}, {" ", "\n"}, {" ", "  \r\n "}, {" ", "\u00A0"}, {" ", "\u3000"},
-        {" ", " \u2009"}, {"f", "F"}};
+    const std::pair<std::string, std::string> blanks[]
+        = {{" ", "\t"},     {" ", "\n"},      {" ", "  \r\n "}, {" ", "\u00A0"},
+           {" ", "\u3000"}, {" ", " \u2009"}, {"f", "F"}};
     for (const auto &[from, to] : blanks) {
         std::string text(k12Bit);
         for (std::size_t at = text.find(from); at != std::string::npos;
@@ -60,13 +60,13 @@ TEST(ReadPronto, RefusesWhatIsNotALearnedCode)
         {"5000 0067 0000 000d", "word 1 is 5000, not 0000: not a learned Pronto code"},
         {"0000 0000 0000 000d", "word 2 is 0000: the code has no carrier frequency"},
         {"0000 0067 0000 0000", "words 3 and 4 are 0000: the code holds no signal"},
-        {"0000 0067 0000 000d 0060 00G8", "word 6 is \u201C00G8\u201D, not four hexadecimal digits"},
+        {"0000 0067 0000 000d 0060 00G8",
+         "word 6 is \u201C00G8\u201D, not four hexadecimal digits"},
         {"0000 0067 0000 000d 0060 018", "word 6 is \u201C018\u201D, not four hexadecimal digits"},
         {"0000 0067 0000 000d 00600 0018",
          "word 5 is \u201C00600\u201D, not four hexadecimal digits"},
         {"0000,0067", "word 1 is \u201C0000,0067\u201D, not four hexadecimal digits"},
-        {"0000 0067 0000 0001 0060 0018 0018",
-         "the text has 7 words, its header promises 6"},
+        {"0000 0067 0000 0001 0060 0018 0018", "the text has 7 words, its header promises 6"},
         {"0000 0067 0000 0001 0060 \x01\xC3\xA9\xE2\x82\xAC",
          "word 6 is \u201C\u2401\u00E9\u20AC\u201D, not four hexadecimal digits"},
     };
@@ -89,8 +89,8 @@ TEST(ReadPronto, TruncatedAtEveryWord)
         std::size_t end = 0;
         for (std::size_t kept = 0; kept < words; ++kept) {
             const std::string text = full.substr(0, end);
-            const std::string count =
-                "the text has " + std::to_string(kept) + " words, its header promises " + promised;
+            const std::string count = "the text has " + std::to_string(kept)
+                + " words, its header promises " + promised;
             std::string reason;
             if (kept == 0)
                 reason = "the text is empty";
@@ -174,8 +174,8 @@ TEST(ListLine, NameBeforeTheCode)
         EXPECT_EQ(line->name, c.name) << c.line;
         EXPECT_EQ(line->code, code) << c.line;
     }
-    for (const std::string_view none : {"", "Power", "Power 0000", "Power 0000 0000 0000",
-                                        "0000 006", "0000:0067", "x0000 0067"})
+    for (const std::string_view none :
+         {"", "Power", "Power 0000", "Power 0000 0000 0000", "0000 006", "0000:0067", "x0000 0067"})
         EXPECT_EQ(FindProntoStart(none), std::string_view::npos) << none;
 }
 
