@@ -45,7 +45,7 @@ void BM_TimingReadOnly20Bit(benchmark::State &state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(k20BitText.data());
         timing::ReadPronto(k20BitText, signal);
-        benchmark::DoNotOptimize(signal.durationsUs.data());
+        benchmark::DoNotOptimize(signal.storage.data());
     }
 }
 BENCHMARK(BM_TimingReadOnly20Bit);

@@ -45,7 +45,7 @@ constexpr double kLongBurstMinUnits
 
 [[nodiscard]] double LeadInUnit(double on, double off)
 {
-    return (on + off) / (kLeadInOnUnits + kLeadInOffUnits);
+    return (on + off) * (1 / (kLeadInOnUnits + kLeadInOffUnits));
 }
 
 // A duration a format could hand over by mistake (negative, infinite, not a
@@ -105,7 +105,6 @@ enum class End {
     SignalAfterOff, // the signal ends after the last bit's off time
     SignalAfterOn, // the signal ends on the last bit's on time
     TooLong, // no gap within kMaxCountedBits
-    Broken, // a time no signal has (negative, not a number): the last bit is broken
 };
 
 // Reads the frame whose lead-in starts at d[i]. True with frame filled in;
@@ -136,21 +135,20 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
     {
         const double longAt = firstUnit * kLongBurstMinUnits, gapAt = firstUnit * kGapMinUnits,
                      strayBelow = firstUnit * kStrayPulseMaxUnits;
-        while (k + 1 < n) {
+        bool ended = false;
+        // Times no signal has (negative, not a number) are not looked for
+        // here: they fail the windows below, or make a unit outside them.
+        while (k + 1 < n && pairs <= std::size_t(kMaxCountedBits)) {
             const double on = d[k], off = d[k + 1];
-            if (!(on >= 0 && off >= 0 && on + off <= 2 * kLongestTimeUs)) {
-                ++bits;
-                end = End::Broken;
-                break;
-            }
             if (off >= gapAt) {
-                if (bits > 0 && on < strayBelow) {
+                if (pairs > 0 && on < strayBelow) {
                     end = End::Stray;
                 } else {
-                    ++bits;
                     end = End::Gap;
                     k += 2;
+                    bits = 1;
                 }
+                ended = true;
                 break;
             }
             const bool one = on >= longAt;
@@ -160,21 +158,19 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
             least = std::min(least, sample);
             most = std::max(most, sample);
             ++pairs;
-            ++bits;
             k += 2;
-            if (bits > kMaxCountedBits) {
-                end = End::TooLong;
-                break;
-            }
         }
-        if (k + 1 == n) { // the signal ends on an on time
-            if (bits > 0 && d[k] < strayBelow) {
+        if (!ended && k + 1 < n) {
+            end = End::TooLong;
+        } else if (!ended && k + 1 == n) { // the signal ends on an on time
+            if (pairs > 0 && d[k] < strayBelow) {
                 end = End::Stray;
             } else {
-                ++bits;
-                end = IsTime(d[k]) ? End::SignalAfterOn : End::Broken;
+                end = End::SignalAfterOn;
+                bits = 1;
             }
         }
+        bits += int(pairs);
     }
 
     // A cut end is no end of a frame: the cut falls inside the bit after
@@ -187,9 +183,18 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
     // be a lead-in the failed one swallowed.
     next = cut ? n : i + 2;
 
+    // 1 / (count - 2) for every count of samples a frame can give, so that
+    // the mean takes no division.
+    static constexpr auto kShares = [] {
+        std::array<double, kMaxCountedBits + 3> shares {};
+        for (std::size_t count = 0; count < shares.size(); ++count)
+            shares[count]
+                = count < 3 ? 1.0 / double(count == 0 ? 1 : count) : 1.0 / double(count - 2);
+        return shares;
+    }();
     auto trimmedMean = [&] {
         const std::size_t count = pairs + 1;
-        return count < 3 ? sum / double(count) : (sum - least - most) / double(count - 2);
+        return (count < 3 ? sum : sum - least - most) * kShares[count];
     };
     double unit = trimmedMean();
     Failure failure;
@@ -201,7 +206,7 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
     for (int round = 0;; ++round) {
         failure = Failure {};
         failure.unit = unit;
-        if (unit < kMinUnitUs || unit > kMaxUnitUs) {
+        if (!(unit >= kMinUnitUs && unit <= kMaxUnitUs)) {
             failure.kind = Failure::Kind::UnitRange;
             failure.progress = 0;
             scan.Failed(failure);
@@ -467,6 +472,12 @@ void Refuse(std::span<const double> once, std::span<const double> repeat, const 
 bool Decide(std::size_t first, std::size_t last, Decoded &into)
 {
     const auto &frames = into.frames;
+    if (last - first == 1) { // the usual Pronto code: one repeated frame
+        into.key = frames[first].key;
+        if (frames[first].unitUs < kUsualMinUnitUs || frames[first].unitUs > kUsualMaxUnitUs)
+            AppendNote(into.note, messages::UnusualUnit(frames[first].unitUs));
+        return true;
+    }
     // Boyer-Moore's vote, then a count to confirm it.
     std::size_t candidate = first, lead = 0;
     for (std::size_t f = first; f < last; ++f) {

@@ -86,8 +86,6 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 bool Refuse(ProntoSignal &into, std::string reason)
 {
     into.reason = std::move(reason);
-    if (into.promisedWords == 0)
-        into.durationsUs.clear();
     return false;
 }
 
@@ -99,6 +97,7 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
     into.words = 0;
     into.promisedWords = 0;
     into.onceLength = 0;
+    into.length = 0;
     into.wellFormed = false;
     into.cutShort = false;
     into.reason.clear();
@@ -109,31 +108,39 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
     double countUs = 0;
     double *out = nullptr;
     std::size_t stored = 0, room = 0;
-    std::size_t at = SkipBlanks(text, 0);
+    std::size_t at = 0;
     auto notHex = [&] {
         into.words = words;
-        into.durationsUs.resize(stored);
+        into.length = stored;
         const std::size_t end = WordEnd(text, at);
         return Refuse(into, messages::WordNotHex(words, text.substr(at, end - at)));
     };
-    while (at < n) {
-        // The durations, as long as they come in the usual layout: four
-        // digits and one space.
-        while (stored < room && n - at > 4 && text[at + 4] == ' ') {
-            const int a = kHexValues[Byte(text, at)], b = kHexValues[Byte(text, at + 1)],
-                      c = kHexValues[Byte(text, at + 2)], d = kHexValues[Byte(text, at + 3)];
-            if ((a | b | c | d) < 0)
-                break;
-            out[stored++] = double((a << 12) | (b << 8) | (c << 4) | d) * countUs;
+    // Four digits and one space, as nearly every code is written: one
+    // table look-up a digit and no other test.
+    auto usualWord = [&](int &value) {
+        if (n - at <= 4 || text[at + 4] != ' ')
+            return false;
+        const int a = kHexValues[Byte(text, at)], b = kHexValues[Byte(text, at + 1)],
+                  c = kHexValues[Byte(text, at + 2)], d = kHexValues[Byte(text, at + 3)];
+        value = (a << 12) | (b << 8) | (c << 4) | d;
+        return (a | b | c | d) >= 0;
+    };
+    while (true) {
+        int value;
+        while (stored < room && usualWord(value)) {
+            out[stored++] = double(value) * countUs;
             ++words;
             at += 5;
-            if (at < n && kHexValues[Byte(text, at)] < 0)
-                at = SkipBlanks(text, at);
         }
+        // Any other word, and the blanks before it.
+        at = SkipBlanks(text, at);
         if (at >= n)
             break;
-        // Any other word.
-        const int value = HexWordAt(text, at);
+        std::size_t next = at + 5;
+        if (!usualWord(value)) {
+            value = HexWordAt(text, at);
+            next = at + 4;
+        }
         ++words;
         if (value < 0)
             return notHex();
@@ -158,17 +165,18 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
                 countUs = header[1] * kProntoCountUsPerCarrierWord;
                 into.onceLength = 2 * std::size_t(header[2]);
                 into.promisedWords = 4 + 2 * (std::size_t(header[2]) + header[3]);
-                // Sized once for the most the text can hold, which a header
+                // Sized for the most the text can hold, which a header
                 // cannot make larger.
                 room = std::min(into.promisedWords - 4, (n - at) / 2 + 1);
-                into.durationsUs.resize(room);
-                out = into.durationsUs.data();
+                if (into.storage.size() < room)
+                    into.storage.resize(room);
+                out = into.storage.data();
             }
         }
-        at = SkipBlanks(text, at + 4);
+        at = std::min(next, n);
     }
     into.words = words;
-    into.durationsUs.resize(stored);
+    into.length = stored;
     if (words == 0)
         return Refuse(into, messages::EmptyText());
     if (words < 4)

@@ -30,24 +30,29 @@ struct ProntoSignal
     unsigned carrierWord = 0; // word 2
     std::size_t words = 0; // words in the text
     std::size_t promisedWords = 0; // 4 + 2 x (word 3 + word 4); 0 before the header
-    // The counts in us, the once part then the repeat part; for a text cut
-    // short, as many as it holds.
-    std::vector<double> durationsUs;
     std::size_t onceLength = 0; // durations of the once part
+    std::size_t length = 0; // durations in all
     bool wellFormed = false;
     // A well-formed text with fewer words than its header promises: its
     // durations are kept, so that the decoder can say where the cut falls.
     bool cutShort = false;
     std::string reason; // why not well-formed; empty otherwise
 
-    [[nodiscard]] std::span<const double> once() const
+    // The counts in us, the once part then the repeat part; for a text cut
+    // short, as many as it holds.
+    [[nodiscard]] std::span<const double> durationsUs() const
     {
-        return std::span<const double>(durationsUs).first(onceLength);
+        return std::span<const double>(storage).first(length);
     }
+    [[nodiscard]] std::span<const double> once() const { return durationsUs().first(onceLength); }
     [[nodiscard]] std::span<const double> repeat() const
     {
-        return std::span<const double>(durationsUs).subspan(onceLength);
+        return durationsUs().subspan(onceLength);
     }
+    // Where the durations are written: it only grows, so that a record
+    // reused from code to code neither allocates nor clears it again.
+    std::vector<double> storage;
+
     [[nodiscard]] double carrierHz() const
     {
         return carrierWord == 0 ? 0 : 1e6 / (carrierWord * kProntoCountUsPerCarrierWord);
