@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/allocation_count.h"
+
 namespace timing {
 namespace {
 
@@ -147,6 +149,29 @@ TEST(DecodePronto, LearnedAnd38KhzCodes)
         const ProntoDecoding decoding = DecodePronto(c.text);
         EXPECT_EQ(decoding.decoded.key, c.key) << c.what << ": " << decoding.decoded.reason;
     }
+}
+
+// Lists of keys read one after another into one record: once it has held
+// the longest code, a well-formed key allocates nothing, whether it decodes
+// or not.
+TEST(DecodePronto, NothingAllocatedPerKeyOnceWarm)
+{
+    const std::string longest = testing::ProntoText(0x6D, testing::Frames({20, 4, 48, 64}),
+                                                    testing::Frames({20, 4, 48, 64}, 2));
+    const std::string texts[]
+        = {std::string("Power\t") + std::string(k12Bit),
+           testing::ProntoText(0x67, {}, testing::Frames({15, 16, 1, 26})), longest};
+    ProntoDecoding decoding;
+    for (const std::string &text : texts)
+        DecodePronto(SplitListLine(text)->code, decoding);
+    const std::size_t before = testing::AllocationCount();
+    for (int round = 0; round < 3; ++round) {
+        for (const std::string &text : texts) {
+            DecodePronto(SplitListLine(text)->code, decoding);
+            EXPECT_TRUE(decoding.decoded.decoded()) << decoding.decoded.reason;
+        }
+    }
+    EXPECT_EQ(testing::AllocationCount() - before, 0u);
 }
 
 TEST(ListLine, NameBeforeTheCode)
