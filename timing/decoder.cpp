@@ -309,7 +309,7 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
             for (std::size_t p = 0; p < pairs; ++p) {
                 const double pairOn = bitPairs[2 * p];
                 const bool isOne = pairOn >= longAt;
-                longMask |= std::uint64_t(isOne) << p;
+                longMask |= std::uint64_t(isOne) << (p & 63);
                 const double sample
                     = (pairOn + bitPairs[2 * p + 1]) * (isOne ? kPerOnePair : kPerZeroPair);
                 sum += sample;
