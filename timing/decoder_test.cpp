@@ -391,16 +391,39 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
     }
 }
 
+// A whole capture at another unit (x4.2 is one seen in public test
+// material) still decodes, with a note when far from Sony's 600 us; past the
+// range read at all, it is refused.
 TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
 {
-    std::vector<double> signal;
-    AppendFrame(k12, signal, 4.2 * 600);
-    const Decoded decoded = DecodeSirc(signal);
-    ASSERT_TRUE(decoded.decoded()) << decoded.reason;
-    EXPECT_EQ(*decoded.key, k12);
-    EXPECT_EQ(decoded.note,
-              "the signal's unit is 2.5 ms, 4.2 times Sony's 0.6 ms: read as a "
-              "capture stretched as a whole");
+    struct Case
+    {
+        double scale;
+        bool decoded;
+        std::string note;
+    };
+    const Case cases[] = {
+        {4.2, true,
+         "the signal's unit is 2.5 ms, 4.2 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
+        {0.55, true,
+         "the signal's unit is 0.3 ms, 0.6 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
+        {1.2, true, ""},
+        {0.85, true, ""},
+        {5.5, false, ""},
+        {0.4, false, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> signal;
+        AppendFrame(k12, signal, c.scale * 600);
+        const Decoded decoded = DecodeSirc(signal);
+        EXPECT_EQ(decoded.decoded(), c.decoded) << c.scale << ": " << decoded.reason;
+        if (c.decoded) {
+            EXPECT_EQ(decoded.key, k12) << c.scale;
+            EXPECT_EQ(decoded.note, c.note) << c.scale;
+        }
+    }
 }
 
 TEST(DecodeSirc, AReusedRecordKeepsNothingOfTheLastSignal)

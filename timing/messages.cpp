@@ -193,7 +193,7 @@ std::string UnusualUnit(double unitUs)
     const auto written = std::to_chars(ratio, ratio + sizeof ratio, unitUs / sirc::kNominalUnitUs,
                                        std::chars_format::fixed, 1);
     return Format("the signal's unit is %1 ms, %2 times Sony's %3 ms: read as a capture stretched "
-                  "as a whole",
+                  "or squeezed as a whole",
                   {Milliseconds(unitUs), std::string_view(ratio, std::size_t(written.ptr - ratio)),
                    Milliseconds(sirc::kNominalUnitUs)});
 }
