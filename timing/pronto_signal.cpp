@@ -54,6 +54,9 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 
 [[nodiscard]] std::size_t SkipBlanks(std::string_view text, std::size_t at)
 {
+    // Most often there is none: a printable ASCII character is no blank.
+    if (at < text.size() && Byte(text, at) > ' ' && Byte(text, at) < 0x7F)
+        return at;
     while (at < text.size()) {
         const std::size_t blank = BlankAt(text, at);
         if (blank == 0)
