@@ -1,0 +1,65 @@
+// The timing decoder on a list's path: one Pronto key, as a UTF-8 line holds
+// it, read to durations and decoded into a record reused from key to key.
+// Built into bench_core, beside the least-work baseline it is held to.
+#include "pronto_signal.h"
+#include "testing/sirc_pronto.h"
+#include "utf8.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const std::string k12BitText = conversion::ToUtf8(conversion::testing::SircPronto({12, 21, 1}));
+const std::string k20BitText
+    = conversion::ToUtf8(conversion::testing::SircPronto({20, 100, 26, 73}));
+
+void Timing(benchmark::State &state, const std::string &text)
+{
+    timing::ProntoDecoding decoding;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text.data());
+        timing::DecodePronto(text, decoding);
+        benchmark::DoNotOptimize(decoding.decoded.key);
+    }
+    if (!decoding.decoded.decoded())
+        state.SkipWithError("the decoder gave no key");
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_Timing12Bit(benchmark::State &state)
+{
+    Timing(state, k12BitText);
+}
+BENCHMARK(BM_Timing12Bit);
+
+void BM_Timing20Bit(benchmark::State &state)
+{
+    Timing(state, k20BitText);
+}
+BENCHMARK(BM_Timing20Bit);
+
+// The two halves: the text to durations, and the durations to the key.
+void BM_TimingReadOnly20Bit(benchmark::State &state)
+{
+    timing::ProntoSignal signal;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(k20BitText.data());
+        timing::ReadPronto(k20BitText, signal);
+        benchmark::DoNotOptimize(signal.storage.data());
+    }
+}
+BENCHMARK(BM_TimingReadOnly20Bit);
+
+void BM_TimingDecodeOnly20Bit(benchmark::State &state)
+{
+    timing::ProntoSignal signal;
+    timing::ReadPronto(k20BitText, signal);
+    timing::Decoded decoded;
+    for (auto _ : state) {
+        timing::DecodeSirc(signal.once(), signal.repeat(), decoded);
+        benchmark::DoNotOptimize(decoded.key);
+    }
+}
+BENCHMARK(BM_TimingDecodeOnly20Bit);
+
+} // namespace

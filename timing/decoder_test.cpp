@@ -1,0 +1,452 @@
+#include "decoder.h"
+
+#include "testing/sirc_signal.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace timing {
+namespace {
+
+using conversion::SircKey;
+using testing::AppendFrame;
+using testing::Frames;
+
+const SircKey k12 {12, 1, 0, 21}; // 12-bit, device 1, function 21
+const SircKey k15 {15, 16, 1, 26}; // 15-bit, frame device 48
+const SircKey k20 {20, 26, 73, 21};
+const SircKey kOther12 {12, 1, 0, 22};
+
+TEST(DecodeSirc, ReadsEachBitCountAndField)
+{
+    const SircKey keys[] = {k12,
+                            k15,
+                            k20,
+                            {12, 31, 0, 127},
+                            {15, 31, 7, 127},
+                            {20, 31, 255, 127},
+                            {12, 0, 0, 0},
+                            {20, 4, 48, 64}};
+    for (const SircKey &key : keys) {
+        SCOPED_TRACE(::testing::PrintToString(key));
+        const std::vector<double> signal = Frames(key);
+        const Decoded decoded = DecodeSirc(signal);
+        ASSERT_TRUE(decoded.decoded()) << decoded.reason;
+        EXPECT_EQ(*decoded.key, key);
+        ASSERT_EQ(decoded.frames.size(), 1u);
+        const SircFrame &frame = decoded.frames[0];
+        EXPECT_EQ(frame.bits, key.bits);
+        EXPECT_EQ(frame.start, 0u);
+        EXPECT_EQ(frame.length, signal.size());
+        EXPECT_DOUBLE_EQ(frame.unitUs, 600);
+        EXPECT_NEAR(frame.largestDeviationUs, 0, 1e-9);
+        EXPECT_TRUE(decoded.reason.empty());
+        EXPECT_TRUE(decoded.note.empty());
+    }
+}
+
+TEST(DecodeSirc, ReportsHowWellAFrameFits)
+{
+    std::vector<double> signal = Frames(k12);
+    signal[4] += 90; // bit 2, a 0, 690 us on
+    const Decoded decoded = DecodeSirc(signal);
+    ASSERT_TRUE(decoded.decoded()) << decoded.reason;
+    EXPECT_DOUBLE_EQ(decoded.frames[0].unitUs, 600);
+    EXPECT_DOUBLE_EQ(decoded.frames[0].largestDeviationUs, 90);
+    EXPECT_DOUBLE_EQ(decoded.frames[0].largestDeviationOfUnit, 0.15);
+}
+
+// The windows at the three carriers of Sony codes, in counts of each: the
+// last count inside each edge decodes, the first outside is refused. At
+// 0067 and 0068 the unit is 0018 counts, at 006D 0017; a window is the
+// nominal time +-30 %, and the frame's unit is its own, so one burst at an
+// edge does not move it.
+TEST(DecodeSirc, ClassEdgesAtEachCarrier)
+{
+    enum Burst { LeadInOn, LeadInOff, ZeroOn, OneOn, BitOff };
+    struct Edge
+    {
+        Burst burst;
+        unsigned inside, outside; // counts
+    };
+    struct Carrier
+    {
+        unsigned word, unit;
+        std::vector<Edge> edges;
+    };
+    const std::vector<Edge> at24
+        = {{LeadInOn, 0x44, 0x43},  {LeadInOn, 0x7C, 0x7D}, {LeadInOff, 0x11, 0x10},
+           {LeadInOff, 0x1F, 0x20}, {ZeroOn, 0x11, 0x10},   {ZeroOn, 0x1F, 0x20},
+           {OneOn, 0x22, 0x21},     {OneOn, 0x3E, 0x3F},    {BitOff, 0x11, 0x10},
+           {BitOff, 0x1F, 0x20}};
+    const Carrier carriers[] = {
+        {0x67, 24, at24},
+        {0x68, 24, at24},
+        {0x6D,
+         23,
+         {{LeadInOn, 0x41, 0x40},
+          {LeadInOn, 0x77, 0x78},
+          {LeadInOff, 0x11, 0x10},
+          {LeadInOff, 0x1D, 0x1E},
+          {ZeroOn, 0x11, 0x10},
+          {ZeroOn, 0x1D, 0x1E},
+          {OneOn, 0x21, 0x20},
+          {OneOn, 0x3B, 0x3C},
+          {BitOff, 0x11, 0x10},
+          {BitOff, 0x1D, 0x1E}}},
+    };
+    // Function 21, device 1: bit 1 is a 1, bit 2 a 0.
+    for (const Carrier &carrier : carriers) {
+        const double countUs = carrier.word * kProntoCountUsPerCarrierWord;
+        std::vector<double> nominal;
+        AppendFrame(k12, nominal, carrier.unit * countUs);
+        for (const Edge &edge : carrier.edges) {
+            const std::size_t at = edge.burst == LeadInOn ? 0
+                : edge.burst == LeadInOff                 ? 1
+                : edge.burst == OneOn                     ? 2
+                : edge.burst == ZeroOn                    ? 4
+                                                          : 3;
+            for (const bool inside : {true, false}) {
+                SCOPED_TRACE(testing::Hex4(carrier.word) + " burst " + std::to_string(at)
+                             + (inside ? " inside " : " outside ")
+                             + testing::Hex4(inside ? edge.inside : edge.outside));
+                std::vector<double> signal = nominal;
+                signal[at] = (inside ? edge.inside : edge.outside) * countUs;
+                const Decoded decoded = DecodeSirc(signal);
+                if (inside) {
+                    ASSERT_TRUE(decoded.decoded()) << decoded.reason;
+                    EXPECT_EQ(*decoded.key, k12);
+                } else {
+                    EXPECT_FALSE(decoded.decoded());
+                    EXPECT_FALSE(decoded.reason.empty());
+                    EXPECT_NE(decoded.refusal, Refusal::None);
+                }
+            }
+        }
+    }
+}
+
+// Learned codes as real remotes and receivers give them: each burst off by
+// up to 15 %, the whole signal stretched or squeezed by up to 10 %, through
+// a Pronto text at each carrier (which rounds to counts) and as durations.
+TEST(DecodeSirc, JitterAndStretch)
+{
+    std::mt19937 random(16);
+    std::uniform_int_distribution<unsigned> byte(0, 255);
+    std::uniform_real_distribution<double> stretch(-0.10, 0.10);
+    const int bitCounts[] = {12, 15, 20};
+    for (int i = 0; i < 600; ++i) {
+        const int bits = bitCounts[i % 3];
+        const SircKey key
+            = conversion::KeyFromFrame(bits, byte(random) & (bits == 15 ? 0xFF : 0x1F),
+                                       bits == 20 ? byte(random) : 0, byte(random) & 0x7F);
+        std::vector<double> signal = Frames(key, 1 + i % 3);
+        testing::Distort(signal, 0.15, stretch(random), random);
+        SCOPED_TRACE(::testing::PrintToString(key));
+        const Decoded decoded = DecodeSirc(signal);
+        ASSERT_TRUE(decoded.decoded()) << decoded.reason;
+        EXPECT_EQ(*decoded.key, key);
+        EXPECT_EQ(decoded.frames.size(), std::size_t(1 + i % 3));
+        EXPECT_TRUE(decoded.note.empty()) << decoded.note;
+        for (const unsigned carrier : {0x67u, 0x68u, 0x6Du}) {
+            const ProntoDecoding pronto = DecodePronto(testing::ProntoText(carrier, {}, signal));
+            ASSERT_TRUE(pronto.decoded.decoded()) << pronto.decoded.reason;
+            EXPECT_EQ(*pronto.decoded.key, key);
+        }
+    }
+}
+
+TEST(DecodeSirc, SkipsJunkAndIgnoresAStrayPulse)
+{
+    // A short burst and a 13 ms gap before the first lead-in; a 26 us pulse
+    // after the last bit, before the gap; then a second frame.
+    std::vector<double> signal = {180, 13000};
+    AppendFrame(k15, signal);
+    const double gap = signal.back();
+    signal.back() = 600;
+    signal.push_back(26);
+    signal.push_back(gap);
+    const std::size_t second = signal.size();
+    AppendFrame(k15, signal);
+    signal.back() = 580; // the capture ends on a short off time, then a stray pulse
+    signal.push_back(30);
+    const Decoded decoded = DecodeSirc(signal);
+    ASSERT_TRUE(decoded.decoded()) << decoded.reason;
+    EXPECT_EQ(*decoded.key, k15);
+    ASSERT_EQ(decoded.frames.size(), 2u);
+    EXPECT_EQ(decoded.frames[0].start, 2u);
+    EXPECT_EQ(decoded.frames[1].start, second);
+    EXPECT_TRUE(decoded.note.empty()) << decoded.note;
+
+    // A capture that ends on its last on time.
+    std::vector<double> ending = Frames(k20);
+    ending.pop_back();
+    EXPECT_EQ(DecodeSirc(ending).key, k20);
+}
+
+TEST(DecodeSirc, SeveralFrames)
+{
+    struct Case
+    {
+        std::vector<SircKey> frames;
+        std::optional<SircKey> key;
+        std::string noteOrReason;
+    };
+    const SircKey kThird {12, 1, 0, 23};
+    const Case cases[] = {
+        {{k12, k12, k12}, k12, ""},
+        {{k12, k12, kOther12},
+         k12,
+         "frame 3 of 3 is Sony 12, 1, function 22, not Sony 12, 1, function 21 as the majority"},
+        {{kOther12, k20, k20, k20},
+         k20,
+         "frame 1 of 4 is Sony 12, 1, function 22, not Sony 20, 26.73, function 21 as the "
+         "majority"},
+        {{k12, kOther12},
+         std::nullopt,
+         "the frames disagree and no key is in the majority: frame 1 is Sony 12, 1, function 21, "
+         "frame 2 is Sony 12, 1, function 22"},
+        {{k12, kOther12, kThird},
+         std::nullopt,
+         "the frames disagree and no key is in the majority: "
+         "frame 1 is Sony 12, 1, function 21, frame 2 is "
+         "Sony 12, 1, function 22, frame 3 is Sony 12, 1, "
+         "function 23"},
+        {{k12, kOther12, kOther12, k12}, std::nullopt, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> signal;
+        for (const SircKey &key : c.frames)
+            AppendFrame(key, signal);
+        const Decoded decoded = DecodeSirc(signal);
+        EXPECT_EQ(decoded.key, c.key);
+        EXPECT_EQ(decoded.frames.size(), c.frames.size());
+        if (!c.noteOrReason.empty()) {
+            EXPECT_EQ(c.key ? decoded.note : decoded.reason, c.noteOrReason);
+        }
+        if (!c.key) {
+            EXPECT_EQ(decoded.refusal, Refusal::NoMajority);
+        }
+    }
+}
+
+TEST(DecodeSirc, OncePartBeforeTheRepeat)
+{
+    const std::vector<double> frame = Frames(k12);
+    struct Case
+    {
+        std::vector<double> once, repeat;
+        std::optional<SircKey> key;
+        std::string note;
+    };
+    std::vector<double> startUp = {2400, 600, 1200, 600, 600, 25000}; // a lead-in and two bits
+    std::vector<double> junkAndFrame = {300, 9000};
+    junkAndFrame.insert(junkAndFrame.end(), frame.begin(), frame.end());
+    const Case cases[] = {
+        {{}, frame, k12, ""},
+        {startUp, frame, k12, ""},
+        {junkAndFrame, frame, k12, ""},
+        {Frames(kOther12), frame, k12,
+         "frame 1, in the once part, is Sony 12, 1, function 22, not Sony 12, 1, function 21 as "
+         "the repeat part"},
+        {frame, startUp, k12, "the repeat part holds no SIRC frame, the key is the once part's"},
+        {frame, {}, k12, ""},
+        {startUp, {}, std::nullopt, ""},
+    };
+    for (const Case &c : cases) {
+        Decoded decoded;
+        DecodeSirc(c.once, c.repeat, decoded);
+        EXPECT_EQ(decoded.key, c.key) << decoded.reason;
+        EXPECT_EQ(decoded.note, c.note);
+    }
+    // Frames are numbered and placed across both parts.
+    Decoded decoded;
+    DecodeSirc(junkAndFrame, frame, decoded);
+    ASSERT_EQ(decoded.frames.size(), 2u);
+    EXPECT_EQ(decoded.frames[0].start, 2u);
+    EXPECT_FALSE(decoded.frames[0].repeatPart);
+    EXPECT_EQ(decoded.frames[1].start, junkAndFrame.size());
+    EXPECT_TRUE(decoded.frames[1].repeatPart);
+}
+
+// Other protocols' timings, as their definitions give them.
+std::vector<double> Nec(unsigned address, unsigned command, bool withRepeat)
+{
+    std::vector<double> out = {9000, 4500};
+    const std::uint32_t value
+        = address | (~address & 0xFF) << 8 | command << 16 | (~command & 0xFF) << 24;
+    for (int bit = 0; bit < 32; ++bit) {
+        out.push_back(562.5);
+        out.push_back(value >> bit & 1 ? 1687.5 : 562.5);
+    }
+    out.push_back(562.5);
+    out.push_back(40000);
+    if (withRepeat)
+        out.insert(out.end(), {9000, 2250, 562.5, 96000});
+    return out;
+}
+
+// Bi-phase: each bit two half-bits of opposite level, merged where they meet.
+std::vector<double> BiPhase(const std::vector<std::pair<bool, double>> &halves)
+{
+    std::vector<double> out;
+    bool level = false; // off before the signal
+    for (const auto &[on, us] : halves) {
+        if (out.empty() && !on)
+            continue; // a signal starts on its first on time
+        if (!out.empty() && on == level)
+            out.back() += us;
+        else
+            out.push_back(us);
+        level = on;
+    }
+    if (level)
+        out.push_back(90000);
+    else
+        out.back() += 90000;
+    return out;
+}
+
+std::vector<double> Rc5(unsigned address, unsigned command)
+{
+    constexpr double kHalf = 889;
+    const unsigned value = 0b11u << 12 | address << 6 | command; // 2 start bits, toggle 0
+    std::vector<std::pair<bool, double>> halves;
+    for (int bit = 13; bit >= 0; --bit) {
+        const bool one = value >> bit & 1; // a 1 is off then on
+        halves.push_back({!one, kHalf});
+        halves.push_back({one, kHalf});
+    }
+    return BiPhase(halves);
+}
+
+std::vector<double> Rc6(unsigned address, unsigned command)
+{
+    constexpr double kT = 444;
+    std::vector<std::pair<bool, double>> halves = {{true, 6 * kT}, {false, 2 * kT}};
+    auto bit = [&halves](bool one, double length) { // a 1 is on then off
+        halves.push_back({one, length});
+        halves.push_back({!one, length});
+    };
+    bit(true, kT); // start bit
+    for (int i = 0; i < 3; ++i)
+        bit(false, kT); // mode 0
+    bit(false, 2 * kT); // toggle, twice as long
+    for (int i = 7; i >= 0; --i)
+        bit(address >> i & 1, kT);
+    for (int i = 7; i >= 0; --i)
+        bit(command >> i & 1, kT);
+    return BiPhase(halves);
+}
+
+TEST(DecodeSirc, RefusesWhatIsNotSirc)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<double> signal;
+        std::string reason; // the whole reason, where it is given
+    };
+    std::vector<double> thirteen = Frames({20, 1, 0, 21});
+    thirteen.erase(thirteen.begin() + 2 * 13 + 1, thirteen.end() - 1);
+    std::vector<double> eight = Frames(k12);
+    eight.erase(eight.begin() + 2 * 8 + 1, eight.end() - 1);
+    std::vector<double> badBit = Frames(k12);
+    badBit[2 + 2 * 4] = 1900; // bit 5
+    std::vector<double> badOff = Frames(k12);
+    badOff[3 + 2 * 6] = 1500; // after bit 7
+    const Case cases[] = {
+        {"NEC", Nec(0x04, 0x08, false),
+         "the lead-in is 9.0 ms on, 4.5 ms off: not a Sony SIRC code"},
+        {"NEC with its repeat code", Nec(0x04, 0x08, true),
+         "the lead-in is 9.0 ms on, 4.5 ms off: not a Sony SIRC code"},
+        {"RC5", Rc5(5, 53),
+         "the signal has no lead-in, its longest burst is 1.8 ms on: not a Sony SIRC code"},
+        {"RC6", Rc6(4, 12), ""},
+        {"13 bits", thirteen, "the frame has 13 bits, not 12, 15 or 20: not a Sony SIRC code"},
+        {"8 bits", eight, "the frame has 8 bits, not 12, 15 or 20: not a Sony SIRC code"},
+        {"a bit of 1.9 ms", badBit,
+         "bit 5 of the frame is 1.9 ms on, neither a 0 (0.6 ms) nor a 1 (1.2 ms): not a Sony "
+         "SIRC code"},
+        {"an off time of 1.5 ms", badOff,
+         "bit 7 of the frame is followed by 1.5 ms off, neither the 0.6 ms between bits nor the "
+         "gap after a frame: not a Sony SIRC code"},
+        {"a lead-in alone",
+         {2400, 600},
+         "the lead-in is followed by no bits: not a Sony SIRC code"},
+        {"nothing", {}, "the signal holds no durations"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Decoded decoded = DecodeSirc(c.signal);
+        EXPECT_FALSE(decoded.decoded());
+        EXPECT_TRUE(decoded.frames.empty());
+        if (!c.reason.empty()) {
+            EXPECT_EQ(decoded.reason, c.reason);
+        }
+        EXPECT_NE(decoded.refusal, Refusal::None);
+        EXPECT_TRUE(decoded.reason.ends_with("not a Sony SIRC code") || c.signal.empty())
+            << decoded.reason;
+    }
+}
+
+// A whole capture at another unit (x4.2 is one seen in public test
+// material) still decodes, with a note when far from Sony's 600 us; past the
+// range read at all, it is refused.
+TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
+{
+    struct Case
+    {
+        double scale;
+        bool decoded;
+        std::string note;
+    };
+    const Case cases[] = {
+        {4.2, true,
+         "the signal's unit is 2.5 ms, 4.2 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
+        {0.55, true,
+         "the signal's unit is 0.3 ms, 0.6 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
+        {1.2, true, ""},
+        {0.85, true, ""},
+        {5.5, false, ""},
+        {0.4, false, ""},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> signal;
+        AppendFrame(k12, signal, c.scale * 600);
+        const Decoded decoded = DecodeSirc(signal);
+        EXPECT_EQ(decoded.decoded(), c.decoded) << c.scale << ": " << decoded.reason;
+        if (c.decoded) {
+            EXPECT_EQ(decoded.key, k12) << c.scale;
+            EXPECT_EQ(decoded.note, c.note) << c.scale;
+        }
+    }
+}
+
+TEST(DecodeSirc, AReusedRecordKeepsNothingOfTheLastSignal)
+{
+    Decoded decoded;
+    DecodeSirc(Nec(1, 2, false), decoded);
+    ASSERT_FALSE(decoded.decoded());
+    const std::vector<double> twoKeys = [] {
+        std::vector<double> out;
+        AppendFrame(k12, out);
+        AppendFrame(k12, out);
+        AppendFrame(kOther12, out);
+        return out;
+    }();
+    DecodeSirc(twoKeys, decoded);
+    ASSERT_TRUE(decoded.decoded());
+    EXPECT_TRUE(decoded.reason.empty());
+    EXPECT_EQ(decoded.refusal, Refusal::None);
+    DecodeSirc(Frames(k20), decoded);
+    EXPECT_EQ(decoded.key, k20);
+    EXPECT_EQ(decoded.frames.size(), 1u);
+    EXPECT_TRUE(decoded.note.empty());
+}
+
+} // namespace
+} // namespace timing

@@ -1,0 +1,248 @@
+#include "messages.h"
+
+#include "sirc_timing.h"
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+
+namespace timing::messages {
+
+namespace {
+
+std::string Number(std::size_t number)
+{
+    return std::to_string(number);
+}
+
+// The pattern with %1, %2 ... replaced by the arguments.
+std::string Format(std::string_view pattern, std::initializer_list<std::string_view> arguments)
+{
+    std::string out;
+    out.reserve(pattern.size() + 32);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9'
+            && std::size_t(pattern[i + 1] - '1') < arguments.size()) {
+            out += arguments.begin()[pattern[i + 1] - '1'];
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A word of the user's text as a message shows it: in curly quotes, at most
+// twelve bytes (cut where a character starts), control characters shown as
+// their pictures rather than acted on.
+std::string QuoteWord(std::string_view word)
+{
+    constexpr std::size_t kShown = 12;
+    std::string shown = "\u201C";
+    std::size_t end = word.size();
+    if (end > kShown) {
+        end = kShown;
+        while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80)
+            --end;
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c < 0x20) { // U+2400 + c: the control pictures
+            shown += "\xE2\x90";
+            shown += static_cast<char>(0x80 + c);
+        } else if (c == 0x7F) {
+            shown += "\u2421";
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    if (end < word.size())
+        shown += "\u2026";
+    return shown + "\u201D";
+}
+
+} // namespace
+
+std::string Milliseconds(double us)
+{
+    char buffer[32];
+    const double ms = std::isfinite(us) ? us / 1000 : 0;
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, ms, std::chars_format::fixed, 1);
+    return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("?");
+}
+
+std::string KeyName(const conversion::SircKey &key)
+{
+    std::string name = "Sony " + Number(std::size_t(key.bits)) + ", " + Number(key.device);
+    if (key.bits != 12)
+        name += "." + Number(key.second);
+    return name + ", function " + Number(key.function);
+}
+
+std::string EmptySignal()
+{
+    return "the signal holds no durations";
+}
+
+std::string LeadInNotSirc(double onUs, double offUs)
+{
+    return Format("the lead-in is %1 ms on, %2 ms off: not a Sony SIRC code",
+                  {Milliseconds(onUs), Milliseconds(offUs)});
+}
+
+std::string NoLeadIn(double longestOnUs)
+{
+    return Format("the signal has no lead-in, its longest burst is %1 ms on: not a Sony SIRC code",
+                  {Milliseconds(longestOnUs)});
+}
+
+std::string EndsInsideLeadIn(std::string_view what)
+{
+    return Format("the %1 ends inside the lead-in of the frame", {what});
+}
+
+std::string EndsInsideBit(std::string_view what, int bit)
+{
+    return Format("the %1 ends inside bit %2 of the frame", {what, Number(std::size_t(bit))});
+}
+
+std::string UnitOutOfRange(double unitUs)
+{
+    return Format(
+        "the frame's unit is %1 ms, outside the %2 to %3 ms a Sony SIRC code is read "
+        "at: not a Sony SIRC code",
+        {Milliseconds(unitUs), Milliseconds(sirc::kMinUnitUs), Milliseconds(sirc::kMaxUnitUs)});
+}
+
+std::string LeadInDoesNotFit(double onUs, double offUs, double unitUs)
+{
+    return Format("the lead-in, %1 ms on, %2 ms off, does not fit the frame's bits (a lead-in of "
+                  "%3 ms on, %4 ms off): not a Sony SIRC code",
+                  {Milliseconds(onUs), Milliseconds(offUs),
+                   Milliseconds(unitUs * sirc::kLeadInOnUnits),
+                   Milliseconds(unitUs * sirc::kLeadInOffUnits)});
+}
+
+std::string BitOnDoesNotFit(int bit, double onUs, double unitUs)
+{
+    return Format("bit %1 of the frame is %2 ms on, neither a 0 (%3 ms) nor a 1 (%4 ms): not a "
+                  "Sony SIRC code",
+                  {Number(std::size_t(bit)), Milliseconds(onUs),
+                   Milliseconds(unitUs * sirc::kZeroOnUnits),
+                   Milliseconds(unitUs * sirc::kOneOnUnits)});
+}
+
+std::string BitOffDoesNotFit(int bit, double offUs, double unitUs)
+{
+    return Format(
+        "bit %1 of the frame is followed by %2 ms off, neither the %3 ms between bits "
+        "nor the gap after a frame: not a Sony SIRC code",
+        {Number(std::size_t(bit)), Milliseconds(offUs), Milliseconds(unitUs * sirc::kBitOffUnits)});
+}
+
+std::string BitCount(int bits)
+{
+    if (bits == 0)
+        return "the lead-in is followed by no bits: not a Sony SIRC code";
+    if (bits < 0) // a frame that no gap ended within -bits bits
+        return Format("the frame has more than %1 bits, not 12, 15 or 20: not a Sony SIRC code",
+                      {Number(std::size_t(-bits))});
+    return Format("the frame has %1 %2, not 12, 15 or 20: not a Sony SIRC code",
+                  {Number(std::size_t(bits)), bits == 1 ? "bit" : "bits"});
+}
+
+std::string FrameIs(std::size_t frame, const conversion::SircKey &key)
+{
+    return Format("frame %1 is %2", {Number(frame), KeyName(key)});
+}
+
+std::string NoMajority(std::string_view framesAndKeys)
+{
+    return Format("the frames disagree and no key is in the majority: %1", {framesAndKeys});
+}
+
+std::string FrameDiffers(std::size_t frame, std::size_t frames, const conversion::SircKey &key,
+                         const conversion::SircKey &others)
+{
+    return Format("frame %1 of %2 is %3, not %4 as the majority",
+                  {Number(frame), Number(frames), KeyName(key), KeyName(others)});
+}
+
+std::string OnceFrameDiffers(std::size_t frame, const conversion::SircKey &key,
+                             const conversion::SircKey &repeat)
+{
+    return Format("frame %1, in the once part, is %2, not %3 as the repeat part",
+                  {Number(frame), KeyName(key), KeyName(repeat)});
+}
+
+std::string RepeatHoldsNoFrame()
+{
+    return "the repeat part holds no SIRC frame, the key is the once part's";
+}
+
+std::string MoreFramesDiffer(std::size_t count)
+{
+    return Format("%1 more %2 differ", {Number(count), count == 1 ? "frame" : "frames"});
+}
+
+std::string UnusualUnit(double unitUs)
+{
+    char ratio[16];
+    const auto written = std::to_chars(ratio, ratio + sizeof ratio, unitUs / sirc::kNominalUnitUs,
+                                       std::chars_format::fixed, 1);
+    return Format("the signal's unit is %1 ms, %2 times Sony's %3 ms: read as a capture stretched "
+                  "or squeezed as a whole",
+                  {Milliseconds(unitUs), std::string_view(ratio, std::size_t(written.ptr - ratio)),
+                   Milliseconds(sirc::kNominalUnitUs)});
+}
+
+std::string EmptyText()
+{
+    return "the text is empty";
+}
+
+std::string ShortHeader(std::size_t words)
+{
+    return Format("the text has %1 %2, fewer than the 4 of a Pronto header",
+                  {Number(words), words == 1 ? "word" : "words"});
+}
+
+std::string WordNotHex(std::size_t word, std::string_view found)
+{
+    return Format("word %1 is %2, not four hexadecimal digits", {Number(word), QuoteWord(found)});
+}
+
+std::string NotLearned(std::string_view word1)
+{
+    return Format("word 1 is %1, not 0000: not a learned Pronto code", {word1});
+}
+
+std::string NoCarrier()
+{
+    return "word 2 is 0000: the code has no carrier frequency";
+}
+
+std::string NoPairs()
+{
+    return "words 3 and 4 are 0000: the code holds no signal";
+}
+
+std::string WordCount(std::size_t words, std::size_t promised)
+{
+    return Format("the text has %1 words, its header promises %2",
+                  {Number(words), Number(promised)});
+}
+
+std::string CutShort(std::string_view where, std::size_t words, std::size_t promised)
+{
+    return Format("%1 (%2)", {where, WordCount(words, promised)});
+}
+
+std::string NoProntoCode()
+{
+    return "the line holds no Pronto code (0000 and a carrier word)";
+}
+
+} // namespace timing::messages

@@ -1,0 +1,60 @@
+// Every sentence the timing decoder and the Pronto reader give, worded here
+// once. Each is a clause without a capital or a full stop, for a front end
+// to put after a key's name or in a table's note column. Times are in ms
+// with one decimal, written the same whatever the locale.
+#pragma once
+
+#include "sirc_key.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace timing::messages {
+
+// "Sony 12, 1, function 21"; "Sony 15, 16.1, function 26" (device and the
+// second field, as the code line holds them).
+[[nodiscard]] std::string KeyName(const conversion::SircKey &key);
+[[nodiscard]] std::string Milliseconds(double us);
+
+// The decoder.
+[[nodiscard]] std::string EmptySignal();
+[[nodiscard]] std::string LeadInNotSirc(double onUs, double offUs);
+[[nodiscard]] std::string NoLeadIn(double longestOnUs);
+[[nodiscard]] std::string EndsInsideLeadIn(std::string_view what);
+[[nodiscard]] std::string EndsInsideBit(std::string_view what, int bit);
+[[nodiscard]] std::string UnitOutOfRange(double unitUs);
+[[nodiscard]] std::string LeadInDoesNotFit(double onUs, double offUs, double unitUs);
+[[nodiscard]] std::string BitOnDoesNotFit(int bit, double onUs, double unitUs);
+[[nodiscard]] std::string BitOffDoesNotFit(int bit, double offUs, double unitUs);
+// A negative count -n: more than n bits, with no gap to end them.
+[[nodiscard]] std::string BitCount(int bits);
+// The nouns for the two above: what the durations came as.
+inline constexpr std::string_view kSignal = "signal";
+inline constexpr std::string_view kText = "text";
+
+// Several frames. A list of frames and their keys is built with these.
+[[nodiscard]] std::string FrameIs(std::size_t frame, const conversion::SircKey &key);
+[[nodiscard]] std::string NoMajority(std::string_view framesAndKeys);
+[[nodiscard]] std::string FrameDiffers(std::size_t frame, std::size_t frames,
+                                       const conversion::SircKey &key,
+                                       const conversion::SircKey &others);
+[[nodiscard]] std::string OnceFrameDiffers(std::size_t frame, const conversion::SircKey &key,
+                                           const conversion::SircKey &repeat);
+[[nodiscard]] std::string RepeatHoldsNoFrame();
+[[nodiscard]] std::string MoreFramesDiffer(std::size_t count);
+[[nodiscard]] std::string UnusualUnit(double unitUs);
+
+// The Pronto reader.
+[[nodiscard]] std::string EmptyText();
+[[nodiscard]] std::string ShortHeader(std::size_t words);
+[[nodiscard]] std::string WordNotHex(std::size_t word, std::string_view found);
+[[nodiscard]] std::string NotLearned(std::string_view word1);
+[[nodiscard]] std::string NoCarrier();
+[[nodiscard]] std::string NoPairs();
+[[nodiscard]] std::string WordCount(std::size_t words, std::size_t promised);
+// The decoder's "the text ends inside bit 9 of the frame" with the count.
+[[nodiscard]] std::string CutShort(std::string_view where, std::size_t words, std::size_t promised);
+[[nodiscard]] std::string NoProntoCode();
+
+} // namespace timing::messages

@@ -1,0 +1,64 @@
+// The timings of a Sony SIRC frame and how far a received burst may stray
+// from them: every constant the decoder reads, in one place, each with where
+// it comes from.
+#pragma once
+
+#include <array>
+
+namespace timing::sirc {
+
+// The unit T. Sony's frame as IRP writes it, {40k,600}<1,-1|2,-1>(4,-1,...):
+// T = 600 us, lead-in 4T on and 1T off, a 0 bit 1T on, a 1 bit 2T on, each
+// bit followed by 1T off. The frame's last off time is what is left of the
+// 45 ms from one frame's start to the next.
+inline constexpr double kNominalUnitUs = 600;
+inline constexpr double kLeadInOnUnits = 4;
+inline constexpr double kLeadInOffUnits = 1;
+inline constexpr double kZeroOnUnits = 1;
+inline constexpr double kOneOnUnits = 2;
+inline constexpr double kBitOffUnits = 1;
+inline constexpr double kFramePeriodUs = 45000;
+
+// The bit counts of the keys of these remotes. Sony8 and SonyDSP exist but
+// are no key of theirs, so any other count is not a key.
+inline constexpr std::array<int, 3> kBitCounts = {12, 15, 20};
+inline constexpr int kMaxBits = 20;
+
+// How far a burst may be from its nominal time, as a fraction of that time:
+// IrpTransmogrifier's relative tolerance for Sony (its 100 us absolute
+// tolerance is the narrower of the two for every SIRC burst, so it never
+// decides). At T = 600 us that reads a 0 for 420-780 us and a 1 for
+// 840-1560 us, wider than Flipper's 120 us, which real learned codes with 0
+// bursts of 542-700 us and 1 bursts of 1150-1353 us need.
+inline constexpr double kTolerance = 0.30;
+
+// The unit is estimated from each frame, so that a capture stretched or
+// squeezed as a whole still decodes; these bound what is read as a frame at
+// all. Half to five times the nominal unit takes in a capture with every time
+// x4.2 (seen in public test material); NEC's lead-in, 9 ms on and 4.5 ms off,
+// has the wrong shape at any unit.
+inline constexpr double kMinUnitUs = 0.5 * kNominalUnitUs;
+inline constexpr double kMaxUnitUs = 5 * kNominalUnitUs;
+// Outside this the key is still given, with a note that the capture looks
+// stretched: the field's absolute windows (Flipper's lead-in 2400 +- 200 us)
+// hold a unit within about 8 % of 600 us, and jitter moves a frame's
+// estimate by a few per cent more.
+inline constexpr double kUsualMinUnitUs = 0.8 * kNominalUnitUs;
+inline constexpr double kUsualMaxUnitUs = 1.25 * kNominalUnitUs;
+
+// An off time this long (in units) ends a frame: longer than any off time
+// inside a frame (1T), shorter than the least a 45 ms period leaves after the
+// longest frame (20 ones: 65T = 39 ms, leaving 10T).
+inline constexpr double kGapMinUnits = 4;
+
+// A pulse shorter than this (in units) just before the gap is a receiver's
+// glitch, not a bit: captures hold stray pulses of about 26 us there, a
+// twentieth of the shortest burst of a frame.
+inline constexpr double kStrayPulseMaxUnits = 0.2;
+
+// A burst this long that is no SIRC lead-in is named as the signal's lead-in
+// when refusing it (NEC's 9 ms, RC6's 2.7 ms); bi-phase codes (RC5, whose
+// longest burst is 1.78 ms) have none.
+inline constexpr double kHeaderLikeMinUs = 2000;
+
+} // namespace timing::sirc

@@ -1,0 +1,93 @@
+// Sony SIRC signals made from their timings, for tests: frames as durations,
+// with jitter and stretch as real captures have them, and written as Pronto
+// learned codes at a chosen carrier word.
+#pragma once
+
+#include "pronto_signal.h"
+#include "sirc_key.h"
+#include "sirc_timing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace timing::testing {
+
+// The frame's bits, function first, least significant bit first.
+inline std::uint32_t FrameValue(const conversion::SircKey &key)
+{
+    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
+    if (key.bits == 20)
+        value |= std::uint32_t(key.second) << 12;
+    return value;
+}
+
+// One frame at unit T, its last off time filling the 45 ms period, appended.
+inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out,
+                        double unitUs = sirc::kNominalUnitUs)
+{
+    const std::uint32_t value = FrameValue(key);
+    const std::size_t first = out.size();
+    out.push_back(4 * unitUs);
+    out.push_back(unitUs);
+    for (int bit = 0; bit < key.bits; ++bit) {
+        out.push_back((value >> bit & 1 ? 2 : 1) * unitUs);
+        out.push_back(unitUs);
+    }
+    double length = 0;
+    for (std::size_t i = first; i < out.size(); ++i)
+        length += out[i];
+    out.back() = unitUs * sirc::kFramePeriodUs / sirc::kNominalUnitUs - length + unitUs;
+}
+
+inline std::vector<double> Frames(const conversion::SircKey &key, int count = 1)
+{
+    std::vector<double> out;
+    for (int i = 0; i < count; ++i)
+        AppendFrame(key, out);
+    return out;
+}
+
+// Every duration times (1 + stretch) and by its own factor within 1 +- jitter.
+inline void Distort(std::vector<double> &durations, double jitter, double stretch,
+                    std::mt19937 &random)
+{
+    std::uniform_real_distribution<double> factor(1 - jitter, 1 + jitter);
+    for (double &d : durations)
+        d *= (1 + stretch) * factor(random);
+}
+
+inline std::string Hex4(unsigned value)
+{
+    char word[8];
+    std::snprintf(word, sizeof word, "%04x", value & 0xFFFF);
+    return word;
+}
+
+// The durations as a Pronto learned code at carrierWord, each rounded to
+// the nearest count (at least 1).
+inline std::string ProntoText(unsigned carrierWord, const std::vector<double> &once,
+                              const std::vector<double> &repeat)
+{
+    const double countUs = carrierWord * kProntoCountUsPerCarrierWord;
+    std::string text = "0000 " + Hex4(carrierWord) + " " + Hex4(unsigned(once.size() / 2)) + " "
+        + Hex4(unsigned(repeat.size() / 2));
+    for (const auto *part : {&once, &repeat})
+        for (double d : *part)
+            text += " " + Hex4(std::max(1u, unsigned(std::lround(d / countUs))));
+    return text;
+}
+
+} // namespace timing::testing
+
+namespace conversion {
+// For test failures: "Sony 15, 16.1, function 26".
+inline void PrintTo(const SircKey &key, std::ostream *out)
+{
+    *out << "Sony " << key.bits << ", " << key.device << "." << key.second << ", function "
+         << key.function;
+}
+} // namespace conversion
