@@ -153,12 +153,16 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     }
 
-    void setFullText(QString text)
+    // tip, when given, is the tooltip whether or not the text is cut: a
+    // list that the line can only begin.
+    void setFullText(QString text, QString tip = {})
     {
         // A line break would make a second line.
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         full_ = std::move(text);
+        tip_ = std::move(tip);
         setAccessibleName(full_);
+        setAccessibleDescription(tip_);
         fit();
     }
 
@@ -182,10 +186,10 @@ private:
             = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(0, contentsRect().width()));
         if (shown != text())
             setText(shown);
-        setToolTip(shown == full_ ? QString() : full_);
+        setToolTip(!tip_.isEmpty() ? tip_ : shown == full_ ? QString() : full_);
     }
 
-    QString full_;
+    QString full_, tip_;
 };
 
 struct Batch_form::Job
@@ -292,8 +296,8 @@ void Batch_form::createControls()
         tr("Copy each key's name and the chosen remote's code, tab-separated, a line each"));
     saveButton_ = addButton(
         "saveButton", tr("Save…"),
-        tr("Save the chosen remote's code lines, with or without names, or the whole table "
-           "(Ctrl+S)"));
+        tr("Save the keys: the chosen remote's code lines, the whole table, or a file for "
+           "another device or program (Ctrl+S)"));
     buttons->addStretch(1);
     layout->addLayout(buttons);
 
@@ -695,6 +699,24 @@ void Batch_form::chooseFileToOpen()
     dialog->open();
 }
 
+namespace {
+
+// The output a save offers first: the one chosen last, or code lines.
+const formats::Output &RememberedOutput()
+{
+    const QByteArray name = Settings().value(QStringLiteral("batch/output")).toString().toLatin1();
+    const formats::Output *output
+        = formats::OutputNamed(std::string_view(name.data(), name.size()));
+    return output ? *output : formats::Outputs().front();
+}
+
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
 void Batch_form::chooseFileToSave()
 {
     if (converting()) {
@@ -708,22 +730,29 @@ void Batch_form::chooseFileToSave()
     const QString model = KeyTableModel::modelName(model_->chosenModel());
     const QString base
         = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).completeBaseName();
-    // Each choice suggests a name of its own: the table holds every model's
-    // codes, so its name has none.
+    // Each output suggests a name of its own: only an output of one model's
+    // code lines has the model in its name, since the others hold every
+    // model's codes or none.
     struct Choice
     {
-        SaveChoice choice;
-        QString filter, name, suffix;
+        const formats::Output *output;
+        QString filter, stem, suffix;
+        [[nodiscard]] QString name() const { return stem + QLatin1Char('.') + suffix; }
     };
-    const QList<Choice> choices {
-        {SaveChoice::CodeLines, tr("Code lines for the %1 (*.txt)").arg(model),
-         QStringLiteral("%1-%2.txt").arg(base, model), QStringLiteral("txt")},
-        {SaveChoice::NamedCodeLines,
-         tr("Names and code lines for the %1, tab-separated (*.tsv)").arg(model),
-         QStringLiteral("%1-%2.tsv").arg(base, model), QStringLiteral("tsv")},
-        {SaveChoice::Table, tr("The whole table, tab-separated (*.tsv)"),
-         QStringLiteral("%1.tsv").arg(base), QStringLiteral("tsv")},
-    };
+    QList<Choice> choices;
+    for (const formats::Output &output : formats::Outputs()) {
+        const QString suffix = Latin1(output.suffix);
+        QString title = QString::fromUtf8(output.title.data(), qsizetype(output.title.size()));
+        if (output.codeLines)
+            title = title.arg(model);
+        choices.append({&output, QStringLiteral("%1 (*.%2)").arg(title, suffix),
+                        output.codeLines ? QStringLiteral("%1-%2").arg(base, model) : base,
+                        suffix});
+    }
+    const formats::Output &remembered = RememberedOutput();
+    const auto first = std::find_if(choices.begin(), choices.end(), [&remembered](const Choice &c) {
+        return c.output == &remembered;
+    });
     QStringList filters;
     for (const Choice &choice : choices)
         filters << choice.filter;
@@ -732,8 +761,9 @@ void Batch_form::chooseFileToSave()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilters(filters);
-    dialog->setDefaultSuffix(choices.front().suffix);
-    dialog->selectFile(choices.front().name);
+    dialog->selectNameFilter(first->filter);
+    dialog->setDefaultSuffix(first->suffix);
+    dialog->selectFile(first->name());
     // Another choice brings its own suggested name, unless the user has typed
     // a name of their own.
     connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, choices](const QString &filter) {
@@ -744,41 +774,46 @@ void Batch_form::chooseFileToSave()
         dialog->setDefaultSuffix(chosen->suffix);
         const QStringList selected = dialog->selectedFiles();
         const QString typed
-            = selected.isEmpty() ? QString() : QFileInfo(selected.front()).completeBaseName();
+            = selected.isEmpty() ? QString() : QFileInfo(selected.front()).fileName();
+        // The dialog may have put its default suffix on a suggested name.
         const bool suggested = typed.isEmpty()
             || std::any_of(choices.begin(), choices.end(), [&typed](const Choice &c) {
-                                   return QFileInfo(c.name).completeBaseName() == typed;
+                                   return typed == c.stem || typed.startsWith(c.stem + '.');
                                });
         if (suggested)
-            dialog->selectFile(chosen->name);
+            dialog->selectFile(chosen->name());
     });
     // The dialog asks before it lets an existing file be chosen.
     connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, choices](const QString &path) {
         const auto chosen = std::find_if(choices.begin(), choices.end(), [dialog](const Choice &c) {
             return c.filter == dialog->selectedNameFilter();
         });
-        save(path, chosen == choices.end() ? SaveChoice::CodeLines : chosen->choice);
+        save(path, chosen == choices.end() ? formats::Outputs().front() : *chosen->output);
     });
     dialog->open();
 }
 
-void Batch_form::save(const QString &path, SaveChoice choice)
+void Batch_form::save(const QString &path, const formats::Output &output)
 {
     rememberFolder(path);
+    Settings().setValue(QStringLiteral("batch/output"), Latin1(output.name));
     const QString name = QFileInfo(path).fileName();
-    const bool wholeTable = choice == SaveChoice::Table;
+    const bool wholeTable = output.writtenByFrontEnd;
     QByteArray bytes;
+    std::vector<std::string> changes;
     if (wholeTable) {
         bytes = model_->headerLine();
         for (int row = 0; row < model_->rowCount(); ++row)
             model_->appendTableLine(row, bytes);
     } else {
         if (model_->convertedCount() == 0) {
-            showStatus(tr("No key is converted: there are no code lines to save."), true);
+            showStatus(tr("No key is converted: there are no keys to save."), true);
             return;
         }
-        bytes
-            = choice == SaveChoice::NamedCodeLines ? model_->namedCodeLines() : model_->codeLines();
+        formats::WriteResult written
+            = formats::WriteKeys(output, model_->namedKeys(), {model_->chosenModel(), {}});
+        bytes = QByteArray::fromStdString(written.text);
+        changes = std::move(written.changes);
     }
     // Written to a new file beside it and put in its place only when whole:
     // a full disk or a closed program leaves the old file as it was.
@@ -803,23 +838,55 @@ void Batch_form::save(const QString &path, SaveChoice choice)
     const QLocale locale;
     const int keys = wholeTable ? model_->rowCount() : model_->convertedCount();
     const QString model = KeyTableModel::modelName(model_->chosenModel());
-    if (wholeTable)
-        showStatus((keys == 1 ? tr("Saved the table of %1 key to %2.")
-                              : tr("Saved the table of %1 keys to %2."))
-                       .arg(locale.toString(keys), name));
-    else if (choice == SaveChoice::NamedCodeLines)
-        showStatus((keys == 1 ? tr("Saved %1 %2 code line, after its key's name, to %3.")
-                              : tr("Saved %1 %2 code lines, each after its key's name, to %3."))
-                       .arg(locale.toString(keys), model, name));
-    else
-        showStatus(
-            (keys == 1 ? tr("Saved %1 %2 code line to %3.") : tr("Saved %1 %2 code lines to %3."))
-                .arg(locale.toString(keys), model, name));
+    QString text;
+    switch (output.format) {
+    case formats::OutputFormat::Table:
+        text = (keys == 1 ? tr("Saved the table of %1 key to %2.")
+                          : tr("Saved the table of %1 keys to %2."))
+                   .arg(locale.toString(keys), name);
+        break;
+    case formats::OutputFormat::NamesAndCodes:
+        text = (keys == 1 ? tr("Saved %1 %2 code line, after its key's name, to %3.")
+                          : tr("Saved %1 %2 code lines, each after its key's name, to %3."))
+                   .arg(locale.toString(keys), model, name);
+        break;
+    case formats::OutputFormat::Codes:
+        text
+            = (keys == 1 ? tr("Saved %1 %2 code line to %3.") : tr("Saved %1 %2 code lines to %3."))
+                  .arg(locale.toString(keys), model, name);
+        break;
+    default:
+        text = (keys == 1 ? tr("Saved %1 key to %2 (%3).") : tr("Saved %1 keys to %2 (%3)."))
+                   .arg(locale.toString(keys), name,
+                        QString::fromUtf8(output.title.data(), qsizetype(output.title.size())));
+        break;
+    }
+    const int refused = model_->refusedCount();
+    if (!wholeTable && refused > 0)
+        text += QLatin1Char(' ')
+            + (refused == 1
+                   ? tr("The key not converted is left out.")
+                   : tr("The %1 keys not converted are left out.").arg(locale.toString(refused)));
+    // What the writer changed to fit the format, said once: the line gives
+    // as many as it holds, and its tooltip every one, a line each.
+    QString tip;
+    if (!changes.empty()) {
+        QStringList each;
+        for (const std::string &change : changes)
+            each << QString::fromStdString(change);
+        tip = text + QLatin1Char('\n') + each.join(QLatin1Char('\n'));
+        text += QLatin1Char(' ')
+            + (each.size() == 1 ? tr("Changed to fit the format: %1").arg(each.front())
+                                : tr("%1 changes to fit the format: %2")
+                                      .arg(locale.toString(qsizetype(each.size())),
+                                           each.join(QLatin1Char(' '))));
+    }
+    showStatus(text, false, tip);
 }
 
-void Batch_form::showStatus(const QString &text, bool problem)
+void Batch_form::showStatus(const QString &text, bool problem, const QString &tip)
 {
-    status_->setFullText(text);
+    status_->setFullText(text, tip);
     status_->setProperty("problem", problem);
     // Red that reads on the desktop's own background, light or dark.
     QPalette palette = QApplication::palette(status_);

@@ -9,6 +9,7 @@
 
 #include "key_list.h"
 #include "key_table_model.h"
+#include "outputs.h"
 
 #include <QByteArray>
 #include <QString>
@@ -64,9 +65,6 @@ protected:
 
 private:
     struct Job;
-    // What a save writes: the chosen remote's code lines, those lines each
-    // after its key's name and a tab, or every column of the table.
-    enum class SaveChoice { CodeLines, NamedCodeLines, Table };
 
     void createControls();
     void start(QByteArray input, const QString &source);
@@ -76,11 +74,13 @@ private:
     void chooseRow(int row);
     // The whole note of a row, in the status line.
     void showRowNote(int row);
-    void save(const QString &path, SaveChoice choice);
+    void save(const QString &path, const formats::Output &output);
     // The count of the Bits choice, or nothing for the count each text's word
     // 4 gives.
     [[nodiscard]] std::optional<conversion::Text> chosenBits() const;
-    void showStatus(const QString &text, bool problem = false);
+    // tip: what the status line's tooltip holds in place of the text, for a
+    // list too long for one line; empty for the text itself when it is cut.
+    void showStatus(const QString &text, bool problem = false, const QString &tip = {});
     void rememberFolder(const QString &path);
     [[nodiscard]] QString folder() const;
 

@@ -89,6 +89,7 @@ private slots:
     void statusLineStaysOneLineHigh();
     void savesCodeLinesOrTheTable();
     void saveSuggestsANameForEachChoice();
+    void savesEachOutputAsItsWriterWrites();
     void failedSaveLeavesTheOldFileAsItWas();
     void chosenRowIsShownInTheMainWindow();
     void droppedFilesAndListsOpenTheBatchWindow();
@@ -183,12 +184,16 @@ private:
         activate(batch_);
         QTest::keyClick(batch_, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     }
-    // Ctrl+S, the file's name typed into the dialog and Return; yes to the
-    // dialog's question when the file is there already. The dialog's choices:
-    enum SaveChoice { CodeLines, NamedCodeLines, Table };
-    void saveAs(const QString &path, SaveChoice choice)
+    // Ctrl+S, the output chosen among the dialog's file types, the file's
+    // name typed and Return; yes to the dialog's question when the file is
+    // there already. The file types are in the order of the outputs.
+    void saveAs(const QString &path, formats::OutputFormat format)
     {
-        answerFileDialog(Qt::Key_S, QFileDialog::AcceptSave, path, choice);
+        const auto outputs = formats::Outputs();
+        const auto output = std::find_if(outputs.begin(), outputs.end(),
+                                         [format](const auto &o) { return o.format == format; });
+        QVERIFY(output != outputs.end());
+        answerFileDialog(Qt::Key_S, QFileDialog::AcceptSave, path, int(output - outputs.begin()));
     }
     void open(const QString &path)
     {
@@ -529,19 +534,20 @@ void BatchFormTest::savesCodeLinesOrTheTable()
 {
     convertList("Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n");
     const QString codes = files_->filePath("tv-NX7000.txt");
-    saveAs(codes, CodeLines);
+    saveAs(codes, formats::OutputFormat::Codes);
     QCOMPARE(read(codes), QByteArray("01010000001500000003\n"));
     QVERIFY(!statusIsProblem());
 
     // Each code after its key's name, for a list of one's own.
     const QString named = files_->filePath("tv-NX7000.tsv");
-    saveAs(named, NamedCodeLines);
+    saveAs(named, formats::OutputFormat::NamesAndCodes);
     QCOMPARE(read(named), QByteArray("Power\t01010000001500000003\n"));
     QCOMPARE(statusText(),
-             QStringLiteral("Saved 1 NX7000 code line, after its key's name, to tv-NX7000.tsv."));
+             QStringLiteral("Saved 1 NX7000 code line, after its key's name, to tv-NX7000.tsv. "
+                            "The key not converted is left out."));
 
     // The whole table, over the code file: the dialog asks first.
-    saveAs(codes, Table);
+    saveAs(codes, formats::OutputFormat::Table);
     const QList<QByteArray> lines = read(codes).split('\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0],
@@ -560,7 +566,7 @@ void BatchFormTest::savesCodeLinesOrTheTable()
     openBatch();
     QCOMPARE(batch_->findChild<QComboBox *>(QStringLiteral("modelChooser"))->currentIndex(), 1);
     convertList("Power\t" + Pronto({12, 21, 1}) + "\n");
-    saveAs(files_->filePath("again.txt"), CodeLines);
+    saveAs(files_->filePath("again.txt"), formats::OutputFormat::Codes);
     QCOMPARE(read(files_->filePath("again.txt")), QByteArray("01010000001500000083\n"));
 }
 
@@ -583,18 +589,20 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     auto *choices = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
     QVERIFY(name && choices);
     QCOMPARE(name->text(), QStringLiteral("device40-NX7000.txt"));
-    // The choices as a user goes through them: the table, which holds every
-    // model's codes, is named without one.
+    // The choices as a user goes through them: only the outputs of one
+    // model's code lines name the model.
     choices->setFocus();
     QStringList suggested;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 1; i < choices->count(); ++i) {
         QTest::keyClick(choices, Qt::Key_Down);
         suggested << name->text();
     }
     QTest::keyClick(choices, Qt::Key_Home);
     suggested << name->text();
     QCOMPARE(suggested,
-             (QStringList {"device40-NX7000.tsv", "device40.tsv", "device40-NX7000.txt"}));
+             (QStringList {"device40.tsv", "device40.txt", "device40.ir", "device40.lircd.conf",
+                           "device40.txt", "device40.csv", "device40-NX7000.tsv",
+                           "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
     name->selectAll();
@@ -604,6 +612,60 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     choices->setFocus();
     QTest::keyClick(choices, Qt::Key_End);
     QCOMPARE(name->text(), QStringLiteral("mine"));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    VERIFY_GOES_IDLE();
+    QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
+}
+
+void BatchFormTest::savesEachOutputAsItsWriterWrites()
+{
+    // Keys of each count for the AX4000, a refused one, and a name that no
+    // Flipper or LIRC name may be.
+    choose("modelChooser", 1);
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n"
+                + QString::fromUtf8("Input \u00BB next\t") + Pronto({15, 58, 164}) + "\nGuide\t"
+                + Pronto({20, 100, 26, 73}) + "\n");
+    const std::vector<formats::NamedKey> keys {
+        {"Power", {12, 1, 0, 21}},
+        {"Input \u00BB next", {15, 4, 5, 58}},
+        {"Guide", {20, 26, 73, 100}},
+    };
+    const formats::Output *last = nullptr;
+    for (const formats::Output &output : formats::Outputs()) {
+        if (output.writtenByFrontEnd)
+            continue;
+        const QString path = files_->filePath(
+            QStringLiteral("keys-%1.%2")
+                .arg(QString::fromLatin1(output.name.data(), output.name.size()),
+                     QString::fromLatin1(output.suffix.data(), output.suffix.size())));
+        saveAs(path, output.format);
+        const formats::WriteResult expected = formats::WriteKeys(output, keys, {1, {}});
+        QCOMPARE(read(path), QByteArray::fromStdString(expected.text));
+        QVERIFY(!statusIsProblem());
+        // The key left out is counted; each change of a name is said once,
+        // and the tip has every one.
+        QVERIFY2(status()->accessibleName().contains("The key not converted is left out."),
+                 qPrintable(status()->accessibleName()));
+        for (const std::string &change : expected.changes) {
+            const QString said = QString::fromStdString(change);
+            QCOMPARE(status()->accessibleName().count(said), 1);
+            QVERIFY2(status()->toolTip().contains(said), qPrintable(status()->toolTip()));
+        }
+        last = &output;
+    }
+    QVERIFY(last);
+
+    // The output chosen last is offered first next time, with its own name.
+    activate(batch_);
+    QTest::keyClick(batch_, Qt::Key_S, Qt::ControlModifier);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = batch_->findChild<QFileDialog *>()) && dialog->isVisible());
+    activate(dialog);
+    QVERIFY2(dialog->selectedNameFilter().startsWith(
+                 QString::fromUtf8(last->title.data(), last->title.size()).arg("AX4000")),
+             qPrintable(dialog->selectedNameFilter()));
+    QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
+             QStringLiteral("codes-AX4000.tsv"));
     QTest::keyClick(dialog, Qt::Key_Escape);
     VERIFY_GOES_IDLE();
     QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
@@ -631,7 +693,7 @@ void BatchFormTest::failedSaveLeavesTheOldFileAsItWas()
     struct rlimit small = before;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    saveAs(path, Table);
+    saveAs(path, formats::OutputFormat::Table);
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 

@@ -208,6 +208,19 @@ QByteArray KeyTableModel::namedCodeLines() const
     return lines;
 }
 
+std::vector<formats::NamedKey> KeyTableModel::namedKeys() const
+{
+    std::vector<formats::NamedKey> keys;
+    keys.reserve(std::size_t(converted_));
+    for (const Row &row : rows_) {
+        if (!row.key.converted())
+            continue;
+        keys.push_back(
+            {row.key.name, {row.key.bits, row.key.device, row.key.second, row.key.function}});
+    }
+    return keys;
+}
+
 QByteArray KeyTableModel::headerLine() const
 {
     QByteArray line;

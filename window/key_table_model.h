@@ -6,6 +6,7 @@
 #pragma once
 
 #include "key_summary.h"
+#include "listed_key.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -56,6 +57,9 @@ public:
     // The same lines, each after its key's name and a tab (UTF-8), for a list
     // of one's own in which each code can be told by its key.
     [[nodiscard]] QByteArray namedCodeLines() const;
+    // Every converted key by its name and numbers, in order: what a format's
+    // writer takes.
+    [[nodiscard]] std::vector<formats::NamedKey> namedKeys() const;
     [[nodiscard]] int convertedCount() const { return converted_; }
     [[nodiscard]] int checkCount() const { return check_; }
     [[nodiscard]] int refusedCount() const;
