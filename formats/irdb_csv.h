@@ -12,16 +12,23 @@
 // doubled.
 #pragma once
 
-#include "key_list.h"
 #include "listed_key.h"
 
+#include <cstddef>
+#include <memory>
 #include <span>
 #include <string_view>
 
 namespace formats::irdb_csv {
 
 inline constexpr std::string_view kName = "irdb CSV";
-inline constexpr std::string_view kHeader = conversion::kCsvHeader;
+inline constexpr std::string_view kHeader = "functionname,protocol,device,subdevice,function";
+
+// How sure the first lines are of being this format, from 0 to 100: by its header line.
+[[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
+
+// Each line that is not blank or a comment gives one key, or why it cannot.
+[[nodiscard]] std::unique_ptr<FormatReader> MakeReader();
 
 // The header, then one row a key in the order given, each line ending in
 // LF. A name is written on one line (each line break, tab or other control

@@ -90,4 +90,16 @@ WriteResult Write(std::span<const NamedKey> keys)
     return result;
 }
 
+// Not yet read here: the list reader reads these lines itself for now.
+int Bid(std::span<const std::string_view> firstLines)
+{
+    (void)firstLines;
+    return 0;
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return nullptr;
+}
+
 } // namespace formats::pronto_lines

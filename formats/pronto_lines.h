@@ -17,6 +17,8 @@
 #include "listed_key.h"
 #include "sirc_key.h"
 
+#include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +35,13 @@ inline constexpr std::string_view kName = "Pronto lines";
 // time filling the 45 ms a frame takes. Empty for a key whose fields do not
 // fit its frame.
 [[nodiscard]] std::string ProntoText(const conversion::SircKey &key);
+
+// How sure the first lines are of being this format, from 0 to 100: by lines whose code starts with
+// a Pronto header (0000 and a carrier word).
+[[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
+
+// Each line that is not blank or a comment gives one key, or why it cannot.
+[[nodiscard]] std::unique_ptr<FormatReader> MakeReader();
 
 // One line a key, in the order given, each ending in LF: the name, a tab
 // and the key's ProntoText; just the text for a key with no name. A name is

@@ -10,17 +10,20 @@
 #include <cstdint>
 #include <string>
 
-namespace conversion {
+namespace lists {
 
 struct KeySummary
 {
-    enum class Status : std::uint8_t { Converted, Check, Refused };
+    using Status = KeyEntry::Status;
 
     std::string name; // UTF-8, as the list gives it (the line number when it has none)
-    std::string note; // UTF-8: the refusal, or the first layout warning; empty when neither
+    std::string note; // UTF-8: the refusal, or what to check; empty when neither
+    std::string origin; // the remote or format it came from, where a file mixes them
     std::uint32_t line = 0;
     Status status = Status::Refused;
-    KeyEntry::Source source = KeyEntry::Source::Pronto;
+    // What the file gave: numbers, durations, a Pronto text, or nothing
+    // readable.
+    formats::ListedKey::Kind kind = formats::ListedKey::Kind::Refused;
     // Bit count and field values of a converted key; zero when refused.
     std::uint8_t bits = 0;
     std::uint8_t device = 0, second = 0, function = 0;
@@ -37,4 +40,4 @@ struct KeySummary
 // reused from key to key.
 void Summarize(const KeyEntry &entry, KeySummary &into);
 
-} // namespace conversion
+} // namespace lists

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-namespace conversion {
+namespace lists {
+
+using namespace conversion;
 
 std::string KeySummary::code(std::size_t model) const
 {
@@ -21,8 +23,9 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
     const Conversion &conversion = entry.conversion;
     into.name = entry.name;
     into.line = static_cast<std::uint32_t>(entry.line);
-    into.source = entry.source;
-    into.note.clear();
+    into.kind = entry.listed.kind;
+    into.origin = entry.origin;
+    into.note = entry.note;
     into.bits = into.device = into.second = into.function = 0;
     into.codeStart.fill(0);
 
@@ -35,17 +38,13 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
         && TextView(code).substr(into.codeStart.size()) == suffix;
     if (!conversion.converted() || !wellFormed) {
         into.status = KeySummary::Status::Refused;
-        AppendUtf8(conversion.converted() ? TextView(U"The code is not 20 characters long.")
-                                          : TextView(conversion.refusal),
-                   into.note);
+        if (conversion.converted()) {
+            into.note.clear();
+            AppendUtf8(U"The code is not 20 characters long.", into.note);
+        }
         return;
     }
-    into.status
-        = conversion.warnings.empty() ? KeySummary::Status::Converted : KeySummary::Status::Check;
-    if (!conversion.warnings.empty())
-        AppendUtf8(
-            DescribeLayoutWarning(conversion.warnings.front(), conversion.count, entry.frontEnd),
-            into.note);
+    into.status = entry.status;
     std::transform(code.begin(), code.begin() + std::ptrdiff_t(into.codeStart.size()),
                    into.codeStart.begin(), [](char32_t c) { return static_cast<char>(c); });
     into.bits = static_cast<std::uint8_t>(BitCountOfCode(conversion.parts.bitsCode));
@@ -55,4 +54,4 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
         = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.functionHex).value_or(0));
 }
 
-} // namespace conversion
+} // namespace lists

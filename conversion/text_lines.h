@@ -1,29 +1,16 @@
-// Lists of keys, as the public sources of Sony codes give them, read line by
-// line for the front ends that convert a whole device at once.
-//
-// Two formats, told apart by a file's first line:
-// - Pronto lines: each line that is not blank and does not start with '#' is
-//   one key, a Pronto text, optionally preceded by the key's name and a tab.
-// - CSV, when the first line is the header kCsvHeader: one row per key,
-//   "functionname,protocol,device,subdevice,function", with the protocol
-//   Sony12, Sony15 or Sony20, a subdevice of -1 where there is none, and
-//   fields in double quotes where they hold commas.
-// Input is UTF-8, with or without a byte-order mark, with LF or CR LF line
-// ends. A line that cannot be read (not UTF-8, a NUL byte, too long) is one
-// refused key with its reason; the lines around it are read as ever.
+// A file of text lines as the list front ends read one: cut into lines as
+// its bytes arrive, told from a file that is plainly not text, and each name
+// made fit for one cell of a tab-separated line.
 #pragma once
 
-#include "pipeline.h"
+#include "messages.h"
 #include "text.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace conversion {
-
-inline constexpr std::string_view kCsvHeader = "functionname,protocol,device,subdevice,function";
 
 // No line a key list needs is near this long; a longer one is cut here and
 // refused, so memory stays bounded whatever the input.
@@ -124,52 +111,6 @@ private:
     NotTextFile reason_ {};
     std::size_t lines_ = 0, badLines_ = 0;
     bool doubtful_ = false;
-    Text decoded_;
-};
-
-enum class KeyListFormat { ProntoLines, Csv };
-
-struct KeyEntry
-{
-    enum class Source { Pronto, Numbers };
-
-    std::size_t line = 0; // counted from 1 in its file
-    std::string name; // UTF-8; the line number when the key has no name
-    Source source = Source::Pronto;
-    Text prontoText; // Source::Pronto
-    // Source::Numbers: the variant and the numbers as the decimal entries
-    // take them ("Sony 15", "4", "5", "58" for a Sony15 row of device 164).
-    Text variant, device, second, function;
-    Conversion conversion;
-    // Whose words the refusal is in, and its warnings are to be put in.
-    FrontEnd frontEnd = FrontEnd::MainWindow;
-};
-
-class KeyListReader
-{
-public:
-    // bits: the count for Pronto texts whose word 4 names none; frontEnd:
-    // the front end whose words refusals use.
-    explicit KeyListReader(std::optional<Text> bits = std::nullopt,
-                           FrontEnd frontEnd = FrontEnd::MainWindow);
-
-    // The next line of the file, as LineSplitter gives it. True when the
-    // line is a key, which is then in entry (converted or refused); false
-    // for a blank line, a comment or the CSV header.
-    bool Read(std::string_view line, bool tooLong, KeyEntry &entry);
-
-    // A new file: line numbers from 1, and its first line says its format.
-    void StartFile();
-    [[nodiscard]] KeyListFormat format() const { return format_; }
-
-private:
-    void ReadProntoLine(std::string_view line, KeyEntry &entry);
-    void ReadCsvRow(std::string_view line, KeyEntry &entry);
-
-    std::optional<Text> bits_;
-    FrontEnd frontEnd_;
-    KeyListFormat format_ = KeyListFormat::ProntoLines;
-    std::size_t line_ = 0;
     Text decoded_;
 };
 

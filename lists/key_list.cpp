@@ -1,5 +1,8 @@
 #include "key_list.h"
 
+#include "irdb_csv.h"
+#include "text_lines.h"
+
 #include "messages.h"
 #include "utf8.h"
 
@@ -8,7 +11,9 @@
 #include <cctype>
 #include <vector>
 
-namespace conversion {
+namespace lists {
+
+using namespace conversion;
 
 namespace {
 
@@ -46,6 +51,31 @@ void Refuse(KeyEntry &entry, Text reason)
 {
     entry.conversion = {};
     entry.conversion.refusal = std::move(reason);
+    entry.listed.kind = formats::ListedKey::Kind::Refused;
+    entry.listed.text = ToUtf8(entry.conversion.refusal);
+}
+
+// Status and note from the conversion, as the list front ends show them.
+void Judge(KeyEntry &entry)
+{
+    entry.note.clear();
+    entry.key.reset();
+    const Conversion &conversion = entry.conversion;
+    if (!conversion.converted()) {
+        entry.status = KeyEntry::Status::Refused;
+        AppendUtf8(conversion.refusal, entry.note);
+        return;
+    }
+    const int bits = BitCountOfCode(conversion.parts.bitsCode);
+    entry.key = SircKey {bits, HexFieldValue(conversion.parts.deviceHex).value_or(0),
+                         HexFieldValue(conversion.parts.cmdHiHex).value_or(0),
+                         HexFieldValue(conversion.parts.functionHex).value_or(0)};
+    entry.status
+        = conversion.warnings.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
+    if (!conversion.warnings.empty())
+        AppendUtf8(
+            DescribeLayoutWarning(conversion.warnings.front(), conversion.count, entry.frontEnd),
+            entry.note);
 }
 
 // The fields of one CSV row; quotes around a field keep its commas, and a
@@ -130,102 +160,130 @@ void AppendDecimal(std::size_t number, std::string &to)
 
 } // namespace
 
-void LineSplitter::Keep(std::string_view piece)
+struct KeyListReader::State
 {
-    if (tooLong_)
-        return;
-    if (pending_.size() + piece.size() > kMaxLineBytes) {
-        pending_.append(piece.substr(0, kMaxLineBytes - pending_.size()));
-        tooLong_ = true;
-        return;
-    }
-    pending_.append(piece);
-}
+    ReadOptions options;
+    const formats::Input *format = nullptr;
+    bool csv = false;
+    std::size_t line = 0;
+    Text decoded;
+    KeyEntry entry;
 
-void TextFileCheck::StartFile()
+    bool Read(std::string_view line, bool tooLong);
+    void ReadProntoLine(std::string_view line);
+    void ReadCsvRow(std::string_view line);
+};
+
+KeyListReader::KeyListReader(ReadOptions options)
+    : state_(std::make_unique<State>())
 {
-    verdict_ = Verdict::Open;
-    reason_ = {};
-    lines_ = badLines_ = 0;
-    doubtful_ = false;
+    state_->options = std::move(options);
+    StartFile();
 }
+KeyListReader::~KeyListReader() = default;
+KeyListReader::KeyListReader(KeyListReader &&) noexcept = default;
+KeyListReader &KeyListReader::operator=(KeyListReader &&) noexcept = default;
 
-TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t lineStart)
+const formats::Input *KeyListReader::format() const
 {
-    if (verdict_ == Verdict::NotText)
-        return verdict_;
-    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
-        reason_ = {NotTextFile::Kind::NulByte, lineStart + nul + 1};
-        return verdict_ = Verdict::NotText;
-    }
-    if (verdict_ == Verdict::Text)
-        return verdict_;
-    ++lines_;
-    if (DecodeUtf8(line, decoded_))
-        ++badLines_;
-    doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
-                    return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
-                });
-    if (badLines_ >= kBadLinesForNotText) {
-        reason_ = {NotTextFile::Kind::NotUtf8, 0, badLines_, lines_};
-        return verdict_ = Verdict::NotText;
-    }
-    // Too few lines are left among the first to make it not text.
-    if (lines_ - badLines_ > kLinesJudged - kBadLinesForNotText)
-        verdict_ = Verdict::Text;
-    return verdict_;
+    return state_->format;
 }
-
-TextFileCheck::Verdict TextFileCheck::Finish()
+bool KeyListReader::skipped() const
 {
-    if (verdict_ == Verdict::Open)
-        verdict_ = Verdict::Text;
-    return verdict_;
+    return false;
 }
-
-KeyListReader::KeyListReader(std::optional<Text> bits, FrontEnd frontEnd)
-    : bits_(std::move(bits))
-    , frontEnd_(frontEnd)
-{ }
+bool KeyListReader::holding() const
+{
+    return false;
+}
+const ReadOptions &KeyListReader::options() const
+{
+    return state_->options;
+}
 
 void KeyListReader::StartFile()
 {
-    line_ = 0;
-    format_ = KeyListFormat::ProntoLines;
+    state_->line = 0;
+    state_->csv = state_->options.from && state_->options.from->format == formats::InputFormat::Csv;
+    state_->format = state_->options.from;
 }
 
-bool KeyListReader::Read(std::string_view line, bool tooLong, KeyEntry &entry)
+void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineStart,
+                         EntrySink &sink)
 {
-    ++line_;
-    if (line_ == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        line.remove_prefix(kByteOrderMark.size());
-    if (line_ == 1 && EqualsIgnoringAsciiCase(TrimAsciiBlanks(line), kCsvHeader)) {
-        format_ = KeyListFormat::Csv;
+    (void)lineStart;
+    const bool wasCsv = state_->csv;
+    if (state_->Read(line, tooLong)) {
+        if (!state_->format)
+            state_->format = formats::InputNamed("pronto");
+        sink.Key(state_->entry);
+    } else if (!wasCsv && state_->csv) {
+        state_->format = formats::InputNamed("csv");
+    }
+}
+
+void KeyListReader::Finish(EntrySink &sink)
+{
+    (void)sink;
+}
+
+void ConvertListed(const formats::ListedKey &listed, const ReadOptions &options, KeyEntry &into)
+{
+    KeyListReader::State state;
+    state.options = options;
+    state.csv = listed.kind == formats::ListedKey::Kind::Numbers;
+    state.line = listed.line - 1;
+    if (state.csv) {
+        const SircKey &key = listed.key;
+        const std::string row = ","
+            + std::string(key.bits == 12       ? "Sony12"
+                              : key.bits == 15 ? "Sony15"
+                                               : "Sony20")
+            + "," + std::to_string(FrameDevice(key)) + ","
+            + std::to_string(key.bits == 20 ? int(key.second) : -1) + ","
+            + std::to_string(key.function);
+        (void)state.Read(row, false);
+    } else {
+        (void)state.Read(listed.text, false);
+    }
+    into = state.entry;
+    into.listed.name = listed.name;
+    into.name = listed.name.empty() ? std::to_string(listed.line) : listed.name;
+}
+
+bool KeyListReader::State::Read(std::string_view text, bool tooLong)
+{
+    ++line;
+    if (line == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    if (line == 1 && EqualsIgnoringAsciiCase(TrimAsciiBlanks(text), formats::irdb_csv::kHeader)) {
+        csv = true;
         return false;
     }
-    const std::string_view content = TrimAsciiBlanks(line);
+    const std::string_view content = TrimAsciiBlanks(text);
     if (!tooLong && (content.empty() || content.front() == '#'))
         return false;
 
-    entry.line = line_;
-    entry.frontEnd = frontEnd_;
+    entry.line = line;
+    entry.frontEnd = options.frontEnd;
     entry.name.clear();
-    AppendDecimal(line_, entry.name);
-    entry.source
-        = format_ == KeyListFormat::Csv ? KeyEntry::Source::Numbers : KeyEntry::Source::Pronto;
-    entry.prontoText.clear();
-    entry.variant.clear();
-    entry.device.clear();
-    entry.second.clear();
-    entry.function.clear();
+    AppendDecimal(line, entry.name);
+    entry.origin.clear();
+    entry.listed.name.clear();
+    entry.listed.line = line;
+    entry.listed.origin.clear();
+    entry.listed.kind = csv ? formats::ListedKey::Kind::Numbers : formats::ListedKey::Kind::Pronto;
+    entry.listed.text.clear();
+    entry.listed.key = {};
 
     if (tooLong) {
         Refuse(entry,
                Format(U"The line is longer than %1 bytes, which no key needs: it is not read.",
                       {Decimal(kMaxLineBytes)}));
+        Judge(entry);
         return true;
     }
-    if (const auto failure = DecodeUtf8(line, decoded_)) {
+    if (const auto failure = DecodeUtf8(text, decoded)) {
         Refuse(entry,
                failure->kind == Utf8Failure::Kind::NulByte
                    ? Format(U"The line holds a NUL byte (byte %1): this is not a text file.",
@@ -233,33 +291,40 @@ bool KeyListReader::Read(std::string_view line, bool tooLong, KeyEntry &entry)
                    : Format(U"The line is not UTF-8 text (byte %1 cannot stand there): save the "
                             U"list as UTF-8.",
                             {Decimal(failure->byte)}));
+        Judge(entry);
         return true;
     }
-    if (format_ == KeyListFormat::Csv)
-        ReadCsvRow(line, entry);
+    if (csv)
+        ReadCsvRow(text);
     else
-        ReadProntoLine(line, entry);
+        ReadProntoLine(text);
+    Judge(entry);
     return true;
 }
 
-void KeyListReader::ReadProntoLine(std::string_view line, KeyEntry &entry)
+void KeyListReader::State::ReadProntoLine(std::string_view line)
 {
     // The line is decoded already; the text is what follows the name's tab.
     std::size_t textStart = 0;
     if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
         const std::string_view name = TrimAsciiBlanks(line.substr(0, tab));
-        if (!name.empty())
+        if (!name.empty()) {
             entry.name.assign(name);
-        textStart = decoded_.find(U'\t') + 1;
+            entry.listed.name.assign(name);
+        }
+        textStart = decoded.find(U'\t') + 1;
+        entry.listed.text.assign(line.substr(tab + 1));
+    } else {
+        entry.listed.text.assign(line);
     }
-    entry.prontoText.assign(TextView(decoded_).substr(textStart));
-    if (bits_)
-        ConvertPronto(entry.prontoText, TextView(*bits_), entry.conversion, frontEnd_);
+    const TextView prontoText = TextView(decoded).substr(textStart);
+    if (options.bits)
+        ConvertPronto(prontoText, TextView(*options.bits), entry.conversion, options.frontEnd);
     else
-        ConvertPronto(entry.prontoText, std::nullopt, entry.conversion, frontEnd_);
+        ConvertPronto(prontoText, std::nullopt, entry.conversion, options.frontEnd);
 }
 
-void KeyListReader::ReadCsvRow(std::string_view line, KeyEntry &entry)
+void KeyListReader::State::ReadCsvRow(std::string_view line)
 {
     const auto fields = SplitCsv(line);
     if (!fields)
@@ -270,8 +335,10 @@ void KeyListReader::ReadCsvRow(std::string_view line, KeyEntry &entry)
                              U"functionname,protocol,device,subdevice,function.",
                              {Decimal(fields->size())}));
     const std::string_view name = TrimAsciiBlanks((*fields)[0]);
-    if (!name.empty())
+    if (!name.empty()) {
         entry.name.assign(name);
+        entry.listed.name.assign(name);
+    }
 
     const std::string_view protocolName = TrimAsciiBlanks((*fields)[1]);
     const Protocol *protocol = nullptr;
@@ -321,34 +388,12 @@ void KeyListReader::ReadCsvRow(std::string_view line, KeyEntry &entry)
         second = device >> 5;
         device &= 31;
     }
-    entry.variant = protocol->variant;
-    entry.device = Decimal(std::size_t(device));
-    entry.second = Decimal(std::size_t(second));
-    entry.function = Decimal(std::size_t(function));
-    ConvertKey(entry.variant, entry.device, entry.second, entry.function, entry.conversion);
+    entry.listed.key = SircKey {protocol->name == "Sony12"       ? 12
+                                    : protocol->name == "Sony15" ? 15
+                                                                 : 20,
+                                unsigned(device), unsigned(second), unsigned(function)};
+    ConvertKey(protocol->variant, Decimal(std::size_t(device)), Decimal(std::size_t(second)),
+               Decimal(std::size_t(function)), entry.conversion);
 }
 
-std::string OneCell(std::string_view utf8)
-{
-    std::string cell;
-    cell.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const std::string_view rest = utf8.substr(i);
-        if (byte < 0x20 || byte == 0x7F) {
-            cell += ' ';
-        } else if (byte == 0xC2 && rest.size() >= 2
-                   && static_cast<unsigned char>(rest[1]) <= 0x9F) {
-            cell += ' '; // U+0080 to U+009F: NEL and the other C1 controls
-            ++i;
-        } else if (rest.substr(0, 3) == "\u2028" || rest.substr(0, 3) == "\u2029") {
-            cell += ' '; // the line and paragraph separators
-            i += 2;
-        } else {
-            cell += utf8[i];
-        }
-    }
-    return cell;
-}
-
-} // namespace conversion
+} // namespace lists

@@ -1,0 +1,85 @@
+#include "text_lines.h"
+
+#include "utf8.h"
+
+#include <algorithm>
+
+namespace conversion {
+
+void LineSplitter::Keep(std::string_view piece)
+{
+    if (tooLong_)
+        return;
+    if (pending_.size() + piece.size() > kMaxLineBytes) {
+        pending_.append(piece.substr(0, kMaxLineBytes - pending_.size()));
+        tooLong_ = true;
+        return;
+    }
+    pending_.append(piece);
+}
+
+void TextFileCheck::StartFile()
+{
+    verdict_ = Verdict::Open;
+    reason_ = {};
+    lines_ = badLines_ = 0;
+    doubtful_ = false;
+}
+
+TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t lineStart)
+{
+    if (verdict_ == Verdict::NotText)
+        return verdict_;
+    if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
+        reason_ = {NotTextFile::Kind::NulByte, lineStart + nul + 1};
+        return verdict_ = Verdict::NotText;
+    }
+    if (verdict_ == Verdict::Text)
+        return verdict_;
+    ++lines_;
+    if (DecodeUtf8(line, decoded_))
+        ++badLines_;
+    doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
+                    return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+                });
+    if (badLines_ >= kBadLinesForNotText) {
+        reason_ = {NotTextFile::Kind::NotUtf8, 0, badLines_, lines_};
+        return verdict_ = Verdict::NotText;
+    }
+    // Too few lines are left among the first to make it not text.
+    if (lines_ - badLines_ > kLinesJudged - kBadLinesForNotText)
+        verdict_ = Verdict::Text;
+    return verdict_;
+}
+
+TextFileCheck::Verdict TextFileCheck::Finish()
+{
+    if (verdict_ == Verdict::Open)
+        verdict_ = Verdict::Text;
+    return verdict_;
+}
+
+std::string OneCell(std::string_view utf8)
+{
+    std::string cell;
+    cell.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        const std::string_view rest = utf8.substr(i);
+        if (byte < 0x20 || byte == 0x7F) {
+            cell += ' ';
+        } else if (byte == 0xC2 && rest.size() >= 2
+                   && static_cast<unsigned char>(rest[1]) <= 0x9F) {
+            cell += ' '; // U+0080 to U+009F: NEL and the other C1 controls
+            ++i;
+        } else if (rest.substr(0, 3) == "\u2028" || rest.substr(0, 3) == "\u2029") {
+            cell += ' '; // the line and paragraph separators
+            i += 2;
+        } else {
+            cell += utf8[i];
+        }
+    }
+    return cell;
+}
+
+} // namespace conversion
