@@ -1,10 +1,13 @@
 #include "batch_form.h"
 
+#include "key_summary.h"
 #include "messages.h"
 #include "pc_code.h"
+#include "text_lines.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -39,9 +42,8 @@
 #include <string_view>
 #include <vector>
 
-using conversion::KeyEntry;
-using conversion::KeyListFormat;
-using conversion::KeyListReader;
+using lists::KeyEntry;
+using lists::KeyListReader;
 
 namespace {
 
@@ -72,11 +74,9 @@ QString BitsControlName()
     return QCoreApplication::translate("Batch_form", "Bits");
 }
 
-// The list reader for a conversion and for reading a chosen row again: made
-// here alone, so that both read a line alike.
-KeyListReader MakeReader(const std::optional<conversion::Text> &bits)
+QString Utf8(std::string_view text)
 {
-    return KeyListReader(bits, conversion::FrontEnd::BatchWindow);
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // Ctrl+C copies every selected cell, tab-separated, a line per row, as
@@ -105,7 +105,7 @@ public:
             bool any = false;
             for (int column = 0; column < columns; ++column) {
                 const QModelIndex index = model()->index(row, column);
-                if (!selection->isSelected(index))
+                if (!selection->isSelected(index) || isColumnHidden(column))
                     continue;
                 if (any)
                     line += QLatin1Char('\t');
@@ -194,17 +194,17 @@ private:
 
 struct Batch_form::Job
 {
-    explicit Job(const std::optional<conversion::Text> &bits)
-        : reader(MakeReader(bits))
+    explicit Job(const lists::ReadOptions &options)
+        : reader(options)
     { }
 
     QByteArray bytes; // shares the window's copy of the list
     qsizetype at = 0;
     conversion::LineSplitter splitter;
     KeyListReader reader;
-    KeyEntry entry;
     std::vector<KeyTableModel::Row> rows;
     QString source;
+    QString notice; // what the reader said of the file as a whole
 };
 
 Batch_form::Batch_form(QWidget *parent)
@@ -227,9 +227,10 @@ void Batch_form::createControls()
     auto *layout = new QVBoxLayout(this);
 
     auto *intro = new QLabel(
-        tr("Paste a list of keys, or open a file of them. Each line is one key: a Pronto "
-           "code, with or without its name and a tab before it. A CSV file starts with the "
-           "line functionname,protocol,device,subdevice,function."),
+        tr("Paste a list of keys, or open a file of them: Pronto codes, a line each, with or "
+           "without a name and a tab before each; an IR database CSV; a Flipper Zero .ir file; "
+           "a lircd.conf; Global Cach\u00E9 sendir lines; or a remote's own code lines. The "
+           "format is told from the first lines, or chosen under From."),
         this);
     intro->setObjectName(QStringLiteral("batchIntro"));
     intro->setWordWrap(true);
@@ -264,22 +265,56 @@ void Batch_form::createControls()
     openButton_ = addButton("openButton", tr("Open…"), tr("Open a file of keys (Ctrl+O)"));
     convertButton_
         = addButton("convertButton", tr("Convert"), tr("Convert the list (Ctrl+Return)"));
-    buttons->addSpacing(16);
+    // How the list is read, on a row of its own below it; what is done
+    // with the table, on the row below that.
+    auto *reading = new QHBoxLayout;
+    layout->addLayout(reading);
+    // The format of the list, as the command-line converter's --from: told
+    // from the file's first lines unless one is chosen.
+    auto *formatLabel = new QLabel(tr("&From:"), this);
+    reading->addWidget(formatLabel);
+    formatChoice_ = new QComboBox(this);
+    formatChoice_->setObjectName(QStringLiteral("formatChoice"));
+    formatChoice_->setAccessibleName(tr("Format of the list"));
+    formatChoice_->setToolTip(tr("The format the list is read as: told from its first lines, "
+                                 "or the one chosen here"));
+    formatChoice_->addItem(tr("Told from the file"));
+    for (const formats::Input &input : formats::Inputs())
+        formatChoice_->addItem(Utf8(input.title), Utf8(input.name));
+    formatLabel->setBuddy(formatChoice_);
+    reading->addWidget(formatChoice_);
+    reading->addSpacing(8);
+    // As the command-line converter's --literal: each Pronto text read word
+    // by word, as the main window reads it, rather than by its timing.
+    literalChoice_ = new QCheckBox(tr("Read Pronto as the &main window does"), this);
+    literalChoice_->setObjectName(QStringLiteral("literalChoice"));
+    literalChoice_->setToolTip(
+        tr("Read each Pronto code word by word, as the main window does (only 0018 and 0019 "
+           "are 0 bursts), rather than by its timing"));
+    reading->addWidget(literalChoice_);
+    reading->addSpacing(8);
     // The count for Pronto texts whose word 4 names none, as the command-line
-    // converter's --bits; a text whose word 4 names a count keeps it.
+    // converter's --bits: for the main window's reading, since the timing
+    // reading counts a frame's bits.
     auto *bitsLabel = new QLabel(tr("&%1:").arg(BitsControlName()), this);
-    buttons->addWidget(bitsLabel);
+    reading->addWidget(bitsLabel);
     bitsChoice_ = new QComboBox(this);
     bitsChoice_->setObjectName(QStringLiteral("bitsChoice"));
     bitsChoice_->setAccessibleName(BitsControlName());
-    bitsChoice_->setToolTip(tr("The bit count of Pronto texts whose word 4 names none; a text "
-                               "whose word 4 names a count keeps it"));
+    bitsChoice_->setToolTip(tr("When Pronto codes are read as the main window does: the bit "
+                               "count of texts whose word 4 names none; a text whose word 4 "
+                               "names a count keeps it"));
     bitsChoice_->addItem(tr("from word 4"));
     for (const char *count : {"12", "15", "20"})
         bitsChoice_->addItem(QString::fromLatin1(count), QString::fromLatin1(count));
     bitsLabel->setBuddy(bitsChoice_);
-    buttons->addWidget(bitsChoice_);
-    buttons->addSpacing(8);
+    reading->addWidget(bitsChoice_);
+    bitsChoice_->setEnabled(false);
+    bitsLabel->setEnabled(false);
+    connect(literalChoice_, &QCheckBox::toggled, bitsChoice_, &QWidget::setEnabled);
+    connect(literalChoice_, &QCheckBox::toggled, bitsLabel, &QWidget::setEnabled);
+    reading->addStretch(1);
+    buttons->addSpacing(16);
     auto *modelLabel = new QLabel(tr("&Remote:"), this);
     buttons->addWidget(modelLabel);
     modelChooser_ = new QComboBox(this);
@@ -396,17 +431,22 @@ void Batch_form::createControls()
         Settings().setValue(QStringLiteral("batch/model"), index);
     });
 
-    // A new count converts the list in the table again: the rows it refused
-    // for want of one are then read with it.
-    connect(bitsChoice_, &QComboBox::currentIndexChanged, this, [this] {
-        if (converting() || model_->rowCount() > 0)
+    // A new count, format or reading converts the list in the table again:
+    // the rows refused for want of one are then read with it.
+    const auto convertAgain = [this] {
+        if (converting() || model_->rowCount() > 0 || !input_bytes_.isEmpty())
             start(input_bytes_, sourceName_);
-    });
+    };
+    connect(bitsChoice_, &QComboBox::currentIndexChanged, this, convertAgain);
+    connect(formatChoice_, &QComboBox::currentIndexChanged, this, convertAgain);
+    connect(literalChoice_, &QCheckBox::toggled, this, convertAgain);
 
-    setTabOrder(input_, openButton_);
+    setTabOrder(input_, formatChoice_);
+    setTabOrder(formatChoice_, literalChoice_);
+    setTabOrder(literalChoice_, bitsChoice_);
+    setTabOrder(bitsChoice_, openButton_);
     setTabOrder(openButton_, convertButton_);
-    setTabOrder(convertButton_, bitsChoice_);
-    setTabOrder(bitsChoice_, modelChooser_);
+    setTabOrder(convertButton_, modelChooser_);
     setTabOrder(modelChooser_, copyButton_);
     setTabOrder(copyButton_, copyNamedButton_);
     setTabOrder(copyNamedButton_, saveButton_);
@@ -491,12 +531,14 @@ void Batch_form::start(QByteArray input, const QString &source)
     if (!input.isEmpty() && !input.endsWith('\n'))
         input.append('\n');
     input_bytes_ = std::move(input);
+    lineStarts_.clear();
     sourceName_ = source;
     // Room for a row a line, so the table does not grow by copies.
     model_->reserve(std::size_t(input_bytes_.count('\n')));
 
-    bits_ = chosenBits();
-    job_ = std::make_unique<Job>(bits_);
+    options_ = chosenOptions();
+    format_ = nullptr;
+    job_ = std::make_unique<Job>(options_);
     job_->bytes = input_bytes_;
     job_->source = source;
     job_->reader.StartFile();
@@ -515,20 +557,20 @@ void Batch_form::convertSlice()
     slice.start();
     const char *base = job.bytes.constData();
     const qsizetype size = job.bytes.size();
-    const auto onLine = [&job, base, size](std::string_view line, bool tooLong) {
-        if (!job.reader.Read(line, tooLong, job.entry))
-            return;
+    const auto onKey = [&job](const KeyEntry &entry) {
         KeyTableModel::Row row;
-        conversion::Summarize(job.entry, row.key);
-        // A line cut for its length is a copy, and its row points nowhere.
-        if (!tooLong && line.data() >= base && line.data() + line.size() <= base + size) {
-            row.offset = std::uint32_t(line.data() - base);
-            row.length = std::uint32_t(line.size());
-        }
+        lists::Summarize(entry, row.key);
         job.rows.push_back(std::move(row));
     };
+    const auto onNotice
+        = [&job](const lists::FileNotice &notice) { job.notice = Utf8(notice.text); };
+    // A file said to be no list has nothing more worth reading.
+    const auto onLine = [&job, &onKey, &onNotice](std::string_view line, bool tooLong) {
+        if (!job.reader.skipped())
+            job.reader.Read(line, tooLong, job.splitter.lineStart(), onKey, onNotice);
+    };
     const qsizetype sliceEnd = std::min(size, job.at + kSliceBytes);
-    while (job.at < sliceEnd && slice.elapsed() < kSliceMilliseconds) {
+    while (job.at < sliceEnd && slice.elapsed() < kSliceMilliseconds && !job.reader.skipped()) {
         // Pieces end at a line end, so no line is split between two.
         qsizetype end = std::min(size, job.at + kPieceBytes);
         if (end < size) {
@@ -538,11 +580,14 @@ void Batch_form::convertSlice()
         job.splitter.Feed(std::string_view(base + job.at, std::size_t(end - job.at)), onLine);
         job.at = end;
     }
-    const bool done = job.at >= size;
-    if (done)
+    const bool done = job.at >= size || job.reader.skipped();
+    if (done) {
         job.splitter.Finish(onLine);
+        job.reader.Finish(onKey, onNotice);
+    }
     format_ = job.reader.format();
     model_->append(job.rows);
+    table_->setColumnHidden(KeyTableModel::Origin, !model_->originsDiffer());
     if (done) {
         finish();
         return;
@@ -557,25 +602,42 @@ void Batch_form::finish()
     const QLocale locale;
     const int keys = model_->rowCount();
     const QString from = job_->source.isEmpty() ? QString() : tr(" from %1").arg(job_->source);
+    const QString notice = job_->notice;
     job_.reset();
     progress_->hide();
     if (keys == 0) {
-        showStatus(tr("No keys%1: every line is blank or a comment.").arg(from), true);
+        // The reader's sentence on the file as a whole follows its name.
+        if (!notice.isEmpty() && !sourceName_.isEmpty())
+            showStatus(tr("%1: %2").arg(sourceName_, notice), true);
+        else if (!notice.isEmpty())
+            showStatus(notice.left(1).toUpper() + notice.mid(1), true);
+        else
+            showStatus(tr("No keys%1: every line is blank or a comment.").arg(from), true);
         return;
     }
-    QString text = (keys == 1 ? tr("%1 key%2: %3 converted") : tr("%1 keys%2: %3 converted"))
-                       .arg(locale.toString(keys), from, locale.toString(model_->convertedCount()));
+    // The format first, told or chosen: a list read as another than the
+    // user thinks shows at once why its rows are red.
+    QString text;
+    if (format_)
+        text = (options_.from ? tr("Read as %1, as chosen under From: ") : tr("Read as %1: "))
+                   .arg(Utf8(format_->title));
+    text += (keys == 1 ? tr("%1 key%2, %3 converted") : tr("%1 keys%2, %3 converted"))
+                .arg(locale.toString(keys), from, locale.toString(model_->convertedCount()));
     if (model_->checkCount() > 0)
         text += tr(", %1 of them to check").arg(locale.toString(model_->checkCount()));
     if (model_->refusedCount() > 0)
         text
             += tr("; %1 not converted, marked in red").arg(locale.toString(model_->refusedCount()));
     text += QLatin1Char('.');
-    if (bits_)
+    if (options_.literal)
+        text += tr(" Pronto codes are read as the main window reads them.");
+    if (options_.literal && options_.bits)
         text += tr(" %1 gives %2 bits to the texts whose word 4 names none.")
-                    .arg(BitsControlName(), QString::fromStdU32String(*bits_));
+                    .arg(BitsControlName(), QString::fromStdU32String(*options_.bits));
     showStatus(text, model_->refusedCount() > 0);
     table_->resizeColumnToContents(KeyTableModel::Name);
+    if (model_->originsDiffer())
+        table_->resizeColumnToContents(KeyTableModel::Origin);
 }
 
 void Batch_form::stop()
@@ -589,36 +651,97 @@ void Batch_form::chooseRow(int row)
 {
     if (converting() || row < 0 || row >= model_->rowCount())
         return;
-    const KeyTableModel::Row &chosen = model_->row(row);
-    // The key is read again from its line, with every step of its
-    // conversion, which the table does not keep, and with the count it was
-    // converted with.
-    KeyListReader reader = MakeReader(bits_);
-    reader.StartFile();
-    KeyEntry entry;
-    if (format_ == KeyListFormat::Csv)
-        (void)reader.Read(conversion::kCsvHeader, false, entry);
-    const bool readable = chosen.length > 0
-        && reader.Read(std::string_view(input_bytes_.constData() + chosen.offset, chosen.length),
-                       false, entry);
-    // A CSV row that was not read as numbers has nothing to show.
-    if (!readable || (entry.source == KeyEntry::Source::Numbers && entry.variant.empty())) {
+    const lists::KeySummary &chosen = model_->row(row).key;
+    // The key is read again from the list, with every step of its
+    // conversion, which the table does not keep. A Pronto text goes to the
+    // main window whatever became of it, since that window reads it in its
+    // own way; a key of numbers or durations only when it gave numbers.
+    const std::optional<KeyEntry> entry = readAgain(row);
+    const bool showable = entry
+        && (entry->listed.kind == formats::ListedKey::Kind::Pronto
+            || (entry->converted()
+                && (entry->listed.kind == formats::ListedKey::Kind::Numbers || entry->key)));
+    if (!showable) {
         showStatus(tr("Line %1 gives no key to show in the main window: %2")
-                       .arg(chosen.key.line)
-                       .arg(QString::fromStdString(chosen.key.note)),
+                       .arg(chosen.line)
+                       .arg(Utf8(chosen.note)),
                    true);
         return;
     }
-    entry.line = chosen.key.line;
-    emit keyChosen(entry);
+    emit keyChosen(*entry);
 }
 
-std::optional<conversion::Text> Batch_form::chosenBits() const
+std::optional<KeyEntry> Batch_form::readAgain(int row) const
 {
+    // Through the same reader, with the same choices, from the first line:
+    // a key of a Flipper or LIRC file is read with the lines before it, and
+    // the format is told as it was. Stopped at the key.
+    KeyListReader reader(options_);
+    reader.StartFile();
+    conversion::LineSplitter splitter;
+    std::optional<KeyEntry> found;
+    int keys = 0;
+    const auto onKey = [&](const KeyEntry &entry) {
+        if (keys++ == row)
+            found = entry;
+    };
+    const auto onNotice = [](const lists::FileNotice &) {};
+    const auto onLine = [&](std::string_view line, bool tooLong) {
+        if (!found && !reader.skipped())
+            reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
+    };
+    const char *base = input_bytes_.constData();
+    const qsizetype size = input_bytes_.size();
+    for (qsizetype at = 0; at < size && !found && !reader.skipped();) {
+        qsizetype end = std::min(size, at + kPieceBytes);
+        if (end < size) {
+            const void *lineEnd = std::memchr(base + end - 1, '\n', std::size_t(size - end + 1));
+            end = lineEnd ? static_cast<const char *>(lineEnd) - base + 1 : size;
+        }
+        splitter.Feed(std::string_view(base + at, std::size_t(end - at)), onLine);
+        at = end;
+    }
+    if (!found) {
+        splitter.Finish(onLine);
+        reader.Finish(onKey, onNotice);
+    }
+    return found;
+}
+
+lists::ReadOptions Batch_form::chosenOptions() const
+{
+    lists::ReadOptions options;
+    options.frontEnd = conversion::FrontEnd::BatchWindow;
+    const QByteArray format = formatChoice_->currentData().toString().toLatin1();
+    options.from = format.isEmpty()
+        ? nullptr
+        : formats::InputNamed(std::string_view(format.constData(), std::size_t(format.size())));
+    options.literal = literalChoice_->isChecked();
     const QString count = bitsChoice_->currentData().toString();
-    if (count.isEmpty())
-        return std::nullopt;
-    return count.toStdU32String();
+    if (options.literal && !count.isEmpty())
+        options.bits = count.toStdU32String();
+    return options;
+}
+
+std::string_view Batch_form::lineOfList(std::size_t number) const
+{
+    if (lineStarts_.empty()) {
+        const char *base = input_bytes_.constData();
+        const char *end = base + input_bytes_.size();
+        for (const char *at = base; at < end;) {
+            lineStarts_.push_back(std::uint32_t(at - base));
+            const void *lineEnd = std::memchr(at, '\n', std::size_t(end - at));
+            at = lineEnd ? static_cast<const char *>(lineEnd) + 1 : end;
+        }
+        lineStarts_.push_back(std::uint32_t(input_bytes_.size()));
+    }
+    if (number == 0 || number + 1 > lineStarts_.size())
+        return {};
+    std::string_view line(input_bytes_.constData() + lineStarts_[number - 1],
+                          lineStarts_[number] - lineStarts_[number - 1]);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    return line;
 }
 
 void Batch_form::showRowNote(int row)
@@ -626,7 +749,7 @@ void Batch_form::showRowNote(int row)
     const QString note = model_->cellText(row, KeyTableModel::Note);
     if (note.isEmpty())
         return;
-    const conversion::KeySummary &key = model_->row(row).key;
+    const lists::KeySummary &key = model_->row(row).key;
     // A key without a name is named by its line number: the line is said once.
     const QString name = model_->cellText(row, KeyTableModel::Name);
     QString text = name == QString::number(key.line)
@@ -634,12 +757,12 @@ void Batch_form::showRowNote(int row)
         : tr("Line %1, %2: %3").arg(key.line).arg(name, note);
     // A name set off by a space rather than a tab is read as the code's first
     // words; the core says how to set it off.
-    if (key.source == KeyEntry::Source::Pronto && model_->row(row).length > 0) {
-        const std::string_view line(input_bytes_.constData() + model_->row(row).offset,
-                                    model_->row(row).length);
-        const std::string_view afterName = line.substr(line.find('\t') + 1);
-        const conversion::Text hint = conversion::NameSetOffByTabHint(
-            QString::fromUtf8(afterName.data(), qsizetype(afterName.size())).toStdU32String());
+    if (key.kind == formats::ListedKey::Kind::Pronto && format_
+        && format_->format == formats::InputFormat::Pronto) {
+        const std::string_view line = lineOfList(key.line);
+        const std::string_view afterName = line.substr(std::min(line.size(), line.find('\t') + 1));
+        const conversion::Text hint
+            = conversion::NameSetOffByTabHint(Utf8(afterName).toStdU32String());
         if (!hint.empty())
             text += QLatin1Char(' ') + QString::fromStdU32String(hint);
     }
@@ -693,7 +816,19 @@ void Batch_form::chooseFileToOpen()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilters({tr("Lists of keys (*.txt *.csv *.tsv)"), tr("All files (*)")});
+    // Every format's files, each format's own, and any file: the format is
+    // told from the lines, whatever the name.
+    QStringList patterns, filters;
+    for (const formats::Input &input : formats::Inputs()) {
+        const QString own = Utf8(input.patterns);
+        filters << tr("%1 (%2)").arg(Utf8(input.title), own);
+        for (const QString &pattern : own.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            if (!patterns.contains(pattern))
+                patterns << pattern;
+    }
+    filters.prepend(tr("Lists of keys (%1)").arg(patterns.join(QLatin1Char(' '))));
+    filters << tr("All files (*)");
+    dialog->setNameFilters(filters);
     connect(dialog, &QFileDialog::fileSelected, this,
             [this](const QString &path) { openFile(path); });
     dialog->open();

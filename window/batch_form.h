@@ -1,6 +1,8 @@
-// The batch window: a whole list of keys (a page of Pronto codes, or a CSV of
-// a device's keys) converted at once into a table, whose code lines for the
-// chosen remote model are copied or saved in one step.
+// The batch window: a whole list of keys (a page of Pronto codes, a CSV of a
+// device's keys, a Flipper Zero or LIRC file, sendir lines, a remote's own
+// code lines) converted at once into a table, whose code lines for the
+// chosen remote model are copied, or the keys saved in any format, in one
+// step.
 //
 // Lists are read by the core's list reader, as the command-line converter
 // reads them, in slices between which the event loop runs: a list of
@@ -17,9 +19,13 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QLabel;
@@ -47,9 +53,9 @@ public:
     [[nodiscard]] KeyTableModel *model() const { return model_; }
 
 signals:
-    // A row chosen by double-click or Return: the key read again from its
-    // line, for the main window to show step by step.
-    void keyChosen(const conversion::KeyEntry &entry);
+    // A row chosen by double-click or Return: the key read again from the
+    // list, for the main window to show step by step.
+    void keyChosen(const lists::KeyEntry &entry);
 
 public slots:
     void convert();
@@ -75,9 +81,13 @@ private:
     // The whole note of a row, in the status line.
     void showRowNote(int row);
     void save(const QString &path, const formats::Output &output);
-    // The count of the Bits choice, or nothing for the count each text's word
-    // 4 gives.
-    [[nodiscard]] std::optional<conversion::Text> chosenBits() const;
+    // The From, literal and Bits choices as the list reader takes them.
+    [[nodiscard]] lists::ReadOptions chosenOptions() const;
+    // The key of a row, read again from the list as it was converted.
+    [[nodiscard]] std::optional<lists::KeyEntry> readAgain(int row) const;
+    // A line of the list as converted, by its number from 1; empty past its
+    // end.
+    [[nodiscard]] std::string_view lineOfList(std::size_t number) const;
     // tip: what the status line's tooltip holds in place of the text, for a
     // list too long for one line; empty for the text itself when it is cut.
     void showStatus(const QString &text, bool problem = false, const QString &tip = {});
@@ -87,6 +97,8 @@ private:
     QPlainTextEdit *input_ = nullptr;
     QPushButton *openButton_ = nullptr;
     QPushButton *convertButton_ = nullptr;
+    QComboBox *formatChoice_ = nullptr;
+    QCheckBox *literalChoice_ = nullptr;
     QComboBox *bitsChoice_ = nullptr;
     QComboBox *modelChooser_ = nullptr;
     QPushButton *copyButton_ = nullptr;
@@ -97,13 +109,14 @@ private:
     QTableView *table_ = nullptr;
     KeyTableModel *model_ = nullptr;
 
-    // The list as converted: the rows point into it, and a chosen row is read
-    // again from it.
+    // The list as converted: a chosen row is read again from it.
     QByteArray input_bytes_;
-    conversion::KeyListFormat format_ = conversion::KeyListFormat::ProntoLines;
+    // Where each line of it starts, found when first needed.
+    mutable std::vector<std::uint32_t> lineStarts_;
     QString sourceName_; // the file's name, or empty for a pasted list
     QString openPath_; // the file converted last, read again by Convert when nothing is pasted
-    std::optional<conversion::Text> bits_; // the Bits choice the table was converted with
+    lists::ReadOptions options_; // the choices the table was converted with
+    const formats::Input *format_ = nullptr; // the format it was read as
     std::unique_ptr<Job> job_;
     QTimer sliceTimer_;
 };

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCompleter>
@@ -293,18 +294,20 @@ void BatchFormTest::opensFromTheMainWindowWithFocusInItsInput()
     QVERIFY(batch_->isVisible());
     QTRY_COMPARE(QApplication::focusWidget(), input());
 
-    // Keyboard order: input, the buttons and the chooser in their row, table.
+    // Keyboard order: input, how it is read, the buttons and the chooser in
+    // their row, table.
     QStringList order;
     QWidget *widget = input();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 10; ++i) {
         widget = widget->nextInFocusChain();
         while (widget->focusPolicy() == Qt::NoFocus)
             widget = widget->nextInFocusChain();
         order << widget->objectName();
     }
-    QCOMPARE(order,
-             (QStringList {"openButton", "convertButton", "bitsChoice", "modelChooser",
-                           "copyButton", "copyNamedButton", "saveButton", "keyTable"}));
+    QCOMPARE(
+        order,
+        (QStringList {"formatChoice", "literalChoice", "bitsChoice", "openButton", "convertButton",
+                      "modelChooser", "copyButton", "copyNamedButton", "saveButton", "keyTable"}));
 
     // Closing the main window closes this one too, so the program ends.
     main_->close();
@@ -439,6 +442,16 @@ void BatchFormTest::copiesNamesWithTheirCodes()
 void BatchFormTest::bitsChoiceGivesTheCountWordFourLacks()
 {
     // Word 4 of the second key names no count; the third names its own.
+    // Only the main window's reading takes its count from word 4: Bits is
+    // for that reading alone.
+    auto *bits = batch_->findChild<QComboBox *>(QStringLiteral("bitsChoice"));
+    auto *literal = batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice"));
+    QVERIFY(bits && literal);
+    QVERIFY(!bits->isEnabled());
+    QTest::mouseClick(literal, Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QVERIFY(literal->isChecked() && bits->isEnabled());
+
     const QString noCount = Pronto({15, 58, 164}).replace(15, 4, "0000");
     const QString list = "Power\t" + Pronto({12, 21, 1}) + "\nInput\t" + noCount + "\nGuide\t"
         + Pronto({20, 100, 26, 73}) + "\n";
@@ -446,8 +459,6 @@ void BatchFormTest::bitsChoiceGivesTheCountWordFourLacks()
     QVERIFY(!batch_->model()->row(1).key.converted());
 
     // Chosen beside the remote, it converts the list in the table again.
-    auto *bits = batch_->findChild<QComboBox *>(QStringLiteral("bitsChoice"));
-    QVERIFY(bits);
     QCOMPARE(bits->currentText(), QStringLiteral("from word 4"));
     choose("bitsChoice", 2);
     QCOMPARE(bits->currentText(), QStringLiteral("15"));
@@ -459,8 +470,9 @@ void BatchFormTest::bitsChoiceGivesTheCountWordFourLacks()
                   .join('\n')
               + '\n'));
     QCOMPARE(statusText(),
-             QStringLiteral("3 keys: 3 converted. Bits gives 15 bits to the texts "
-                            "whose word 4 names none."));
+             QStringLiteral("Read as Pronto lines: 3 keys, 3 converted. Pronto codes are read as "
+                            "the main window reads them. Bits gives 15 bits to the texts whose "
+                            "word 4 names none."));
 
     // Convert keeps to the choice; back to word 4, the key is refused again.
     convertList(list);
@@ -468,7 +480,9 @@ void BatchFormTest::bitsChoiceGivesTheCountWordFourLacks()
     choose("bitsChoice", 0);
     waitUntilConverted();
     QVERIFY(!batch_->model()->row(1).key.converted());
-    QCOMPARE(statusText(), QStringLiteral("3 keys: 2 converted; 1 not converted, marked in red."));
+    QCOMPARE(statusText(),
+             QStringLiteral("Read as Pronto lines: 3 keys, 2 converted; 1 not converted, marked "
+                            "in red. Pronto codes are read as the main window reads them."));
 }
 
 void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
@@ -526,7 +540,8 @@ void BatchFormTest::statusLineStaysOneLineHigh()
 
     // A short text has no tip; a wider window shows more of a long one.
     const QString keys = QLocale().toString(30'000);
-    QCOMPARE(statusText(), QStringLiteral("%1 keys: %1 converted.").arg(keys));
+    QCOMPARE(statusText(),
+             QStringLiteral("Read as Pronto lines: %1 keys, %1 converted.").arg(keys));
     QVERIFY(status()->toolTip().isEmpty());
 }
 
@@ -792,7 +807,8 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
     waitUntilConverted();
     QVERIFY(batch_->isVisible());
     QCOMPARE(batch_->model()->rowCount(), 1);
-    QCOMPARE(status()->text(), QStringLiteral("1 key from tv.csv: 1 converted."));
+    QCOMPARE(status()->text(),
+             QStringLiteral("Read as IR database CSV: 1 key from tv.csv, 1 converted."));
 
     // Lines onto a decimal entry: a list, for the batch window.
     QMimeData lines;

@@ -1,6 +1,7 @@
 #include "key_table_model.h"
 
 #include "pc_code.h"
+#include "text_lines.h"
 #include "wording.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 #include <QFontDatabase>
 #include <QStyle>
 
-using conversion::KeySummary;
+using lists::KeySummary;
 
 QString KeyTableModel::modelName(std::size_t model)
 {
@@ -45,6 +46,8 @@ QString KeyTableModel::cellText(int row, int column) const
     switch (column) {
     case Name:
         return QString::fromStdString(key.name);
+    case Origin:
+        return QString::fromStdString(key.origin);
     case Bits:
         return converted ? QString::number(key.bits) : QString();
     case Device:
@@ -81,6 +84,8 @@ QVariant KeyTableModel::data(const QModelIndex &index, int role) const
         if (column == Note || column == Name)
             return cellText(index.row(), Note).isEmpty() ? QVariant()
                                                          : QVariant(cellText(index.row(), Note));
+        if (column == Origin && !key.origin.empty())
+            return cellText(index.row(), Origin);
         return {};
     case Qt::DecorationRole:
         if (column != Name || key.status == KeySummary::Status::Converted)
@@ -126,6 +131,8 @@ QVariant KeyTableModel::headerData(int section, Qt::Orientation orientation, int
     switch (section) {
     case Name:
         return tr("Name");
+    case Origin:
+        return tr("Origin");
     case Bits:
         return tr("Bits");
     case Device:
@@ -148,6 +155,7 @@ void KeyTableModel::clear()
     rows_.clear();
     rows_.shrink_to_fit();
     converted_ = check_ = 0;
+    originsDiffer_ = false;
     endResetModel();
 }
 
@@ -158,6 +166,8 @@ void KeyTableModel::append(std::vector<Row> &rows)
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(rows.size()) - 1);
     for (Row &row : rows) {
+        if (!originsDiffer_ && !rows_.empty() && row.key.origin != rows_.front().key.origin)
+            originsDiffer_ = true;
         converted_ += row.key.converted() ? 1 : 0;
         check_ += row.key.status == KeySummary::Status::Check ? 1 : 0;
         rows_.push_back(std::move(row));
@@ -225,6 +235,8 @@ QByteArray KeyTableModel::headerLine() const
 {
     QByteArray line;
     for (int column = 0; column < Count; ++column) {
+        if (column == Origin && !originsDiffer_)
+            continue;
         if (column > 0)
             line += '\t';
         line += headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
@@ -235,6 +247,8 @@ QByteArray KeyTableModel::headerLine() const
 void KeyTableModel::appendTableLine(int row, QByteArray &to) const
 {
     for (int column = 0; column < Count; ++column) {
+        if (column == Origin && !originsDiffer_)
+            continue;
         if (column > 0)
             to += '\t';
         // A name may hold a tab only in a CSV field in quotes.

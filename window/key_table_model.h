@@ -21,13 +21,23 @@ class KeyTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
-    enum Column { Name, Bits, Device, Subdevice, Function, FirstCode, Note = FirstCode + 3, Count };
+    // Origin, where the key came from, is for a file that mixes remotes or
+    // formats: the window shows it only when originsDiffer().
+    enum Column {
+        Name,
+        Origin,
+        Bits,
+        Device,
+        Subdevice,
+        Function,
+        FirstCode,
+        Note = FirstCode + 3,
+        Count
+    };
 
-    // A key and where its line lies in the text it was read from.
     struct Row
     {
-        conversion::KeySummary key;
-        std::uint32_t offset = 0, length = 0;
+        lists::KeySummary key;
     };
 
     explicit KeyTableModel(QObject *parent = nullptr);
@@ -63,8 +73,11 @@ public:
     [[nodiscard]] int convertedCount() const { return converted_; }
     [[nodiscard]] int checkCount() const { return check_; }
     [[nodiscard]] int refusedCount() const;
+    // Two keys of the list came from different remotes or formats.
+    [[nodiscard]] bool originsDiffer() const { return originsDiffer_; }
 
-    // Cells as the table shows them, tab-separated, a line per row.
+    // Cells as the table shows them, tab-separated, a line per row; the
+    // origin only where originsDiffer().
     [[nodiscard]] QString cellText(int row, int column) const;
     [[nodiscard]] QByteArray headerLine() const;
     void appendTableLine(int row, QByteArray &to) const;
@@ -73,6 +86,7 @@ private:
     std::vector<Row> rows_;
     std::size_t chosenModel_ = 0;
     int converted_ = 0, check_ = 0;
+    bool originsDiffer_ = false;
     QFont codeFont_, chosenCodeFont_;
     QIcon refusedIcon_, checkIcon_;
 };

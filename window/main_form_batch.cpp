@@ -6,8 +6,10 @@
 #include "batch_form.h"
 #include "main_form.h"
 
+#include "code_lines.h"
 #include "key_list.h"
 #include "main_form_boxes.h"
+#include "messages.h"
 #include "pc_code.h"
 
 #include <QAction>
@@ -266,18 +268,23 @@ void Main_form::clearForListKey()
     codeParts_ = {};
 }
 
-void Main_form::showListKey(const conversion::KeyEntry &entry)
+void Main_form::showListKey(const lists::KeyEntry &entry)
 {
     clearForListKey();
-    if (entry.source == conversion::KeyEntry::Source::Pronto) {
-        text1_->setPlainText(QString::fromStdU32String(entry.prontoText));
+    // A Pronto text as the list gave it, for this window's own reading and
+    // warnings; any other key by the numbers its format gave or its timing
+    // decoded to, through the decimal entries.
+    if (entry.listed.kind == formats::ListedKey::Kind::Pronto) {
+        text1_->setPlainText(QString::fromStdString(entry.listed.text));
         convertPronto();
     } else {
-        const std::array<const conversion::Text *, 3> numbers {&entry.device, &entry.second,
-                                                               &entry.function};
+        const conversion::SircKey key = entry.key ? *entry.key : entry.listed.key;
+        const std::array<unsigned, 3> numbers {key.device, key.second, key.function};
         for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
-            setBoxText(kEntryBoxes[i], *numbers[i]);
-        combo1_->setCurrentIndex(combo1_->findText(QString::fromStdU32String(entry.variant)));
+            setBoxText(kEntryBoxes[i], conversion::Decimal(numbers[i]));
+        combo1_->setCurrentIndex(combo1_->findText(
+            QString::fromLatin1(formats::code_lines::VariantName(key.bits).data(),
+                                qsizetype(formats::code_lines::VariantName(key.bits).size()))));
         convertDecimal();
     }
     show();
