@@ -39,9 +39,8 @@
 #include <string_view>
 #include <vector>
 
-using conversion::KeyEntry;
-using conversion::KeyListFormat;
-using conversion::KeyListReader;
+using lists::KeyEntry;
+using lists::KeyListReader;
 
 namespace {
 
@@ -74,9 +73,14 @@ QString BitsControlName()
 
 // The list reader for a conversion and for reading a chosen row again: made
 // here alone, so that both read a line alike.
-KeyListReader MakeReader(const std::optional<conversion::Text> &bits)
+KeyListReader MakeReader(const std::optional<conversion::Text> &bits,
+                         const formats::Input *from = nullptr)
 {
-    return KeyListReader(bits, conversion::FrontEnd::BatchWindow);
+    lists::ReadOptions options;
+    options.from = from;
+    options.bits = bits;
+    options.frontEnd = conversion::FrontEnd::BatchWindow;
+    return KeyListReader(std::move(options));
 }
 
 // Ctrl+C copies every selected cell, tab-separated, a line per row, as
@@ -198,7 +202,6 @@ struct Batch_form::Job
     qsizetype at = 0;
     conversion::LineSplitter splitter;
     KeyListReader reader;
-    KeyEntry entry;
     std::vector<KeyTableModel::Row> rows;
     QString source;
 };
@@ -512,16 +515,18 @@ void Batch_form::convertSlice()
     const char *base = job.bytes.constData();
     const qsizetype size = job.bytes.size();
     const auto onLine = [&job, base, size](std::string_view line, bool tooLong) {
-        if (!job.reader.Read(line, tooLong, job.entry))
-            return;
-        KeyTableModel::Row row;
-        conversion::Summarize(job.entry, row.key);
-        // A line cut for its length is a copy, and its row points nowhere.
-        if (!tooLong && line.data() >= base && line.data() + line.size() <= base + size) {
-            row.offset = std::uint32_t(line.data() - base);
-            row.length = std::uint32_t(line.size());
-        }
-        job.rows.push_back(std::move(row));
+        const auto onKey = [&](const KeyEntry &entry) {
+            KeyTableModel::Row row;
+            lists::Summarize(entry, row.key);
+            // A line cut for its length is a copy, and its row points nowhere.
+            if (!tooLong && line.data() >= base && line.data() + line.size() <= base + size) {
+                row.offset = std::uint32_t(line.data() - base);
+                row.length = std::uint32_t(line.size());
+            }
+            job.rows.push_back(std::move(row));
+        };
+        job.reader.Read(line, tooLong, job.splitter.lineStart(), onKey,
+                        [](const lists::FileNotice &) {});
     };
     const qsizetype sliceEnd = std::min(size, job.at + kSliceBytes);
     while (job.at < sliceEnd && slice.elapsed() < kSliceMilliseconds) {
@@ -589,16 +594,20 @@ void Batch_form::chooseRow(int row)
     // The key is read again from its line, with every step of its
     // conversion, which the table does not keep, and with the count it was
     // converted with.
-    KeyListReader reader = MakeReader(bits_);
+    KeyListReader reader = MakeReader(bits_, format_);
     reader.StartFile();
     KeyEntry entry;
-    if (format_ == KeyListFormat::Csv)
-        (void)reader.Read(conversion::kCsvHeader, false, entry);
-    const bool readable = chosen.length > 0
-        && reader.Read(std::string_view(input_bytes_.constData() + chosen.offset, chosen.length),
-                       false, entry);
-    // A CSV row that was not read as numbers has nothing to show.
-    if (!readable || (entry.source == KeyEntry::Source::Numbers && entry.variant.empty())) {
+    bool readable = false;
+    if (chosen.length > 0)
+        reader.Read(
+            std::string_view(input_bytes_.constData() + chosen.offset, chosen.length), false, 0,
+            [&](const KeyEntry &read) {
+                entry = read;
+                readable = true;
+            },
+            [](const lists::FileNotice &) {});
+    // A row that was not read as numbers or a signal has nothing to show.
+    if (!readable || entry.listed.kind == formats::ListedKey::Kind::Refused) {
         showStatus(tr("Line %1 gives no key to show in the main window: %2")
                        .arg(chosen.key.line)
                        .arg(QString::fromStdString(chosen.key.note)),
@@ -622,7 +631,7 @@ void Batch_form::showRowNote(int row)
     const QString note = model_->cellText(row, KeyTableModel::Note);
     if (note.isEmpty())
         return;
-    const conversion::KeySummary &key = model_->row(row).key;
+    const lists::KeySummary &key = model_->row(row).key;
     // A key without a name is named by its line number: the line is said once.
     const QString name = model_->cellText(row, KeyTableModel::Name);
     QString text = name == QString::number(key.line)
@@ -630,7 +639,7 @@ void Batch_form::showRowNote(int row)
         : tr("Line %1, %2: %3").arg(key.line).arg(name, note);
     // A name set off by a space rather than a tab is read as the code's first
     // words; the core says how to set it off.
-    if (key.source == KeyEntry::Source::Pronto && model_->row(row).length > 0) {
+    if (key.kind == formats::ListedKey::Kind::Pronto && model_->row(row).length > 0) {
         const std::string_view line(input_bytes_.constData() + model_->row(row).offset,
                                     model_->row(row).length);
         const std::string_view afterName = line.substr(line.find('\t') + 1);

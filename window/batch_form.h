@@ -9,6 +9,7 @@
 
 #include "key_list.h"
 #include "key_table_model.h"
+#include "text_lines.h"
 
 #include <QByteArray>
 #include <QString>
@@ -48,7 +49,7 @@ public:
 signals:
     // A row chosen by double-click or Return: the key read again from its
     // line, for the main window to show step by step.
-    void keyChosen(const conversion::KeyEntry &entry);
+    void keyChosen(const lists::KeyEntry &entry);
 
 public slots:
     void convert();
@@ -100,7 +101,7 @@ private:
     // The list as converted: the rows point into it, and a chosen row is read
     // again from it.
     QByteArray input_bytes_;
-    conversion::KeyListFormat format_ = conversion::KeyListFormat::ProntoLines;
+    const formats::Input *format_ = nullptr; // the list's format, once told
     QString sourceName_; // the file's name, or empty for a pasted list
     QString openPath_; // the file converted last, read again by Convert when nothing is pasted
     std::optional<conversion::Text> bits_; // the Bits choice the table was converted with

@@ -1,6 +1,7 @@
 #include "key_table_model.h"
 
 #include "pc_code.h"
+#include "text_lines.h"
 #include "wording.h"
 
 #include <QApplication>
@@ -8,7 +9,7 @@
 #include <QFontDatabase>
 #include <QStyle>
 
-using conversion::KeySummary;
+using lists::KeySummary;
 
 QString KeyTableModel::modelName(std::size_t model)
 {

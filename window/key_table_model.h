@@ -25,7 +25,7 @@ public:
     // A key and where its line lies in the text it was read from.
     struct Row
     {
-        conversion::KeySummary key;
+        lists::KeySummary key;
         std::uint32_t offset = 0, length = 0;
     };
 

@@ -20,7 +20,7 @@
 #include <memory>
 #include <optional>
 
-namespace conversion {
+namespace lists {
 struct KeyEntry;
 }
 
@@ -49,7 +49,7 @@ public:
     // A key of a list, shown step by step: its Pronto text in Text1 and the
     // Pronto conversion, or its numbers and variant in the decimal entries and
     // the decimal conversion, on boxes cleared of any earlier key.
-    void showListKey(const conversion::KeyEntry &entry);
+    void showListKey(const lists::KeyEntry &entry);
     // The code of kRemoteModels[model], whole, to the clipboard.
     void copyCode(std::size_t model);
 

@@ -266,18 +266,23 @@ void Main_form::clearForListKey()
     codeParts_ = {};
 }
 
-void Main_form::showListKey(const conversion::KeyEntry &entry)
+void Main_form::showListKey(const lists::KeyEntry &entry)
 {
     clearForListKey();
-    if (entry.source == conversion::KeyEntry::Source::Pronto) {
-        text1_->setPlainText(QString::fromStdU32String(entry.prontoText));
+    if (entry.listed.kind == formats::ListedKey::Kind::Pronto) {
+        text1_->setPlainText(QString::fromStdString(entry.listed.text));
         convertPronto();
     } else {
-        const std::array<const conversion::Text *, 3> numbers {&entry.device, &entry.second,
-                                                               &entry.function};
+        // Numbers as the file gave them; a signal of durations by the key
+        // it decodes to.
+        const conversion::SircKey key
+            = entry.listed.kind == formats::ListedKey::Kind::Numbers || !entry.key
+            ? entry.listed.key
+            : *entry.key;
+        const std::array<unsigned, 3> numbers {key.device, key.second, key.function};
         for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
-            setBoxText(kEntryBoxes[i], *numbers[i]);
-        combo1_->setCurrentIndex(combo1_->findText(QString::fromStdU32String(entry.variant)));
+            setBoxText(kEntryBoxes[i], QString::number(numbers[i]).toStdU32String());
+        combo1_->setCurrentIndex(combo1_->findText(QStringLiteral("Sony %1").arg(key.bits)));
         convertDecimal();
     }
     show();
