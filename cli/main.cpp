@@ -9,6 +9,7 @@
 #include "key_list.h"
 #include "messages.h"
 #include "pipeline.h"
+#include "text_lines.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -44,6 +45,8 @@
 namespace {
 
 using namespace conversion;
+using lists::KeyEntry;
+using lists::KeyListReader;
 
 constexpr std::string_view kProgram = "marvolt-convert";
 constexpr std::size_t kOutputFlushBytes = 64 * 1024;
@@ -263,12 +266,20 @@ Options ParseOptions(int argc, char **argv)
     return options;
 }
 
+lists::ReadOptions ReaderOptions(const Options &options)
+{
+    lists::ReadOptions read;
+    read.bits = options.bits;
+    read.frontEnd = FrontEnd::Converter;
+    return read;
+}
+
 class Converter
 {
 public:
     explicit Converter(const Options &options)
         : options_(options)
-        , reader_(options.bits, FrontEnd::Converter)
+        , reader_(ReaderOptions(options))
         , out_(stdout)
     {
         if (!options_.model)
@@ -356,24 +367,26 @@ private:
         }
         if (verdict == TextFileCheck::Verdict::Text)
             ReleaseHeld();
-        if (!reader_.Read(line, tooLong, entry_))
-            return;
-        const Conversion &conversion = entry_.conversion;
-        if (!conversion.converted()) {
+        reader_.Read(
+            line, tooLong, splitter.lineStart(), [this](const KeyEntry &entry) { Key(entry); },
+            [](const lists::FileNotice &) {});
+    }
+
+    void Key(const KeyEntry &entry)
+    {
+        line_ = entry.line;
+        const Conversion &conversion = entry.conversion;
+        if (!entry.converted()) {
             anyRefused_ = true;
-            Report("", conversion.refusal);
+            Report("", entry.note);
             return;
         }
-        const Text warning = conversion.warnings.empty()
-            ? Text()
-            : DescribeLayoutWarning(conversion.warnings.front(), conversion.count,
-                                    FrontEnd::Converter);
         std::string &out = out_.buffer();
         if (options_.model) {
             AppendUtf8(conversion.codes[*options_.model], out);
             out += '\n';
         } else {
-            out += OneCell(entry_.name);
+            out += OneCell(entry.name);
             out += '\t';
             out += std::to_string(BitCountOfCode(conversion.parts.bitsCode));
             for (const Text *field : {&conversion.parts.deviceHex, &conversion.parts.cmdHiHex,
@@ -386,25 +399,25 @@ private:
                 AppendUtf8(code, out);
             }
             out += '\t';
-            AppendUtf8(warning, out);
+            out += entry.note;
             out += '\n';
         }
-        if (!warning.empty())
-            Report("warning: ", warning);
+        if (entry.status == KeyEntry::Status::Check)
+            Report("warning: ", entry.note);
     }
 
     // FILE:LINE: kind text. While the first lines may yet show the file is
     // not text, the reports wait; a file whose lines are all UTF-8 is never
     // kept waiting, so a list typed line by line is answered line by line.
-    void Report(std::string_view kind, const Text &text)
+    void Report(std::string_view kind, std::string_view text)
     {
         std::string &to = check_.inDoubt() ? held_ : report_;
         to += file_;
         to += ':';
-        to += std::to_string(entry_.line);
+        to += std::to_string(line_);
         to += ": ";
         to += kind;
-        AppendUtf8(text, to);
+        to += text;
         to += '\n';
         if (&to == &report_) {
             std::cerr << report_;
@@ -421,7 +434,7 @@ private:
     const Options &options_;
     KeyListReader reader_;
     TextFileCheck check_;
-    KeyEntry entry_;
+    std::size_t line_ = 0; // of the key being reported
     Output out_;
     std::string file_; // as messages show it
     std::string held_, report_;

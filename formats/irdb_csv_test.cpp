@@ -1,6 +1,6 @@
 #include "irdb_csv.h"
 
-#include "key_list.h"
+#include "testing/list_reader.h"
 #include "testing/writer_fixtures.h"
 #include "utf8.h"
 
@@ -17,18 +17,11 @@ using conversion::KeyFromFrame;
 // Each key the list reader finds in text: its name, or why it is refused.
 std::vector<std::string> ReadNames(std::string_view text)
 {
-    conversion::KeyListReader reader;
-    conversion::KeyEntry entry;
+    const testing::ListRead read = testing::ReadByTheListReader(text);
     std::vector<std::string> names;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (reader.Read(text.substr(0, end), false, entry))
-            names.push_back(entry.conversion.converted()
-                                ? entry.name
-                                : "refused: " + conversion::ToUtf8(entry.conversion.refusal));
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    EXPECT_EQ(reader.format(), conversion::KeyListFormat::Csv);
+    for (const lists::KeyEntry &entry : read.keys)
+        names.push_back(entry.converted() ? entry.name : "refused: " + entry.note);
+    EXPECT_EQ(read.format, InputNamed("csv"));
     return names;
 }
 

@@ -2,10 +2,10 @@
 
 #include "code_lines.h"
 #include "flipper.h"
-#include "key_list.h"
 #include "lirc.h"
 #include "pipeline.h"
 #include "sendir.h"
+#include "testing/list_reader.h"
 #include "testing/read_keys.h"
 #include "testing/writer_fixtures.h"
 #include "utf8.h"
@@ -163,19 +163,15 @@ std::vector<Read> ReadInTheMainWindow(const std::string &text)
 std::vector<Read> ReadByTheListReader(const std::string &text)
 {
     std::vector<Read> read;
-    conversion::KeyListReader reader;
-    conversion::KeyEntry entry;
-    for (std::string_view line : Lines(text)) {
-        if (!reader.Read(line, false, entry))
-            continue;
-        EXPECT_TRUE(entry.conversion.converted())
-            << line << ": " << conversion::ToUtf8(entry.conversion.refusal);
+    const testing::ListRead list = testing::ReadByTheListReader(text);
+    for (const lists::KeyEntry &entry : list.keys) {
+        EXPECT_TRUE(entry.converted()) << entry.line << ": " << entry.note;
         Read key {entry.name, {}};
         for (std::size_t m = 0; m < key.codes.size(); ++m)
             key.codes[m] = conversion::ToUtf8(entry.conversion.codes[m]);
         read.push_back(key);
     }
-    EXPECT_EQ(reader.format(), conversion::KeyListFormat::Csv);
+    EXPECT_EQ(list.format, InputNamed("csv"));
     return read;
 }
 

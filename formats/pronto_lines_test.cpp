@@ -1,6 +1,6 @@
 #include "pronto_lines.h"
 
-#include "key_list.h"
+#include "testing/list_reader.h"
 #include "testing/writer_fixtures.h"
 #include "utf8.h"
 
@@ -105,18 +105,10 @@ TEST(ProntoLinesWriter, WritesNamesTheListReaderGivesBack)
     const WriteResult written = Write(keys);
     EXPECT_EQ(written.changes.size(), 5u);
 
-    conversion::KeyListReader reader;
-    conversion::KeyEntry entry;
     std::vector<std::string> read;
-    std::string_view text = written.text;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (reader.Read(text.substr(0, end), false, entry)) {
-            EXPECT_TRUE(entry.conversion.converted())
-                << entry.name << ": " << conversion::ToUtf8(entry.conversion.refusal);
-            read.push_back(entry.name);
-        }
-        text.remove_prefix(end + 1);
+    for (const lists::KeyEntry &entry : testing::ReadByTheListReader(written.text).keys) {
+        EXPECT_TRUE(entry.converted()) << entry.name << ": " << entry.note;
+        read.push_back(entry.name);
     }
     EXPECT_EQ(read, names);
 }

@@ -13,11 +13,13 @@
 // decoder of its own, written from the table of well-formed byte sequences,
 // which the core's decoder must agree with.
 
+#include "irdb_csv.h"
 #include "key_list.h"
 #include "key_summary.h"
 #include "layout_check.h"
 #include "pipeline.h"
 #include "testing/reference_actions.h"
+#include "text_lines.h"
 #include "utf8.h"
 
 #include <array>
@@ -28,6 +30,11 @@
 #include <string_view>
 
 using namespace conversion;
+using lists::KeyEntry;
+using lists::KeyListReader;
+using lists::KeySummary;
+
+constexpr std::string_view kCsvHeader = formats::irdb_csv::kHeader;
 
 namespace {
 
@@ -290,12 +297,9 @@ void CheckKeyList(std::string_view bytes)
 {
     KeyListReader reader;
     reader.StartFile();
-    KeyEntry entry;
     KeySummary summary;
     LineSplitter splitter;
-    const auto onLine = [&](std::string_view line, bool tooLong) {
-        if (!reader.Read(line, tooLong, entry))
-            return;
+    const auto onKey = [&](const KeyEntry &entry) {
         Summarize(entry, summary);
         Check(summary.converted() == entry.conversion.converted(),
               "the summary and the key disagree on whether it converted");
@@ -313,11 +317,18 @@ void CheckKeyList(std::string_view bytes)
                 Check(IsUpperHex(c), "a listed key's code holds a character other than 0-9, A-F");
         }
     };
+    const auto onNotice = [](const lists::FileNotice &notice) {
+        Check(!notice.text.empty(), "a file's notice says nothing");
+    };
+    const auto onLine = [&](std::string_view line, bool tooLong) {
+        reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
+    };
     // Cut in two, as a read from a pipe may cut it.
     const std::size_t half = bytes.size() / 2;
     splitter.Feed(bytes.substr(0, half), onLine);
     splitter.Feed(bytes.substr(half), onLine);
     splitter.Finish(onLine);
+    reader.Finish(onKey, onNotice);
 }
 
 // ---- Keys the fuzzer writes itself, and the codes it expects of them ----
@@ -467,7 +478,16 @@ void CheckKeyRoundTrip(ByteSource in)
     KeyListReader reader;
     reader.StartFile();
     KeyEntry entry;
-    Check(reader.Read(name + "\t" + pronto, false, entry), "a named Pronto line is not a key");
+    std::size_t keys = 0;
+    const auto keep = [&](const KeyEntry &read) {
+        entry = read;
+        ++keys;
+    };
+    const auto noNotice
+        = [](const lists::FileNotice &) { Check(false, "a Pronto line is no list"); };
+    reader.Read(name + "\t" + pronto, false, 0, keep, noNotice);
+    reader.Finish(keep, noNotice);
+    Check(keys == 1, "a named Pronto line is not a key");
     CheckCode(entry.conversion, expected, "a named Pronto line");
     Check(entry.name == NameRead(name, 1), "a named Pronto line gives another name");
 
@@ -557,16 +577,21 @@ void CheckCsvRow(ByteSource in)
     KeyEntry entry;
     std::size_t keys = 0;
     LineSplitter splitter;
+    const auto keep = [&](const KeyEntry &read) {
+        entry = read;
+        ++keys;
+    };
+    const auto noNotice = [](const lists::FileNotice &) { Check(false, "a CSV file is no list"); };
     const auto onLine = [&](std::string_view line, bool tooLong) {
-        if (reader.Read(line, tooLong, entry))
-            ++keys;
+        reader.Read(line, tooLong, splitter.lineStart(), keep, noNotice);
     };
     const std::size_t cut = in.Next() % (file.size() + 1);
     splitter.Feed(std::string_view(file).substr(0, cut), onLine);
     splitter.Feed(std::string_view(file).substr(cut), onLine);
     splitter.Finish(onLine);
+    reader.Finish(keep, noNotice);
 
-    Check(reader.format() == KeyListFormat::Csv, "the CSV header was not recognised");
+    Check(reader.format() == formats::InputNamed("csv"), "the CSV header was not recognised");
     Check(keys == 1, "a CSV row is not one key");
     Check(entry.line == 2, "a CSV row after the header is not line 2");
     Check(entry.name == NameRead(name, 2), "a CSV row gives another name");
@@ -583,12 +608,10 @@ void CheckCsvRow(ByteSource in)
                                  unsigned(protocol.bits == 15 ? device >> 5 : sub),
                                  unsigned(function)};
     CheckCode(entry.conversion, expected, "a CSV row");
-    Check(ToUtf8(entry.variant) == "Sony " + std::to_string(protocol.bits),
-          "a CSV row gives another variant");
-    Check(ToUtf8(entry.device) == std::to_string(expected.device)
-              && ToUtf8(entry.second) == std::to_string(expected.second)
-              && ToUtf8(entry.function) == std::to_string(expected.function),
-          "a CSV row gives other decimal entries");
+    Check(entry.listed.kind == formats::ListedKey::Kind::Numbers
+              && entry.listed.key
+                  == SircKey {protocol.bits, expected.device, expected.second, expected.function},
+          "a CSV row gives other numbers");
 }
 
 } // namespace

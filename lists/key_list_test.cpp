@@ -1,5 +1,8 @@
 #include "key_list.h"
 
+#include "irdb_csv.h"
+#include "text_lines.h"
+
 #include "testing/sirc_pronto.h"
 #include "utf8.h"
 
@@ -10,29 +13,41 @@
 
 using namespace std::string_literals;
 
-namespace conversion {
+namespace lists {
 namespace {
+
+using namespace conversion;
+constexpr std::string_view kCsvHeader = formats::irdb_csv::kHeader;
+
+std::string Pronto(const conversion::testing::SircKey &key)
+{
+    return ToUtf8(conversion::testing::SircPronto(key));
+}
 
 // Every line of a list through the reader: the keys it gives, as
 // "line name code" or "line name refused: reason".
 std::vector<std::string> ReadList(const std::string &list, std::optional<Text> bits = {},
                                   FrontEnd frontEnd = FrontEnd::MainWindow)
 {
-    KeyListReader reader(std::move(bits), frontEnd);
+    ReadOptions options;
+    options.bits = std::move(bits);
+    options.frontEnd = frontEnd;
+    KeyListReader reader(std::move(options));
     reader.StartFile();
-    KeyEntry entry;
     std::vector<std::string> keys;
     LineSplitter splitter;
+    const auto onKey = [&](const KeyEntry &entry) {
+        keys.push_back(
+            std::to_string(entry.line) + " " + entry.name + " "
+            + (entry.converted() ? ToUtf8(entry.conversion.codes[0]) : "refused: " + entry.note));
+    };
+    const auto onNotice = [&](const FileNotice &notice) { keys.push_back(notice.text); };
     const auto onLine = [&](std::string_view line, bool tooLong) {
-        if (!reader.Read(line, tooLong, entry))
-            return;
-        keys.push_back(std::to_string(entry.line) + " " + entry.name + " "
-                       + (entry.conversion.converted()
-                              ? ToUtf8(entry.conversion.codes[0])
-                              : "refused: " + ToUtf8(entry.conversion.refusal)));
+        reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
     };
     splitter.Feed(list, onLine);
     splitter.Finish(onLine);
+    reader.Finish(onKey, onNotice);
     return keys;
 }
 
@@ -141,16 +156,22 @@ TEST(KeyListReader, CsvNumbersInAndOutOfRange)
 TEST(KeyListReader, EachFileSaysItsOwnFormat)
 {
     KeyListReader reader;
-    KeyEntry entry;
+    std::vector<KeyEntry> keys;
+    const auto onKey = [&](const KeyEntry &entry) { keys.push_back(entry); };
+    const auto onNotice = [](const FileNotice &) {};
     reader.StartFile();
-    EXPECT_FALSE(reader.Read(kCsvHeader, false, entry));
-    EXPECT_EQ(reader.format(), KeyListFormat::Csv);
+    reader.Read(kCsvHeader, false, 0, onKey, onNotice);
+    reader.Finish(onKey, onNotice);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(reader.format(), formats::InputNamed("csv"));
     reader.StartFile();
-    EXPECT_TRUE(reader.Read(Pronto({12, 21, 1}), false, entry));
-    EXPECT_EQ(reader.format(), KeyListFormat::ProntoLines);
-    EXPECT_EQ(entry.line, 1u);
-    EXPECT_TRUE(entry.conversion.converted());
+    reader.Read(Pronto({12, 21, 1}), false, 0, onKey, onNotice);
+    reader.Finish(onKey, onNotice);
+    EXPECT_EQ(reader.format(), formats::InputNamed("pronto"));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].line, 1u);
+    EXPECT_TRUE(keys[0].converted());
 }
 
 } // namespace
-} // namespace conversion
+} // namespace lists

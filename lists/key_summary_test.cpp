@@ -1,27 +1,40 @@
 #include "key_summary.h"
 
+#include "irdb_csv.h"
+
 #include "testing/sirc_pronto.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace conversion {
+namespace lists {
 namespace {
+
+using namespace conversion;
+namespace testing = conversion::testing;
 
 KeySummary SummaryOf(const std::string &line, bool csv = false,
                      FrontEnd frontEnd = FrontEnd::MainWindow)
 {
-    KeyListReader reader({}, frontEnd);
+    ReadOptions options;
+    options.frontEnd = frontEnd;
+    KeyListReader reader(std::move(options));
     reader.StartFile();
-    KeyEntry entry;
-    if (csv)
-        (void)reader.Read(kCsvHeader, false, entry);
-    EXPECT_TRUE(reader.Read(line, false, entry));
     KeySummary summary;
-    // The record is reused: nothing of an earlier key may stay in it.
-    summary.note = "left from an earlier key";
-    summary.device = 99;
-    Summarize(entry, summary);
+    int keys = 0;
+    const auto onKey = [&](const KeyEntry &entry) {
+        ++keys;
+        // The record is reused: nothing of an earlier key may stay in it.
+        summary.note = "left from an earlier key";
+        summary.device = 99;
+        Summarize(entry, summary);
+    };
+    const auto onNotice = [](const FileNotice &) {};
+    if (csv)
+        reader.Read(formats::irdb_csv::kHeader, false, 0, onKey, onNotice);
+    reader.Read(line, false, 0, onKey, onNotice);
+    reader.Finish(onKey, onNotice);
+    EXPECT_EQ(keys, 1);
     return summary;
 }
 
@@ -38,7 +51,7 @@ TEST(KeySummary, KeepsWhatTheConversionGave)
     EXPECT_EQ(power.code(2), "031A4900006400000081");
 
     const KeySummary row = SummaryOf("Input,Sony15,164,-1,58", true);
-    EXPECT_EQ(row.source, KeyEntry::Source::Numbers);
+    EXPECT_EQ(row.kind, formats::ListedKey::Kind::Numbers);
     EXPECT_EQ(row.line, 2u);
     EXPECT_EQ((std::array<int, 4> {row.bits, row.device, row.second, row.function}),
               (std::array<int, 4> {15, 4, 5, 58}));
@@ -68,4 +81,4 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
 }
 
 } // namespace
-} // namespace conversion
+} // namespace lists
