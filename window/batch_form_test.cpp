@@ -69,6 +69,63 @@ QString Refused(const QString &name, const QString &reason)
     return name + "\t\t\t\t\t\t\t\tNot converted. " + reason;
 }
 
+// The frame of a key as on/off durations in microseconds, its last off time
+// the gap to the next frame: what a capture of a Sony remote holds.
+QStringList SircFrame(int bits, unsigned value, unsigned gap)
+{
+    QStringList durations {"2400", "600"};
+    for (int bit = 0; bit < bits; ++bit)
+        durations << ((value >> bit) & 1 ? "1200" : "600") << "600";
+    durations.last() = QString::number(gap);
+    return durations;
+}
+
+// A Flipper Zero file of a key of each count, a key of another protocol and
+// a key learned raw (three frames, at the 38 kHz a Flipper records).
+QString FlipperFile()
+{
+    QStringList raw = SircFrame(12, 20 | 1 << 7, 25'000) + SircFrame(12, 20 | 1 << 7, 25'000)
+        + SircFrame(12, 20 | 1 << 7, 25'000);
+    raw.removeLast();
+    return "Filetype: IR signals file\r\nVersion: 1\r\n#\r\n"
+           "name: Power\r\ntype: parsed\r\nprotocol: SIRC\r\naddress: 01 00 00 00\r\n"
+           "command: 15 00 00 00\r\n#\r\n"
+           "name: Input\r\ntype: parsed\r\nprotocol: SIRC15\r\naddress: A4 00 00 00\r\n"
+           "command: 3A 00 00 00\r\n#\r\n"
+           "name: Guide\r\ntype: parsed\r\nprotocol: SIRC20\r\naddress: 5A 1C 00 00\r\n"
+           "command: 64 00 00 00\r\n#\r\n"
+           "name: Fan\r\ntype: parsed\r\nprotocol: NECext\r\naddress: 01 00 00 00\r\n"
+           "command: 02 00 00 00\r\n#\r\n"
+           "name: Mute\r\ntype: raw\r\nfrequency: 38000\r\nduty_cycle: 0.330000\r\ndata: "
+        + raw.join(' ') + "\r\n";
+}
+
+// A lircd.conf of two Sony remotes, one of 12 bits and one of 15.
+QString LircFile()
+{
+    const QString timings = "  flags SPACE_ENC|CONST_LENGTH\n  eps 30\n  aeps 100\n"
+                            "  header 2400 600\n  one 1200 600\n  zero 600 600\n"
+                            "  gap 45000\n  frequency 40000\n";
+    return "# Two remotes of one room\n"
+           "begin remote\n  name Sony_TV\n  bits 12\n"
+        + timings
+        + "  begin codes\n    KEY_POWER 0xA90\n    KEY_MUTE 0x290\n  end codes\nend remote\n\n"
+          "begin remote\n  name Sony_VCR\n  bits 15\n"
+        + timings + "  begin codes\n    KEY_POWER 0x540C\n  end codes\nend remote\n";
+}
+
+// A Pronto text of a 12-bit key at 38 kHz (word 2 006D), as a learning
+// remote writes it: its 0 bursts of 600 us are 0017, which the main window
+// reads as 1s.
+QString Pronto38(unsigned function, unsigned device)
+{
+    QString text = "0000 006D 0000 000D 005B 0017";
+    const unsigned value = function | device << 7;
+    for (int bit = 0; bit < 12; ++bit)
+        text += QString((value >> bit) & 1 ? " 002E" : " 0017") + (bit == 11 ? " 0400" : " 0017");
+    return text;
+}
+
 } // namespace
 
 class BatchFormTest : public QObject
@@ -93,6 +150,10 @@ private slots:
     void savesEachOutputAsItsWriterWrites();
     void failedSaveLeavesTheOldFileAsItWas();
     void chosenRowIsShownInTheMainWindow();
+    void flipperAndLircFilesGiveTheirKeysWithOrigins();
+    void fromChoiceForcesAFormat();
+    void literalChoiceReadsProntoAsTheMainWindowDoes();
+    void chosenKeysOfEachFormatAreShownInTheMainWindow();
     void droppedFilesAndListsOpenTheBatchWindow();
     void largeListConvertsInSlices();
     void renderForLookingOver();
@@ -133,6 +194,28 @@ private:
         QCOMPARE(box->currentIndex(), item);
     }
     QString clipboard() const { return QApplication::clipboard()->text(); }
+    // A row's name, origin, bits and fields, as the table shows them.
+    QStringList cells(int row) const
+    {
+        QStringList cells;
+        for (int column :
+             {KeyTableModel::Name, KeyTableModel::Origin, KeyTableModel::Bits,
+              KeyTableModel::Device, KeyTableModel::Subdevice, KeyTableModel::Function})
+            cells << batch_->model()->cellText(row, column);
+        return cells;
+    }
+    QString mainText(int number) const
+    {
+        return main_->findChild<QLineEdit *>(QStringLiteral("Text%1").arg(number))->text();
+    }
+    // The row chosen by Return, as a user shows it in the main window.
+    void chooseByReturn(int row)
+    {
+        table()->setFocus();
+        table()->setCurrentIndex(batch_->model()->index(row, KeyTableModel::Name));
+        QTest::keyClick(table(), Qt::Key_Return);
+        VERIFY_GOES_IDLE();
+    }
     bool statusIsProblem() const { return status()->property("problem").toBool(); }
 
     void openBatch()
@@ -779,6 +862,140 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
     QVERIFY(status()->text().startsWith("Line 3 gives no key"));
 }
 
+void BatchFormTest::flipperAndLircFilesGiveTheirKeysWithOrigins()
+{
+    convertList(FlipperFile());
+    KeyTableModel *keys = batch_->model();
+    QCOMPARE(keys->rowCount(), 5);
+    const auto fields = [this](int row) { return cells(row).mid(2); };
+    QCOMPARE(fields(0), (QStringList {"12", "1", "0", "21"}));
+    QCOMPARE(fields(1), (QStringList {"15", "4", "5", "58"}));
+    QCOMPARE(fields(2), (QStringList {"20", "26", "226", "100"}));
+    QVERIFY(!keys->row(3).key.converted());
+    QVERIFY2(keys->cellText(3, KeyTableModel::Note).contains("NECext"),
+             qPrintable(keys->cellText(3, KeyTableModel::Note)));
+    QCOMPARE(fields(4), (QStringList {"12", "1", "0", "20"}));
+    QCOMPARE(keys->cellText(4, KeyTableModel::Name), QStringLiteral("Mute"));
+    QVERIFY2(statusText().startsWith("Read as Flipper Zero infrared files: 5 keys, 4 converted"),
+             qPrintable(statusText()));
+
+    // Keys of two remotes: each row says which, and copies say it too.
+    convertList(LircFile());
+    QCOMPARE(keys->rowCount(), 3);
+    QVERIFY(!table()->isColumnHidden(KeyTableModel::Origin));
+    QCOMPARE(cells(0), (QStringList {"KEY_POWER", "Sony_TV", "12", "1", "0", "21"}));
+    QCOMPARE(cells(1), (QStringList {"KEY_MUTE", "Sony_TV", "12", "1", "0", "20"}));
+    QCOMPARE(cells(2), (QStringList {"KEY_POWER", "Sony_VCR", "15", "16", "1", "21"}));
+    QVERIFY(copiedTable().startsWith("KEY_POWER\tSony_TV\t12\t1\t0\t21\t"));
+    QVERIFY2(statusText().startsWith("Read as LIRC remote definitions: 3 keys, 3 converted."),
+             qPrintable(statusText()));
+
+    // A list of one remote has no such column.
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\n");
+    QVERIFY(table()->isColumnHidden(KeyTableModel::Origin));
+    QCOMPARE(copiedTable(), Converted("Power", 12, 1, 0, 21, "010100000015") + '\n');
+}
+
+void BatchFormTest::fromChoiceForcesAFormat()
+{
+    // A remote's own text file: its code lines, told as such, each model
+    // named as where the key came from.
+    const QString codeLines = "Power\t01010000001500000003\nMute\t01010000001400000083\n";
+    convertList(codeLines);
+    KeyTableModel *keys = batch_->model();
+    QCOMPARE(keys->convertedCount(), 2);
+    QCOMPARE(cells(1), (QStringList {"Mute", "AX4000", "12", "1", "0", "20"}));
+    QVERIFY2(statusText().startsWith("Read as Code lines of the remotes: 2 keys, 2 converted."),
+             qPrintable(statusText()));
+
+    // Read as Pronto lines, as chosen: neither line is a Pronto code.
+    auto *from = batch_->findChild<QComboBox *>(QStringLiteral("formatChoice"));
+    QVERIFY(from);
+    QCOMPARE(from->currentText(), QStringLiteral("Told from the file"));
+    QCOMPARE(from->count(), int(formats::Inputs().size()) + 1);
+    choose("formatChoice", 1);
+    waitUntilConverted();
+    QCOMPARE(from->currentText(), QStringLiteral("Pronto lines"));
+    QCOMPARE(keys->rowCount(), 2);
+    QCOMPARE(keys->convertedCount(), 0);
+    QVERIFY2(statusText().startsWith("Read as Pronto lines, as chosen under From: 2 keys, 0 "
+                                     "converted; 2 not converted"),
+             qPrintable(statusText()));
+
+    // Convert keeps to the choice; told again, the lines are code lines.
+    convertList(codeLines);
+    QCOMPARE(keys->convertedCount(), 0);
+    choose("formatChoice", 0);
+    waitUntilConverted();
+    QCOMPARE(keys->convertedCount(), 2);
+}
+
+void BatchFormTest::literalChoiceReadsProntoAsTheMainWindowDoes()
+{
+    // By its timing, a 38 kHz code is the key it is, and its note says what
+    // the main window reads; read as that window reads it, every 0017 burst
+    // is a 1.
+    convertList("Power\t" + Pronto38(21, 1) + "\n");
+    KeyTableModel *keys = batch_->model();
+    QCOMPARE(cells(0).mid(2), (QStringList {"12", "1", "0", "21"}));
+    QCOMPARE(keys->row(0).key.status, lists::KeySummary::Status::Check);
+    QVERIFY2(keys->cellText(0, KeyTableModel::Note).contains("main window"),
+             qPrintable(keys->cellText(0, KeyTableModel::Note)));
+    // Its note in the status line, as for any row to check.
+    clickRow(0);
+    QVERIFY2(statusText().startsWith("Line 1, Power: Converted, but check: "),
+             qPrintable(statusText()));
+
+    auto *literal = batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice"));
+    literal->setFocus();
+    QTest::keyClick(literal, Qt::Key_Space);
+    waitUntilConverted();
+    QVERIFY(literal->isChecked());
+    QCOMPARE(cells(0).mid(2), (QStringList {"12", "31", "0", "127"}));
+    QVERIFY2(statusText().endsWith("Pronto codes are read as the main window reads them."),
+             qPrintable(statusText()));
+
+    QTest::keyClick(literal, Qt::Key_Space);
+    waitUntilConverted();
+    QCOMPARE(cells(0).mid(2), (QStringList {"12", "1", "0", "21"}));
+}
+
+void BatchFormTest::chosenKeysOfEachFormatAreShownInTheMainWindow()
+{
+    auto *variant = main_->findChild<QComboBox *>("Combo1");
+    const auto decimalEntries = [this, variant] {
+        return QStringList {variant->currentText(), mainText(65), mainText(66), mainText(67)};
+    };
+    // Parsed Flipper keys and a raw one by the numbers they give, through the
+    // decimal entries; a key of another protocol has none to show.
+    convertList(FlipperFile());
+    chooseByReturn(1);
+    QCOMPARE(decimalEntries(), (QStringList {"Sony 15", "4", "5", "58"}));
+    QCOMPARE(mainText(57), QStringLiteral("02040500003A00000003"));
+    QVERIFY(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText().isEmpty());
+    chooseByReturn(4);
+    QCOMPARE(decimalEntries(), (QStringList {"Sony 12", "1", "0", "20"}));
+    QCOMPARE(mainText(57), QStringLiteral("01010000001400000003"));
+    chooseByReturn(3);
+    QVERIFY(statusIsProblem());
+    QVERIFY2(status()->text().startsWith("Line 22 gives no key to show in the main window: "),
+             qPrintable(status()->text()));
+    QCOMPARE(mainText(57), QStringLiteral("01010000001400000003"));
+
+    // A key of the second remote of a lircd.conf, read with the lines
+    // before it.
+    convertList(LircFile());
+    chooseByReturn(2);
+    QCOMPARE(decimalEntries(), (QStringList {"Sony 15", "16", "1", "21"}));
+
+    // A Pronto text as the list gives it: the main window reads it in its
+    // own way, and warns of the bursts it reads as 1s.
+    convertList("Power\t" + Pronto38(21, 1) + "\n");
+    chooseByReturn(0);
+    QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), Pronto38(21, 1));
+    QCOMPARE(mainText(57), QStringLiteral("011F0000007F00000003"));
+}
+
 void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
 {
     batch_->close();
@@ -971,9 +1188,23 @@ void BatchFormTest::renderForLookingOver()
         VERIFY_GOES_IDLE();
         batch_->grab().save(QStringLiteral("%1/batch-narrow-%2.png").arg(dir, name));
         batch_->resize(1180, 660);
+        QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
+                          Qt::LeftButton);
+        waitUntilConverted();
         choose("bitsChoice", 2);
         waitUntilConverted();
         batch_->grab().save(QStringLiteral("%1/batch-bits-%2.png").arg(dir, name));
+        // Keys of two remotes, with the column that tells them apart, and
+        // a format chosen under From.
+        QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
+                          Qt::LeftButton);
+        waitUntilConverted();
+        convertList(LircFile());
+        choose("formatChoice", 4);
+        waitUntilConverted();
+        batch_->grab().save(QStringLiteral("%1/batch-lirc-%2.png").arg(dir, name));
+        choose("formatChoice", 0);
+        waitUntilConverted();
     }
     QApplication::setPalette(light);
 }
