@@ -20,6 +20,9 @@ COMMAND = []  # set from the command line
 WINE = False  # the Windows build, under wine: no /dev/full, no line break in a file name
 HEADER = "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n"
 NO_COUNT = "Word 4 (0011) gives no bit count: give --bits 12, 15 or 20 and convert again."
+# What the reading by timing says of the same text: its header promises more pairs than it has.
+WORDS_38 = "the text has 30 words, its header promises 38"
+COUNT_US = 0.241246  # one Pronto count is word 2 x this many microseconds
 
 
 def pronto(bits, function, device, extended=0, word4=None):
@@ -30,6 +33,32 @@ def pronto(bits, function, device, extended=0, word4=None):
     for bit in range(bits):
         words += ["0030" if value >> bit & 1 else "0018", "03f6" if bit == bits - 1 else "0018"]
     return " ".join(words)
+
+
+def learned(bits, function, device, extended=0, carrier=0x67, unit=600, once=(), burst=None):
+    """A key as a learning remote captures it: each time rounded to counts of its carrier,
+    with once pairs before the repeated frame; burst maps a bit (from 1) to its on time's word."""
+    count = carrier * COUNT_US
+    value = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    times = [4 * unit, unit]
+    for bit in range(bits):
+        times += [(2 if value >> bit & 1 else 1) * unit, unit]
+    times[-1] = 45000 - sum(times[:-1])
+    words = [max(1, round(t / count)) for t in times]
+    for bit, word in (burst or {}).items():
+        words[2 * bit] = word
+    once = list(once)
+    return " ".join(f"{w:04x}" for w in [0, carrier, len(once) // 2, len(words) // 2] + once + words)
+
+
+def sendir(bits, function, device, extended=0, frequency=40000, prefix="sendir,1:1,1,"):
+    """A key as a sendir line: three frames, counts of the carrier's periods."""
+    value = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    counts = [96, 24]
+    for bit in range(bits):
+        counts += [48 if value >> bit & 1 else 24, 24]
+    counts[-1] = 1800 - sum(counts[:-1])
+    return prefix + f"{frequency},3,1," + ",".join(map(str, counts))
 
 
 def row(name, bits, device, sub, function, head, note=""):
@@ -78,7 +107,7 @@ class Converter(unittest.TestCase):
              ("Power\t" + pronto(12, 21, 1) + "\nOdd\t" + pronto(12, 21, 1, word4="0011")
               + "\n").encode() + b"\xff\nPower\t" + pronto(12, 21, 1).encode() + b"\n",
              [], 1, HEADER + power + power,
-             "keys.txt:2: " + NO_COUNT + "\nkeys.txt:3: The line is not UTF-8 text (byte 1 cannot "
+             "keys.txt:2: " + WORDS_38 + "\nkeys.txt:3: The line is not UTF-8 text (byte 1 cannot "
              "stand there): save the list as UTF-8.\n"),
             ("CSV: a CR left on the last row, which has no line end",
              b"functionname,protocol,device,subdevice,function\r\nGuide,Sony20,26,73,100\r", [], 0,
@@ -100,8 +129,12 @@ class Converter(unittest.TestCase):
             cases.append((f"{' '.join(options)}: the lines for the remote's file", power_twice,
                           options, 0, "01010000001500000081\n031A4900006400000081\n", ""))
         for options in (["--bits=15"], ["--bits", "15"], ["-b", "15"], ["-b15"]):
-            cases.append((f"{' '.join(options)} for texts whose word 4 names none", unknown,
-                          options + ["--model=NX7000"], 0, "02040500003A00000003\n", ""))
+            cases.append((f"--literal {' '.join(options)} for texts whose word 4 names none",
+                          unknown, ["--literal"] + options + ["--model=NX7000"], 0,
+                          "02040500003A00000003\n", ""))
+        cases.append(("by timing, a text whose word 4 names too many pairs", unknown,
+                      ["--model=NX7000"], 1, "",
+                      "keys.txt:1: the text has 36 words, its header promises 38\n"))
         for name, content, options, status, stdout, stderr in cases:
             with self.subTest(name):
                 self.write("keys.txt", content)
@@ -112,7 +145,12 @@ class Converter(unittest.TestCase):
         cut = pronto(20, 100, 26, 73)[:134]
         self.write("keys.txt", "Odd\t" + pronto(12, 21, 1, word4="0011") + "\nCut\t" + cut
                    + "\n")
-        status, out, err = self.run_converter("keys.txt")
+        # By timing, a text cut short gives no code.
+        self.assertEqual(self.run_converter("keys.txt"), (1, HEADER, (
+            "keys.txt:1: " + WORDS_38 + "\nkeys.txt:2: the text ends inside bit 11 of the frame "
+            "(the text has 27 words, its header promises 46)\n")))
+        # The main window's reading converts it, with its warning.
+        status, out, err = self.run_converter("--literal", "keys.txt")
         self.assertEqual(status, 1)
         lines = err.splitlines()
         self.assertEqual(lines[0], "keys.txt:1: " + NO_COUNT)
@@ -132,7 +170,7 @@ class Converter(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertEqual(out, "01010000000100000003\n01010000000300000003\n"
                               "01010000000200000003\n")
-        self.assertEqual(err, "-:2: " + NO_COUNT + "\n")
+        self.assertEqual(err, "-:2: " + WORDS_38 + "\n")
 
     def test_usage_and_input_errors(self):
         for args, says in [
@@ -224,7 +262,7 @@ class Converter(unittest.TestCase):
         self.write("tv\nlist.txt", "Odd\t" + pronto(12, 21, 1, word4="0011") + "\n")
         status, out, err = self.run_converter("tv\nlist.txt", "gone\t.txt")
         self.assertEqual(status, 2)
-        self.assertEqual(err, "tv?list.txt:1: " + NO_COUNT + "\n"
+        self.assertEqual(err, "tv?list.txt:1: " + WORDS_38 + "\n"
                               "marvolt-convert: gone?.txt: No such file or directory\n")
 
     def test_a_closed_pipe_ends_it_quietly(self):

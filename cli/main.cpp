@@ -1,13 +1,18 @@
 // marvolt-convert: whole lists of keys to the code lines of Sony's
 // PC-programmable remotes, from the command line.
 //
-// A front end of the conversion core (conversion/) as the window is, with the
-// standard library only, so that it builds wherever a C++20 compiler does:
-// it streams its input line by line through the core's list reader and
-// writes each key's line as soon as it is converted.
+// A front end of the core as the window is, with the standard library only,
+// so that it builds wherever a C++20 compiler does: it streams its input
+// line by line through the list reader (lists/), which tells each file's
+// format and decodes each key, and writes each key's line of the table or
+// of code lines as soon as it is converted. The other outputs are whole
+// files (a Flipper file has a header, LIRC one block a bit count), written
+// by their format's writer once every file is read.
 
+#include "inputs.h"
 #include "key_list.h"
 #include "messages.h"
+#include "outputs.h"
 #include "pipeline.h"
 #include "text_lines.h"
 #include "utf8.h"
@@ -54,43 +59,75 @@ constexpr std::size_t kInputBufferBytes = 256 * 1024;
 
 constexpr std::string_view kUsage
     = "Usage: marvolt-convert [OPTION]... [FILE]...\n"
-      "Convert lists of Sony SIRC keys to the code lines of Sony's PC-programmable\n"
-      "remotes (NX7000, AX4000, AX1400).\n"
+      "Convert the Sony SIRC keys of a device to the code lines of Sony's\n"
+      "PC-programmable remotes (NX7000, AX4000, AX1400), or to another format.\n"
       "\n"
-      "With no FILE, or when FILE is -, read standard input. Each line is one key: a\n"
-      "Pronto text, optionally preceded by the key's name and a tab. A file whose\n"
-      "first line is\n"
-      "  functionname,protocol,device,subdevice,function\n"
-      "is read as CSV, one key per row (protocol Sony12, Sony15 or Sony20, subdevice\n"
-      "-1 when there is none). Blank lines and lines starting with # are skipped.\n"
+      "With no FILE, or when FILE is -, read standard input. The format of each file\n"
+      "is told from its first lines:\n"
+      "  pronto   Pronto lines: a name, then the code (after a tab, a colon or blanks)\n"
+      "             Power\t0000 0067 0000 000d 0060 0018 0030 0018 ... 0413\n"
+      "  csv      irdb CSV, under the header functionname,protocol,device,subdevice,function\n"
+      "             Power,Sony12,1,-1,21\n"
+      "  flipper  a Flipper Zero .ir file (parsed SIRC, SIRC15, SIRC20 keys; raw keys)\n"
+      "             Filetype: IR signals file\n"
+      "  lirc     a LIRC lircd.conf (begin remote ... end remote; codes and raw_codes)\n"
+      "  sendir   Global Cache sendir lines, with or without sendir,1:1,1,\n"
+      "             sendir,1:1,1,40000,3,1,96,24,48,24,24,24,...\n"
+      "  codes    the remotes' own code lines, with or without a name and a tab first\n"
+      "             01010000001500000003\n"
+      "Pronto codes are read by the timing of their bursts, as a remote's receiver\n"
+      "reads them; where the main window, which reads each word at its place, would\n"
+      "read another key, the note says so.\n"
       "\n"
-      "Output is tab-separated, one line per key, under the header\n"
+      "The default output is tab-separated, one line per key, under the header\n"
       "  name bits device subdevice function NX7000 AX4000 AX1400 note\n"
       "\n"
-      "  -m, --model=MODEL  write only MODEL's codes (NX7000, AX4000 or AX1400, in\n"
-      "                     any case), one per line and with no header: the lines\n"
-      "                     for the remote's text file\n"
-      "  -b, --bits=COUNT   the bit count (12, 15 or 20) of Pronto texts whose word 4\n"
-      "                     names none\n"
+      "  -f, --from=FORMAT  read every file as FORMAT (pronto, csv, flipper, lirc,\n"
+      "                     sendir, codes) rather than tell it from its first lines\n"
+      "  -t, --to=FORMAT    write FORMAT: table (the default), codes, names-and-codes\n"
+      "                     (name, tab, code line), pronto, flipper, lirc, sendir, csv\n"
+      "  -m, --model=MODEL  the model of the code lines (NX7000, AX4000 or AX1400, in\n"
+      "                     any case) for --to codes and names-and-codes; alone, the\n"
+      "                     same as --to codes: the lines for the remote's text file\n"
+      "  -l, --literal      read Pronto codes as the main window does: word by place,\n"
+      "                     only 0018 and 0019 as a 0 burst\n"
+      "  -b, --bits=COUNT   with --literal, the bit count (12, 15 or 20) of Pronto\n"
+      "                     texts whose word 4 names none\n"
       "  -h, --help         display this help and exit\n"
       "      --version      output version information and exit\n"
       "\n"
       "A key that cannot be converted is left out and reported on standard error as\n"
-      "FILE:LINE: reason; a warning as FILE:LINE: warning: text. A file that is\n"
-      "plainly not text (a NUL byte, or most of its first lines not UTF-8) is reported\n"
-      "once, as FILE: not a text file (why); the rest is skipped. A file that cannot\n"
-      "be read, or an output that cannot be written, is reported as\n"
-      "marvolt-convert: FILE: reason; the other files are still converted.\n"
+      "FILE:LINE: reason; a key to check as FILE:LINE: warning: text. A name that an\n"
+      "output format cannot hold is changed and the change reported once. A file that\n"
+      "is plainly not text (a NUL byte, or most of its first lines not UTF-8), or in\n"
+      "no format this program reads, is reported once, as FILE: why; the rest is\n"
+      "skipped. A file that cannot be read, or an output that cannot be written, is\n"
+      "reported as marvolt-convert: FILE: reason; the other files are still converted.\n"
       "\n"
-      "Exit status: 0 when every key converted, 1 when some could not be or a file\n"
-      "was not text, 2 for a usage or input/output error.\n";
+      "Exit status: 0 when every key converted, 1 when some could not be or a file was\n"
+      "not text or not a list, 2 for a usage or input/output error.\n";
 
 struct Options
 {
     std::optional<std::size_t> model; // index into kRemoteModels
     std::optional<Text> bits;
+    const formats::Input *from = nullptr;
+    const formats::Output *to = nullptr;
+    bool literal = false;
     std::vector<std::string> files;
 };
+
+// The names of the inputs or outputs, for a usage error: "pronto, csv ...".
+template <typename Table> std::string NamesOf(const Table &table)
+{
+    std::string names;
+    for (const auto &entry : table) {
+        if (!names.empty())
+            names += ", ";
+        names += entry.name;
+    }
+    return names;
+}
 
 class Output
 {
@@ -230,16 +267,34 @@ Options ParseOptions(int argc, char **argv)
             name = arg.substr(0, 2);
             value = arg.substr(2);
         }
+        if (name == "--literal" || name == "-l") {
+            if (value)
+                UsageError("option " + std::string(name) + " takes no value");
+            options.literal = true;
+            continue;
+        }
         const bool isModel = name == "--model" || name == "-m";
         const bool isBits = name == "--bits" || name == "-b";
-        if (!isModel && !isBits)
+        const bool isFrom = name == "--from" || name == "-f";
+        const bool isTo = name == "--to" || name == "-t";
+        if (!isModel && !isBits && !isFrom && !isTo)
             UsageError("unknown option " + std::string(arg));
         if (!value) {
             if (i + 1 >= argc)
                 UsageError("option " + std::string(name) + " needs a value");
             value = argv[++i];
         }
-        if (isModel) {
+        if (isFrom) {
+            options.from = formats::InputNamed(*value);
+            if (!options.from)
+                UsageError("unknown format '" + std::string(*value) + "' for --from: it is "
+                           + NamesOf(formats::Inputs()));
+        } else if (isTo) {
+            options.to = formats::OutputNamed(*value);
+            if (!options.to)
+                UsageError("unknown format '" + std::string(*value) + "' for --to: it is "
+                           + NamesOf(formats::Outputs()));
+        } else if (isModel) {
             options.model = ModelNamed(*value);
             if (!options.model)
                 UsageError("unknown model '" + std::string(*value)
@@ -261,6 +316,16 @@ Options ParseOptions(int argc, char **argv)
             options.bits = std::move(count);
         }
     }
+    if (options.bits && !options.literal)
+        UsageError("--bits is for the literal reading: give it with --literal");
+    if (!options.to)
+        options.to = formats::OutputNamed(options.model ? "codes" : "table");
+    if (options.to->codeLines && !options.model)
+        UsageError("--to " + std::string(options.to->name)
+                   + " writes one model's code lines: give --model NX7000, AX4000 or AX1400");
+    if (!options.to->codeLines && options.model)
+        UsageError("--to " + std::string(options.to->name)
+                   + " holds no code lines: --model does not apply");
     if (options.files.empty())
         options.files.emplace_back("-");
     return options;
@@ -269,12 +334,45 @@ Options ParseOptions(int argc, char **argv)
 lists::ReadOptions ReaderOptions(const Options &options)
 {
     lists::ReadOptions read;
+    read.from = options.from;
+    read.literal = options.literal;
     read.bits = options.bits;
     read.frontEnd = FrontEnd::Converter;
     return read;
 }
 
-class Converter
+void AppendHexByte(unsigned value, std::string &out)
+{
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    out += kDigits[(value >> 4) & 0xF];
+    out += kDigits[value & 0xF];
+}
+
+// The code line of a converted key, for the model's suffix: the codes the
+// conversion holds, written without going through its UTF-32 texts.
+void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
+{
+    AppendHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, out);
+    AppendHexByte(key.device, out);
+    AppendHexByte(key.second, out);
+    out += "0000";
+    AppendHexByte(key.function, out);
+    out += suffix;
+}
+
+void AppendDecimal(unsigned value, std::string &out)
+{
+    char digits[12];
+    std::size_t length = 0;
+    do {
+        digits[length++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (length > 0)
+        out += digits[--length];
+}
+
+class Converter final : public lists::EntrySink
 {
 public:
     explicit Converter(const Options &options)
@@ -282,7 +380,9 @@ public:
         , reader_(ReaderOptions(options))
         , out_(stdout)
     {
-        if (!options_.model)
+        for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
+            suffixes_[model] = ToUtf8(kRemoteModels[model].suffix);
+        if (options_.to->format == formats::OutputFormat::Table)
             out_.buffer()
                 += "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n";
     }
@@ -293,8 +393,6 @@ public:
     {
         file_ = Shown(path);
         reader_.StartFile();
-        check_.StartFile();
-        skipped_ = false;
         std::streambuf *input = nullptr;
         std::filebuf file;
         if (path == "-") {
@@ -312,10 +410,10 @@ public:
         // more, the lines converted so far go out.
         LineSplitter splitter;
         const auto onLine = [this, &splitter](std::string_view line, bool tooLong) {
-            Line(line, tooLong, splitter);
+            reader_.Read(line, tooLong, splitter.lineStart(), *this);
         };
         try {
-            while (!skipped_ && input->sgetc() != std::char_traits<char>::eof()) {
+            while (!reader_.skipped() && input->sgetc() != std::char_traits<char>::eof()) {
                 const std::streamsize ready = std::max<std::streamsize>(1, input->in_avail());
                 const std::streamsize got = input->sgetn(
                     chunk_.get(), std::min<std::streamsize>(ready, kInputBufferBytes));
@@ -331,7 +429,7 @@ public:
             // The standard library's file buffer throws on a read error (a
             // directory, a failing disk), with the system's error code.
             // What was read before it stands; the cut line is not read.
-            ReleaseHeld();
+            reader_.Finish(*this);
             out_.Flush();
             const std::error_code code = failure.code();
             ReportError(path,
@@ -339,106 +437,104 @@ public:
                                                                             : "cannot be read");
             return false;
         }
-        if (!skipped_)
+        if (!reader_.skipped())
             splitter.Finish(onLine);
-        check_.Finish();
-        ReleaseHeld();
+        reader_.Finish(*this);
         out_.Flush();
         return true;
+    }
+
+    // The outputs that are a whole file, once every file is read; each
+    // change a writer made to fit the format is said once.
+    void Finish()
+    {
+        if (!WrittenAsTheyCome()) {
+            formats::WriteOptions write;
+            write.model = options_.model.value_or(0);
+            const formats::WriteResult written = formats::WriteKeys(*options_.to, keys_, write);
+            out_.buffer() += written.text;
+            for (const std::string &change : written.changes)
+                std::cerr << kProgram << ": " << change << '\n';
+        }
+        out_.Flush();
     }
 
     [[nodiscard]] bool anyRefused() const { return anyRefused_; }
     [[nodiscard]] const Output &output() const { return out_; }
 
 private:
-    void Line(std::string_view line, bool tooLong, const LineSplitter &splitter)
+    // The table and the code lines go out key by key, as the list is read.
+    [[nodiscard]] bool WrittenAsTheyCome() const
     {
-        if (skipped_)
-            return;
-        // A file that is plainly not text is said once; what its lines
-        // were refused for among the first lines is then not worth saying.
-        const TextFileCheck::Verdict verdict = check_.Look(line, splitter.lineStart());
-        if (verdict == TextFileCheck::Verdict::NotText) {
-            held_.clear();
-            anyRefused_ = true;
-            skipped_ = true;
-            std::cerr << file_ << ": " << ToUtf8(DescribeNotTextFile(check_.reason())) << '\n';
-            return;
-        }
-        if (verdict == TextFileCheck::Verdict::Text)
-            ReleaseHeld();
-        reader_.Read(
-            line, tooLong, splitter.lineStart(), [this](const KeyEntry &entry) { Key(entry); },
-            [](const lists::FileNotice &) {});
+        return options_.to->format == formats::OutputFormat::Table
+            || options_.to->format == formats::OutputFormat::Codes;
     }
 
-    void Key(const KeyEntry &entry)
+    void Notice(const lists::FileNotice &notice) override
     {
-        line_ = entry.line;
-        const Conversion &conversion = entry.conversion;
-        if (!entry.converted()) {
+        anyRefused_ = true;
+        std::cerr << file_ << ": " << notice.text << '\n';
+    }
+
+    void Key(const KeyEntry &entry) override
+    {
+        if (!entry.converted() || !entry.key) {
             anyRefused_ = true;
-            Report("", entry.note);
+            Report(entry.line, "", entry.note);
             return;
         }
+        const SircKey &key = *entry.key;
         std::string &out = out_.buffer();
-        if (options_.model) {
-            AppendUtf8(conversion.codes[*options_.model], out);
+        switch (options_.to->format) {
+        case formats::OutputFormat::Codes:
+            AppendCodeLine(key, suffixes_[*options_.model], out);
             out += '\n';
-        } else {
+            break;
+        case formats::OutputFormat::Table:
             out += OneCell(entry.name);
             out += '\t';
-            out += std::to_string(BitCountOfCode(conversion.parts.bitsCode));
-            for (const Text *field : {&conversion.parts.deviceHex, &conversion.parts.cmdHiHex,
-                                      &conversion.parts.functionHex}) {
+            AppendDecimal(unsigned(key.bits), out);
+            for (unsigned field : {key.device, key.second, key.function}) {
                 out += '\t';
-                out += std::to_string(HexFieldValue(*field).value_or(0));
+                AppendDecimal(field, out);
             }
-            for (const Text &code : conversion.codes) {
+            for (const std::string &suffix : suffixes_) {
                 out += '\t';
-                AppendUtf8(code, out);
+                AppendCodeLine(key, suffix, out);
             }
             out += '\t';
-            out += entry.note;
+            out += OneCell(entry.note);
             out += '\n';
+            break;
+        default:
+            keys_.push_back({entry.name, key});
+            break;
         }
         if (entry.status == KeyEntry::Status::Check)
-            Report("warning: ", entry.note);
+            Report(entry.line, "warning: ", entry.note);
     }
 
-    // FILE:LINE: kind text. While the first lines may yet show the file is
-    // not text, the reports wait; a file whose lines are all UTF-8 is never
-    // kept waiting, so a list typed line by line is answered line by line.
-    void Report(std::string_view kind, std::string_view text)
+    // FILE:LINE: kind text.
+    void Report(std::size_t line, std::string_view kind, std::string_view text)
     {
-        std::string &to = check_.inDoubt() ? held_ : report_;
-        to += file_;
-        to += ':';
-        to += std::to_string(line_);
-        to += ": ";
-        to += kind;
-        to += text;
-        to += '\n';
-        if (&to == &report_) {
-            std::cerr << report_;
-            report_.clear();
-        }
-    }
-    void ReleaseHeld()
-    {
-        if (!held_.empty())
-            std::cerr << held_;
-        held_.clear();
+        report_.clear();
+        report_ += file_;
+        report_ += ':';
+        report_ += std::to_string(line);
+        report_ += ": ";
+        report_ += kind;
+        report_ += text;
+        report_ += '\n';
+        std::cerr << report_;
     }
 
     const Options &options_;
     KeyListReader reader_;
-    TextFileCheck check_;
-    std::size_t line_ = 0; // of the key being reported
     Output out_;
+    std::array<std::string, kRemoteModels.size()> suffixes_;
+    std::vector<formats::NamedKey> keys_; // for an output written whole
     std::string file_; // as messages show it
-    std::string held_, report_;
-    bool skipped_ = false; // the rest of the file is not read
+    std::string report_;
     bool anyRefused_ = false;
     std::unique_ptr<char[]> chunk_ = std::make_unique<char[]>(kInputBufferBytes);
     std::unique_ptr<char[]> fileBuffer_ = std::make_unique<char[]>(kInputBufferBytes);
@@ -469,6 +565,8 @@ int main(int argc, char **argv)
         if (!converter.output().ok())
             break;
     }
+    if (converter.output().ok())
+        converter.Finish();
     if (const int error = converter.output().error()) {
         // A pipe whose reader has gone (where there is no signal for it)
         // ends the program as quietly.

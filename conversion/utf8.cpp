@@ -2,24 +2,22 @@
 
 namespace conversion {
 
-std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
+namespace {
+
+// Each character of utf8 to onChar, or the first failure; one reading of
+// the well-formed sequences for decoding and for checking alike.
+template <typename OnChar>
+std::optional<Utf8Failure> ReadUtf8(std::string_view utf8, OnChar &&onChar)
 {
-    // No more characters than bytes: written in place, then cut to size.
-    text.resize(utf8.size());
-    char32_t *out = text.data();
     const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
     const std::size_t size = utf8.size();
-    const auto fail = [&text](Utf8Failure::Kind kind, std::size_t byte) {
-        text.clear();
-        return Utf8Failure {kind, byte};
-    };
     std::size_t i = 0;
     while (i < size) {
         const unsigned lead = bytes[i];
         if (lead < 0x80) { // the usual case: ASCII
             if (lead == 0)
-                return fail(Utf8Failure::Kind::NulByte, i + 1);
-            *out++ = char32_t(lead);
+                return Utf8Failure {Utf8Failure::Kind::NulByte, i + 1};
+            onChar(char32_t(lead));
             ++i;
             continue;
         }
@@ -40,22 +38,42 @@ std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
             secondMin = lead == 0xF0 ? 0x90 : 0x80;
             secondMax = lead == 0xF4 ? 0x8F : 0xBF;
         } else {
-            return fail(Utf8Failure::Kind::InvalidByte, i + 1);
+            return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + 1};
         }
         char32_t c = lead & (0x7Fu >> length);
         for (std::size_t k = 1; k < length; ++k) {
             if (i + k == size) // the input ends inside the character
-                return fail(Utf8Failure::Kind::InvalidByte, i + 1);
+                return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + 1};
             const unsigned next = bytes[i + k];
             if (next < (k == 1 ? secondMin : 0x80) || next > (k == 1 ? secondMax : 0xBF))
-                return fail(Utf8Failure::Kind::InvalidByte, i + k + 1);
+                return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + k + 1};
             c = (c << 6) | (next & 0x3F);
         }
-        *out++ = c;
+        onChar(c);
         i += length;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
+{
+    // No more characters than bytes: written in place, then cut to size.
+    text.resize(utf8.size());
+    char32_t *out = text.data();
+    const auto failure = ReadUtf8(utf8, [&out](char32_t c) { *out++ = c; });
+    if (failure) {
+        text.clear();
+        return failure;
     }
     text.resize(std::size_t(out - text.data()));
     return std::nullopt;
+}
+
+std::optional<Utf8Failure> CheckUtf8(std::string_view utf8)
+{
+    return ReadUtf8(utf8, [](char32_t) {});
 }
 
 void AppendUtf8(TextView text, std::string &utf8)

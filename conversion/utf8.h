@@ -29,6 +29,10 @@ struct Utf8Failure
 // that decodes line after line into one text allocates only for the longest.
 [[nodiscard]] std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text);
 
+// The failure DecodeUtf8 would give, without decoding: for a caller that
+// only needs to know the bytes are text.
+[[nodiscard]] std::optional<Utf8Failure> CheckUtf8(std::string_view utf8);
+
 // Appends text to utf8 (a lone surrogate, which no valid input gives, is
 // written as U+FFFD).
 void AppendUtf8(TextView text, std::string &utf8);

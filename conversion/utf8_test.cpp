@@ -75,6 +75,12 @@ TEST(Utf8, ReadsTheWellFormedAndRefusesTheRestWhereItGoesWrong)
     for (const Utf8Case &c : kCases) {
         SCOPED_TRACE(c.what);
         const auto failure = DecodeUtf8(c.bytes, text);
+        // Checking without decoding finds the same.
+        const auto checked = CheckUtf8(c.bytes);
+        EXPECT_EQ(checked.has_value(), failure.has_value());
+        if (checked && failure)
+            EXPECT_EQ((std::pair {checked->kind, checked->byte}),
+                      (std::pair {failure->kind, failure->byte}));
         if (!c.failure) {
             EXPECT_FALSE(failure) << "refused at byte " << failure->byte;
             EXPECT_EQ(text, c.text);

@@ -33,7 +33,7 @@ struct Input
     // How sure the first lines of a file are of being in this format, from
     // 0 (not at all) to 100 (its own header).
     int (*bid)(std::span<const std::string_view> firstLines);
-    [[nodiscard]] std::unique_ptr<FormatReader> (*makeReader)();
+    std::unique_ptr<FormatReader> (*makeReader)();
 };
 
 // Every input, in the order a front end offers them.

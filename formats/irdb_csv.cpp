@@ -3,7 +3,10 @@
 #include "one_line_name.h"
 #include "quote.h"
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace formats::irdb_csv {
 
@@ -65,16 +68,211 @@ WriteResult Write(std::span<const NamedKey> keys)
     return result;
 }
 
-// Not yet read here: the list reader reads these lines itself for now.
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
+{
+    if (number == 1 && line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    return line;
+}
+
+bool IsHeader(std::string_view line)
+{
+    return SameIgnoringCase(Trimmed(line), kHeader);
+}
+
+bool IsComment(std::string_view line)
+{
+    line = Trimmed(line);
+    return line.empty() || line.front() == '#';
+}
+
+// The fields of one row into fields, which keeps its capacity from row to
+// row; quotes around a field keep its commas, and a doubled quote inside
+// them is one quote. False when a quote is left open.
+bool SplitRow(std::string_view row, std::vector<std::string> &fields, std::size_t &count)
+{
+    count = 0;
+    const auto next = [&]() -> std::string & {
+        if (fields.size() <= count)
+            fields.emplace_back();
+        fields[count].clear();
+        return fields[count++];
+    };
+    std::string *field = &next();
+    bool quoted = false;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+                *field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                *field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            field = &next();
+        } else {
+            *field += c;
+        }
+    }
+    return !quoted;
+}
+
+// A whole number, with an optional minus sign; nothing when it is not one or
+// is far out of any range a field has.
+std::optional<long> ReadInteger(std::string_view text)
+{
+    text = Trimmed(text);
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || text.size() > 9)
+        return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+struct Protocol
+{
+    std::string_view name; // as the CSV writes it
+    int bits;
+    long deviceMax, subdeviceMax;
+};
+constexpr std::array<Protocol, 3> kProtocols {{
+    {"Sony12", 12, 31, 0},
+    // 8 device bits: the low five go to the device field, the upper three
+    // to the second field, as a 15-bit frame holds them.
+    {"Sony15", 15, 255, 0},
+    {"Sony20", 20, 31, 255},
+}};
+constexpr long kFunctionMax = 127; // 7 bits
+
+class Reader final : public FormatReader
+{
+public:
+    void Line(std::string_view line, std::size_t number, KeySink &sink) override
+    {
+        line = WithoutByteOrderMark(line, number);
+        if (number == 1 && IsHeader(line))
+            return;
+        if (IsComment(line))
+            return;
+        key_.line = number;
+        key_.name.clear();
+        key_.origin.clear();
+        key_.text.clear();
+        key_.key = {};
+        key_.kind = ListedKey::Kind::Refused;
+        Read(line);
+        sink.Key(key_);
+    }
+
+private:
+    void Refuse(std::string reason)
+    {
+        key_.kind = ListedKey::Kind::Refused;
+        key_.text = std::move(reason);
+    }
+
+    void Read(std::string_view line)
+    {
+        std::size_t count = 0;
+        if (!SplitRow(line, fields_, count))
+            return Refuse("The row has a quote that is not closed.");
+        if (count != 5)
+            return Refuse("The row has " + std::to_string(count) + " fields, not the 5 of "
+                          + std::string(kHeader) + ".");
+        key_.name.assign(Trimmed(fields_[0]));
+
+        const std::string_view protocolName = Trimmed(fields_[1]);
+        const Protocol *protocol = nullptr;
+        for (const Protocol &candidate : kProtocols)
+            if (SameIgnoringCase(protocolName, candidate.name))
+                protocol = &candidate;
+        if (!protocol)
+            return Refuse("The protocol " + Quoted(protocolName)
+                          + " is not Sony12, Sony15 or Sony20.");
+
+        static constexpr std::array<std::string_view, 3> kNames {"device", "subdevice", "function"};
+        std::array<long, 3> values {};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const auto value = ReadInteger(fields_[i + 2]);
+            if (!value)
+                return Refuse("The " + std::string(kNames[i]) + " " + Quoted(fields_[i + 2])
+                              + " is not a whole number.");
+            values[i] = *value;
+        }
+        auto [device, subdevice, function] = values;
+        if (subdevice == -1)
+            subdevice = 0;
+        const std::string name(protocol->name);
+        const auto outOfRange = [&](std::string_view what, long value, long max) {
+            return "The " + std::string(what) + " " + std::to_string(value)
+                + " is out of range for " + name + ": it is 0 to " + std::to_string(max) + ".";
+        };
+        if (device < 0 || device > protocol->deviceMax)
+            return Refuse(outOfRange("device", device, protocol->deviceMax));
+        if (subdevice < 0 || subdevice > protocol->subdeviceMax)
+            return Refuse(protocol->subdeviceMax == 0
+                              ? "The subdevice " + std::to_string(subdevice) + " is not -1: " + name
+                                  + " has none."
+                              : outOfRange("subdevice", subdevice, protocol->subdeviceMax));
+        if (function < 0 || function > kFunctionMax)
+            return Refuse(outOfRange("function", function, kFunctionMax));
+        key_.kind = ListedKey::Kind::Numbers;
+        key_.key = conversion::KeyFromFrame(protocol->bits, unsigned(device), unsigned(subdevice),
+                                            unsigned(function));
+    }
+
+    ListedKey key_;
+    std::vector<std::string> fields_;
+};
+
+} // namespace
+
 int Bid(std::span<const std::string_view> firstLines)
 {
-    (void)firstLines;
-    return 0;
+    return !firstLines.empty() && IsHeader(WithoutByteOrderMark(firstLines.front(), 1)) ? 100 : 0;
 }
 
 std::unique_ptr<FormatReader> MakeReader()
 {
-    return nullptr;
+    return std::make_unique<Reader>();
 }
 
 } // namespace formats::irdb_csv

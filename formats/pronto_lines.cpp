@@ -3,6 +3,8 @@
 #include "one_line_name.h"
 #include "quote.h"
 
+#include "pronto_signal.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -90,16 +92,88 @@ WriteResult Write(std::span<const NamedKey> keys)
     return result;
 }
 
-// Not yet read here: the list reader reads these lines itself for now.
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
+{
+    if (number == 1 && line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    return line;
+}
+
+bool IsComment(std::string_view line)
+{
+    line = Trimmed(line);
+    return line.empty() || line.front() == '#';
+}
+
+class Reader final : public FormatReader
+{
+public:
+    void Line(std::string_view line, std::size_t number, KeySink &sink) override
+    {
+        line = WithoutByteOrderMark(line, number);
+        if (IsComment(line))
+            return;
+        key_.line = number;
+        key_.kind = ListedKey::Kind::Pronto;
+        if (const auto split = timing::SplitListLine(line)) {
+            key_.name.assign(split->name);
+            key_.text.assign(split->code);
+        } else {
+            // No Pronto header on the line: the name is what comes before
+            // a tab, and the rest is left to the Pronto reading to say what
+            // it is not.
+            const std::size_t tab = line.find('\t');
+            const std::string_view name
+                = tab == std::string_view::npos ? std::string_view() : line.substr(0, tab);
+            key_.name.assign(Trimmed(name));
+            key_.text.assign(Trimmed(tab == std::string_view::npos ? line : line.substr(tab + 1)));
+        }
+        sink.Key(key_);
+    }
+
+private:
+    ListedKey key_;
+};
+
+} // namespace
+
 int Bid(std::span<const std::string_view> firstLines)
 {
-    (void)firstLines;
-    return 0;
+    std::size_t lines = 0, codes = 0;
+    bool firstIsCode = false;
+    for (std::size_t i = 0; i < firstLines.size(); ++i) {
+        const std::string_view line = WithoutByteOrderMark(firstLines[i], i + 1);
+        if (IsComment(line))
+            continue;
+        const bool isCode = timing::FindProntoStart(line) != std::string_view::npos;
+        if (lines == 0)
+            firstIsCode = isCode;
+        ++lines;
+        codes += isCode;
+    }
+    if (codes == 0)
+        return 0;
+    if (codes == lines)
+        return 90;
+    return firstIsCode ? 60 : 30;
 }
 
 std::unique_ptr<FormatReader> MakeReader()
 {
-    return nullptr;
+    return std::make_unique<Reader>();
 }
 
 } // namespace formats::pronto_lines

@@ -1,21 +1,21 @@
 #include "key_list.h"
 
-#include "irdb_csv.h"
+#include "list_messages.h"
+#include "main_window_reading.h"
 #include "text_lines.h"
-
-#include "messages.h"
 #include "utf8.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <vector>
 
 namespace lists {
 
-using namespace conversion;
-
 namespace {
+
+using conversion::Conversion;
+using conversion::SircKey;
+using conversion::Text;
+using formats::ListedKey;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -28,123 +28,14 @@ std::string_view TrimAsciiBlanks(std::string_view text)
     return text;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
+// Something to read: not blank, not a comment in any of the formats.
+bool HoldsContent(std::string_view line)
 {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i]))
-            != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+    if (line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    line = TrimAsciiBlanks(line);
+    return !line.empty() && line.front() != '#';
 }
-
-Text FromUtf8(std::string_view valid)
-{
-    Text text;
-    (void)DecodeUtf8(valid, text);
-    return text;
-}
-
-void Refuse(KeyEntry &entry, Text reason)
-{
-    entry.conversion = {};
-    entry.conversion.refusal = std::move(reason);
-    entry.listed.kind = formats::ListedKey::Kind::Refused;
-    entry.listed.text = ToUtf8(entry.conversion.refusal);
-}
-
-// Status and note from the conversion, as the list front ends show them.
-void Judge(KeyEntry &entry)
-{
-    entry.note.clear();
-    entry.key.reset();
-    const Conversion &conversion = entry.conversion;
-    if (!conversion.converted()) {
-        entry.status = KeyEntry::Status::Refused;
-        AppendUtf8(conversion.refusal, entry.note);
-        return;
-    }
-    const int bits = BitCountOfCode(conversion.parts.bitsCode);
-    entry.key = SircKey {bits, HexFieldValue(conversion.parts.deviceHex).value_or(0),
-                         HexFieldValue(conversion.parts.cmdHiHex).value_or(0),
-                         HexFieldValue(conversion.parts.functionHex).value_or(0)};
-    entry.status
-        = conversion.warnings.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
-    if (!conversion.warnings.empty())
-        AppendUtf8(
-            DescribeLayoutWarning(conversion.warnings.front(), conversion.count, entry.frontEnd),
-            entry.note);
-}
-
-// The fields of one CSV row; quotes around a field keep its commas, and a
-// doubled quote inside them is one quote. Nothing when a quote is left open.
-std::optional<std::vector<std::string>> SplitCsv(std::string_view row)
-{
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        const char c = row[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    if (quoted)
-        return std::nullopt;
-    return fields;
-}
-
-// A whole number, with an optional minus sign; nothing when it is not one or
-// is far out of any range a field has.
-std::optional<long> ReadInteger(std::string_view text)
-{
-    text = TrimAsciiBlanks(text);
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
-}
-
-struct Protocol
-{
-    std::string_view name; // as the CSV writes it
-    std::u32string_view variant; // as the window names it
-    long deviceMax, subdeviceMax;
-};
-constexpr std::array<Protocol, 3> kProtocols {{
-    // 5 device bits; no second field.
-    {"Sony12", U"Sony 12", 31, 0},
-    // 8 device bits: the low five go to the device field, the upper three
-    // to the second field, as a 15-bit Pronto code decodes.
-    {"Sony15", U"Sony 15", 255, 0},
-    // 5 device bits and an 8-bit extended field.
-    {"Sony20", U"Sony 20", 31, 255},
-}};
-constexpr long kFunctionMax = 127; // 7 bits
 
 void AppendDecimal(std::size_t number, std::string &to)
 {
@@ -158,27 +49,337 @@ void AppendDecimal(std::size_t number, std::string &to)
         to.push_back(digits[--length]);
 }
 
+void AssignAscii(std::string_view ascii, Text &to)
+{
+    to.resize(ascii.size());
+    std::transform(ascii.begin(), ascii.end(), to.begin(),
+                   [](char c) { return char32_t(static_cast<unsigned char>(c)); });
+}
+
+void AppendHexByte(unsigned value, Text &to)
+{
+    constexpr std::u32string_view kDigits = U"0123456789ABCDEF";
+    to.push_back(kDigits[(value >> 4) & 0xF]);
+    to.push_back(kDigits[value & 0xF]);
+}
+
+// The conversion of a key known by its numbers: what ConvertKey gives for
+// them, written straight from the numbers.
+void ConvertNumbers(const SircKey &key, Conversion &into)
+{
+    into.words = {};
+    into.groups = {};
+    into.warnings.clear();
+    into.refusal.clear();
+    AssignAscii(key.bits == 12 ? "12" : key.bits == 15 ? "15" : "20", into.count);
+    conversion::CodeParts &parts = into.parts;
+    parts.bitsCode.clear();
+    AppendHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, parts.bitsCode);
+    parts.deviceHex.clear();
+    AppendHexByte(key.device, parts.deviceHex);
+    parts.cmdHiHex.clear();
+    AppendHexByte(key.second, parts.cmdHiHex);
+    parts.functionHex.clear();
+    AppendHexByte(key.function, parts.functionHex);
+    for (std::size_t model = 0; model < into.codes.size(); ++model) {
+        Text &code = into.codes[model];
+        code.clear();
+        code += parts.bitsCode;
+        code += parts.deviceHex;
+        code += parts.cmdHiHex;
+        code += U"0000";
+        code += parts.functionHex;
+        code += conversion::kRemoteModels[model].suffix;
+    }
+}
+
+void Refuse(KeyEntry &entry, std::string_view reason)
+{
+    entry.status = KeyEntry::Status::Refused;
+    entry.key.reset();
+    entry.note.assign(reason);
+    Conversion &conversion = entry.conversion;
+    for (Text &code : conversion.codes)
+        code.clear();
+    conversion.parts = {};
+    conversion.warnings.clear();
+    conversion.refusal.clear();
+    (void)conversion::DecodeUtf8(reason, conversion.refusal);
+}
+
+// The key of a conversion that the main window's decoder made.
+SircKey KeyOfConversion(const Conversion &conversion)
+{
+    const conversion::CodeParts &parts = conversion.parts;
+    return {conversion::BitCountOfCode(parts.bitsCode),
+            conversion::HexFieldValue(parts.deviceHex).value_or(0),
+            conversion::HexFieldValue(parts.cmdHiHex).value_or(0),
+            conversion::HexFieldValue(parts.functionHex).value_or(0)};
+}
+
 } // namespace
 
-struct KeyListReader::State
+// What converts one listed key, kept from key to key so that a list of
+// well-formed keys allocates nothing once its records have grown.
+struct Converter
+{
+    timing::ProntoDecoding pronto;
+    timing::Decoded decoded;
+    MainWindowReading mainWindow;
+    Text text;
+
+    void Convert(const ReadOptions &options, KeyEntry &entry);
+
+private:
+    void Decoded(const timing::Decoded &from, KeyEntry &entry);
+    void Literal(const ReadOptions &options, KeyEntry &entry);
+};
+
+void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
+{
+    entry.frontEnd = options.frontEnd;
+    entry.note.clear();
+    const ListedKey &listed = entry.listed;
+    switch (listed.kind) {
+    case ListedKey::Kind::Refused:
+        return Refuse(entry, listed.text);
+    case ListedKey::Kind::Numbers:
+        if (!conversion::FitsItsFrame(listed.key))
+            return Refuse(entry, messages::DoesNotFitItsFrame(listed.key));
+        entry.key = listed.key;
+        entry.status = KeyEntry::Status::Converted;
+        ConvertNumbers(listed.key, entry.conversion);
+        return;
+    case ListedKey::Kind::Durations:
+        timing::DecodeSirc(listed.signal.once, listed.signal.repeat, decoded);
+        return Decoded(decoded, entry);
+    case ListedKey::Kind::Pronto:
+        if (options.literal)
+            return Literal(options, entry);
+        timing::DecodePronto(listed.text, pronto);
+        Decoded(pronto.decoded, entry);
+        if (entry.key) {
+            const std::string &otherwise
+                = mainWindow.Differences(listed.text, pronto, *entry.key, options.frontEnd);
+            if (!otherwise.empty()) {
+                entry.status = KeyEntry::Status::Check;
+                messages::AppendNote(otherwise, entry.note);
+            }
+        }
+        return;
+    }
+}
+
+void Converter::Decoded(const timing::Decoded &from, KeyEntry &entry)
+{
+    if (!from.key)
+        return Refuse(entry, from.reason);
+    entry.key = *from.key;
+    ConvertNumbers(*from.key, entry.conversion);
+    entry.status = from.note.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
+    entry.note = from.note;
+}
+
+// As the main window converts the text: every step, warnings and all.
+void Converter::Literal(const ReadOptions &options, KeyEntry &entry)
+{
+    if (const auto failure = conversion::DecodeUtf8(entry.listed.text, text))
+        return Refuse(entry, messages::LineNotUtf8(failure->byte));
+    Conversion &conversion = entry.conversion;
+    if (options.bits)
+        ConvertPronto(text, conversion::TextView(*options.bits), conversion, options.frontEnd);
+    else
+        ConvertPronto(text, std::nullopt, conversion, options.frontEnd);
+    if (!conversion.converted()) {
+        entry.status = KeyEntry::Status::Refused;
+        entry.key.reset();
+        conversion::AppendUtf8(conversion.refusal, entry.note);
+        return;
+    }
+    entry.key = KeyOfConversion(conversion);
+    entry.status
+        = conversion.warnings.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
+    if (!conversion.warnings.empty())
+        conversion::AppendUtf8(
+            DescribeLayoutWarning(conversion.warnings.front(), conversion.count, options.frontEnd),
+            entry.note);
+}
+
+struct KeyListReader::State final : formats::KeySink
 {
     ReadOptions options;
     const formats::Input *format = nullptr;
-    bool csv = false;
+    bool told = false; // the format is settled (format may still be none)
+    bool skipped = false;
+    std::unique_ptr<formats::FormatReader> reader;
+    conversion::TextFileCheck check;
     std::size_t line = 0;
-    Text decoded;
-    KeyEntry entry;
+    bool anyContent = false; // a line so far that is neither blank nor a comment
 
-    bool Read(std::string_view line, bool tooLong);
-    void ReadProntoLine(std::string_view line);
-    void ReadCsvRow(std::string_view line);
+    // The first lines, while they are needed to tell the format or may yet
+    // show the file is not text.
+    struct HeldLine
+    {
+        std::string text;
+        bool tooLong = false;
+        std::size_t number = 0;
+    };
+    std::vector<HeldLine> held;
+    std::size_t heldCount = 0; // held[0, heldCount) are in use; the rest keep their capacity
+    std::vector<std::string_view> firstLines;
+
+    KeyEntry entry;
+    Converter converter;
+    EntrySink *sink = nullptr; // while a line is read
+
+    void Start()
+    {
+        format = options.from;
+        told = options.from != nullptr;
+        skipped = false;
+        reader = format ? format->makeReader() : nullptr;
+        check.StartFile();
+        line = 0;
+        anyContent = false;
+        heldCount = 0;
+    }
+
+    [[nodiscard]] bool Holding() const { return !told || check.inDoubt(); }
+
+    void Hold(std::string_view text, bool tooLong, std::size_t number)
+    {
+        if (held.size() <= heldCount)
+            held.emplace_back();
+        held[heldCount].text.assign(text);
+        held[heldCount].tooLong = tooLong;
+        held[heldCount].number = number;
+        ++heldCount;
+    }
+
+    // Settles the format from the held lines once one bids sure, once
+    // enough lines are held, or at the end of the file.
+    void Tell(bool atEnd)
+    {
+        if (told)
+            return;
+        firstLines.clear();
+        for (std::size_t i = 0; i < heldCount && i < formats::kLinesToTell; ++i)
+            firstLines.push_back(held[i].text);
+        const formats::Input *best = formats::TellFormat(firstLines);
+        const bool sure = best && best->bid(firstLines) >= formats::kSureBid;
+        if (!sure && !atEnd && heldCount < formats::kLinesToTell)
+            return;
+        told = true;
+        format = best;
+        if (format) {
+            reader = format->makeReader();
+        } else if (anyContent) {
+            NotAList();
+        }
+    }
+
+    void NotAList()
+    {
+        skipped = true;
+        heldCount = 0;
+        FileNotice notice;
+        notice.kind = FileNotice::Kind::NotAList;
+        notice.text = messages::NotAList(options.frontEnd);
+        sink->Notice(notice);
+    }
+
+    void NotText()
+    {
+        skipped = true;
+        heldCount = 0;
+        FileNotice notice;
+        notice.kind = FileNotice::Kind::NotText;
+        notice.text = conversion::ToUtf8(conversion::DescribeNotTextFile(check.reason()));
+        sink->Notice(notice);
+    }
+
+    void Release()
+    {
+        const std::size_t count = heldCount;
+        heldCount = 0;
+        for (std::size_t i = 0; i < count && !skipped; ++i)
+            Process(held[i].text, held[i].tooLong, held[i].number);
+    }
+
+    void Process(std::string_view text, bool tooLong, std::size_t number)
+    {
+        if (!reader)
+            return; // a file of blank lines and comments
+        if (tooLong)
+            return RefuseLine(number, messages::LineTooLong(conversion::kMaxLineBytes));
+        if (const auto failure = conversion::CheckUtf8(text))
+            return RefuseLine(number,
+                              failure->kind == conversion::Utf8Failure::Kind::NulByte
+                                  ? messages::LineHoldsNul(failure->byte)
+                                  : messages::LineNotUtf8(failure->byte));
+        if (options.literal && format->format == formats::InputFormat::Pronto)
+            return LiteralProntoLine(text, number);
+        reader->Line(text, number, *this);
+    }
+
+    // A line the reader does not see: one refused key at its number.
+    void RefuseLine(std::size_t number, const std::string &reason)
+    {
+        ListedKey &listed = entry.listed;
+        listed.name.clear();
+        listed.line = number;
+        listed.origin.clear();
+        listed.kind = ListedKey::Kind::Refused;
+        listed.text = reason;
+        Give();
+    }
+
+    // A Pronto line as the main window's list reading always took it: the
+    // name is what comes before a tab, the text all after it.
+    void LiteralProntoLine(std::string_view text, std::size_t number)
+    {
+        if (number == 1 && text.starts_with(kByteOrderMark))
+            text.remove_prefix(kByteOrderMark.size());
+        if (!HoldsContent(text))
+            return;
+        ListedKey &listed = entry.listed;
+        listed.line = number;
+        listed.origin.clear();
+        listed.kind = ListedKey::Kind::Pronto;
+        if (const std::size_t tab = text.find('\t'); tab != std::string_view::npos) {
+            listed.name.assign(TrimAsciiBlanks(text.substr(0, tab)));
+            listed.text.assign(text.substr(tab + 1));
+        } else {
+            listed.name.clear();
+            listed.text.assign(text);
+        }
+        Give();
+    }
+
+    void Key(const ListedKey &key) override
+    {
+        entry.listed = key;
+        Give();
+    }
+
+    void Give()
+    {
+        const ListedKey &listed = entry.listed;
+        entry.line = listed.line;
+        entry.name = listed.name;
+        if (entry.name.empty())
+            AppendDecimal(listed.line, entry.name);
+        entry.origin = listed.origin;
+        converter.Convert(options, entry);
+        sink->Key(entry);
+    }
 };
 
 KeyListReader::KeyListReader(ReadOptions options)
     : state_(std::make_unique<State>())
 {
     state_->options = std::move(options);
-    StartFile();
+    state_->Start();
 }
 KeyListReader::~KeyListReader() = default;
 KeyListReader::KeyListReader(KeyListReader &&) noexcept = default;
@@ -186,15 +387,15 @@ KeyListReader &KeyListReader::operator=(KeyListReader &&) noexcept = default;
 
 const formats::Input *KeyListReader::format() const
 {
-    return state_->format;
+    return state_->told ? state_->format : nullptr;
 }
 bool KeyListReader::skipped() const
 {
-    return false;
+    return state_->skipped;
 }
 bool KeyListReader::holding() const
 {
-    return false;
+    return !state_->skipped && state_->Holding();
 }
 const ReadOptions &KeyListReader::options() const
 {
@@ -203,197 +404,58 @@ const ReadOptions &KeyListReader::options() const
 
 void KeyListReader::StartFile()
 {
-    state_->line = 0;
-    state_->csv = state_->options.from && state_->options.from->format == formats::InputFormat::Csv;
-    state_->format = state_->options.from;
+    state_->Start();
 }
 
 void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineStart,
                          EntrySink &sink)
 {
-    (void)lineStart;
-    const bool wasCsv = state_->csv;
-    if (state_->Read(line, tooLong)) {
-        if (!state_->format)
-            state_->format = formats::InputNamed("pronto");
-        sink.Key(state_->entry);
-    } else if (!wasCsv && state_->csv) {
-        state_->format = formats::InputNamed("csv");
+    State &state = *state_;
+    if (state.skipped)
+        return;
+    state.sink = &sink;
+    ++state.line;
+    // A file that is plainly not text is said once; what its first lines
+    // would have been refused for is then not worth saying.
+    if (state.check.Look(line, lineStart) == conversion::TextFileCheck::Verdict::NotText)
+        return state.NotText();
+    if (state.Holding()) {
+        // Blank lines and comments before the first key are no reader's
+        // concern, and are not held: a file of comments holds nothing.
+        state.anyContent = state.anyContent || HoldsContent(line);
+        if (state.anyContent || state.told)
+            state.Hold(line, tooLong, state.line);
+        state.Tell(false);
+        if (!state.skipped && !state.Holding())
+            state.Release();
+        return;
     }
+    state.Process(line, tooLong, state.line);
 }
 
 void KeyListReader::Finish(EntrySink &sink)
 {
-    (void)sink;
+    State &state = *state_;
+    if (state.skipped)
+        return;
+    state.sink = &sink;
+    (void)state.check.Finish();
+    state.Tell(true);
+    if (state.skipped)
+        return;
+    state.Release();
+    if (state.reader && !state.skipped)
+        state.reader->Finish(state);
 }
 
 void ConvertListed(const formats::ListedKey &listed, const ReadOptions &options, KeyEntry &into)
 {
-    KeyListReader::State state;
-    state.options = options;
-    state.csv = listed.kind == formats::ListedKey::Kind::Numbers;
-    state.line = listed.line - 1;
-    if (state.csv) {
-        const SircKey &key = listed.key;
-        const std::string row = ","
-            + std::string(key.bits == 12       ? "Sony12"
-                              : key.bits == 15 ? "Sony15"
-                                               : "Sony20")
-            + "," + std::to_string(FrameDevice(key)) + ","
-            + std::to_string(key.bits == 20 ? int(key.second) : -1) + ","
-            + std::to_string(key.function);
-        (void)state.Read(row, false);
-    } else {
-        (void)state.Read(listed.text, false);
-    }
-    into = state.entry;
-    into.listed.name = listed.name;
+    Converter converter;
+    into.listed = listed;
+    into.line = listed.line;
     into.name = listed.name.empty() ? std::to_string(listed.line) : listed.name;
-}
-
-bool KeyListReader::State::Read(std::string_view text, bool tooLong)
-{
-    ++line;
-    if (line == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
-    if (line == 1 && EqualsIgnoringAsciiCase(TrimAsciiBlanks(text), formats::irdb_csv::kHeader)) {
-        csv = true;
-        return false;
-    }
-    const std::string_view content = TrimAsciiBlanks(text);
-    if (!tooLong && (content.empty() || content.front() == '#'))
-        return false;
-
-    entry.line = line;
-    entry.frontEnd = options.frontEnd;
-    entry.name.clear();
-    AppendDecimal(line, entry.name);
-    entry.origin.clear();
-    entry.listed.name.clear();
-    entry.listed.line = line;
-    entry.listed.origin.clear();
-    entry.listed.kind = csv ? formats::ListedKey::Kind::Numbers : formats::ListedKey::Kind::Pronto;
-    entry.listed.text.clear();
-    entry.listed.key = {};
-
-    if (tooLong) {
-        Refuse(entry,
-               Format(U"The line is longer than %1 bytes, which no key needs: it is not read.",
-                      {Decimal(kMaxLineBytes)}));
-        Judge(entry);
-        return true;
-    }
-    if (const auto failure = DecodeUtf8(text, decoded)) {
-        Refuse(entry,
-               failure->kind == Utf8Failure::Kind::NulByte
-                   ? Format(U"The line holds a NUL byte (byte %1): this is not a text file.",
-                            {Decimal(failure->byte)})
-                   : Format(U"The line is not UTF-8 text (byte %1 cannot stand there): save the "
-                            U"list as UTF-8.",
-                            {Decimal(failure->byte)}));
-        Judge(entry);
-        return true;
-    }
-    if (csv)
-        ReadCsvRow(text);
-    else
-        ReadProntoLine(text);
-    Judge(entry);
-    return true;
-}
-
-void KeyListReader::State::ReadProntoLine(std::string_view line)
-{
-    // The line is decoded already; the text is what follows the name's tab.
-    std::size_t textStart = 0;
-    if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
-        const std::string_view name = TrimAsciiBlanks(line.substr(0, tab));
-        if (!name.empty()) {
-            entry.name.assign(name);
-            entry.listed.name.assign(name);
-        }
-        textStart = decoded.find(U'\t') + 1;
-        entry.listed.text.assign(line.substr(tab + 1));
-    } else {
-        entry.listed.text.assign(line);
-    }
-    const TextView prontoText = TextView(decoded).substr(textStart);
-    if (options.bits)
-        ConvertPronto(prontoText, TextView(*options.bits), entry.conversion, options.frontEnd);
-    else
-        ConvertPronto(prontoText, std::nullopt, entry.conversion, options.frontEnd);
-}
-
-void KeyListReader::State::ReadCsvRow(std::string_view line)
-{
-    const auto fields = SplitCsv(line);
-    if (!fields)
-        return Refuse(entry, U"The row has a quote that is not closed.");
-    if (fields->size() != 5)
-        return Refuse(entry,
-                      Format(U"The row has %1 fields, not the 5 of "
-                             U"functionname,protocol,device,subdevice,function.",
-                             {Decimal(fields->size())}));
-    const std::string_view name = TrimAsciiBlanks((*fields)[0]);
-    if (!name.empty()) {
-        entry.name.assign(name);
-        entry.listed.name.assign(name);
-    }
-
-    const std::string_view protocolName = TrimAsciiBlanks((*fields)[1]);
-    const Protocol *protocol = nullptr;
-    for (const Protocol &candidate : kProtocols) {
-        if (EqualsIgnoringAsciiCase(protocolName, candidate.name))
-            protocol = &candidate;
-    }
-    if (!protocol)
-        return Refuse(entry,
-                      Format(U"The protocol %1 is not Sony12, Sony15 or Sony20.",
-                             {Quote(FromUtf8(protocolName))}));
-
-    const std::array<std::u32string_view, 3> names {U"device", U"subdevice", U"function"};
-    std::array<long, 3> values {};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const auto value = ReadInteger((*fields)[i + 2]);
-        if (!value)
-            return Refuse(entry,
-                          Format(U"The %1 %2 is not a whole number.",
-                                 {names[i], Quote(FromUtf8((*fields)[i + 2]))}));
-        values[i] = *value;
-    }
-    auto [device, subdevice, function] = values;
-    if (subdevice == -1)
-        subdevice = 0;
-    const Text protocolText = FromUtf8(protocol->name);
-    const auto signedDecimal = [](long value) {
-        return value < 0 ? U"-" + Decimal(std::size_t(-value)) : Decimal(std::size_t(value));
-    };
-    const auto outOfRange = [&](std::u32string_view what, long value, long max) {
-        return Format(U"The %1 %2 is out of range for %3: it is 0 to %4.",
-                      {what, signedDecimal(value), protocolText, Decimal(std::size_t(max))});
-    };
-    if (device < 0 || device > protocol->deviceMax)
-        return Refuse(entry, outOfRange(U"device", device, protocol->deviceMax));
-    if (subdevice < 0 || subdevice > protocol->subdeviceMax)
-        return Refuse(entry,
-                      protocol->subdeviceMax == 0
-                          ? Format(U"The subdevice %1 is not -1: %2 has none.",
-                                   {signedDecimal(subdevice), protocolText})
-                          : outOfRange(U"subdevice", subdevice, protocol->subdeviceMax));
-    if (function < 0 || function > kFunctionMax)
-        return Refuse(entry, outOfRange(U"function", function, kFunctionMax));
-
-    long second = subdevice;
-    if (protocol->name == "Sony15") {
-        second = device >> 5;
-        device &= 31;
-    }
-    entry.listed.key = SircKey {protocol->name == "Sony12"       ? 12
-                                    : protocol->name == "Sony15" ? 15
-                                                                 : 20,
-                                unsigned(device), unsigned(second), unsigned(function)};
-    ConvertKey(protocol->variant, Decimal(std::size_t(device)), Decimal(std::size_t(second)),
-               Decimal(std::size_t(function)), entry.conversion);
+    into.origin = listed.origin;
+    converter.Convert(options, into);
 }
 
 } // namespace lists

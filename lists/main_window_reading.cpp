@@ -1,0 +1,164 @@
+#include "main_window_reading.h"
+
+#include "list_messages.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lists {
+
+namespace {
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The value a key's frame sends, bit 1 (the function's least significant)
+// first.
+unsigned FrameValue(const conversion::SircKey &key)
+{
+    return key.function | key.device << 7 | key.second << 12;
+}
+
+conversion::SircKey KeyOfValue(int bits, unsigned value)
+{
+    return {bits, (value >> 7) & 0x1F, value >> 12, value & 0x7F};
+}
+
+std::optional<unsigned> HexValue(std::string_view word)
+{
+    if (word.size() != 4)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char c : word) {
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = unsigned(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = unsigned(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = unsigned(c - 'A' + 10);
+        else
+            return std::nullopt;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
+{
+    // As SplitProntoWords cuts the words: four characters from 5k - 4.
+    const auto word = [text](std::size_t k) {
+        const std::size_t start = 5 * k - 5;
+        return start < text.size() ? text.substr(start, 4) : std::string_view();
+    };
+    const std::string_view word4 = word(4);
+    int bits = 0;
+    if (word4.size() == 4 && word4.substr(0, 3) == "000" && (word4[3] == 'd' || word4[3] == 'D'))
+        bits = 12;
+    else if (word4 == "0010")
+        bits = 15;
+    else if (word4 == "0015")
+        bits = 20;
+    else
+        return std::nullopt;
+    unsigned value = 0;
+    for (int bit = 1; bit <= bits; ++bit) {
+        const std::string_view on = word(conversion::OnTimeWordOfBit(std::size_t(bit)));
+        const bool shortBurst = on.size() == 4 && on[0] == '0' && on[1] == '0' && on[2] == '1'
+            && (on[3] == '8' || on[3] == '9');
+        if (!shortBurst)
+            value |= 1u << (bit - 1);
+    }
+    return KeyOfValue(bits, value);
+}
+
+const std::string &MainWindowReading::Differences(std::string_view text,
+                                                  const timing::ProntoDecoding &decoding,
+                                                  const conversion::SircKey &key,
+                                                  conversion::FrontEnd frontEnd)
+{
+    note_.clear();
+    if (IsAscii(text)) {
+        if (const auto read = MainWindowKeyOfAscii(text); read && *read == key)
+            return note_;
+    }
+    if (conversion::DecodeUtf8(text, text_))
+        return note_;
+    conversion::ConvertPronto(text_, std::nullopt, conversion_, frontEnd);
+    if (!conversion_.converted()) {
+        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal));
+        return note_;
+    }
+    const conversion::CodeParts &parts = conversion_.parts;
+    const conversion::SircKey read {conversion::BitCountOfCode(parts.bitsCode),
+                                    conversion::HexFieldValue(parts.deviceHex).value_or(0),
+                                    conversion::HexFieldValue(parts.cmdHiHex).value_or(0),
+                                    conversion::HexFieldValue(parts.functionHex).value_or(0)};
+    if (read == key)
+        return note_;
+
+    // The frame the key was read from: the repeat part's, where it has one.
+    const timing::SircFrame *frame = nullptr;
+    for (const timing::SircFrame &candidate : decoding.decoded.frames) {
+        if (candidate.key == key && (!frame || (candidate.repeatPart && !frame->repeatPart)))
+            frame = &candidate;
+    }
+    if (!frame) {
+        note_ = messages::MainWindowReads(read);
+        return note_;
+    }
+    if (read.bits != frame->bits) {
+        note_ = messages::MainWindowReadsCount(
+            read.bits, conversion::ToUtf8(conversion::TextView(conversion_.words[3])), frame->bits,
+            read);
+        return note_;
+    }
+    const std::size_t frameWord = timing::ProntoWordOfDuration(frame->start);
+    if (frameWord != 5) {
+        note_ = messages::MainWindowReadsFromWord5(frameWord, read);
+        return note_;
+    }
+    // The same frame at the same place: the bits the two read otherwise,
+    // each from the word the main window reads, which must be the word the
+    // decoder timed for the sentence to say so.
+    const double countUs = decoding.signal.carrierWord * timing::kProntoCountUsPerCarrierWord;
+    const auto durations = decoding.signal.durationsUs();
+    const unsigned readValue = FrameValue(read), keyValue = FrameValue(key);
+    std::vector<messages::BitReadOtherwise> bits;
+    words_.clear();
+    words_.reserve(std::size_t(read.bits));
+    bool wordsInPlace = true;
+    for (int bit = 1; bit <= read.bits; ++bit) {
+        const unsigned mask = 1u << (bit - 1);
+        if ((readValue & mask) == (keyValue & mask))
+            continue;
+        const std::size_t word = conversion::OnTimeWordOfBit(std::size_t(bit));
+        words_.push_back(conversion::ToUtf8(conversion::TextView(conversion_.words[word - 1])));
+        const std::size_t index = frame->start + 2 * std::size_t(bit);
+        const auto value = HexValue(words_.back());
+        if (!value || index >= durations.size() || countUs <= 0
+            || std::lround(durations[index] / countUs) != long(*value))
+            wordsInPlace = false;
+    }
+    std::size_t at = 0;
+    for (int bit = 1; bit <= read.bits; ++bit) {
+        const unsigned mask = 1u << (bit - 1);
+        if ((readValue & mask) != (keyValue & mask))
+            bits.push_back({bit, words_[at++], (readValue & mask) != 0});
+    }
+    if (!wordsInPlace)
+        note_ = messages::MainWindowReadsByPlace(read);
+    else if (!bits.empty())
+        note_ = messages::MainWindowReadsBits(bits, read);
+    else
+        note_ = messages::MainWindowReads(read);
+    return note_;
+}
+
+} // namespace lists
