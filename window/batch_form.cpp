@@ -4,6 +4,7 @@
 #include "messages.h"
 #include "pc_code.h"
 #include "text_lines.h"
+#include "wording.h"
 
 #include <QAction>
 #include <QApplication>
@@ -605,12 +606,14 @@ void Batch_form::finish()
     const QString notice = job_->notice;
     job_.reset();
     progress_->hide();
+    // The reader's word on the file as a whole (not text, or no list it
+    // reads) follows its name.
+    const QString aboutFile = notice.isEmpty() ? QString()
+        : sourceName_.isEmpty()                ? wording::AsSentence(notice)
+                                : tr("%1: %2").arg(sourceName_, wording::EndedAsSentence(notice));
     if (keys == 0) {
-        // The reader's sentence on the file as a whole follows its name.
-        if (!notice.isEmpty() && !sourceName_.isEmpty())
-            showStatus(tr("%1: %2").arg(sourceName_, notice), true);
-        else if (!notice.isEmpty())
-            showStatus(notice.left(1).toUpper() + notice.mid(1), true);
+        if (!aboutFile.isEmpty())
+            showStatus(aboutFile, true);
         else
             showStatus(tr("No keys%1: every line is blank or a comment.").arg(from), true);
         return;
@@ -634,7 +637,9 @@ void Batch_form::finish()
     if (options_.literal && options_.bits)
         text += tr(" %1 gives %2 bits to the texts whose word 4 names none.")
                     .arg(BitsControlName(), QString::fromStdU32String(*options_.bits));
-    showStatus(text, model_->refusedCount() > 0);
+    if (!aboutFile.isEmpty())
+        text += QLatin1Char(' ') + aboutFile;
+    showStatus(text, model_->refusedCount() > 0 || !aboutFile.isEmpty());
     table_->resizeColumnToContents(KeyTableModel::Name);
     if (model_->originsDiffer())
         table_->resizeColumnToContents(KeyTableModel::Origin);
@@ -755,9 +760,10 @@ void Batch_form::showRowNote(int row)
     QString text = name == QString::number(key.line)
         ? tr("Line %1: %2").arg(key.line).arg(note)
         : tr("Line %1, %2: %3").arg(key.line).arg(name, note);
-    // A name set off by a space rather than a tab is read as the code's first
-    // words; the core says how to set it off.
-    if (key.kind == formats::ListedKey::Kind::Pronto && format_
+    // Read as the main window reads it, a name set off by a space rather
+    // than a tab is read as the code's first words; the core says how to set
+    // it off.
+    if (options_.literal && key.kind == formats::ListedKey::Kind::Pronto && format_
         && format_->format == formats::InputFormat::Pronto) {
         const std::string_view line = lineOfList(key.line);
         const std::string_view afterName = line.substr(std::min(line.size(), line.find('\t') + 1));

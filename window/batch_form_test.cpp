@@ -404,39 +404,36 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("codeLines");
+    QTest::addColumn<QString>("status");
 
+    // Read by their timing, a text cut short and one of a header alone are
+    // refused, with what was found, in the words a user reads in the table.
     const QString cut = Pronto({20, 100, 26, 73}).left(134);
-    // The words a user reads in the table, pinned here once.
-    const QString cutNote = "The text ends in word 27, but a 20-bit code has 46 words: bits 12 "
-                            "to 20 were read from empty words and count as 1. Paste the whole "
-                            "code and convert again.";
-    const QString noCount = "The text has no word 4, so there is no bit count: paste the whole "
-                            "Pronto code, or choose 12, 15 or 20 in the Bits choice, and convert "
-                            "again.";
-
-    QTest::newRow("Pronto lines: names, a comment, a refusal, a warning")
+    QTest::newRow("Pronto lines: names, a comment, refusals")
         << "# The TV\r\nPower\t" + Pronto({12, 21, 1}) + "\r\n\n" + Pronto({15, 58, 164})
                + "\nHalf\t0000 0067\nGuide\t" + cut + "\n"
         << 0
         << QStringList {
                Converted("Power", 12, 1, 0, 21, "010100000015"),
                Converted("4", 15, 4, 5, 58, "02040500003A"),
-               Refused("Half", noCount),
-               Converted("Guide", 20, 26, 255, 100, "031AFF000064", cutNote),
+               Refused("Half", "The text has 2 words, fewer than the 4 of a Pronto header."),
+               Refused("Guide", "The text ends inside bit 11 of the frame (the text has 27 "
+                                "words, its header promises 46)."),
            }
-        << "01010000001500000003\n02040500003A00000003\n031AFF00006400000003\n";
+        << "01010000001500000003\n02040500003A00000003\n"
+        << "Read as Pronto lines: 4 keys, 2 converted; 2 not converted, marked in red.";
 
-    // Characters outside the Basic Multilingual Plane, and a NUL, through
-    // the clipboard, the box and back to UTF-8.
+    // Characters outside the Basic Multilingual Plane through the clipboard,
+    // the box and back to UTF-8; a NUL makes the rest no text to read.
     QTest::newRow("a name past the BMP, and a NUL")
         << QString::fromUtf8("\U0001F507 Mute\t") + Pronto({12, 20, 1}) + "\nnul" + QChar(0)
                + "\t" + Pronto({12, 21, 1}) + "\n"
         << 1
         << QStringList {
                Converted(QString::fromUtf8("\U0001F507 Mute"), 12, 1, 0, 20, "010100000014"),
-               Refused("2", "The line holds a NUL byte (byte 4): this is not a text file."),
            }
-        << "01010000001400000083\n";
+        << "01010000001400000083\n"
+        << "Read as Pronto lines: 1 key, 1 converted. Not a text file (a NUL byte at byte";
 
     QTest::newRow("CSV of each variant, with a refused row, for the AX1400")
         << "\xEF\xBB\xBF" "functionname,protocol,device,subdevice,function\n"
@@ -449,7 +446,8 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
                Refused("Fan", "The protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20."),
                Converted("Guide", 20, 26, 73, 100, "031A49000064"),
            }
-        << "01010000001500000081\n02040500003A00000081\n031A4900006400000081\n";
+        << "01010000001500000081\n02040500003A00000081\n031A4900006400000081\n"
+        << "Read as IR database CSV: 4 keys, 3 converted; 1 not converted, marked in red.";
 }
 
 void BatchFormTest::listsGiveTheirTableAndCodeLines()
@@ -458,28 +456,29 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines()
     QFETCH(int, model);
     QFETCH(QStringList, rows);
     QFETCH(QString, codeLines);
+    QFETCH(QString, status);
 
     choose("modelChooser", model);
     convertList(list);
+    QVERIFY2(statusText().startsWith(status), qPrintable(statusText()));
+    // A refused row, or a file left unread, is a problem to see.
+    const int refused = int(rows.filter("Not converted.").size());
+    QCOMPARE(statusIsProblem(), refused > 0 || status.contains("Not a text file"));
     QCOMPARE(copiedTable(), rows.join('\n') + '\n');
     VERIFY_GOES_IDLE();
     copyCodeLines();
     VERIFY_GOES_IDLE();
     QCOMPARE(clipboard(), codeLines);
 
-    // Refused rows stand out, and the status line counts them.
-    const bool anyRefused = rows.join('\n').contains("Not converted.");
+    // Refused rows stand out.
     QCOMPARE(statusIsProblem(), false); // the copy's own line
     KeyTableModel *keys = batch_->model();
     for (int row = 0; row < keys->rowCount(); ++row) {
-        const bool refused = rows[row].contains("Not converted.");
-        QCOMPARE(keys->index(row, KeyTableModel::Name).data(Qt::BackgroundRole).isValid(),
-                 refused || rows[row].contains("check:"));
-        QCOMPARE(!keys->index(row, KeyTableModel::Name).data(Qt::DecorationRole).isNull(),
-                 refused || rows[row].contains("check:"));
+        const bool marked = rows[row].contains("Not converted.") || rows[row].contains("check:");
+        QCOMPARE(keys->index(row, KeyTableModel::Name).data(Qt::BackgroundRole).isValid(), marked);
+        QCOMPARE(!keys->index(row, KeyTableModel::Name).data(Qt::DecorationRole).isNull(), marked);
     }
-    QVERIFY(anyRefused);
-    QCOMPARE(keys->refusedCount(), 1);
+    QCOMPARE(keys->refusedCount(), refused);
 }
 
 void BatchFormTest::copiesTheSelectedCells()
@@ -575,8 +574,26 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
                             "may be misread. Check the text and convert again.";
     const QString hint = "If the line starts with the key's name, set the name off with a tab, "
                          "not a space: a Pronto code starts with the word 0000.";
-    convertList("# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower " + Pronto({12, 21, 1})
-                + "\nMute\t" + Pronto({12, 20, 1}).left(60) + "\n");
+    const QString list = "# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower "
+        + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}).left(60) + "\n";
+    // Read by timing, a name may be set off by blanks as well as a tab: the
+    // words before the header are the name.
+    convertList(list);
+    QCOMPARE(cells(0).first(), QStringLiteral("Power"));
+    QCOMPARE(cells(1).first(), QStringLiteral("TV\tPower"));
+    QCOMPARE(batch_->model()->convertedCount(), 2);
+    clickRow(2);
+    QCOMPARE(statusText(),
+             QStringLiteral("Line 4, Mute: Not converted. The text ends inside bit 4 "
+                            "of the frame (the text has 12 words, its header "
+                            "promises 30)."));
+    QVERIFY(statusIsProblem());
+
+    // Read as the main window reads it, only a tab sets a name off, and the
+    // note says so.
+    QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
+                      Qt::LeftButton);
+    waitUntilConverted();
     clickRow(0);
     QCOMPARE(statusText(), "Line 2: Not converted. " + misread + ' ' + hint);
     QVERIFY(statusIsProblem());
@@ -594,7 +611,8 @@ void BatchFormTest::statusLineStaysOneLineHigh()
 {
     batch_->resize(640, 480);
     VERIFY_GOES_IDLE();
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\nA long name for a key\t0000 0067\n");
+    const QString longName = "A long name for a key, longer than any a remote would show";
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\n" + longName + "\t0000 0067\n");
     const int height = status()->height();
     const QRect tableAt = table()->geometry();
     QVERIFY(height < 2 * status()->fontMetrics().lineSpacing());
@@ -602,7 +620,7 @@ void BatchFormTest::statusLineStaysOneLineHigh()
     // A note longer than the window is wide: cut on one line, whole in the
     // tip, and the table stays where it was.
     clickRow(1);
-    const QString whole = "Line 2, A long name for a key: Not converted. The text has no word 4";
+    const QString whole = "Line 2, " + longName + ": Not converted. The text has 2 words";
     QVERIFY2(status()->toolTip().startsWith(whole), qPrintable(status()->toolTip()));
     QVERIFY2(status()->text().endsWith(QChar(0x2026)), qPrintable(status()->text()));
     QVERIFY(status()->text().size() < status()->toolTip().size());
@@ -809,6 +827,11 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
     };
     // Something of an earlier key in the main window, to be cleared.
     main_->findChild<QLineEdit *>("Text50")->setText("15");
+    // Read as the main window reads it, so that a key refused here is
+    // refused there for the same reason.
+    QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
+                      Qt::LeftButton);
+    VERIFY_GOES_IDLE();
 
     convertList("Power\t" + Pronto({20, 100, 26, 73}) + "\nNo count\t"
                 + Pronto({15, 58, 164}).replace(15, 4, "0011") + "\n");
