@@ -1179,11 +1179,13 @@ void BatchFormTest::renderForLookingOver()
     QString list = "# Living-room TV\n";
     const char *names[]
         = {"Power", "Volume up", "Volume down", "Mute", "Channel up", "Channel down", "Input"};
+    // Two of them learned at 38 kHz, which the main window reads otherwise.
     for (unsigned i = 0; i < 7; ++i)
-        list += QString::fromLatin1(names[i]) + '\t' + Pronto({12, 21 + i, 1}) + '\n';
+        list += QString::fromLatin1(names[i]) + '\t'
+            + (i == 5 ? Pronto38(21 + i, 1) : Pronto({12, 21 + i, 1})) + '\n';
     list += "Guide\t" + Pronto({20, 100, 26, 73}).left(134) + '\n';
     list += "Sleep\t" + Pronto({15, 58, 164}).replace(15, 4, "0011") + '\n';
-    list += "Menu\t" + Pronto({15, 77, 164}) + '\n';
+    list += "Menu\t" + Pronto38(77, 4) + '\n';
     list += "Half a code\t0000 0067 0000 000d 0060\n";
     for (unsigned i = 0; i < 6; ++i)
         list += QStringLiteral("Digit %1\t").arg(i) + Pronto({12, i, 1}) + '\n';
