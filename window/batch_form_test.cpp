@@ -296,6 +296,22 @@ private:
         activate(dialog);
         QCOMPARE(dialog->acceptMode(), mode);
         QCOMPARE(dialog->directory().absolutePath(), expectedFolder_);
+        // Opening, every list first, then each format's files, then any.
+        if (mode == QFileDialog::AcceptOpen) {
+            const QStringList offered = dialog->nameFilters();
+            QCOMPARE(offered.size(), int(formats::Inputs().size()) + 2);
+            QVERIFY2(offered.front().startsWith("Lists of keys (*.txt *.csv *.ir"),
+                     qPrintable(offered.front()));
+            for (std::size_t i = 0; i < formats::Inputs().size(); ++i) {
+                const formats::Input &input = formats::Inputs()[i];
+                QCOMPARE(offered.at(int(i) + 1),
+                         QStringLiteral("%1 (%2)").arg(
+                             QString::fromUtf8(input.title.data(), qsizetype(input.title.size())),
+                             QString::fromLatin1(input.patterns.data(),
+                                                 qsizetype(input.patterns.size()))));
+            }
+            QCOMPARE(offered.back(), QStringLiteral("All files (*)"));
+        }
         dialog->selectNameFilter(dialog->nameFilters().at(filter));
         auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(name);
@@ -901,6 +917,8 @@ void BatchFormTest::flipperAndLircFilesGiveTheirKeysWithOrigins()
     QCOMPARE(keys->cellText(4, KeyTableModel::Name), QStringLiteral("Mute"));
     QVERIFY2(statusText().startsWith("Read as Flipper Zero infrared files: 5 keys, 4 converted"),
              qPrintable(statusText()));
+    // One device's file, whatever its keys' protocols: no column of origins.
+    QVERIFY(table()->isColumnHidden(KeyTableModel::Origin));
 
     // Keys of two remotes: each row says which, and copies say it too.
     convertList(LircFile());
