@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -78,6 +79,9 @@ KeyListReader MakeReader(const std::optional<conversion::Text> &bits,
 {
     lists::ReadOptions options;
     options.from = from;
+    // A count chosen is for texts read as the main window reads them, by
+    // the place of each word; without one, lists are read by timing.
+    options.literal = bits.has_value();
     options.bits = bits;
     options.frontEnd = conversion::FrontEnd::BatchWindow;
     return KeyListReader(std::move(options));
@@ -204,6 +208,15 @@ struct Batch_form::Job
     KeyListReader reader;
     std::vector<KeyTableModel::Row> rows;
     QString source;
+    QString notice; // said of the list as a whole: not text, or in no format read
+    // Where the lines not yet given a key lie in the list.
+    struct Span
+    {
+        std::size_t line;
+        std::uint32_t offset, length;
+    };
+    std::deque<Span> spans;
+    std::size_t lines = 0;
 };
 
 Batch_form::Batch_form(QWidget *parent)
@@ -514,19 +527,32 @@ void Batch_form::convertSlice()
     slice.start();
     const char *base = job.bytes.constData();
     const qsizetype size = job.bytes.size();
-    const auto onLine = [&job, base, size](std::string_view line, bool tooLong) {
-        const auto onKey = [&](const KeyEntry &entry) {
-            KeyTableModel::Row row;
-            lists::Summarize(entry, row.key);
-            // A line cut for its length is a copy, and its row points nowhere.
-            if (!tooLong && line.data() >= base && line.data() + line.size() <= base + size) {
-                row.offset = std::uint32_t(line.data() - base);
-                row.length = std::uint32_t(line.size());
-            }
-            job.rows.push_back(std::move(row));
-        };
-        job.reader.Read(line, tooLong, job.splitter.lineStart(), onKey,
-                        [](const lists::FileNotice &) {});
+    // A key may come a few lines after its own (while the first lines tell
+    // the list's format, or for a block of lines): each row points at the
+    // line the key starts on.
+    const auto onKey = [&job](const KeyEntry &entry) {
+        KeyTableModel::Row row;
+        lists::Summarize(entry, row.key);
+        while (!job.spans.empty() && job.spans.front().line < entry.line)
+            job.spans.pop_front();
+        if (!job.spans.empty() && job.spans.front().line == entry.line) {
+            row.offset = job.spans.front().offset;
+            row.length = job.spans.front().length;
+        }
+        job.rows.push_back(std::move(row));
+    };
+    const auto onNotice = [&job](const lists::FileNotice &notice) {
+        job.notice = QString::fromStdString(notice.text);
+    };
+    const auto onLine = [&](std::string_view line, bool tooLong) {
+        // A line cut for its length is a copy, and its row points nowhere.
+        Job::Span span {++job.lines, 0, 0};
+        if (!tooLong && line.data() >= base && line.data() + line.size() <= base + size) {
+            span.offset = std::uint32_t(line.data() - base);
+            span.length = std::uint32_t(line.size());
+        }
+        job.spans.push_back(span);
+        job.reader.Read(line, tooLong, job.splitter.lineStart(), onKey, onNotice);
     };
     const qsizetype sliceEnd = std::min(size, job.at + kSliceBytes);
     while (job.at < sliceEnd && slice.elapsed() < kSliceMilliseconds) {
@@ -539,9 +565,11 @@ void Batch_form::convertSlice()
         job.splitter.Feed(std::string_view(base + job.at, std::size_t(end - job.at)), onLine);
         job.at = end;
     }
-    const bool done = job.at >= size;
-    if (done)
+    const bool done = job.at >= size || job.reader.skipped();
+    if (done) {
         job.splitter.Finish(onLine);
+        job.reader.Finish(onKey, onNotice);
+    }
     format_ = job.reader.format();
     model_->append(job.rows);
     if (done) {
@@ -558,8 +586,18 @@ void Batch_form::finish()
     const QLocale locale;
     const int keys = model_->rowCount();
     const QString from = job_->source.isEmpty() ? QString() : tr(" from %1").arg(job_->source);
+    const QString notice = job_->notice;
     job_.reset();
     progress_->hide();
+    if (!notice.isEmpty()) {
+        const QString notRead = tr("Not read: %1.").arg(notice);
+        showStatus(keys == 0 ? notRead
+                             : tr("%1 converted before: %2")
+                                   .arg(locale.toString(model_->convertedCount()), notRead),
+                   true);
+        table_->resizeColumnToContents(KeyTableModel::Name);
+        return;
+    }
     if (keys == 0) {
         showStatus(tr("No keys%1: every line is blank or a comment.").arg(from), true);
         return;

@@ -316,34 +316,36 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
 
     const QString cut = Pronto({20, 100, 26, 73}).left(134);
     // The words a user reads in the table, pinned here once.
-    const QString cutNote = "The text ends in word 27, but a 20-bit code has 46 words: bits 12 "
-                            "to 20 were read from empty words and count as 1. Paste the whole "
-                            "code and convert again.";
-    const QString noCount = "The text has no word 4, so there is no bit count: paste the whole "
-                            "Pronto code, or choose 12, 15 or 20 in the Bits choice, and convert "
-                            "again.";
+    const QString noCount = "The text has 2 words, fewer than the 4 of a Pronto header";
+    // Read by timing, a text cut short gives no code.
+    const QString cutReason = "The text ends inside bit 11 of the frame (the text has 27 words, "
+                              "its header promises 46)";
+    // A 0 burst of 0017 is a 0 by its time; the main window reads it as 1.
+    QString learned = Pronto({15, 18, 48});
+    learned.replace(5 * 13 - 5, 4, "0017");
 
-    QTest::newRow("Pronto lines: names, a comment, a refusal, a warning")
+    QTest::newRow("Pronto lines: names, a comment, refusals, a key to check")
         << "# The TV\r\nPower\t" + Pronto({12, 21, 1}) + "\r\n\n" + Pronto({15, 58, 164})
-               + "\nHalf\t0000 0067\nGuide\t" + cut + "\n"
+               + "\nHalf\t0000 0067\nGuide\t" + cut + "\nLearned\t" + learned + "\n"
         << 0
         << QStringList {
                Converted("Power", 12, 1, 0, 21, "010100000015"),
                Converted("4", 15, 4, 5, 58, "02040500003A"),
                Refused("Half", noCount),
-               Converted("Guide", 20, 26, 255, 100, "031AFF000064", cutNote),
+               Refused("Guide", cutReason),
+               Converted("Learned", 15, 16, 1, 18, "021001000012",
+                         "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26"),
            }
-        << "01010000001500000003\n02040500003A00000003\n031AFF00006400000003\n";
+        << "01010000001500000003\n02040500003A00000003\n02100100001200000003\n";
 
-    // Characters outside the Basic Multilingual Plane, and a NUL, through
-    // the clipboard, the box and back to UTF-8.
+    // Characters outside the Basic Multilingual Plane, through the
+    // clipboard, the box and back to UTF-8; a NUL ends the list as no text.
     QTest::newRow("a name past the BMP, and a NUL")
         << QString::fromUtf8("\U0001F507 Mute\t") + Pronto({12, 20, 1}) + "\nnul" + QChar(0)
                + "\t" + Pronto({12, 21, 1}) + "\n"
         << 1
         << QStringList {
                Converted(QString::fromUtf8("\U0001F507 Mute"), 12, 1, 0, 20, "010100000014"),
-               Refused("2", "The line holds a NUL byte (byte 4): this is not a text file."),
            }
         << "01010000001400000083\n";
 
@@ -377,7 +379,6 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines()
     QCOMPARE(clipboard(), codeLines);
 
     // Refused rows stand out, and the status line counts them.
-    const bool anyRefused = rows.join('\n').contains("Not converted.");
     QCOMPARE(statusIsProblem(), false); // the copy's own line
     KeyTableModel *keys = batch_->model();
     for (int row = 0; row < keys->rowCount(); ++row) {
@@ -387,8 +388,7 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines()
         QCOMPARE(!keys->index(row, KeyTableModel::Name).data(Qt::DecorationRole).isNull(),
                  refused || rows[row].contains("check:"));
     }
-    QVERIFY(anyRefused);
-    QCOMPARE(keys->refusedCount(), 1);
+    QCOMPARE(keys->refusedCount(), int(rows.join('\n').count("Not converted.")));
 }
 
 void BatchFormTest::copiesTheSelectedCells()
@@ -473,13 +473,20 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
                             "may be misread. Check the text and convert again.";
     const QString hint = "If the line starts with the key's name, set the name off with a tab, "
                          "not a space: a Pronto code starts with the word 0000.";
-    convertList("# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower " + Pronto({12, 21, 1})
-                + "\nMute\t" + Pronto({12, 20, 1}).left(60) + "\n");
+    const QString list = "# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower "
+        + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}).left(60) + "\n";
+    // Read by timing, a name set off by a space is a name like any other.
+    convertList(list);
+    QCOMPARE(batch_->model()->row(0).key.name, std::string("Power"));
+    QVERIFY(batch_->model()->row(0).key.converted());
+    // With a count chosen the list is read as the main window reads it,
+    // word by place, and there a name must be set off by a tab.
+    choose("bitsChoice", 1);
+    waitUntilConverted();
     clickRow(0);
-    QCOMPARE(statusText(), "Line 2: Not converted. " + misread + ' ' + hint);
-    QVERIFY(statusIsProblem());
+    QCOMPARE(statusText(), "Line 2: Converted, but check: " + misread + ' ' + hint);
     clickRow(1);
-    QCOMPARE(statusText(), "Line 3, TV: Not converted. " + misread + ' ' + hint);
+    QCOMPARE(statusText(), "Line 3, TV: Converted, but check: " + misread + ' ' + hint);
     // A code with no name before it gets no hint.
     clickRow(2);
     QVERIFY2(statusText().startsWith("Line 4, Mute: Converted, but check: ")
@@ -492,7 +499,8 @@ void BatchFormTest::statusLineStaysOneLineHigh()
 {
     batch_->resize(640, 480);
     VERIFY_GOES_IDLE();
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\nA long name for a key\t0000 0067\n");
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\nA long name for a key\t"
+                + Pronto({20, 100, 26, 73}).left(134) + "\n");
     const int height = status()->height();
     const QRect tableAt = table()->geometry();
     QVERIFY(height < 2 * status()->fontMetrics().lineSpacing());
@@ -500,7 +508,8 @@ void BatchFormTest::statusLineStaysOneLineHigh()
     // A note longer than the window is wide: cut on one line, whole in the
     // tip, and the table stays where it was.
     clickRow(1);
-    const QString whole = "Line 2, A long name for a key: Not converted. The text has no word 4";
+    const QString whole
+        = "Line 2, A long name for a key: Not converted. The text ends inside bit 11 of the frame";
     QVERIFY2(status()->toolTip().startsWith(whole), qPrintable(status()->toolTip()));
     QVERIFY2(status()->text().endsWith(QChar(0x2026)), qPrintable(status()->text()));
     QVERIFY(status()->text().size() < status()->toolTip().size());
@@ -671,10 +680,9 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
     VERIFY_GOES_IDLE();
     auto *message = main_->findChild<QLabel *>("Label24");
     QVERIFY(message->isVisible());
-    // Each window names its own control for the bit count.
+    // Read by timing here, by word 4 there.
     QCOMPARE(batch_->model()->cellText(1, KeyTableModel::Note),
-             QStringLiteral("Not converted. Word 4 (0011) gives no bit count: choose 12, 15 or 20 "
-                            "in the Bits choice and convert again."));
+             QStringLiteral("Not converted. The text has 36 words, its header promises 38"));
     QCOMPARE(message->text(),
              QStringLiteral("Not converted. Word 4 (0011) gives no bit count: type 12, 15 or 20 "
                             "into the Bits box and convert again."));

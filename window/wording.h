@@ -15,9 +15,13 @@ inline const QColor kRefusalText {0x7a, 0x0c, 0x0c};
 inline const QColor kWarningBackground {0xff, 0xf4, 0xcc};
 inline const QColor kWarningText {0x5c, 0x44, 0x00};
 
+// The reason a sentence of its own, as the timing decoder's clauses are not.
 inline QString Refused(const QString &reason)
 {
-    return QCoreApplication::translate("Marvolt", "Not converted. ") + reason;
+    QString sentence = reason;
+    if (!sentence.isEmpty())
+        sentence[0] = sentence[0].toUpper();
+    return QCoreApplication::translate("Marvolt", "Not converted. ") + sentence;
 }
 
 inline QString Check(const QString &warning)
