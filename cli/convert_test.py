@@ -141,6 +141,132 @@ class Converter(unittest.TestCase):
                 self.assertEqual(self.run_converter(*options, "keys.txt"),
                                  (status, stdout, stderr))
 
+    def test_each_format_is_told_and_converts(self):
+        power, input_, guide = ("010100000015", "02040500003A", "031A49000064")
+        flipper = ("Filetype: IR signals file\nVersion: 1\n#\nname: Power\ntype: parsed\n"
+                   "protocol: SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 00\n#\n"
+                   "name: Input\ntype: parsed\nprotocol: SIRC15\naddress: A4 00 00 00\n"
+                   "command: 3A 00 00 00\n#\nname: Guide\ntype: parsed\nprotocol: SIRC20\n"
+                   "address: 3A 09 00 00\ncommand: 64 00 00 00\n#\nname: Fan\ntype: parsed\n"
+                   "protocol: NECext\naddress: 01 00 00 00\ncommand: 02 00 00 00\n")
+        lirc = ("# Sony TV\nbegin remote\n  name Sony_TV\n  bits 12\n  flags SPACE_ENC\n"
+                "  header 2400 600\n  one 1200 600\n  zero 600 600\n  gap 45000\n"
+                "  frequency 40000\n  begin codes\n    Power 0xA90\n  end codes\nend remote\n"
+                "begin remote\n  name Sony_DVD\n  bits 20\n  flags SPACE_ENC\n"
+                "  header 2400 600\n  one 1200 600\n  zero 600 600\n  gap 45000\n"
+                "  begin codes\n    Guide 0xA8B92\n  end codes\nend remote\n")
+        cases = [
+            ("pronto, names set off by a tab, a colon or blanks, words in any case",
+             "Power\t" + pronto(12, 21, 1) + "\nInput: " + pronto(15, 58, 164).upper() + "\n"
+             + "Guide  " + pronto(20, 100, 26, 73) + "\n", [power, input_, guide], ""),
+            ("csv", "functionname,protocol,device,subdevice,function\nPower,Sony12,1,-1,21\n"
+             "Input,Sony15,164,-1,58\nGuide,Sony20,26,73,100\n", [power, input_, guide], ""),
+            ("flipper, another protocol reported", flipper, [power, input_, guide],
+             "keys.txt:22: NECext, not a Sony SIRC key\n"),
+            ("lirc, two remotes", lirc, [power, "031A49000015"], ""),
+            ("sendir, with and without its prefix", sendir(12, 21, 1) + "\n"
+             + sendir(15, 58, 164, prefix="") + "\n" + sendir(20, 100, 26, 73) + "\n",
+             [power, input_, guide], ""),
+            ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
+             + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
+            ("pronto learned at 38 kHz, 0 bursts of 0017", "Guide\t"
+             + learned(20, 100, 26, 73, carrier=0x6D) + "\n", [guide], None),
+            ("pronto with a start-up burst in its once part", "Power\t"
+             + learned(12, 21, 1, once=[0x10, 0x200]) + "\n", [power], None),
+        ]
+        for name, content, heads, err in cases:
+            with self.subTest(name):
+                self.write("keys.txt", content)
+                status, out, got = self.run_converter("--model", "NX7000", "keys.txt")
+                self.assertEqual(out, "".join(h + "00000003\n" for h in heads))
+                if err is not None:
+                    self.assertEqual((status, got), (1 if err else 0, err))
+                else:  # converted, with a note on the main window's other reading
+                    self.assertEqual(status, 0)
+                    self.assertRegex(got, r"\Akeys.txt:1: warning: the main window reads ")
+
+    def test_the_main_window_reading_otherwise_is_noted(self):
+        # Bit 4 of function 18 is a 0 burst of 0017: 0 by its time, 1 for the main window.
+        text = learned(15, 18, 48, burst={4: 0x17})
+        self.write("keys.txt", "Key\t" + text + "\n")
+        note = "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26"
+        self.assertEqual(self.run_converter("keys.txt"), (
+            0, HEADER + row("Key", 15, 16, 1, 18, "021001000012", note),
+            "keys.txt:1: warning: " + note + "\n"))
+        # --literal reads it as the main window does.
+        status, out, err = self.run_converter("--literal", "--model", "NX7000", "keys.txt")
+        self.assertEqual(out, "0210010000" + "1A" + "00000003\n")
+        # A 38 kHz code gives its key; the main window reads every 0017 as 1.
+        self.write("keys.txt", "Key\t" + learned(20, 4, 48 & 31, 1, carrier=0x6D) + "\n")
+        status, out, err = self.run_converter("keys.txt")
+        self.assertEqual(out.splitlines()[1].split("\t")[:5], ["Key", "20", "16", "1", "4"])
+        self.assertIn("as 1: Sony 20, 31.255, function 127", err)
+
+    def test_truncated_garbled_and_other_protocols_are_refused(self):
+        nec = ("0000 006d 0000 0022 0156 00ab " + " ".join(["0015 0015", "0015 0040"] * 16)
+               + " 0015 05ed")
+        cases = [
+            ("cut in the lead-in", pronto(12, 21, 1)[:24],
+             "the text ends inside the lead-in of the frame"),
+            ("cut in a bit", pronto(20, 100, 26, 73)[:134], "the text ends inside bit 11"),
+            ("a word not hex", pronto(12, 21, 1).replace("0030", "00g0", 1), "word 7"),
+            ("NEC", nec, "not a Sony SIRC code"),
+            ("not a learned code", "0100 0067 0001 0002", "0100"),
+        ]
+        for name, text, says in cases:
+            with self.subTest(name):
+                self.write("keys.txt", "Power\t" + pronto(12, 21, 1) + "\nBad\t" + text + "\n")
+                status, out, err = self.run_converter("--model", "NX7000", "keys.txt")
+                self.assertEqual((status, out), (1, "010100000015" + "00000003\n"))
+                self.assertRegex(err, r"\Akeys.txt:2: [^\n]*" + re.escape(says) + r"[^\n]*\n\Z")
+
+    def test_from_forces_a_format_and_an_unknown_file_is_named_once(self):
+        self.write("rows.txt", "Power,Sony12,1,-1,21\nInput,Sony15,164,-1,58\n")
+        status, out, err = self.run_converter("--model", "NX7000", "rows.txt")
+        self.assertEqual((status, out), (1, ""))
+        self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
+                              "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
+                              "Global Cach\u00e9 sendir lines and the remotes' code lines "
+                              "(--from names the format of a file it does not tell)\n")
+        self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
+                         (0, "01010000001500000003\n02040500003A00000003\n", ""))
+        # A file of comments and blank lines is no key, and no fault.
+        self.write("empty.txt", "# nothing yet\n\n")
+        self.assertEqual(self.run_converter("empty.txt"), (0, HEADER, ""))
+        for args, says in [(["--from", "xml"], "unknown format 'xml' for --from"),
+                           (["--to", "xml"], "unknown format 'xml' for --to"),
+                           (["--to", "codes"], "give --model"),
+                           (["--to", "flipper", "-m", "NX7000"], "--model does not apply"),
+                           (["--bits", "12"], "--bits is for the literal reading")]:
+            with self.subTest(args):
+                status, out, err = self.run_converter(*args, "rows.txt")
+                self.assertEqual((status, len(err.splitlines())), (2, 1), err)
+                self.assertIn(says, err)
+
+    def test_each_output_reads_back_as_the_same_code_lines(self):
+        keys = [(12, 0, 0, 0), (12, 127, 31, 0), (15, 58, 164, 0), (15, 127, 255, 0),
+                (20, 100, 26, 73), (20, 0, 31, 255), (20, 127, 0, 0)]
+        source = "".join(f"Key_{i}\t{pronto(*k)}\n" for i, k in enumerate(keys))
+        self.write("keys.txt", source)
+        expected = self.run_converter("--model", "NX7000", "keys.txt")
+        self.assertEqual(expected[0], 0)
+        for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
+                   "table"]:
+            with self.subTest(to):
+                args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
+                status, written, err = self.run_converter(*args, "keys.txt")
+                self.assertEqual((status, err), (0, ""))
+                if to == "table":
+                    self.assertEqual(written.count("\n"), len(keys) + 1)
+                    continue
+                self.write("written", written)
+                self.assertEqual(self.run_converter("--model", "NX7000", "written"), expected)
+        # A name the format cannot hold is changed, and the change said once.
+        self.write("keys.txt", "Caf\u00e9\t" + pronto(12, 21, 1) + "\n")
+        status, written, err = self.run_converter("--to", "flipper", "keys.txt")
+        self.assertEqual((status, len(err.splitlines())), (0, 1), err)
+        self.assertIn("name: Caf", written)
+
     def test_refusals_and_warnings_on_standard_error(self):
         cut = pronto(20, 100, 26, 73)[:134]
         self.write("keys.txt", "Odd\t" + pronto(12, 21, 1, word4="0011") + "\nCut\t" + cut

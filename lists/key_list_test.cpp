@@ -1,10 +1,17 @@
 #include "key_list.h"
 
 #include "irdb_csv.h"
+#include "list_messages.h"
+#include "main_window_reading.h"
 #include "text_lines.h"
 
+#include "testing/allocation_count.h"
 #include "testing/sirc_pronto.h"
+#include "testing/sirc_signal.h"
 #include "utf8.h"
+
+#include <array>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -24,55 +31,298 @@ std::string Pronto(const conversion::testing::SircKey &key)
     return ToUtf8(conversion::testing::SircPronto(key));
 }
 
-// Every line of a list through the reader: the keys it gives, as
-// "line name code" or "line name refused: reason".
-std::vector<std::string> ReadList(const std::string &list, std::optional<Text> bits = {},
-                                  FrontEnd frontEnd = FrontEnd::MainWindow)
+ReadOptions Literal(std::optional<Text> bits = {}, FrontEnd frontEnd = FrontEnd::MainWindow)
 {
     ReadOptions options;
+    options.literal = true;
     options.bits = std::move(bits);
     options.frontEnd = frontEnd;
+    return options;
+}
+
+// Every line of a list through the reader, fed in pieces of pieceSize: the
+// keys it gives, as "line name code", "line name code check: note" or
+// "line name refused: reason", and its notices as "notice: text".
+std::vector<std::string> ReadList(const std::string &list, ReadOptions options = {},
+                                  std::size_t pieceSize = std::string::npos)
+{
     KeyListReader reader(std::move(options));
     reader.StartFile();
     std::vector<std::string> keys;
     LineSplitter splitter;
     const auto onKey = [&](const KeyEntry &entry) {
-        keys.push_back(
-            std::to_string(entry.line) + " " + entry.name + " "
-            + (entry.converted() ? ToUtf8(entry.conversion.codes[0]) : "refused: " + entry.note));
+        std::string key = std::to_string(entry.line) + " " + entry.name + " ";
+        if (!entry.converted()) {
+            key += "refused: " + entry.note;
+        } else {
+            key += ToUtf8(entry.conversion.codes[0]);
+            if (entry.status == KeyEntry::Status::Check)
+                key += " check: " + entry.note;
+        }
+        keys.push_back(key);
     };
-    const auto onNotice = [&](const FileNotice &notice) { keys.push_back(notice.text); };
+    const auto onNotice
+        = [&](const FileNotice &notice) { keys.push_back("notice: " + notice.text); };
     const auto onLine = [&](std::string_view line, bool tooLong) {
         reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
     };
-    splitter.Feed(list, onLine);
+    for (std::size_t at = 0; at < list.size(); at += pieceSize)
+        splitter.Feed(std::string_view(list).substr(at, pieceSize), onLine);
     splitter.Finish(onLine);
     reader.Finish(onKey, onNotice);
     return keys;
 }
 
-TEST(KeyListReader, ProntoLinesWithAndWithoutNames)
+// A Pronto text made from its times, as a learning remote writes it.
+std::string Learned(const SircKey &key, unsigned carrierWord = 0x67,
+                    const std::vector<double> &once = {})
+{
+    return timing::testing::ProntoText(carrierWord, once, timing::testing::Frames(key));
+}
+
+TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
 {
     const std::string list = "\xEF\xBB\xBF# a TV\n" + Pronto({12, 21, 1}) + "\r\n" + "\n"
-        + "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "bad \xFF byte\n" + "nul\0byte\n"s
+        + "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "bad \xFF byte\n"
+        + "Input: " + Pronto({15, 58, 164}) + "\n" + "Guide  " + Pronto({20, 100, 26, 73}) + "\n"
+        + "Half\t" + Pronto({20, 100, 26, 73}).substr(0, 134) + "\n" + "Odd\t"
         + Pronto({15, 58, 164}).replace(15, 4, "0011");
-    EXPECT_EQ(ReadList(list),
+    const std::vector<std::string> expected {
+        "2 2 01010000001500000003",
+        "4 Volume up 01010000001200000003",
+        "5 5 refused: The line is not UTF-8 text (byte 5 cannot stand there): save the "
+        "list as UTF-8.",
+        "6 Input 02040500003A00000003",
+        "7 Guide 031A4900006400000003",
+        "8 Half refused: the text ends inside bit 11 of the frame (the text has 27 words, its "
+        "header promises 46)",
+        "9 Odd refused: the text has 36 words, its header promises 38",
+    };
+    // However the input is cut, and whether or not the first lines are held.
+    for (std::size_t pieceSize : {std::size_t(1), std::size_t(7), std::string::npos})
+        EXPECT_EQ(ReadList(list, {}, pieceSize), expected) << pieceSize;
+}
+
+TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
+{
+    const std::string odd = Pronto({15, 58, 164}).replace(15, 4, "0011");
+    const std::string list = "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "Odd\t" + odd + "\nPower "
+        + Pronto({12, 21, 1}) + "\n";
+    EXPECT_EQ(ReadList(list, Literal()),
               (std::vector<std::string> {
-                  "2 2 01010000001500000003",
-                  "4 Volume up 01010000001200000003",
-                  "5 5 refused: The line is not UTF-8 text (byte 5 cannot stand there): save the "
-                  "list as UTF-8.",
-                  "6 6 refused: The line holds a NUL byte (byte 4): this is not a text file.",
-                  "7 7 refused: Word 4 (0011) gives no bit count: type 12, 15 or 20 into the "
+                  "1 Volume up 01010000001200000003",
+                  "2 Odd refused: Word 4 (0011) gives no bit count: type 12, 15 or 20 into the "
                   "Bits box and convert again.",
+                  // A name set off by a blank is read as the code's first words.
+                  "3 3 refused: Word 1 is \u201CPowe\u201D, not four hexadecimal digits: it holds "
+                  "a character that is not a hexadecimal digit, and the words after it may be "
+                  "misread. Check the text and convert again.",
               }));
     // A count for the texts whose word 4 names none.
-    EXPECT_EQ(ReadList(Pronto({15, 58, 164}).replace(15, 4, "0011"), U"15"),
+    EXPECT_EQ(ReadList(odd, Literal(U"15")),
               (std::vector<std::string> {"1 1 02040500003A00000003"}));
     // Refusals in the words of the front end that reads the list.
-    EXPECT_EQ(ReadList(Pronto({15, 58, 164}).replace(15, 4, "0011"), {}, FrontEnd::Converter),
+    EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
                                          "--bits 12, 15 or 20 and convert again."}));
+}
+
+// Learned codes that the timing decoder reads right and the main window
+// reads otherwise: each is a key to check, whose note says why.
+TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
+{
+    struct Case
+    {
+        const char *what;
+        std::string text;
+        std::string read; // the row as ReadList gives it
+    };
+    // Bit 4 of function 18 is a 0; a burst of 0017 there is still 600 µs.
+    std::string short4 = Pronto({15, 18, 48});
+    short4.replace(5 * 13 - 5, 4, "0017");
+    std::string shortTwo = short4;
+    shortTwo.replace(5 * 19 - 5, 4, "001a");
+    const SircKey guide {20, 26, 73, 100};
+    const std::vector<double> startUp {300, 13000};
+    const Case kCases[] {
+        {"one short burst", short4,
+         "1 1 02100100001200000003 check: the main window reads bit 4 (0017) as 1: Sony 15, "
+         "16.1, function 26"},
+        {"two short bursts", shortTwo,
+         "1 1 02100100001200000003 check: the main window reads bits 4 (0017) and 7 (001a) as "
+         "1: Sony 15, 16.1, function 90"},
+        {"38 kHz, every 0 burst 0017", Learned(guide, 0x6D),
+         // Its 0 bits: function 100 is 1100100, device 26 is 01011, 73 is 10010010.
+         "1 1 031A4900006400000003 check: the main window reads bits 1 (0017), 2 (0017), 4 "
+         "(0017), 5 (0017), 8 (0017), 10 (0017), 14 (0017), 15 (0017), 17 (0017), 18 (0017) and "
+         "20 (0017) as 1: Sony 20, 31.255, function 127"},
+        {"a start-up burst in the once part", Learned(guide, 0x67, startUp),
+         "1 1 031A4900006400000003 check: the main window reads the frame from word 5, where it "
+         "starts at word 7: Sony 20, 21.147, function 73"},
+        {"word 4 names no count the main window knows",
+         Learned({12, 1, 0, 21}).replace(15, 4, "000D"), "1 1 01010000001500000003"},
+        {"two blanks among the bits' words",
+         [] {
+             std::string text = Pronto({12, 21, 1});
+             return text.replace(5 * 10 - 1, 1, " \t");
+         }(),
+         "1 1 01010000001500000003 check: the main window reads each word at its place in the "
+         "text, and this text's words are not where it looks: Sony 12, 31, function 125"},
+        {"two blanks among the header's words",
+         [] {
+             std::string text = Pronto({12, 21, 1});
+             return text.replace(4, 1, "  ");
+         }(),
+         "1 1 01010000001500000003 check: the main window gives no code for it: Word 2 is "
+         "\u201C 006\u201D, not four hexadecimal digits: the text has an extra space or line "
+         "break before it, and the words after it are misread. Remove the extra blanks and "
+         "convert again."},
+    };
+    for (const Case &c : kCases)
+        EXPECT_EQ(ReadList(c.text), (std::vector<std::string> {c.read})) << c.what;
+    // Read as the main window reads it, the same text gives its key.
+    EXPECT_EQ(ReadList(short4, Literal()).at(0).substr(0, 24), "1 1 02100100001A00000003");
+}
+
+TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
+{
+    struct Case
+    {
+        const char *format;
+        std::string file;
+        std::vector<std::string> read;
+    };
+    const Case kCases[] {
+        {"flipper",
+         "Filetype: IR signals file\nVersion: 1\n#\nname: Power\ntype: parsed\nprotocol: "
+         "SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 00\n#\nname: Raw\ntype: raw\n"
+         "frequency: 38000\nduty_cycle: 0.33\ndata: 2400 600 1200 600 600 600 1200 600 600 "
+         "600 1200 600 600 600 600 600 1200 600 600 600 600 600 600 600 600\n",
+         {"4 Power 01010000001500000003", "10 Raw 01010000001500000003"}},
+        {"lirc",
+         "begin remote\n name TV\n bits 12\n flags SPACE_ENC\n header 2400 600\n one 1200 "
+         "600\n zero 600 600\n gap 45000\n begin codes\n  KEY_POWER 0xA90\n end codes\nend "
+         "remote\n",
+         {"10 KEY_POWER 01010000001500000003"}},
+        {"sendir",
+         "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
+         "24,24,24,24,24,1000\n",
+         {"1 1 01010000001500000003"}},
+        {"codes", "Power\t01010000001500000003\n", {"1 Power 01010000001500000003"}},
+        {"csv",
+         std::string(kCsvHeader) + "\nPower,Sony12,1,-1,21\n",
+         {"2 Power 01010000001500000003"}},
+        {"pronto", "Power\t" + Pronto({12, 21, 1}) + "\n", {"1 Power 01010000001500000003"}},
+    };
+    for (const Case &c : kCases) {
+        EXPECT_EQ(ReadList(c.file), c.read) << c.format;
+        ReadOptions forced;
+        forced.from = formats::InputNamed(c.format);
+        ASSERT_TRUE(forced.from) << c.format;
+        EXPECT_EQ(ReadList(c.file, forced), c.read) << c.format << ", forced";
+    }
+    // Rows without their header are no list the reader tells, but CSV when
+    // forced.
+    const std::string rows = "Power,Sony12,1,-1,21\n";
+    EXPECT_EQ(ReadList(rows),
+              (std::vector<std::string> {"notice: " + messages::NotAList(FrontEnd::MainWindow)}));
+    ReadOptions csv;
+    csv.from = formats::InputNamed("csv");
+    EXPECT_EQ(ReadList(rows, csv), (std::vector<std::string> {"1 Power 01010000001500000003"}));
+    // Nothing to read is no fault: no keys, no notice.
+    EXPECT_EQ(ReadList("# nothing yet\n\n   \n"), std::vector<std::string> {});
+    EXPECT_EQ(ReadList(""), std::vector<std::string> {});
+}
+
+TEST(KeyListReader, SaysOnceThatAFileIsNotTextAndReadsNoMore)
+{
+    const std::string list = Pronto({12, 21, 1}) + "\nnul\0byte\n"s + Pronto({12, 21, 1}) + "\n";
+    EXPECT_EQ(ReadList(list),
+              (std::vector<std::string> {
+                  "1 1 01010000001500000003",
+                  "notice: not a text file (a NUL byte at byte 154); the rest is skipped"}));
+    // Its first lines not UTF-8: nothing of it is given before the notice.
+    std::string latin1;
+    for (int i = 0; i < 10; ++i)
+        latin1 += "T\xE9l\xE9\t" + Pronto({12, 21, 1}) + "\n";
+    EXPECT_EQ(ReadList(latin1),
+              (std::vector<std::string> {
+                  "notice: not a text file (5 of its first 5 lines are not UTF-8); the rest is "
+                  "skipped"}));
+}
+
+// A list typed line by line is answered line by line: the first Pronto line
+// settles the format, and nothing waits for the lines after it.
+TEST(KeyListReader, GivesEachKeyWithItsLineOnceTheFormatIsSure)
+{
+    KeyListReader reader;
+    reader.StartFile();
+    std::vector<std::size_t> lines;
+    const auto onKey = [&](const KeyEntry &entry) { lines.push_back(entry.line); };
+    const auto onNotice = [](const FileNotice &) {};
+    reader.Read("# comment", false, 0, onKey, onNotice);
+    EXPECT_TRUE(reader.holding());
+    reader.Read(Pronto({12, 21, 1}), false, 10, onKey, onNotice);
+    EXPECT_FALSE(reader.holding());
+    EXPECT_EQ(lines, (std::vector<std::size_t> {2}));
+    EXPECT_EQ(reader.format(), formats::InputNamed("pronto"));
+    reader.Read("Power\t" + Pronto({12, 21, 1}), false, 200, onKey, onNotice);
+    EXPECT_EQ(lines, (std::vector<std::size_t> {2, 3}));
+}
+
+// The list's path for a well-formed Pronto key allocates nothing once its
+// records have grown to a key's size.
+TEST(KeyListReader, AllocatesNothingPerKeyOnceWarm)
+{
+    KeyListReader reader;
+    reader.StartFile();
+    std::size_t converted = 0;
+    const auto onKey = [&](const KeyEntry &entry) { converted += entry.converted(); };
+    const auto onNotice = [](const FileNotice &) {};
+    std::vector<std::string> lines;
+    for (unsigned i = 0; i < 60; ++i)
+        lines.push_back("key" + std::to_string(i) + "\t"
+                        + Pronto({std::array {12, 15, 20}[i % 3], i, i % 32, i}));
+    for (const std::string &line : lines)
+        reader.Read(line, false, 0, onKey, onNotice);
+    const std::size_t before = timing::testing::AllocationCount();
+    for (int round = 0; round < 3; ++round)
+        for (const std::string &line : lines)
+            reader.Read(line, false, 0, onKey, onNotice);
+    EXPECT_EQ(timing::testing::AllocationCount() - before, 0u);
+    EXPECT_EQ(converted, 4 * lines.size());
+}
+
+// The main window's reading on the fast path is ConvertPronto's for every
+// ASCII text, well-formed or not.
+TEST(MainWindowKeyOfAscii, IsWhatConvertProntoReads)
+{
+    std::mt19937 random(16);
+    const char kWords[][5] = {"0018", "0019", "0017", "001a", "0030", "0060", "03f6", "000d",
+                              "000D", "0010", "0015", "0000", "0067", "ffff", "00g0", "18"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = i % 2 ? Pronto({std::array {12, 15, 20}[i % 3], unsigned(i % 128),
+                                           unsigned(i % 32), unsigned(i % 256)})
+                                 : std::string("0000 0067 0000 000d");
+        // Words changed, cut, or shifted by a blank more.
+        for (int edit = int(random() % 4); edit > 0; --edit) {
+            const std::size_t at = 5 * (random() % 46);
+            if (at + 4 <= text.size())
+                text.replace(at, 4, kWords[random() % std::size(kWords)]);
+        }
+        if (random() % 4 == 0)
+            text.insert(random() % (text.size() + 1), " ");
+        if (random() % 4 == 0)
+            text.resize(random() % (text.size() + 1));
+        const Conversion conversion = ConvertPronto(FromAscii(text));
+        const auto fast = MainWindowKeyOfAscii(text);
+        const bool word4Counts = BitCountFromWord4(conversion.words[3]).has_value();
+        ASSERT_EQ(fast.has_value(), word4Counts) << text;
+        if (!fast)
+            continue;
+        ASSERT_TRUE(conversion.converted()) << text;
+        EXPECT_EQ(ToUtf8(conversion.codes[0]), CodeLine(*fast, "00000003")) << text;
+    }
 }
 
 TEST(KeyListReader, CsvOfEachVariant)

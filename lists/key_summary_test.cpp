@@ -14,10 +14,11 @@ using namespace conversion;
 namespace testing = conversion::testing;
 
 KeySummary SummaryOf(const std::string &line, bool csv = false,
-                     FrontEnd frontEnd = FrontEnd::MainWindow)
+                     FrontEnd frontEnd = FrontEnd::MainWindow, bool literal = false)
 {
     ReadOptions options;
     options.frontEnd = frontEnd;
+    options.literal = literal;
     KeyListReader reader(std::move(options));
     reader.StartFile();
     KeySummary summary;
@@ -56,6 +57,14 @@ TEST(KeySummary, KeepsWhatTheConversionGave)
     EXPECT_EQ((std::array<int, 4> {row.bits, row.device, row.second, row.function}),
               (std::array<int, 4> {15, 4, 5, 58}));
     EXPECT_EQ(row.code(0), "02040500003A00000003");
+
+    // Where it came from, where the format says.
+    const KeySummary line = SummaryOf("Input\t02040500003A00000083");
+    EXPECT_EQ(line.kind, formats::ListedKey::Kind::Numbers);
+    EXPECT_EQ(line.origin, "AX4000");
+    EXPECT_EQ(line.code(0), "02040500003A00000003");
+    EXPECT_EQ(power.kind, formats::ListedKey::Kind::Pronto);
+    EXPECT_EQ(power.origin, "");
 }
 
 TEST(KeySummary, RefusalAndWarningAreTheNote)
@@ -66,16 +75,21 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
     EXPECT_EQ(refused.device, 0);
     EXPECT_EQ(refused.code(0), "");
 
-    // Cut short after the last ON time: converted, with a warning to check.
-    const KeySummary check
-        = SummaryOf(ToUtf8(testing::SircPronto({20, 100, 26, 73})).substr(0, 134));
+    // Cut short: by timing, refused with where the cut falls.
+    const std::string cut = ToUtf8(testing::SircPronto({20, 100, 26, 73})).substr(0, 134);
+    const KeySummary cutByTiming = SummaryOf(cut);
+    EXPECT_EQ(cutByTiming.status, KeySummary::Status::Refused);
+    EXPECT_EQ(cutByTiming.note,
+              "the text ends inside bit 11 of the frame (the text has 27 words, "
+              "its header promises 46)");
+    // As the main window reads it: converted, with a warning to check.
+    const KeySummary check = SummaryOf(cut, false, FrontEnd::MainWindow, true);
     EXPECT_EQ(check.status, KeySummary::Status::Check);
     EXPECT_TRUE(check.converted());
     EXPECT_NE(check.note.find("Paste the whole code"), std::string::npos) << check.note;
     EXPECT_EQ(check.code(0), "031AFF00006400000003");
     // The warning in the words of the front end that read the list.
-    const KeySummary checkListed = SummaryOf(
-        ToUtf8(testing::SircPronto({20, 100, 26, 73})).substr(0, 134), false, FrontEnd::Converter);
+    const KeySummary checkListed = SummaryOf(cut, false, FrontEnd::Converter, true);
     EXPECT_NE(checkListed.note.find("Put the whole code on its line"), std::string::npos)
         << checkListed.note;
 }
