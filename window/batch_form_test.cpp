@@ -425,9 +425,12 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
     // Read by their timing, a text cut short and one of a header alone are
     // refused, with what was found, in the words a user reads in the table.
     const QString cut = Pronto({20, 100, 26, 73}).left(134);
-    QTest::newRow("Pronto lines: names, a comment, refusals")
+    // A 0 burst of 0017 is a 0 by its time; the main window reads it as 1.
+    QString learned = Pronto({15, 18, 48});
+    learned.replace(5 * 13 - 5, 4, "0017");
+    QTest::newRow("Pronto lines: names, a comment, refusals, a key to check")
         << "# The TV\r\nPower\t" + Pronto({12, 21, 1}) + "\r\n\n" + Pronto({15, 58, 164})
-               + "\nHalf\t0000 0067\nGuide\t" + cut + "\n"
+               + "\nHalf\t0000 0067\nGuide\t" + cut + "\nLearned\t" + learned + "\n"
         << 0
         << QStringList {
                Converted("Power", 12, 1, 0, 21, "010100000015"),
@@ -435,9 +438,12 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
                Refused("Half", "The text has 2 words, fewer than the 4 of a Pronto header."),
                Refused("Guide", "The text ends inside bit 11 of the frame (the text has 27 "
                                 "words, its header promises 46)."),
+               Converted("Learned", 15, 16, 1, 18, "021001000012",
+                         "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26."),
            }
-        << "01010000001500000003\n02040500003A00000003\n"
-        << "Read as Pronto lines: 4 keys, 2 converted; 2 not converted, marked in red.";
+        << "01010000001500000003\n02040500003A00000003\n02100100001200000003\n"
+        << "Read as Pronto lines: 5 keys, 3 converted, 1 of them to check; 2 not converted, "
+           "marked in red.";
 
     // Characters outside the Basic Multilingual Plane through the clipboard,
     // the box and back to UTF-8; a NUL makes the rest no text to read.
