@@ -154,6 +154,7 @@ private slots:
     void fromChoiceForcesAFormat();
     void literalChoiceReadsProntoAsTheMainWindowDoes();
     void chosenKeysOfEachFormatAreShownInTheMainWindow();
+    void fileOfNoListIsSaidOnce();
     void droppedFilesAndListsOpenTheBatchWindow();
     void largeListConvertsInSlices();
     void renderForLookingOver();
@@ -1041,6 +1042,31 @@ void BatchFormTest::chosenKeysOfEachFormatAreShownInTheMainWindow()
     chooseByReturn(0);
     QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), Pronto38(21, 1));
     QCOMPARE(mainText(57), QStringLiteral("011F0000007F00000003"));
+}
+
+void BatchFormTest::fileOfNoListIsSaidOnce()
+{
+    // Text in no format read: one line, with the file's name, and no rows.
+    const QString path = files_->filePath("notes.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Buy batteries for the remote\nCall the shop\n");
+    }
+    QVERIFY(batch_->openFile(path));
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 0);
+    QVERIFY(statusIsProblem());
+    QVERIFY2(statusText().startsWith("notes.txt: not a list of keys this program reads: "),
+             qPrintable(statusText()));
+    QVERIFY2(statusText().endsWith('.'), qPrintable(statusText()));
+
+    // Read as a format chosen under From, its lines are that format's keys,
+    // each refused.
+    choose("formatChoice", 1);
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 2);
+    QCOMPARE(batch_->model()->refusedCount(), 2);
 }
 
 void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
