@@ -669,7 +669,7 @@ void Batch_form::chooseRow(int row)
     if (!showable) {
         showStatus(tr("Line %1 gives no key to show in the main window: %2")
                        .arg(chosen.line)
-                       .arg(Utf8(chosen.note)),
+                       .arg(wording::EndedAsSentence(Utf8(chosen.note))),
                    true);
         return;
     }
