@@ -1127,6 +1127,22 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
     QCOMPARE(batch_->model()->rowCount(), 1);
     QVERIFY(input()->toPlainText().isEmpty());
 
+    // A file of another format dropped goes through the same reader.
+    const QString flipper = files_->filePath("remote.ir");
+    {
+        QFile file(flipper);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FlipperFile().toUtf8());
+    }
+    QMimeData irFile;
+    irFile.setUrls({QUrl::fromLocalFile(flipper)});
+    QVERIFY(drop(batch_, &irFile));
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 5);
+    QVERIFY2(statusText().startsWith("Read as Flipper Zero infrared files: 5 keys from remote.ir, "
+                                     "4 converted"),
+             qPrintable(statusText()));
+
     // Or through the file dialog, Ctrl+O; Convert with nothing pasted reads
     // the file again, as it is now.
     expectedFolder_ = files_->path();
