@@ -678,6 +678,42 @@ void Batch_form::chooseRow(int row)
 
 std::optional<KeyEntry> Batch_form::readAgain(int row) const
 {
+    const lists::KeySummary &chosen = model_->row(row).key;
+    // In a format of a key a line, the key's line alone, read as that
+    // format: the last row of a long list comes at once. Taken only when it
+    // gives the row as the table has it; a line cut for its length is not
+    // there whole.
+    const bool keyALine = format_
+        && (format_->format == formats::InputFormat::Pronto
+            || format_->format == formats::InputFormat::Sendir
+            || format_->format == formats::InputFormat::Codes);
+    if (keyALine && lineOfList(chosen.line).size() <= conversion::kMaxLineBytes) {
+        lists::ReadOptions options = options_;
+        options.from = format_;
+        KeyListReader reader(options);
+        reader.StartFile();
+        std::optional<KeyEntry> found;
+        const auto onKey = [&found](const KeyEntry &entry) {
+            if (!found)
+                found = entry;
+        };
+        const auto onNotice = [](const lists::FileNotice &) {};
+        reader.Read(lineOfList(chosen.line), false, 0, onKey, onNotice);
+        reader.Finish(onKey, onNotice);
+        if (found) {
+            found->line = chosen.line;
+            found->listed.line = chosen.line;
+            if (found->listed.name.empty())
+                found->name = chosen.name;
+            lists::KeySummary again;
+            lists::Summarize(*found, again);
+            if (again.name == chosen.name && again.note == chosen.note
+                && again.status == chosen.status && again.kind == chosen.kind
+                && again.codeStart == chosen.codeStart)
+                return found;
+        }
+    }
+
     // Through the same reader, with the same choices, from the first line:
     // a key of a Flipper or LIRC file is read with the lines before it, and
     // the format is told as it was. Stopped at the key.
