@@ -1220,6 +1220,13 @@ void BatchFormTest::largeListConvertsInSlices()
     QCOMPARE(batch_->model()->row(kKeys - 1).key.name, std::string("key99999"));
     QCOMPARE(batch_->model()->codeLines().size(), qsizetype(kKeys) * 21);
 
+    // The last row (of 12 bits), chosen, is its own key in the main window.
+    chooseByReturn(kKeys - 1);
+    const int last = kKeys - 1;
+    QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(),
+             Pronto({12, unsigned(last % 128), unsigned(last % 32), unsigned(last % 256)}));
+    activate(batch_);
+
     // Scrolled to the end, the last key is on screen and the first is not.
     table()->scrollToBottom();
     VERIFY_GOES_IDLE();
