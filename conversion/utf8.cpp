@@ -1,5 +1,8 @@
 #include "utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace conversion {
 
 namespace {
@@ -73,7 +76,20 @@ std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
 
 std::optional<Utf8Failure> CheckUtf8(std::string_view utf8)
 {
-    return ReadUtf8(utf8, [](char32_t) {});
+    // Eight bytes at a time while they are ASCII and not NUL, as nearly
+    // every line of a list is; from the first other byte, one at a time.
+    constexpr std::uint64_t kLows = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    std::size_t at = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + at, sizeof word);
+        if ((word & kHighs) != 0 || ((word - kLows) & ~word & kHighs) != 0)
+            break;
+    }
+    auto failure = ReadUtf8(utf8.substr(at), [](char32_t) {});
+    if (failure)
+        failure->byte += at;
+    return failure;
 }
 
 void AppendUtf8(TextView text, std::string &utf8)

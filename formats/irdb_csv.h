@@ -10,6 +10,11 @@
 // second device field); the subdevice is -1 where the protocol has none; a
 // field holding a comma or a quote is in double quotes, a quote inside
 // doubled.
+//
+// The reader skips the header (the first line), blank lines and lines whose
+// first non-blank character is '#'; each other row is one key of
+// Kind::Numbers, or Kind::Refused with the reason (a quote left open, a
+// field too many, a protocol other than these, a number out of its range).
 #pragma once
 
 #include "listed_key.h"

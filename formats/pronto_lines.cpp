@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 namespace formats::pronto_lines {
 
@@ -118,6 +119,45 @@ bool IsComment(std::string_view line)
     return line.empty() || line.front() == '#';
 }
 
+bool IsHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsAsciiBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// A name, a tab, then at once the code's header, as nearly every line of a
+// list is: the name and code timing::SplitListLine gives, found without
+// reading the name word by word. Nothing for any other line, which
+// SplitListLine reads. The name holds no word 0000 that could start a code,
+// and ends on neither side in a blank or a colon that SplitListLine would
+// take off.
+std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
+{
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos || tab == 0)
+        return std::nullopt;
+    const std::string_view name = line.substr(0, tab);
+    std::string_view code = line.substr(tab + 1);
+    const auto plainEnd = [](char c) {
+        return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F
+            && c != ':';
+    };
+    if (!plainEnd(name.front()) || !plainEnd(name.back())
+        || name.find("0000") != std::string_view::npos)
+        return std::nullopt;
+    if (code.size() < 9 || code.substr(0, 5) != "0000 " || code.substr(5, 4) == "0000"
+        || !IsHexDigit(code[5]) || !IsHexDigit(code[6]) || !IsHexDigit(code[7])
+        || !IsHexDigit(code[8]) || (code.size() > 9 && !IsAsciiBlank(code[9])))
+        return std::nullopt;
+    while (!code.empty() && IsAsciiBlank(code.back()))
+        code.remove_suffix(1);
+    return timing::ListLine {name, code};
+}
+
 class Reader final : public FormatReader
 {
 public:
@@ -128,7 +168,10 @@ public:
             return;
         key_.line = number;
         key_.kind = ListedKey::Kind::Pronto;
-        if (const auto split = timing::SplitListLine(line)) {
+        auto split = SplitUsualLine(line);
+        if (!split)
+            split = timing::SplitListLine(line);
+        if (split) {
             key_.name.assign(split->name);
             key_.text.assign(split->code);
         } else {

@@ -1,10 +1,16 @@
-// Pronto lists: one key a line, its name and a tab first when it has one,
-// then the key's Pronto text, as lists of Sony codes are kept and shared:
+// Pronto lists: one key a line, its name first when it has one, then the
+// key's Pronto text, as lists of Sony codes are kept and shared:
 //
 //   Power<TAB>0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 ... 0413
+//   Volume up: 0000 006d 0000 000d 005b 0017 ...
 //
 // A line that is blank or whose first non-blank character is '#' is a
-// comment.
+// comment. The reader takes a name set off by a tab, a colon or blanks: the
+// code starts at the first word that starts a Pronto header (0000 and a
+// carrier word, timing::SplitListLine); a line with no such word gives its
+// text after a tab (or the whole line) for the Pronto reading to refuse with
+// what it finds. Each key is Kind::Pronto: what its text decodes to is for
+// the timing decoder to say.
 //
 // The writer writes each key as the main window reads a text: word k at
 // character 5k - 4, four lower-case hexadecimal digits a word, one space

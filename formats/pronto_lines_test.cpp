@@ -1,11 +1,14 @@
 #include "pronto_lines.h"
 
+#include "pronto_signal.h"
 #include "testing/list_reader.h"
+#include "testing/read_keys.h"
 #include "testing/writer_fixtures.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +114,78 @@ TEST(ProntoLinesWriter, WritesNamesTheListReaderGivesBack)
         read.push_back(entry.name);
     }
     EXPECT_EQ(read, names);
+}
+
+} // namespace
+} // namespace formats::pronto_lines
+
+namespace formats::pronto_lines {
+namespace {
+
+TEST(ProntoLinesReader, TakesANameSetOffByATabAColonOrBlanks)
+{
+    const std::string code = "0000 0067 0000 000d 0060 0018";
+    const std::string text = "\xEF\xBB\xBF# a TV\n"
+                             "Power\t"
+        + code + " \r\nInput: " + code + "\nGuide   " + code + "\n\n   # indented comment\n" + code
+        + "\nMute\tnot a code\n0000 0067 0000 000D\xC2\xA0" + "0060\n";
+    std::unique_ptr<FormatReader> reader = MakeReader();
+    EXPECT_EQ(testing::Describe(testing::ReadKeys(*reader, text)),
+              (std::vector<std::string> {
+                  "2 Power pronto: " + code,
+                  "3 Input pronto: " + code,
+                  "4 Guide pronto: " + code,
+                  "7  pronto: " + code,
+                  // No header: the Pronto reading says what the text is not.
+                  "8 Mute pronto: not a code",
+                  "9  pronto: 0000 0067 0000 000D\xC2\xA0"
+                  "0060",
+              }));
+}
+
+TEST(ProntoLinesReader, SplitsEveryLineAsTheTimingReaderDoes)
+{
+    // The usual line's quick split against the general one, on lines made
+    // of the pieces a name and a code are made of.
+    const char *kPieces[] = {"Power", " ",        "\t",   ":",    "0000", "0067", "000d", "0060",
+                             "x0000", "\xC2\xA0", "0018", "03f6", "#",    "\r",   "Vol+", "0000\t"};
+    std::mt19937 random(17);
+    std::unique_ptr<FormatReader> reader = MakeReader();
+    testing::CollectKeys sink;
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        for (int n = int(random() % 9); n > 0; --n)
+            line += kPieces[random() % std::size(kPieces)];
+        sink.keys.clear();
+        reader->Line(line, 2, sink);
+        const auto split = timing::SplitListLine(line);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (!split || first == std::string::npos || line[first] == '#')
+            continue; // a comment, which the reader skips
+        ASSERT_EQ(sink.keys.size(), 1u) << line;
+        EXPECT_EQ(sink.keys[0].name, std::string(split->name)) << line;
+        EXPECT_EQ(sink.keys[0].text, std::string(split->code)) << line;
+    }
+}
+
+TEST(ProntoLinesReader, BidsByTheLinesThatHoldACode)
+{
+    const std::string code = "Power\t0000 0067 0000 000d 0060 0018";
+    struct Case
+    {
+        std::vector<std::string_view> lines;
+        int bid;
+    };
+    const Case kCases[] {
+        {{"# comments only", ""}, 0},
+        {{"# a list", code, code}, 90},
+        {{code, "garbage"}, 60},
+        {{"garbage", code}, 30},
+        {{"Filetype: IR signals file"}, 0},
+        {{"01010000001500000003"}, 0},
+    };
+    for (const Case &c : kCases)
+        EXPECT_EQ(Bid(c.lines), c.bid) << c.lines.front();
 }
 
 } // namespace

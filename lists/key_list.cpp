@@ -56,40 +56,49 @@ void AssignAscii(std::string_view ascii, Text &to)
                    [](char c) { return char32_t(static_cast<unsigned char>(c)); });
 }
 
-void AppendHexByte(unsigned value, Text &to)
+// A code field's two hexadecimal digits, in upper case.
+void AssignHexByte(unsigned value, Text &to)
 {
     constexpr std::u32string_view kDigits = U"0123456789ABCDEF";
-    to.push_back(kDigits[(value >> 4) & 0xF]);
-    to.push_back(kDigits[value & 0xF]);
+    const char32_t digits[2] = {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
+    to.assign(digits, 2);
 }
 
 // The conversion of a key known by its numbers: what ConvertKey gives for
-// them, written straight from the numbers.
+// them, written straight from the numbers. The words and groups of the main
+// window's reading, which a key by its numbers has none of, are cleared only
+// where a reading left them.
 void ConvertNumbers(const SircKey &key, Conversion &into)
 {
-    into.words = {};
-    into.groups = {};
+    if (!into.words[0].empty() || !into.words[3].empty())
+        into.words = {};
+    if (into.groups.full || !into.groups.function.empty())
+        into.groups = {};
     into.warnings.clear();
     into.refusal.clear();
     AssignAscii(key.bits == 12 ? "12" : key.bits == 15 ? "15" : "20", into.count);
     conversion::CodeParts &parts = into.parts;
-    parts.bitsCode.clear();
-    AppendHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, parts.bitsCode);
-    parts.deviceHex.clear();
-    AppendHexByte(key.device, parts.deviceHex);
-    parts.cmdHiHex.clear();
-    AppendHexByte(key.second, parts.cmdHiHex);
-    parts.functionHex.clear();
-    AppendHexByte(key.function, parts.functionHex);
+    AssignHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, parts.bitsCode);
+    AssignHexByte(key.device, parts.deviceHex);
+    AssignHexByte(key.second, parts.cmdHiHex);
+    AssignHexByte(key.function, parts.functionHex);
+    // Every code is the same twelve characters, then its model's suffix.
+    std::array<char32_t, 12> start {};
+    const auto put = [&start](std::size_t at, const Text &field) {
+        start[at] = field[0];
+        start[at + 1] = field[1];
+    };
+    put(0, parts.bitsCode);
+    put(2, parts.deviceHex);
+    put(4, parts.cmdHiHex);
+    start[6] = start[7] = start[8] = start[9] = U'0';
+    put(10, parts.functionHex);
     for (std::size_t model = 0; model < into.codes.size(); ++model) {
         Text &code = into.codes[model];
-        code.clear();
-        code += parts.bitsCode;
-        code += parts.deviceHex;
-        code += parts.cmdHiHex;
-        code += U"0000";
-        code += parts.functionHex;
-        code += conversion::kRemoteModels[model].suffix;
+        const std::u32string_view suffix = conversion::kRemoteModels[model].suffix;
+        code.resize(start.size() + suffix.size());
+        std::copy(start.begin(), start.end(), code.begin());
+        std::copy(suffix.begin(), suffix.end(), code.begin() + std::ptrdiff_t(start.size()));
     }
 }
 

@@ -5,15 +5,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace lists {
 
 namespace {
 
+// Each character of the part the main window reads is one byte.
 bool IsAscii(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    text = text.substr(0, conversion::kProntoTextReadLength);
+    std::uint64_t highs = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        highs |= word;
+    }
+    for (; at < text.size(); ++at)
+        highs |= static_cast<unsigned char>(text[at]);
+    return (highs & 0x8080808080808080u) == 0;
+}
+
+// Four characters as one number, for comparing a word at once.
+std::uint32_t Word(const char *at)
+{
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
 }
 
 // The value a key's frame sends, bit 1 (the function's least significant)
@@ -52,28 +72,36 @@ std::optional<unsigned> HexValue(std::string_view word)
 
 std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
 {
-    // As SplitProntoWords cuts the words: four characters from 5k - 4.
-    const auto word = [text](std::size_t k) {
-        const std::size_t start = 5 * k - 5;
-        return start < text.size() ? text.substr(start, 4) : std::string_view();
-    };
-    const std::string_view word4 = word(4);
+    // As SplitProntoWords cuts the words: four characters from 5k - 4; a
+    // word cut by the end of the text is no count and no short burst.
+    const char *const data = text.data();
+    const std::size_t size = text.size();
+    const auto whole = [size](std::size_t k) { return 5 * k - 1 <= size; };
+    if (!whole(4))
+        return std::nullopt;
+    const char *word4 = data + 15;
     int bits = 0;
-    if (word4.size() == 4 && word4.substr(0, 3) == "000" && (word4[3] == 'd' || word4[3] == 'D'))
+    if (word4[0] != '0' || word4[1] != '0')
+        return std::nullopt;
+    if (word4[2] == '0' && (word4[3] == 'd' || word4[3] == 'D'))
         bits = 12;
-    else if (word4 == "0010")
+    else if (word4[2] == '1' && word4[3] == '0')
         bits = 15;
-    else if (word4 == "0015")
+    else if (word4[2] == '1' && word4[3] == '5')
         bits = 20;
     else
         return std::nullopt;
+    // The bits of a key are as good as random: compared without a branch.
+    const std::uint32_t burst18 = Word("0018"), burst19 = Word("0019");
     unsigned value = 0;
     for (int bit = 1; bit <= bits; ++bit) {
-        const std::string_view on = word(conversion::OnTimeWordOfBit(std::size_t(bit)));
-        const bool shortBurst = on.size() == 4 && on[0] == '0' && on[1] == '0' && on[2] == '1'
-            && (on[3] == '8' || on[3] == '9');
-        if (!shortBurst)
-            value |= 1u << (bit - 1);
+        const std::size_t k = conversion::OnTimeWordOfBit(std::size_t(bit));
+        unsigned one = 1;
+        if (whole(k)) {
+            const std::uint32_t on = Word(data + 5 * k - 5);
+            one = unsigned(on != burst18) & unsigned(on != burst19);
+        }
+        value |= one << (bit - 1);
     }
     return KeyOfValue(bits, value);
 }
