@@ -12,6 +12,7 @@
 
 #include "layout_check.h"
 #include "pc_code.h"
+#include "sirc_key.h"
 #include "text.h"
 
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace conversion {
 struct KeyEntry;
@@ -91,6 +93,16 @@ private:
     // holds a code that can be read, the step that rewrites it and converts.
     void offerTidy(const std::optional<conversion::LayoutWarning> &shown);
     void tidyAndConvert();
+    // A remote's code line in the Pronto box is answered with what it is,
+    // and, when a model uses it, with the step that puts its numbers into
+    // the decimal entries and converts them. False when the box holds no
+    // code line, which is then converted as a Pronto code.
+    bool answerCodeLine();
+    void putCodeLineIntoDecimalEntries();
+    // The warning for the text's first doubt; short bursts read as 1 come
+    // with what the text's timing gives.
+    [[nodiscard]] QString layoutWarning(const std::vector<conversion::LayoutWarning> &doubts,
+                                        conversion::TextView count) const;
     // Ctrl+Return, Return and Ctrl+V as the keyboard drives the window.
     void setUpKeys();
     void pasteIntoProntoBox();
@@ -115,6 +127,9 @@ private:
     QPushButton *batchButton_ = nullptr;
     QPushButton *tidyButton_ = nullptr;
     QString tidyText_; // what the Tidy step writes into Text1
+    QPushButton *decimalStepButton_ = nullptr;
+    // The key of the code line that decimalStepButton_ puts into the decimal entries.
+    std::optional<conversion::SircKey> codeLineKey_;
     std::unique_ptr<Batch_form> batch_;
 
     conversion::CodeParts codeParts_;

@@ -271,6 +271,10 @@ void Main_form::showListKey(const conversion::KeyEntry &entry)
     clearForListKey();
     if (entry.source == conversion::KeyEntry::Source::Pronto) {
         text1_->setPlainText(QString::fromStdU32String(entry.prontoText));
+        // The count the list converted the key with, as the user would type
+        // it for a text whose word 4 names none; a word 4 that names one
+        // writes its own over it.
+        setBoxText(kCountBox, entry.conversion.count);
         convertPronto();
     } else {
         const std::array<const conversion::Text *, 3> numbers {&entry.device, &entry.second,
