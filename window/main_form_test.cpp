@@ -72,6 +72,18 @@ QString WithOnWords(const SircKey &key, const QList<std::pair<int, QString>> &on
     return text;
 }
 
+// A 20-bit code of all 0s with a short burst in every other bit, each of its
+// own length, and a word too many for its header.
+QString ScatteredShortBursts()
+{
+    QList<std::pair<int, QString>> scattered;
+    for (int bit = 1; bit <= 19; bit += 2) {
+        const int burst = 0x11 + bit / 2 + (bit > 13 ? 2 : 0); // past 0018 and 0019
+        scattered.append({bit, QStringLiteral("%1").arg(burst, 4, 16, QLatin1Char('0')).toUpper()});
+    }
+    return WithOnWords({20, 0, 0, 0}, scattered) + " 0018";
+}
+
 // A 20-bit code written at 38 kHz (word 2 006D), where 600 us is 0017 and
 // 1200 us 002E: function 64, device 4, extension 48.
 QString At38kHz()
@@ -869,6 +881,14 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
         << "02120300001B00000003"
         << "Bits 1, 9 and 14 (0017, 001A) are short bursts the window reads as 1; read by their "
            "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003.";
+    // The longest such warning: ten bits, no two in a row, each its own
+    // burst word, and the timing's reason why it gives no key.
+    QTest::newRow("longest")
+        << ScatteredShortBursts() << "030A5500005500000003"
+        << "Bits 1, 3, 5, 7, 9, 11, 13, 15, 17 and 19 (0011, 0012, 0013, 0014, "
+           "0015, 0016, 0017, 001A, 001B, 001C) are short bursts the window "
+           "reads as 1; the text read by its timing gives no key: the text "
+           "has 47 words, its header promises 46.";
     QTest::newRow("38 kHz") << At38kHz() << "031FFF00007F00000003"
                             << "Bits 1 to 6, 8, 9, 11 to 16, 19 and 20 (0017) are short bursts "
                                "the window reads as 1; read by their timing they are 0s: Sony 20, "
@@ -1265,6 +1285,8 @@ void MainFormTest::renderForLookingOver()
         window_->grab().save(QStringLiteral("%1/short-bursts-38kHz-%2.png").arg(dir, name));
         convertPronto(WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}}));
         window_->grab().save(QStringLiteral("%1/short-bursts-learned-%2.png").arg(dir, name));
+        convertPronto(ScatteredShortBursts());
+        window_->grab().save(QStringLiteral("%1/short-bursts-longest-%2.png").arg(dir, name));
         convertPronto(QStringLiteral("02040500003A00000083"));
         window_->grab().save(QStringLiteral("%1/code-line-%2.png").arg(dir, name));
         click("DecimalStepButton");
