@@ -50,7 +50,9 @@ public:
     Batch_form *openBatch();
     // A key of a list, shown step by step: its Pronto text in Text1 and the
     // Pronto conversion, or its numbers and variant in the decimal entries and
-    // the decimal conversion, on boxes cleared of any earlier key.
+    // the decimal conversion, on boxes cleared of any earlier key. A Pronto
+    // text whose word 4 names no count converts with the count the list
+    // gave it, put into the Bits box.
     void showListKey(const conversion::KeyEntry &entry);
     // The code of kRemoteModels[model], whole, to the clipboard.
     void copyCode(std::size_t model);

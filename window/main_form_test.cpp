@@ -915,17 +915,18 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("says");
     QTest::addColumn<QStringList>("entries"); // and the variant
+    QTest::addColumn<bool>("byKeyboard"); // Alt+D rather than a click
 
     QTest::newRow("NX7000, 12 bits")
         << "01010000001500000003" << 0 << "an NX7000 code line: Sony 12, device 1, function 21"
-        << QStringList {"1", "0", "21", "Sony 12"};
+        << QStringList {"1", "0", "21", "Sony 12"} << false;
     QTest::newRow("AX4000, 15 bits, lower case, blanks around")
         << " 02040500003a00000083\n"
         << 1 << "an AX4000 code line: Sony 15, device 4.5, function 58"
-        << QStringList {"4", "5", "58", "Sony 15"};
+        << QStringList {"4", "5", "58", "Sony 15"} << false;
     QTest::newRow("AX1400, 20 bits")
         << "031A4900006400000081" << 2 << "an AX1400 code line: Sony 20, device 26.73, function 100"
-        << QStringList {"26", "73", "100", "Sony 20"};
+        << QStringList {"26", "73", "100", "Sony 20"} << true;
 }
 
 void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
@@ -934,6 +935,7 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
     QFETCH(int, model);
     QFETCH(QString, says);
     QFETCH(QStringList, entries);
+    QFETCH(bool, byKeyboard);
 
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -950,7 +952,13 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
     QVERIFY(!tidyButton()->isVisible());
     QVERIFY(messageFullyShown());
 
-    QTest::mouseClick(decimalStepButton(), Qt::LeftButton);
+    if (byKeyboard) {
+        // A button's Alt key shows it pressed for a moment, then clicks it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(!decimalStepButton()->isVisible());
+    } else {
+        QTest::mouseClick(decimalStepButton(), Qt::LeftButton);
+    }
     VERIFY_GOES_IDLE();
     QCOMPARE((QStringList {text(65), text(66), text(67), combo()->currentText()}), entries);
     QCOMPARE(codes()[model], pasted.trimmed().toUpper());
