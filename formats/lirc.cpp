@@ -88,8 +88,16 @@ std::string Upper(std::string_view text)
     return upper;
 }
 
-// The words of a line, up to a word that starts a comment.
-void SplitWords(std::string_view line, std::vector<std::string_view> &words)
+// The most words of a line that are kept: a code's name and its values, or
+// a line of durations, up to kMaxDurations of them and one more for the
+// reader to see there are too many. A line of any length then holds no
+// more than this.
+constexpr std::size_t kMaxWords = kMaxDurations + 2;
+
+// The words of a line, up to a word that starts a comment and at most most
+// of them; true when words were left after those.
+bool SplitWords(std::string_view line, std::vector<std::string_view> &words,
+                std::size_t most = kMaxWords)
 {
     words.clear();
     std::size_t at = 0;
@@ -104,8 +112,11 @@ void SplitWords(std::string_view line, std::vector<std::string_view> &words)
         const std::string_view word = line.substr(start, at - start);
         if (word.front() == '#')
             break;
+        if (words.size() == most)
+            return true;
         words.push_back(word);
     }
+    return false;
 }
 
 // A whole number of at most 64 bits, read as LIRC reads one (strtoull of
@@ -284,7 +295,7 @@ int Bid(std::span<const std::string_view> firstLines)
     bool namesLirc = false;
     for (std::size_t i = 0; i < firstLines.size(); ++i) {
         const std::string_view line = WithoutByteOrderMark(firstLines[i], i + 1);
-        SplitWords(line, words);
+        SplitWords(line, words, 2);
         if (words.empty()) {
             const std::string lower = Upper(line);
             namesLirc = namesLirc || lower.find("LIRC") != std::string::npos;
@@ -519,7 +530,7 @@ void Reader::FinishRawCode(KeySink &sink)
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    SplitWords(WithoutByteOrderMark(line, number), words_);
+    const bool cut = SplitWords(WithoutByteOrderMark(line, number), words_);
     if (words_.empty())
         return;
     const std::string_view first = words_[0];
@@ -570,6 +581,11 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         }
         if (begin || end)
             return misplaced();
+        if (!raw && cut && frame_)
+            return Refuse(number, std::string(first),
+                          "The key " + Quoted(first) + " has more than "
+                              + std::to_string(kMaxWords - 1) + " codes, which no key sends.",
+                          sink);
         if (!raw)
             return Code(words_, number, sink);
         if (SameIgnoringCase(first, "name")) {
