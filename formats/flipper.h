@@ -90,7 +90,6 @@ private:
     Value data_; // only seen: its timings are read into key_ as they come
     std::optional<std::string> dataFault_; // why they cannot be read
     ListedKey key_;
-    std::string withoutCr_;
 };
 
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();

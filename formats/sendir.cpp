@@ -297,7 +297,8 @@ int Bid(std::span<const std::string_view> firstLines)
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    line = WithoutCr(line, withoutCr_);
+    std::string withoutCr; // not kept: a line of any length leaves nothing behind
+    line = WithoutCr(line, withoutCr);
     if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
         return;
 

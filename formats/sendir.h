@@ -52,7 +52,6 @@ public:
 
 private:
     ListedKey key_;
-    std::string withoutCr_;
     std::vector<unsigned> counts_;
     std::vector<std::pair<unsigned, unsigned>> pairs_; // the pairs letters A to O name
 };
