@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the unit, command-line and window
 # tests, the same again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# the command-line converter built for Windows and tested under wine, and a
-# bounded run of the conversion core's fuzzer (FUZZ_SECONDS, 60 by default).
+# the command-line converter built for Windows and tested under wine, and
+# bounded runs of the conversion core's fuzzer (FUZZ_SECONDS, 60 by default)
+# and of the file formats' fuzzer (FORMATS_FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
 tools/setup.sh "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}"
 jobs=$(nproc)
 fuzz_seconds="${FUZZ_SECONDS:-60}"
+formats_fuzz_seconds="${FORMATS_FUZZ_SECONDS:-20}"
 
 echo "== tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -39,4 +41,12 @@ mkdir -p build-fuzz/found
 build-fuzz/conversion_fuzzer -max_total_time="$fuzz_seconds" -print_final_stats=1 \
     build-fuzz/found fuzz/corpus 2>build-fuzz/fuzz.log || { tail -n 60 build-fuzz/fuzz.log; exit 1; }
 grep -E 'stat::number_of_executed_units|Done' build-fuzz/fuzz.log
+echo "fuzz: no finding"
+
+echo "== fuzzing the file formats' readers for ${formats_fuzz_seconds} s"
+mkdir -p build-fuzz/found-formats
+build-fuzz/formats_fuzzer -max_total_time="$formats_fuzz_seconds" -print_final_stats=1 \
+    build-fuzz/found-formats fuzz/corpus 2>build-fuzz/formats-fuzz.log \
+    || { tail -n 60 build-fuzz/formats-fuzz.log; exit 1; }
+grep -E 'stat::number_of_executed_units|Done' build-fuzz/formats-fuzz.log
 echo "fuzz: no finding"
