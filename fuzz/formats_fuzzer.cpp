@@ -16,6 +16,7 @@
 
 #include "code_lines.h"
 #include "flipper.h"
+#include "fuzz_input.h"
 #include "lirc.h"
 #include "listed_key.h"
 #include "sendir.h"
@@ -37,6 +38,8 @@
 
 using formats::ListedKey;
 using formats::NamedKey;
+using fuzz::ByteSource;
+using fuzz::Hex;
 
 namespace {
 
@@ -47,30 +50,6 @@ void Check(bool condition, const char *what)
         std::abort();
     }
 }
-
-class ByteSource
-{
-public:
-    ByteSource(const std::uint8_t *data, std::size_t size)
-        : data_(data)
-        , size_(size)
-    { }
-    std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-    unsigned Next16()
-    {
-        const unsigned high = Next();
-        return high << 8 | Next();
-    }
-    std::string_view Rest() const
-    {
-        return {reinterpret_cast<const char *>(data_ + at_), size_ - std::min(at_, size_)};
-    }
-
-private:
-    const std::uint8_t *data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
 
 // ---- Reading a text with a reader ----
 
@@ -160,15 +139,6 @@ std::string_view WithoutBomAt(std::string_view line, std::size_t index)
     if (index == 0 && line.starts_with("\xEF\xBB\xBF"))
         line.remove_prefix(3);
     return line;
-}
-
-std::string Hex(unsigned value, std::size_t digits, bool lowerCase = false)
-{
-    const char *symbols = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
-    std::string hex(digits, '0');
-    for (std::size_t i = digits; i-- > 0; value >>= 4)
-        hex[i] = symbols[value & 15];
-    return hex;
 }
 
 bool Fits(const conversion::SircKey &key)
