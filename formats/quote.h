@@ -2,6 +2,7 @@
 #pragma once
 
 #include "messages.h"
+#include "text_fields.h"
 #include "utf8.h"
 
 #include <string>
@@ -22,11 +23,7 @@ namespace formats {
     conversion::Text text, character;
     for (std::size_t i = 0; i < utf8.size() && text.size() < kRead;) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1
-            : lead >= 0xC2 && lead <= 0xDF     ? 2
-            : lead >= 0xE0 && lead <= 0xEF     ? 3
-            : lead >= 0xF0 && lead <= 0xF4     ? 4
-                                               : 0;
+        const std::size_t length = Utf8SequenceLength(lead);
         if (length == 1) {
             text += char32_t(lead); // NUL included: Quote shows it by its picture
             ++i;
