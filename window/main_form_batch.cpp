@@ -271,6 +271,10 @@ void Main_form::showListKey(const lists::KeyEntry &entry)
     clearForListKey();
     if (entry.listed.kind == formats::ListedKey::Kind::Pronto) {
         text1_->setPlainText(QString::fromStdString(entry.listed.text));
+        // The count the list converted the key with, as the user would type
+        // it for a text whose word 4 names none; a word 4 that names one
+        // writes its own over it.
+        setBoxText(kCountBox, entry.conversion.count);
         convertPronto();
     } else {
         // Numbers as the file gave them; a signal of durations by the key
