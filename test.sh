@@ -3,7 +3,8 @@
 # tests, the same again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the command-line converter built for Windows and tested under wine, and
 # bounded runs of the conversion core's fuzzer (FUZZ_SECONDS, 60 by default)
-# and of the timing decoder's (TIMING_FUZZ_SECONDS, 20 by default).
+# of the timing decoder's and of the file formats' (TIMING_FUZZ_SECONDS and
+# FORMATS_FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
@@ -11,6 +12,7 @@ tools/setup.sh "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[
 jobs=$(nproc)
 fuzz_seconds="${FUZZ_SECONDS:-60}"
 timing_fuzz_seconds="${TIMING_FUZZ_SECONDS:-20}"
+formats_fuzz_seconds="${FORMATS_FUZZ_SECONDS:-20}"
 
 echo "== tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -33,20 +35,22 @@ export WINEPREFIX="$PWD/build-windows/wine" WINEDEBUG=-all
 wine build-windows/cli/marvolt-convert.exe --version >/dev/null 2>&1
 python3 cli/convert_test.py wine build-windows/cli/marvolt-convert.exe
 
-echo "== fuzzing the conversion core for ${fuzz_seconds} s"
+echo "== building the fuzzers"
 cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz --parallel "$jobs"
-# New inputs go to a scratch folder, so the committed seeds stay as they are.
-mkdir -p build-fuzz/found
-build-fuzz/conversion_fuzzer -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-    build-fuzz/found fuzz/corpus 2>build-fuzz/fuzz.log || { tail -n 60 build-fuzz/fuzz.log; exit 1; }
-grep -E 'stat::number_of_executed_units|Done' build-fuzz/fuzz.log
-echo "fuzz: no finding"
 
-echo "== fuzzing the timing decoder for ${timing_fuzz_seconds} s"
-mkdir -p build-fuzz/found-timing
-build-fuzz/timing_fuzzer -max_total_time="$timing_fuzz_seconds" -print_final_stats=1 \
-    build-fuzz/found-timing fuzz/timing-corpus 2>build-fuzz/timing-fuzz.log \
-    || { tail -n 60 build-fuzz/timing-fuzz.log; exit 1; }
-grep -E 'stat::number_of_executed_units|Done' build-fuzz/timing-fuzz.log
-echo "timing fuzz: no finding"
+# fuzz TARGET SECONDS SEEDS WHAT: a bounded run of one fuzzer. New inputs go
+# to a scratch folder, so the committed seeds stay as they are.
+fuzz() {
+    local target=$1 seconds=$2 seeds=$3 what=$4
+    echo "== fuzzing $what for $seconds s"
+    mkdir -p "build-fuzz/found-$target"
+    "build-fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 \
+        "build-fuzz/found-$target" "$seeds" 2>"build-fuzz/$target.log" \
+        || { tail -n 60 "build-fuzz/$target.log"; exit 1; }
+    grep -E 'stat::number_of_executed_units|Done' "build-fuzz/$target.log"
+    echo "$target: no finding"
+}
+fuzz conversion_fuzzer "$fuzz_seconds" fuzz/corpus "the conversion core"
+fuzz timing_fuzzer "$timing_fuzz_seconds" fuzz/timing-corpus "the timing decoder"
+fuzz formats_fuzzer "$formats_fuzz_seconds" fuzz/formats-corpus "the file formats' readers"

@@ -175,6 +175,53 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count, FrontEn
                   {Decimal(warning.bit), Decimal(warning.word), warning.found});
 }
 
+Text ShortBurstsReadAsOne(std::span<const LayoutWarning> bursts)
+{
+    std::vector<std::size_t> bits;
+    std::vector<TextView> words;
+    for (const LayoutWarning &burst : bursts) {
+        if (burst.kind != LayoutWarning::Kind::ShortBurstReadAsOne)
+            continue;
+        bits.push_back(burst.bit);
+        if (std::find(words.begin(), words.end(), TextView(burst.found)) == words.end())
+            words.push_back(burst.found);
+    }
+    // Consecutive bits of three or more as a range: a 38 kHz code has a
+    // short burst in nearly every 0 bit.
+    std::vector<Text> items;
+    for (std::size_t i = 0; i < bits.size();) {
+        std::size_t end = i + 1;
+        while (end < bits.size() && bits[end] == bits[end - 1] + 1)
+            ++end;
+        if (end - i >= 3) {
+            items.push_back(Format(U"%1 to %2", {Decimal(bits[i]), Decimal(bits[end - 1])}));
+        } else {
+            for (std::size_t j = i; j < end; ++j)
+                items.push_back(Decimal(bits[j]));
+        }
+        i = end;
+    }
+    Text list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            list += i + 1 == items.size() ? U" and " : U", ";
+        list += items[i];
+    }
+    Text found;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        found += (i > 0 ? U", " : U"") + Text(words[i]);
+    if (bits.size() == 1)
+        return Format(U"Bit %1 (%2) is a short burst the window reads as 1", {list, found});
+    return Format(U"Bits %1 (%2) are short bursts the window reads as 1", {list, found});
+}
+
+Text CodeLineNotPronto(TextView description)
+{
+    return Format(U"This is not a Pronto code but %1. Put its numbers into the decimal entries "
+                  U"to convert them.",
+                  {description});
+}
+
 Text DescribeOutsideFrame(const OutsideFrame &outside)
 {
     constexpr std::array<std::u32string_view, 3> names {U"device", U"the number after the dot",
@@ -210,10 +257,8 @@ Text NoCountReason(const std::array<TextView, 4> &headerWords, FrontEnd frontEnd
                       U"again.",
                       {GiveWholeCode(frontEnd), Format(words.give, {U"12, 15 or 20"})});
     // A wrong header word misplaces word 4: say so rather than blame word 4.
-    for (std::size_t k = 1; k <= headerWords.size(); ++k) {
-        if (const auto wrong = CheckWord(k, headerWords[k - 1]))
-            return DescribeLayoutWarning(*wrong, U"", frontEnd);
-    }
+    if (const auto wrong = WrongHeaderWord(headerWords))
+        return DescribeLayoutWarning(*wrong, U"", frontEnd);
     if (const auto suggested = BitCountSuggestedByWord3(word3))
         return Format(U"Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
                       U"%3-bit frame once: %4 and convert again to read it from word 5, where that "

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace conversion {
@@ -27,6 +28,18 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 // it; count is the bit count the groups were made with.
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
                                          FrontEnd frontEnd = FrontEnd::MainWindow);
+
+// The bits of a text whose short bursts the main window reads as 1 (its
+// ShortBurstReadAsOne warnings, in order; other warnings are passed over),
+// as a clause for what the text's timing says to follow: "Bits 4 and 9
+// (0017, 001A) are short bursts the window reads as 1". Runs of three bits
+// or more are a range ("bits 1 to 6"), and each burst word is named once.
+[[nodiscard]] Text ShortBurstsReadAsOne(std::span<const LayoutWarning> bursts);
+
+// A code line of a remote pasted where a Pronto code goes, described as
+// such ("an NX7000 code line: Sony 12, device 1, function 21"), with the
+// step that converts its numbers.
+[[nodiscard]] Text CodeLineNotPronto(TextView description);
 
 // Which numbers of a key typed in decimal its variant's frame cannot carry.
 [[nodiscard]] Text DescribeOutsideFrame(const OutsideFrame &outside);

@@ -2,6 +2,8 @@
 
 #include "pc_code.h"
 #include "quote.h"
+#include "text_fields.h"
+#include "writer_notes.h"
 
 #include <algorithm>
 #include <string>
@@ -112,14 +114,6 @@ bool IsComment(std::string_view line)
 {
     const std::string_view trimmed = Trimmed(line);
     return trimmed.empty() || trimmed.front() == '#';
-}
-
-std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
-{
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (number == 1 && line.starts_with(kBom))
-        line.remove_prefix(kBom.size());
-    return line;
 }
 
 } // namespace
@@ -286,9 +280,7 @@ WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
     result.text.reserve(keys.size() * (kCodeLineDigits + 1));
     for (const NamedKey &key : keys) {
         if (!FitsItsFrame(key.key)) {
-            result.changes.push_back("The key " + Quoted(key.name)
-                                     + " is left out: its fields do not fit a SIRC frame of "
-                                     + std::to_string(key.key.bits) + " bits.");
+            result.changes.push_back(LeftOut(key));
             continue;
         }
         if (options.layout == Layout::NamesAndCodes) {

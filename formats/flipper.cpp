@@ -1,7 +1,9 @@
 #include "flipper.h"
 
-#include "messages.h"
+#include "quote.h"
+#include "text_fields.h"
 #include "utf8.h"
+#include "writer_notes.h"
 
 #include <algorithm>
 #include <array>
@@ -43,18 +45,6 @@ const Protocol &ProtocolOf(int bits)
     return bits == 12 ? kProtocols[0] : bits == 15 ? kProtocols[1] : kProtocols[2];
 }
 
-// A text as a message quotes it, for UTF-8 that may not be valid.
-std::string Quoted(std::string_view utf8)
-{
-    conversion::Text text;
-    if (conversion::DecodeUtf8(utf8, text)) {
-        text.clear();
-        for (unsigned char c : utf8)
-            text += c < 0x80 ? char32_t(c) : U'\uFFFD';
-    }
-    return conversion::ToUtf8(conversion::Quote(text));
-}
-
 std::string Hex(unsigned value)
 {
     constexpr std::string_view kDigits = "0123456789ABCDEF";
@@ -68,47 +58,16 @@ std::string Hex(unsigned value)
     return "0x" + hex;
 }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view WithoutBom(std::string_view line)
-{
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (line.starts_with(kBom))
-        line.remove_prefix(kBom.size());
-    return line;
-}
-
 // The next word of text, split at blanks; empty at the end.
 std::string_view NextWord(std::string_view &text)
 {
-    text = Trim(text);
+    text = TrimSpacesAndTabs(text);
     std::size_t end = 0;
-    while (end < text.size() && !IsBlank(text[end]))
+    while (end < text.size() && !IsSpaceOrTab(text[end]))
         ++end;
     const std::string_view word = text.substr(0, end);
     text.remove_prefix(end);
     return word;
-}
-
-std::optional<std::uint32_t> WholeNumber(std::string_view text)
-{
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
 }
 
 // Four hex bytes, least significant first: "5A 1C 00 00" is 0x1C5A.
@@ -124,7 +83,7 @@ std::optional<std::uint32_t> FourBytes(std::string_view text)
             return std::nullopt;
         value |= std::uint32_t(digits) << (8 * byte);
     }
-    if (!Trim(text).empty())
+    if (!TrimSpacesAndTabs(text).empty())
         return std::nullopt;
     return value;
 }
@@ -153,10 +112,8 @@ std::string ProtocolName(std::string_view name)
 
 bool StartsLikeSony(std::string_view name)
 {
-    std::string lower;
-    for (char c : name.substr(0, 4))
-        lower += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower == "sirc" || lower == "sony";
+    return SameIgnoringCase(name.substr(0, 4), "sirc")
+        || SameIgnoringCase(name.substr(0, 4), "sony");
 }
 
 } // namespace
@@ -164,16 +121,15 @@ bool StartsLikeSony(std::string_view name)
 int Bid(std::span<const std::string_view> firstLines)
 {
     bool named = false;
-    bool first = true;
+    std::size_t number = 0;
     for (std::string_view line : firstLines) {
-        line = first ? WithoutBom(line) : line;
-        first = false;
+        line = WithoutByteOrderMark(line, ++number);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (Trim(line).empty() || line.starts_with('#'))
+        if (TrimSpacesAndTabs(line).empty() || line.starts_with('#'))
             continue;
         if (line.starts_with("Filetype:")) {
-            const std::string_view kind = Trim(line.substr(9));
+            const std::string_view kind = TrimSpacesAndTabs(line.substr(9));
             return kind == kSignalsFile || kind == kLibraryFile ? 100 : 0;
         }
         if (line.starts_with("name:"))
@@ -186,14 +142,9 @@ int Bid(std::span<const std::string_view> firstLines)
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    if (number == 1)
-        line = WithoutBom(line);
-    if (line.find('\r') != std::string_view::npos) {
-        withoutCr_.assign(line);
-        std::erase(withoutCr_, '\r');
-        line = withoutCr_;
-    }
-    if (line.starts_with('#') || Trim(line).empty())
+    std::string withoutCr; // not kept: a line of any length leaves nothing behind
+    line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
+    if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
         return;
 
     const std::size_t colon = line.find(':');
@@ -211,7 +162,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         return;
     }
     const std::string_view key = line.substr(0, colon);
-    const std::string_view value = Trim(line.substr(colon + 1));
+    const std::string_view value = TrimSpacesAndTabs(line.substr(colon + 1));
     if (key == "name") {
         End(sink);
         Start(value, number);
@@ -234,6 +185,7 @@ void Reader::Start(std::string_view name, std::size_t number)
 {
     inBlock_ = true;
     fault_.reset();
+    dataFault_.reset();
     for (Value *value : {&type_, &protocol_, &address_, &command_, &frequency_, &data_})
         value->seen = false;
     key_.name.assign(name);
@@ -258,7 +210,30 @@ void Reader::Take(std::string_view key, std::string_view value)
                                   : nullptr;
     if (target && !target->seen) {
         target->seen = true;
-        target->text.assign(value);
+        // The timings are read as they come rather than kept as text, so
+        // that a data line of any length holds no more than kMaxTimings.
+        if (target == &data_)
+            ReadData(value);
+        else
+            target->text.assign(value);
+    }
+}
+
+void Reader::ReadData(std::string_view rest)
+{
+    dataFault_.reset();
+    for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+        const std::optional<std::uint32_t> us = WholeNumber(word);
+        if (!us)
+            dataFault_ = "data holds " + Quoted(word) + ", not a number of microseconds";
+        else if (key_.signal.once.size() == kMaxTimings)
+            dataFault_ = "data holds more than " + std::to_string(kMaxTimings)
+                + " timings, more than the Flipper holds";
+        if (dataFault_) {
+            key_.signal.once.clear();
+            return;
+        }
+        key_.signal.once.push_back(*us);
     }
 }
 
@@ -271,6 +246,8 @@ void Reader::End(KeySink &sink)
         Refuse(std::move(*fault_));
     else
         MakeKey();
+    if (key_.kind != ListedKey::Kind::Durations)
+        key_.signal.once.clear(); // a data line in a block of another type
     sink.Key(key_);
 }
 
@@ -333,24 +310,14 @@ void Reader::MakeRawKey()
         return Refuse("the raw key has no data");
     if (frequency_.seen) {
         const std::optional<std::uint32_t> hz = WholeNumber(frequency_.text);
-        if (!hz)
+        if (!hz) {
+            key_.signal.once.clear();
             return Refuse("frequency " + Quoted(frequency_.text) + " is not a number of Hz");
+        }
         key_.signal.carrierHz = *hz;
     }
-    std::string_view rest = data_.text;
-    for (std::string_view word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
-        const std::optional<std::uint32_t> us = WholeNumber(word);
-        if (!us) {
-            key_.signal.once.clear();
-            return Refuse("data holds " + Quoted(word) + ", not a number of microseconds");
-        }
-        if (key_.signal.once.size() == kMaxTimings) {
-            key_.signal.once.clear();
-            return Refuse("data holds more than " + std::to_string(kMaxTimings)
-                          + " timings, more than the Flipper holds");
-        }
-        key_.signal.once.push_back(*us);
-    }
+    if (dataFault_)
+        return Refuse(std::move(*dataFault_));
     if (key_.signal.once.empty())
         return Refuse("the raw key's data is empty");
     key_.kind = ListedKey::Kind::Durations;
@@ -376,7 +343,7 @@ std::string PrintableName(std::string_view utf8)
         for (char32_t c : text)
             name += c >= 0x20 && c < 0x7F ? char(c) : '_';
     }
-    return std::string(Trim(name));
+    return std::string(TrimSpacesAndTabs(name));
 }
 
 } // namespace
@@ -403,9 +370,7 @@ WriteResult Write(std::span<const NamedKey> keys)
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const NamedKey &key = keys[i];
         if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(Quoted(key.name)
-                                     + " left out: its numbers are not those of a "
-                                       "12-, 15- or 20-bit Sony key");
+            result.changes.push_back(LeftOut(key));
             continue;
         }
         std::string name = names[i];

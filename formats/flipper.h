@@ -77,6 +77,7 @@ private:
 
     void Start(std::string_view name, std::size_t number);
     void Take(std::string_view key, std::string_view value);
+    void ReadData(std::string_view timings);
     void End(KeySink &sink);
     void MakeKey();
     void MakeParsedKey();
@@ -85,9 +86,10 @@ private:
 
     bool inBlock_ = false;
     std::optional<std::string> fault_; // the first line of the block that could not be read
-    Value type_, protocol_, address_, command_, frequency_, data_;
+    Value type_, protocol_, address_, command_, frequency_;
+    Value data_; // only seen: its timings are read into key_ as they come
+    std::optional<std::string> dataFault_; // why they cannot be read
     ListedKey key_;
-    std::string withoutCr_;
 };
 
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();

@@ -329,10 +329,10 @@ TEST(FlipperWriter, LeavesOutAKeyItCannotWriteAndSaysSo)
               std::vector<std::string> {"4 Power: 12-bit device 1 second 0 function 21"});
     EXPECT_EQ(result.changes,
               (std::vector<std::string> {
-                  "\u201CWide\u201D left out: its numbers are not those of a 12-, 15- or 20-bit "
-                  "Sony key",
-                  "\u201COdd\u201D left out: its numbers are not those of a 12-, 15- or 20-bit "
-                  "Sony key"}));
+                  "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of "
+                  "12 bits.",
+                  "The key \u201COdd\u201D is left out: a SIRC frame has 12, 15 or 20 bits, not "
+                  "13."}));
 }
 
 // Keys of all three bit counts at the ends of every field, and a seeded

@@ -6,6 +6,7 @@
 #include "lirc.h"
 #include "pronto_lines.h"
 #include "sendir.h"
+#include "text_fields.h"
 
 #include <array>
 
@@ -27,21 +28,6 @@ constexpr std::array<Input, 6> kInputs {{
     {InputFormat::Codes, "codes", "Code lines of the remotes", "*.txt *.tsv", code_lines::Bid,
      code_lines::MakeReader},
 }};
-
-constexpr char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
 
 } // namespace
 

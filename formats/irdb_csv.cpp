@@ -2,6 +2,7 @@
 
 #include "one_line_name.h"
 #include "quote.h"
+#include "text_fields.h"
 
 #include <array>
 #include <optional>
@@ -70,33 +71,13 @@ WriteResult Write(std::span<const NamedKey> keys)
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
+// Without blanks at its ends, nor the CR of a line end that a caller left.
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
+    text = TrimSpacesAndTabs(text);
+    while (!text.empty() && text.back() == '\r')
+        text = TrimSpacesAndTabs(text.substr(0, text.size() - 1));
     return text;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
-std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
-{
-    if (number == 1 && line.starts_with(kByteOrderMark))
-        line.remove_prefix(kByteOrderMark.size());
-    return line;
 }
 
 bool IsHeader(std::string_view line)
@@ -146,25 +127,15 @@ bool SplitRow(std::string_view row, std::vector<std::string> &fields, std::size_
     return !quoted;
 }
 
-// A whole number, with an optional minus sign; nothing when it is not one or
-// is far out of any range a field has.
+// A whole number, with an optional minus sign; nothing when it is not one.
 std::optional<long> ReadInteger(std::string_view text)
 {
     text = Trimmed(text);
-    bool negative = false;
-    if (!text.empty() && text.front() == '-') {
-        negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty() || text.size() > 9)
+    const bool negative = text.starts_with('-');
+    const auto value = WholeNumber(negative ? text.substr(1) : text);
+    if (!value)
         return std::nullopt;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return negative ? -value : value;
+    return negative ? -long(*value) : long(*value);
 }
 
 struct Protocol

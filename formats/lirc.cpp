@@ -1,6 +1,8 @@
 #include "lirc.h"
 
 #include "quote.h"
+#include "text_fields.h"
+#include "writer_notes.h"
 
 #include <algorithm>
 #include <array>
@@ -77,13 +79,6 @@ char Lower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-bool Is(std::string_view word, std::string_view keyword)
-{
-    return word.size() == keyword.size()
-        && std::equal(word.begin(), word.end(), keyword.begin(),
-                      [](char a, char b) { return Lower(a) == b; });
-}
-
 std::string Upper(std::string_view text)
 {
     std::string upper(text);
@@ -93,8 +88,16 @@ std::string Upper(std::string_view text)
     return upper;
 }
 
-// The words of a line, up to a word that starts a comment.
-void SplitWords(std::string_view line, std::vector<std::string_view> &words)
+// The most words of a line that are kept: a code's name and its values, or
+// a line of durations, up to kMaxDurations of them and one more for the
+// reader to see there are too many. A line of any length then holds no
+// more than this.
+constexpr std::size_t kMaxWords = kMaxDurations + 2;
+
+// The words of a line, up to a word that starts a comment and at most most
+// of them; true when words were left after those.
+bool SplitWords(std::string_view line, std::vector<std::string_view> &words,
+                std::size_t most = kMaxWords)
 {
     words.clear();
     std::size_t at = 0;
@@ -109,8 +112,11 @@ void SplitWords(std::string_view line, std::vector<std::string_view> &words)
         const std::string_view word = line.substr(start, at - start);
         if (word.front() == '#')
             break;
+        if (words.size() == most)
+            return true;
         words.push_back(word);
     }
+    return false;
 }
 
 // A whole number of at most 64 bits, read as LIRC reads one (strtoull of
@@ -270,14 +276,6 @@ conversion::SircKey KeyOf(const Reader::Remote &remote, const Reader::Frame &fra
     return conversion::KeyFromFrame(frame.bits, device, subdevice, function);
 }
 
-std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
-{
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (number == 1 && line.starts_with(kBom))
-        line.remove_prefix(kBom.size());
-    return line;
-}
-
 std::string Joined(std::span<const std::string_view> words)
 {
     std::string joined;
@@ -297,13 +295,16 @@ int Bid(std::span<const std::string_view> firstLines)
     bool namesLirc = false;
     for (std::size_t i = 0; i < firstLines.size(); ++i) {
         const std::string_view line = WithoutByteOrderMark(firstLines[i], i + 1);
-        SplitWords(line, words);
+        SplitWords(line, words, 2);
         if (words.empty()) {
             const std::string lower = Upper(line);
             namesLirc = namesLirc || lower.find("LIRC") != std::string::npos;
             continue;
         }
-        return words.size() >= 2 && Is(words[0], "begin") && Is(words[1], "remote") ? 100 : 0;
+        return words.size() >= 2 && SameIgnoringCase(words[0], "begin")
+                && SameIgnoringCase(words[1], "remote")
+            ? 100
+            : 0;
     }
     return namesLirc ? 50 : 0;
 }
@@ -394,39 +395,39 @@ void Reader::Parameter(std::span<const std::string_view> words, std::size_t numb
                   + " is not two numbers, on and off");
     };
 
-    if (Is(keyword, "name")) {
+    if (SameIgnoringCase(keyword, "name")) {
         remote_.name = Joined(values);
-    } else if (Is(keyword, "bits")) {
+    } else if (SameIgnoringCase(keyword, "bits")) {
         std::uint64_t bits = 0;
         number1(bits);
         remote_.bits = bits;
-    } else if (Is(keyword, "pre_data_bits")) {
+    } else if (SameIgnoringCase(keyword, "pre_data_bits")) {
         number1(remote_.preDataBits);
-    } else if (Is(keyword, "pre_data")) {
+    } else if (SameIgnoringCase(keyword, "pre_data")) {
         number1(remote_.preData);
-    } else if (Is(keyword, "post_data_bits")) {
+    } else if (SameIgnoringCase(keyword, "post_data_bits")) {
         number1(remote_.postDataBits);
-    } else if (Is(keyword, "post_data")) {
+    } else if (SameIgnoringCase(keyword, "post_data")) {
         number1(remote_.postData);
-    } else if (Is(keyword, "ptrail")) {
+    } else if (SameIgnoringCase(keyword, "ptrail")) {
         number1(remote_.ptrail);
-    } else if (Is(keyword, "plead")) {
+    } else if (SameIgnoringCase(keyword, "plead")) {
         number1(remote_.plead);
-    } else if (Is(keyword, "gap")) {
+    } else if (SameIgnoringCase(keyword, "gap")) {
         number1(remote_.gap);
-    } else if (Is(keyword, "frequency")) {
+    } else if (SameIgnoringCase(keyword, "frequency")) {
         number1(remote_.frequency);
-    } else if (Is(keyword, "header")) {
+    } else if (SameIgnoringCase(keyword, "header")) {
         pair(remote_.header);
-    } else if (Is(keyword, "one")) {
+    } else if (SameIgnoringCase(keyword, "one")) {
         pair(remote_.one);
-    } else if (Is(keyword, "zero")) {
+    } else if (SameIgnoringCase(keyword, "zero")) {
         pair(remote_.zero);
-    } else if (Is(keyword, "pre")) {
+    } else if (SameIgnoringCase(keyword, "pre")) {
         pair(remote_.pre);
-    } else if (Is(keyword, "post")) {
+    } else if (SameIgnoringCase(keyword, "post")) {
         pair(remote_.post);
-    } else if (Is(keyword, "flags")) {
+    } else if (SameIgnoringCase(keyword, "flags")) {
         // "SPACE_ENC|CONST_LENGTH", read with blanks around the bars too.
         std::string flags;
         for (std::string_view value : values)
@@ -529,16 +530,16 @@ void Reader::FinishRawCode(KeySink &sink)
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    SplitWords(WithoutByteOrderMark(line, number), words_);
+    const bool cut = SplitWords(WithoutByteOrderMark(line, number), words_);
     if (words_.empty())
         return;
     const std::string_view first = words_[0];
     const std::string_view second = words_.size() > 1 ? words_[1] : std::string_view();
-    const bool begin = Is(first, "begin"), end = Is(first, "end");
+    const bool begin = SameIgnoringCase(first, "begin"), end = SameIgnoringCase(first, "end");
     const auto misplaced
         = [&] { Refuse(number, {}, Quoted(Joined(words_)) + " does not belong here.", sink); };
 
-    if (begin && Is(second, "remote"))
+    if (begin && SameIgnoringCase(second, "remote"))
         return BeginRemote(number, sink);
 
     switch (section_) {
@@ -549,13 +550,13 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
                             "\u201Cend remote\u201D block.",
                       sink);
     case Section::Remote:
-        if (begin && Is(second, "codes"))
+        if (begin && SameIgnoringCase(second, "codes"))
             return BeginCodes(sink);
-        if (begin && Is(second, "raw_codes")) {
+        if (begin && SameIgnoringCase(second, "raw_codes")) {
             section_ = Section::RawCodes;
             return;
         }
-        if (end && Is(second, "remote"))
+        if (end && SameIgnoringCase(second, "remote"))
             return EndRemote(sink);
         if (begin || end)
             return misplaced();
@@ -563,12 +564,12 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     case Section::Codes:
     case Section::RawCodes: {
         const bool raw = section_ == Section::RawCodes;
-        if (end && Is(second, raw ? "raw_codes" : "codes")) {
+        if (end && SameIgnoringCase(second, raw ? "raw_codes" : "codes")) {
             FinishRawCode(sink);
             section_ = Section::Remote;
             return;
         }
-        if (end && Is(second, "remote")) {
+        if (end && SameIgnoringCase(second, "remote")) {
             FinishRawCode(sink);
             Refuse(number, {},
                    std::string(raw ? "The raw codes" : "The codes") + " of "
@@ -580,9 +581,14 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         }
         if (begin || end)
             return misplaced();
+        if (!raw && cut && frame_)
+            return Refuse(number, std::string(first),
+                          "The key " + Quoted(first) + " has more than "
+                              + std::to_string(kMaxWords - 1) + " codes, which no key sends.",
+                          sink);
         if (!raw)
             return Code(words_, number, sink);
-        if (Is(first, "name")) {
+        if (SameIgnoringCase(first, "name")) {
             FinishRawCode(sink);
             rawOpen_ = true;
             rawFault_.clear();
@@ -651,7 +657,7 @@ std::string LircName(std::string_view name)
         written = "KEY";
     if (written.front() == '#')
         written.insert(0, "_");
-    if (Is(written, "begin") || Is(written, "end"))
+    if (SameIgnoringCase(written, "begin") || SameIgnoringCase(written, "end"))
         written += '_';
     return written;
 }
@@ -683,9 +689,7 @@ WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
                                  + ": a LIRC name is one word of printable characters.");
     for (const NamedKey &key : keys)
         if (!FitsItsFrame(key.key))
-            result.changes.push_back("The key " + Quoted(key.name)
-                                     + " is left out: its fields do not fit a SIRC frame of "
-                                     + std::to_string(key.key.bits) + " bits.");
+            result.changes.push_back(LeftOut(key));
 
     for (int bits : {12, 15, 20}) {
         const auto inBlock

@@ -295,6 +295,24 @@ TEST(LircReader, HoldsNoMoreThanABoundedRawCode)
     EXPECT_EQ(keys[1], "5005 SHORT [R] 0 Hz 2400 600 600");
 }
 
+TEST(LircReader, HoldsNoMoreThanABoundedLineOfDurationsOrCodes)
+{
+    std::string values;
+    for (int i = 0; i < 5000; ++i)
+        values += " 600";
+    std::string conf = "begin remote\n name R\n begin raw_codes\n name LONG\n" + values
+        + "\n name SHORT\n 2400 600 600\n end raw_codes\nend remote\n";
+    EXPECT_EQ(Read(conf),
+              (std::vector<std::string> {
+                  "4 LONG [R] refused: The key \u201CLONG\u201D has more than 4096 "
+                  "durations, which no SIRC key needs.",
+                  "6 SHORT [R] 0 Hz 2400 600 600"}));
+    EXPECT_EQ(Read(SircRemote("R", "  bits 12\n", "KEY_MANY" + values + "\nKEY_POWER 0xA90\n")),
+              (std::vector<std::string> {"9 KEY_MANY [R] refused: The key \u201CKEY_MANY\u201D "
+                                         "has more than 4097 codes, which no key sends.",
+                                         "10 KEY_POWER [R] 12 1.0 21"}));
+}
+
 TEST(LircBid, KnowsALircdConfByItsFirstLines)
 {
     using Lines = std::vector<std::string_view>;

@@ -1,27 +1,9 @@
 #include "one_line_name.h"
 
+#include "text_fields.h"
 #include "utf8.h"
 
 namespace formats {
-
-namespace {
-
-// The length of the UTF-8 sequence that byte starts, 0 for a byte that
-// starts none.
-std::size_t SequenceLength(unsigned char byte)
-{
-    if (byte < 0x80)
-        return 1;
-    if (byte >= 0xC2 && byte <= 0xDF)
-        return 2;
-    if (byte >= 0xE0 && byte <= 0xEF)
-        return 3;
-    if (byte >= 0xF0 && byte <= 0xF4)
-        return 4;
-    return 0;
-}
-
-} // namespace
 
 std::string OneLineName(std::string_view utf8)
 {
@@ -36,7 +18,7 @@ std::string OneLineName(std::string_view utf8)
             name += ' ';
             continue;
         }
-        const std::size_t length = SequenceLength(byte);
+        const std::size_t length = Utf8SequenceLength(byte);
         // The core's decoder judges the sequence: overlong forms and
         // surrogates are as invalid here as in a reader.
         if (length == 0 || i + length > utf8.size()

@@ -6,6 +6,7 @@
 #include "lirc.h"
 #include "pronto_lines.h"
 #include "sendir.h"
+#include "text_fields.h"
 
 #include <array>
 
@@ -24,21 +25,6 @@ constexpr std::array<Output, 8> kOutputs {{
     {OutputFormat::NamesAndCodes, "names-and-codes",
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
 }};
-
-constexpr char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
-}
 
 } // namespace
 

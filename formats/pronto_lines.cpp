@@ -2,6 +2,7 @@
 
 #include "one_line_name.h"
 #include "quote.h"
+#include "text_fields.h"
 
 #include "pronto_signal.h"
 
@@ -95,22 +96,13 @@ WriteResult Write(std::span<const NamedKey> keys)
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
+// Without blanks at its ends, nor the CR of a line end that a caller left.
 std::string_view Trimmed(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
+    text = TrimSpacesAndTabs(text);
+    while (!text.empty() && text.back() == '\r')
+        text = TrimSpacesAndTabs(text.substr(0, text.size() - 1));
     return text;
-}
-
-std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
-{
-    if (number == 1 && line.starts_with(kByteOrderMark))
-        line.remove_prefix(kByteOrderMark.size());
-    return line;
 }
 
 bool IsComment(std::string_view line)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "messages.h"
+#include "text_fields.h"
 #include "utf8.h"
 
 #include <string>
@@ -9,13 +10,34 @@
 
 namespace formats {
 
-// utf8 short, in curly quotes, with tabs and line breaks shown, as every
-// message of the core quotes a text.
+// utf8 short, in curly quotes, as every message of the core quotes a text
+// (conversion::Quote: tabs, line breaks and other control characters shown
+// by their pictures, cut after 24 characters). A file need not be UTF-8: each
+// byte that is not part of a well-formed character is shown as U+FFFD, so
+// that the message is UTF-8 whatever it quotes and is never cut inside a
+// character.
 [[nodiscard]] inline std::string Quoted(std::string_view utf8)
 {
-    conversion::Text text;
-    if (conversion::DecodeUtf8(utf8, text))
-        return "\u201C" + std::string(utf8.substr(0, 24)) + "\u201D";
+    // One character past what Quote shows, for it to know the text goes on.
+    constexpr std::size_t kRead = 25;
+    conversion::Text text, character;
+    for (std::size_t i = 0; i < utf8.size() && text.size() < kRead;) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = Utf8SequenceLength(lead);
+        if (length == 1) {
+            text += char32_t(lead); // NUL included: Quote shows it by its picture
+            ++i;
+        } else if (length == 0 || i + length > utf8.size()
+                   || conversion::DecodeUtf8(utf8.substr(i, length), character)) {
+            // The core's decoder judges the sequence: overlong forms and
+            // surrogates are as invalid here as in a reader.
+            text += U'\uFFFD';
+            ++i;
+        } else {
+            text += character;
+            i += length;
+        }
+    }
     return conversion::ToUtf8(conversion::Quote(text));
 }
 

@@ -1,7 +1,8 @@
 #include "sendir.h"
 
-#include "messages.h"
-#include "utf8.h"
+#include "quote.h"
+#include "text_fields.h"
+#include "writer_notes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,57 +21,24 @@ constexpr std::size_t kLetters = 15; // A to O
 // No count a unit takes is near this; a longer number is refused before it
 // can overflow.
 constexpr std::uint64_t kMaxCount = 999999999;
+// No SIRC key needs this many counts (a learned string of several frames
+// has some 250); a command with more is refused rather than held, so that a
+// line of any length holds no more than this.
+constexpr std::size_t kMaxCounts = 4096;
 
 // The SIRC frame in carrier periods at kWrittenHz: a 600 µs unit is 24.
 constexpr unsigned kUnit = 24;
 constexpr unsigned kLeadOn = 4 * kUnit;
 constexpr unsigned kFramePeriod = 1800; // 45 ms: a frame starts every 45 ms
 
-// A text as a message quotes it, for UTF-8 that may not be valid.
-std::string Quoted(std::string_view utf8)
-{
-    conversion::Text text;
-    if (conversion::DecodeUtf8(utf8, text)) {
-        text.clear();
-        for (unsigned char c : utf8)
-            text += c < 0x80 ? char32_t(c) : U'\uFFFD';
-    }
-    return conversion::ToUtf8(conversion::Quote(text));
-}
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool IsSendirWord(std::string_view word)
 {
-    constexpr std::string_view kWord = "sendir";
-    return word.size() == kWord.size() && std::ranges::equal(word, kWord, [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-           });
-}
-
-std::optional<std::uint32_t> WholeNumber(std::string_view text)
-{
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+    return SameIgnoringCase(word, "sendir");
 }
 
 // The comma-separated fields of a command, one at a time.
@@ -86,7 +54,7 @@ public:
         if (done_)
             return std::nullopt;
         const std::size_t comma = rest_.find(',');
-        const std::string_view field = Trim(rest_.substr(0, comma));
+        const std::string_view field = TrimSpacesAndTabs(rest_.substr(0, comma));
         if (comma == std::string_view::npos)
             done_ = true;
         else
@@ -113,8 +81,8 @@ NamedCommand SplitName(std::string_view line)
 {
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos)
-        return {{}, Trim(line)};
-    return {Trim(line.substr(0, tab)), Trim(line.substr(tab + 1))};
+        return {{}, TrimSpacesAndTabs(line)};
+    return {TrimSpacesAndTabs(line.substr(0, tab)), TrimSpacesAndTabs(line.substr(tab + 1))};
 }
 
 // 2 for a command that starts "sendir,", 1 for the short form, 0 otherwise.
@@ -157,10 +125,16 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
     std::uint64_t number = 0;
     std::size_t numberStart = 0, numberEnd = 0;
 
+    const auto tooMany = [] {
+        return "the command holds more than " + std::to_string(kMaxCounts)
+            + " counts, which no SIRC key needs";
+    };
     const auto endNumber = [&](std::size_t end) -> std::optional<std::string> {
         numberEnd = end;
         if (number > kMaxCount)
             return "count " + Quoted(text.substr(numberStart, end - numberStart)) + " is too large";
+        if (counts.size() == kMaxCounts)
+            return tooMany();
         counts.push_back(unsigned(number));
         if (counts.size() % 2 == 0 && pairs.size() < kLetters) {
             const std::pair pair {counts[counts.size() - 2], counts.back()};
@@ -189,7 +163,7 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
                 return fault;
             after = After::Spaced;
         }
-        if (IsBlank(c))
+        if (IsSpaceOrTab(c))
             continue;
         if (c == ',') {
             if (after == After::Start || after == After::Comma)
@@ -205,6 +179,8 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
                                      : "only " + std::to_string(pairs.size())
                                + (pairs.size() == 1 ? " pair comes" : " pairs come")
                                + " before it");
+            if (counts.size() + 2 > kMaxCounts)
+                return tooMany();
             counts.push_back(pairs[index].first);
             counts.push_back(pairs[index].second);
             after = After::Letter;
@@ -298,7 +274,7 @@ int Bid(std::span<const std::string_view> firstLines)
     for (std::string_view line : firstLines) {
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        if (line.starts_with('#') || Trim(line).empty())
+        if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
             continue;
         ++lines;
         switch (Shape(SplitName(line).command)) {
@@ -321,13 +297,9 @@ int Bid(std::span<const std::string_view> firstLines)
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    std::string withoutCr;
-    if (line.find('\r') != std::string_view::npos) {
-        withoutCr.assign(line);
-        std::erase(withoutCr, '\r');
-        line = withoutCr;
-    }
-    if (line.starts_with('#') || Trim(line).empty())
+    std::string withoutCr; // not kept: a line of any length leaves nothing behind
+    line = WithoutCr(line, withoutCr);
+    if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
         return;
 
     const NamedCommand named = SplitName(line);
@@ -391,7 +363,7 @@ std::string ListedName(std::string_view utf8)
     std::string name;
     for (unsigned char c : utf8)
         name += c < 0x20 || c == 0x7F ? ' ' : char(c);
-    name = std::string(Trim(name));
+    name = std::string(TrimSpacesAndTabs(name));
     if (name.starts_with('#'))
         name.insert(name.begin(), ' ');
     return name;
@@ -404,15 +376,13 @@ WriteResult Write(std::span<const NamedKey> keys)
     WriteResult result;
     for (const NamedKey &key : keys) {
         if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(Quoted(key.name)
-                                     + " left out: its numbers are not those of a "
-                                       "12-, 15- or 20-bit Sony key");
+            result.changes.push_back(LeftOut(key));
             continue;
         }
         const std::string name = ListedName(key.name);
-        if (Trim(name) != key.name)
+        if (TrimSpacesAndTabs(name) != key.name)
             result.changes.push_back(
-                Quoted(key.name) + " written as " + Quoted(Trim(name))
+                Quoted(key.name) + " written as " + Quoted(TrimSpacesAndTabs(name))
                 + ": a name in a list of sendir lines is one line with no tabs or blanks at "
                   "its ends");
         if (!name.empty())

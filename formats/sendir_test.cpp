@@ -212,6 +212,22 @@ TEST(SendirReader, RefusesALineWithItsReasonAndReadsTheRest)
     }
 }
 
+TEST(SendirReader, HoldsNoMoreCountsThanAnyKeyNeedsHoweverLongTheLine)
+{
+    std::string counts;
+    for (int i = 0; i < 2048; ++i)
+        counts += ",96,24";
+    const auto keys
+        = Read("Long\t40000,1,1" + counts + "\nLonger\t40000,1,1" + counts
+               + ",96,24\nLetters\t40000,1,1" + counts.substr(0, counts.size() - 6) + "AA");
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_EQ(keys[0].kind, ListedKey::Kind::Durations);
+    EXPECT_EQ(keys[0].signal.repeat.size(), 4096u);
+    const std::string tooMany = "the command holds more than 4096 counts, which no SIRC key needs";
+    EXPECT_EQ(keys[1].text, tooMany);
+    EXPECT_EQ(keys[2].text, tooMany);
+}
+
 TEST(SendirBid, IsSureOfThePrefixAndLessOfTheShortForm)
 {
     struct Case
@@ -284,8 +300,8 @@ TEST(SendirWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
                   "\u201C Mute \u201D written as \u201CMute\u201D" + why,
                   "\u201CLine\u21B5\u21B5break\u201D written as \u201CLine  break\u201D" + why,
                   "\u201C\u2192\u201D written as \u201C\u201D" + why,
-                  "\u201CWide\u201D left out: its numbers are not those of a 12-, 15- or 20-bit "
-                  "Sony key",
+                  "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of 12 "
+                  "bits.",
               }));
 }
 

@@ -13,6 +13,7 @@
 // decoder of its own, written from the table of well-formed byte sequences,
 // which the core's decoder must agree with.
 
+#include "fuzz_input.h"
 #include "irdb_csv.h"
 #include "key_list.h"
 #include "key_summary.h"
@@ -30,6 +31,8 @@
 #include <string_view>
 
 using namespace conversion;
+using fuzz::ByteSource;
+using fuzz::Hex;
 using lists::KeyEntry;
 using lists::KeyListReader;
 using lists::KeySummary;
@@ -332,36 +335,6 @@ void CheckKeyList(std::string_view bytes)
 }
 
 // ---- Keys the fuzzer writes itself, and the codes it expects of them ----
-
-// Takes the input's bytes in turn, and zeros past its end.
-class ByteSource
-{
-public:
-    ByteSource(const std::uint8_t *data, std::size_t size)
-        : data_(data)
-        , size_(size)
-    { }
-    std::uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
-    unsigned Next16()
-    {
-        const unsigned high = Next();
-        return high << 8 | Next();
-    }
-
-private:
-    const std::uint8_t *data_;
-    std::size_t size_;
-    std::size_t at_ = 0;
-};
-
-std::string Hex(unsigned value, std::size_t digits, bool lowerCase = false)
-{
-    const char *symbols = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
-    std::string hex(digits, '0');
-    for (std::size_t i = digits; i-- > 0; value >>= 4)
-        hex[i] = symbols[value & 15];
-    return hex;
-}
 
 std::string_view AsciiTrimmed(std::string_view text)
 {

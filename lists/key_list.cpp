@@ -111,6 +111,7 @@ void Refuse(KeyEntry &entry, std::string_view reason)
     for (Text &code : conversion.codes)
         code.clear();
     conversion.parts = {};
+    conversion.count.clear();
     conversion.warnings.clear();
     conversion.refusal.clear();
     (void)conversion::DecodeUtf8(reason, conversion.refusal);

@@ -245,4 +245,35 @@ std::string NoProntoCode()
     return "the line holds no Pronto code (0000 and a carrier word)";
 }
 
+std::string WindowAndTimingReadings(std::string_view windowReading, std::string_view timingReading)
+{
+    return Format("%1; %2.", {windowReading, timingReading});
+}
+
+std::string BurstsAreZerosByTiming(std::size_t bursts, const conversion::SircKey &key,
+                                   std::string_view nx7000Code)
+{
+    return Format(bursts == 1 ? "read by its timing it is a 0: %1, NX7000 code %2"
+                              : "read by their timing they are 0s: %1, NX7000 code %2",
+                  {KeyName(key), nx7000Code});
+}
+
+std::string BurstsAreOnesByTiming(std::size_t bursts, const conversion::SircKey &key)
+{
+    return Format(bursts == 1
+                      ? "read by its timing it is a 1 too, and the code is the same: %1"
+                      : "read by their timing they are 1s too, and the code is the same: %1",
+                  {KeyName(key)});
+}
+
+std::string OtherKeyByTiming(const conversion::SircKey &key, std::string_view nx7000Code)
+{
+    return Format("the text read by its timing is %1, NX7000 code %2", {KeyName(key), nx7000Code});
+}
+
+std::string NoKeyByTiming(std::string_view reason)
+{
+    return Format("the text read by its timing gives no key: %1", {reason});
+}
+
 } // namespace timing::messages

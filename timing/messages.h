@@ -57,4 +57,16 @@ inline constexpr std::string_view kText = "text";
 [[nodiscard]] std::string CutShort(std::string_view where, std::size_t words, std::size_t promised);
 [[nodiscard]] std::string NoProntoCode();
 
+// What the timing reading says of the short bursts that the main window reads
+// as 1 (bursts of them), after the window's own clause about them: the
+// sentence is "%1; %2." of the two.
+[[nodiscard]] std::string WindowAndTimingReadings(std::string_view windowReading,
+                                                  std::string_view timingReading);
+[[nodiscard]] std::string BurstsAreZerosByTiming(std::size_t bursts, const conversion::SircKey &key,
+                                                 std::string_view nx7000Code);
+[[nodiscard]] std::string BurstsAreOnesByTiming(std::size_t bursts, const conversion::SircKey &key);
+[[nodiscard]] std::string OtherKeyByTiming(const conversion::SircKey &key,
+                                           std::string_view nx7000Code);
+[[nodiscard]] std::string NoKeyByTiming(std::string_view reason);
+
 } // namespace timing::messages

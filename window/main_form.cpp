@@ -347,26 +347,40 @@ void Main_form::createPcCodeArea()
            "single spaces, and convert it again (Ctrl+Z in the box undoes it)"));
     tidyButton_->hide();
     connect(tidyButton_, &QPushButton::clicked, this, &Main_form::tidyAndConvert);
+
+    // Offered in the same place when the Pronto box holds a remote's code
+    // line (Alt+D).
+    decimalStepButton_ = new QPushButton(tr("Put into the &decimal entries"), this);
+    decimalStepButton_->setObjectName(QStringLiteral("DecimalStepButton"));
+    decimalStepButton_->setFont(PixelFont(font(), kCaptionPixelSize));
+    decimalStepButton_->setToolTip(
+        tr("Put the code line's device, number after the dot, function and variant into the "
+           "decimal entries and convert them"));
+    decimalStepButton_->hide();
+    connect(decimalStepButton_, &QPushButton::clicked, this,
+            &Main_form::putCodeLineIntoDecimalEntries);
 }
 
 void Main_form::fitMessage()
 {
     // As high as the message needs, within the free space beside the codes;
-    // the Tidy step, when offered, takes the foot of that space.
+    // the step offered with it (Tidy, or the decimal entries for a code
+    // line), takes the foot of that space.
     constexpr int kGap = 4;
-    const bool tidy = !tidyText_.isEmpty();
-    const int buttonHeight = tidy ? tidyButton_->sizeHint().height() : 0;
-    const int room = kMessageHeight - (tidy ? buttonHeight + kGap : 0);
+    QPushButton *step = !tidyText_.isEmpty() ? tidyButton_
+        : codeLineKey_                       ? decimalStepButton_
+                                             : nullptr;
+    const int buttonHeight = step ? step->sizeHint().height() : 0;
+    const int room = kMessageHeight - (step ? buttonHeight + kGap : 0);
     // A long message takes a smaller type rather than lose its last lines.
     int pixelSize = kCaptionPixelSize;
     label24_->setFont(PixelFont(font(), pixelSize));
     while (pixelSize > kLabelPixelSize && label24_->heightForWidth(kMessageWidth) > room)
         label24_->setFont(PixelFont(font(), --pixelSize));
     label24_->resize(kMessageWidth, std::min(room, label24_->heightForWidth(kMessageWidth)));
-    if (tidy) {
-        const QSize size(std::min(kMessageWidth, tidyButton_->sizeHint().width()), buttonHeight);
-        tidyButton_->setGeometry(
-            QRect(label24_->geometry().bottomLeft() + QPoint(0, kGap + 1), size));
+    if (step) {
+        const QSize size(std::min(kMessageWidth, step->sizeHint().width()), buttonHeight);
+        step->setGeometry(QRect(label24_->geometry().bottomLeft() + QPoint(0, kGap + 1), size));
     }
 }
 
@@ -447,7 +461,7 @@ void Main_form::setTabOrderAndFocus()
     QList<QWidget *> order {command1_, text1_, box(65), box(66), box(67), combo1_, command2_};
     for (int number : {57, 58, 63})
         order << box(number);
-    order << tidyButton_;
+    order << tidyButton_ << decimalStepButton_;
     for (int number = 2; number <= 47; ++number)
         order << box(number);
     for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})

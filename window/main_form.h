@@ -12,6 +12,7 @@
 
 #include "layout_check.h"
 #include "pc_code.h"
+#include "sirc_key.h"
 #include "text.h"
 
 #include <QWidget>
@@ -19,6 +20,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lists {
 struct KeyEntry;
@@ -48,7 +50,9 @@ public:
     Batch_form *openBatch();
     // A key of a list, shown step by step: its Pronto text in Text1 and the
     // Pronto conversion, or its numbers and variant in the decimal entries and
-    // the decimal conversion, on boxes cleared of any earlier key.
+    // the decimal conversion, on boxes cleared of any earlier key. A Pronto
+    // text whose word 4 names no count converts with the count the list
+    // gave it, put into the Bits box.
     void showListKey(const lists::KeyEntry &entry);
     // The code of kRemoteModels[model], whole, to the clipboard.
     void copyCode(std::size_t model);
@@ -91,6 +95,16 @@ private:
     // holds a code that can be read, the step that rewrites it and converts.
     void offerTidy(const std::optional<conversion::LayoutWarning> &shown);
     void tidyAndConvert();
+    // A remote's code line in the Pronto box is answered with what it is,
+    // and, when a model uses it, with the step that puts its numbers into
+    // the decimal entries and converts them. False when the box holds no
+    // code line, which is then converted as a Pronto code.
+    bool answerCodeLine();
+    void putCodeLineIntoDecimalEntries();
+    // The warning for the text's first doubt; short bursts read as 1 come
+    // with what the text's timing gives.
+    [[nodiscard]] QString layoutWarning(const std::vector<conversion::LayoutWarning> &doubts,
+                                        conversion::TextView count) const;
     // Ctrl+Return, Return and Ctrl+V as the keyboard drives the window.
     void setUpKeys();
     void pasteIntoProntoBox();
@@ -115,6 +129,9 @@ private:
     QPushButton *batchButton_ = nullptr;
     QPushButton *tidyButton_ = nullptr;
     QString tidyText_; // what the Tidy step writes into Text1
+    QPushButton *decimalStepButton_ = nullptr;
+    // The key of the code line that decimalStepButton_ puts into the decimal entries.
+    std::optional<conversion::SircKey> codeLineKey_;
     std::unique_ptr<Batch_form> batch_;
 
     conversion::CodeParts codeParts_;

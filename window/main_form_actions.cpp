@@ -5,10 +5,12 @@
 #include "main_form.h"
 
 #include "bin_to_hex.h"
+#include "code_lines.h"
 #include "layout_check.h"
 #include "main_form_boxes.h"
 #include "messages.h"
 #include "pronto.h"
+#include "window_reading.h"
 #include "wording.h"
 
 #include <QComboBox>
@@ -55,6 +57,8 @@ Text Main_form::prontoText() const
 void Main_form::convertPronto()
 {
     clearMessage();
+    if (answerCodeLine())
+        return;
 
     const Text text = prontoText();
     const ProntoWords words = SplitProntoWords(text);
@@ -98,9 +102,67 @@ void Main_form::convertPronto()
     // The codes stand as decoded; the line only says what to check.
     const auto doubts = CheckProntoLayout(text, count);
     if (!doubts.empty()) {
-        showMessage(MessageKind::Warning, ToQString(DescribeLayoutWarning(doubts.front(), count)));
+        showMessage(MessageKind::Warning, layoutWarning(doubts, count));
         offerTidy(doubts.front());
     }
+}
+
+QString Main_form::layoutWarning(const std::vector<LayoutWarning> &doubts, TextView count) const
+{
+    // Short bursts come last among the doubts: the first being one, all
+    // that follow are too, and the warning names them all.
+    if (doubts.front().kind != LayoutWarning::Kind::ShortBurstReadAsOne)
+        return ToQString(DescribeLayoutWarning(doubts.front(), count));
+    // The timing reads the whole box, past the characters the decoder
+    // reads: a code with a repeat part is longer. A box of a pasted book is
+    // read as far as a code could go.
+    constexpr qsizetype kLongestRead = 64 * 1024;
+    const QByteArray all = text1_->toPlainText().left(kLongestRead).toUtf8();
+    const QByteArray code = boxes_.at(std::size_t(kCodeBoxes[0]))->text().toUtf8();
+    return QString::fromStdString(timing::DescribeShortBursts(
+        std::string_view(all.constData(), std::size_t(all.size())), doubts,
+        std::string_view(code.constData(), std::size_t(code.size()))));
+}
+
+bool Main_form::answerCodeLine()
+{
+    // Twenty digits, with blanks around them at most: anything longer is
+    // no code line, and is not worth looking at as one.
+    constexpr qsizetype kLongestLooked = 256;
+    const QString all = text1_->toPlainText();
+    if (all.size() > kLongestLooked)
+        return false;
+    const QByteArray utf8 = all.toUtf8();
+    const auto description = formats::code_lines::DescribeCodeLine(
+        std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    if (!description)
+        return false;
+    const QString sentence = QString::fromStdString(description->sentence);
+    if (!description->key) {
+        refuse(sentence);
+        return true;
+    }
+    // Set before the message, which leaves room below it for the step.
+    codeLineKey_ = description->key->key;
+    refuse(ToQString(CodeLineNotPronto(sentence.toStdU32String())));
+    decimalStepButton_->show();
+    return true;
+}
+
+void Main_form::putCodeLineIntoDecimalEntries()
+{
+    if (!codeLineKey_)
+        return;
+    const conversion::SircKey key = *codeLineKey_;
+    const std::array<unsigned, 3> numbers {key.device, key.second, key.function};
+    for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
+        boxes_.at(std::size_t(kEntryBoxes[i]))->setText(QString::number(numbers[i]));
+    const std::string_view variant = formats::code_lines::VariantName(key.bits);
+    combo1_->setCurrentIndex(
+        combo1_->findText(QString::fromLatin1(variant.data(), qsizetype(variant.size()))));
+    // The focus stays with the numbers' own Convert, as the button goes.
+    command2_->setFocus(Qt::OtherFocusReason);
+    convertDecimal();
 }
 
 void Main_form::offerTidy(const std::optional<LayoutWarning> &shown)
@@ -279,4 +341,6 @@ void Main_form::clearMessage()
     label24_->hide();
     tidyButton_->hide();
     tidyText_.clear();
+    decimalStepButton_->hide();
+    codeLineKey_.reset();
 }

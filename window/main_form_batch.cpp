@@ -276,6 +276,10 @@ void Main_form::showListKey(const lists::KeyEntry &entry)
     // decoded to, through the decimal entries.
     if (entry.listed.kind == formats::ListedKey::Kind::Pronto) {
         text1_->setPlainText(QString::fromStdString(entry.listed.text));
+        // The count the list converted the key with, as the user would type
+        // it for a text whose word 4 names none; a word 4 that names one
+        // writes its own over it.
+        setBoxText(kCountBox, entry.conversion.count);
         convertPronto();
     } else {
         const conversion::SircKey key = entry.key ? *entry.key : entry.listed.key;

@@ -1,11 +1,14 @@
 #include "main_form.h"
 
+#include "key_list.h"
 #include "messages.h"
 #include "pipeline.h"
 #include "testing/dark_palette.h"
 #include "testing/event_loop_idle.h"
 #include "testing/keys_both_ways.h"
 #include "testing/sirc_pronto.h"
+#include "utf8.h"
+#include "window_reading.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -59,6 +62,40 @@ QString WithOncePart(const SircKey &key)
     return text + Pronto(key).mid(19);
 }
 
+// A learned code: key's text with the ON words of the given bits (counted
+// from 1) replaced, as a learning remote measures a 0.
+QString WithOnWords(const SircKey &key, const QList<std::pair<int, QString>> &onWords)
+{
+    QString text = Pronto(key);
+    for (const auto &[bit, word] : onWords)
+        text.replace((2 * bit + 5 - 1) * 5, 4, word);
+    return text;
+}
+
+// A 20-bit code of all 0s with a short burst in every other bit, each of its
+// own length, and a word too many for its header.
+QString ScatteredShortBursts()
+{
+    QList<std::pair<int, QString>> scattered;
+    for (int bit = 1; bit <= 19; bit += 2) {
+        const int burst = 0x11 + bit / 2 + (bit > 13 ? 2 : 0); // past 0018 and 0019
+        scattered.append({bit, QStringLiteral("%1").arg(burst, 4, 16, QLatin1Char('0')).toUpper()});
+    }
+    return WithOnWords({20, 0, 0, 0}, scattered) + " 0018";
+}
+
+// A 20-bit code written at 38 kHz (word 2 006D), where 600 us is 0017 and
+// 1200 us 002E: function 64, device 4, extension 48.
+QString At38kHz()
+{
+    const unsigned frame = 64 | 4 << 7 | 48 << 12;
+    QString text = QStringLiteral("0000 006D 0000 0015 005B 0017");
+    for (int bit = 1; bit <= 20; ++bit)
+        text += (frame >> (bit - 1) & 1 ? QStringLiteral(" 002E") : QStringLiteral(" 0017"))
+            + (bit == 20 ? QStringLiteral(" 0300") : QStringLiteral(" 0017"));
+    return text;
+}
+
 } // namespace
 
 class MainFormTest : public QObject
@@ -95,6 +132,13 @@ private slots:
     void nextConversionClearsTheWarning();
     void tidyStepRewritesTheCodeAndConverts_data();
     void tidyStepRewritesTheCodeAndConverts();
+    void shortBurstWarningGivesTheTimingReading_data();
+    void shortBurstWarningGivesTheTimingReading();
+    void codeLineIsDescribedAndConvertedInOneStep_data();
+    void codeLineIsDescribedAndConvertedInOneStep();
+    void codeLineNoModelUsesIsRefusedWithItsReason_data();
+    void codeLineNoModelUsesIsRefusedWithItsReason();
+    void listKeyKeepsTheCountItWasConvertedWith();
     void missingCountRefusalPointsAtTheCause_data();
     void missingCountRefusalPointsAtTheCause();
     void refusalThenExampleGoesIdle();
@@ -175,20 +219,29 @@ private:
     {
         return window_->findChild<QPushButton *>(QStringLiteral("TidyButton"));
     }
-    // The whole message is on show, inside the window, and the Tidy step,
-    // when offered, below it and as visible.
+    QPushButton *decimalStepButton() const
+    {
+        return window_->findChild<QPushButton *>(QStringLiteral("DecimalStepButton"));
+    }
+    // The whole message is on show, inside the window, and the step offered
+    // with it (Tidy, or the decimal entries), below it and as visible.
     bool messageFullyShown() const
     {
         const QRect line = message()->geometry();
         if (!message()->isVisible() || !window_->rect().contains(line)
             || message()->heightForWidth(line.width()) > line.height())
             return false;
-        if (!tidyButton()->isVisible())
+        if (tidyButton()->isVisible() && decimalStepButton()->isVisible())
+            return false;
+        QPushButton *step = tidyButton()->isVisible() ? tidyButton()
+            : decimalStepButton()->isVisible()        ? decimalStepButton()
+                                                      : nullptr;
+        if (!step)
             return true;
-        const QRect button = tidyButton()->geometry();
+        const QRect button = step->geometry();
         return window_->rect().contains(button) && button.top() > line.bottom()
-            && button.width() >= tidyButton()->sizeHint().width()
-            && button.height() >= tidyButton()->sizeHint().height();
+            && button.width() >= step->sizeHint().width()
+            && button.height() >= step->sizeHint().height();
     }
     // The widget with the keyboard focus by the name the window gives it:
     // the line of an editable list is the list's own.
@@ -710,7 +763,9 @@ void MainFormTest::layoutWarnings_data()
                                   "bits 12 to 20 were read from empty words"
                                << "031AFF00006400000003" << false;
     QTest::newRow("learned short burst") << QString() << QString(code).replace(30, 4, "0017")
-                                         << "Bit 1 (word 7) is a short burst of 0017, read as 1"
+                                         << "Bit 1 (0017) is a short burst the window reads as "
+                                            "1; read by its timing it is a 0: Sony 20, 26.73, "
+                                            "function 100"
                                          << "031A4900006500000003" << false;
     QTest::newRow("not SIRC, a count carried over")
         << twelve << kNec << kNotSirc << "011F0000007F00000003" << false;
@@ -812,6 +867,158 @@ void MainFormTest::tidyStepRewritesTheCodeAndConverts()
     QTest::keySequence(text1(), QKeySequence::Undo);
     VERIFY_GOES_IDLE();
     QCOMPARE(text1()->toPlainText(), held);
+}
+
+void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
+{
+    QTest::addColumn<QString>("prontoText");
+    QTest::addColumn<QString>("nx7000"); // the window's own reading
+    QTest::addColumn<QString>("says");
+
+    // Sony 15, 16.1 (frame device 48), function 26: bits 1, 9 and 14 are 0s.
+    QTest::newRow("learned, 0017 and 001A")
+        << WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})
+        << "02120300001B00000003"
+        << "Bits 1, 9 and 14 (0017, 001A) are short bursts the window reads as 1; read by their "
+           "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003.";
+    // The longest such warning: ten bits, no two in a row, each its own
+    // burst word, and the timing's reason why it gives no key.
+    QTest::newRow("longest")
+        << ScatteredShortBursts() << "030A5500005500000003"
+        << "Bits 1, 3, 5, 7, 9, 11, 13, 15, 17 and 19 (0011, 0012, 0013, 0014, "
+           "0015, 0016, 0017, 001A, 001B, 001C) are short bursts the window "
+           "reads as 1; the text read by its timing gives no key: the text "
+           "has 47 words, its header promises 46.";
+    QTest::newRow("38 kHz") << At38kHz() << "031FFF00007F00000003"
+                            << "Bits 1 to 6, 8, 9, 11 to 16, 19 and 20 (0017) are short bursts "
+                               "the window reads as 1; read by their timing they are 0s: Sony 20, "
+                               "4.48, function 64, NX7000 code 03043000004000000003.";
+}
+
+void MainFormTest::shortBurstWarningGivesTheTimingReading()
+{
+    QFETCH(QString, prontoText);
+    QFETCH(QString, nx7000);
+    QFETCH(QString, says);
+
+    convertPronto(prontoText);
+    QCOMPARE(message()->property("kind").toString(), QStringLiteral("warning"));
+    QCOMPARE(message()->text(), "Converted, but check: " + says);
+    // The codes stand as the window reads the words.
+    QCOMPARE(text(57), nx7000);
+    QVERIFY(messageFullyShown());
+}
+
+void MainFormTest::codeLineIsDescribedAndConvertedInOneStep_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QStringList>("entries"); // and the variant
+    QTest::addColumn<bool>("byKeyboard"); // Alt+D rather than a click
+
+    QTest::newRow("NX7000, 12 bits")
+        << "01010000001500000003" << 0 << "an NX7000 code line: Sony 12, device 1, function 21"
+        << QStringList {"1", "0", "21", "Sony 12"} << false;
+    QTest::newRow("AX4000, 15 bits, lower case, blanks around")
+        << " 02040500003a00000083\n"
+        << 1 << "an AX4000 code line: Sony 15, device 4.5, function 58"
+        << QStringList {"4", "5", "58", "Sony 15"} << false;
+    QTest::newRow("AX1400, 20 bits")
+        << "031A4900006400000081" << 2 << "an AX1400 code line: Sony 20, device 26.73, function 100"
+        << QStringList {"26", "73", "100", "Sony 20"} << true;
+}
+
+void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
+{
+    QFETCH(QString, pasted);
+    QFETCH(int, model);
+    QFETCH(QString, says);
+    QFETCH(QStringList, entries);
+    QFETCH(bool, byKeyboard);
+
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    convertPronto(Pronto({20, 1, 2, 3}));
+    convertPronto(pasted);
+    QVERIFY(refused());
+    QCOMPARE(message()->text(),
+             "Not converted. This is not a Pronto code but " + says
+                 + ". Put its numbers into the decimal entries to convert them.");
+    QCOMPARE(codes(), QStringList({"", "", ""}));
+    // The words of the earlier code stay as they were: the text is no Pronto code.
+    QCOMPARE(text(5), QStringLiteral("0015"));
+    QVERIFY(decimalStepButton()->isVisible());
+    QVERIFY(!tidyButton()->isVisible());
+    QVERIFY(messageFullyShown());
+
+    if (byKeyboard) {
+        // A button's Alt key shows it pressed for a moment, then clicks it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier);
+        QTRY_VERIFY(!decimalStepButton()->isVisible());
+    } else {
+        QTest::mouseClick(decimalStepButton(), Qt::LeftButton);
+    }
+    VERIFY_GOES_IDLE();
+    QCOMPARE((QStringList {text(65), text(66), text(67), combo()->currentText()}), entries);
+    QCOMPARE(codes()[model], pasted.trimmed().toUpper());
+    QVERIFY(!message()->isVisible());
+    QVERIFY(!decimalStepButton()->isVisible());
+    QCOMPARE(focusName(), QStringLiteral("Command2"));
+}
+
+void MainFormTest::codeLineNoModelUsesIsRefusedWithItsReason_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("suffix of no model")
+        << "01010000001500000004"
+        << "The code line ends in 00000004, the suffix of no model (00000003 NX7000, 00000083 "
+           "AX4000, 00000081 AX1400).";
+    QTest::newRow("bits code") << "04010000001500000003"
+                               << "The code line's bits code is 04, not 01, 02 or 03 (12, 15 or "
+                                  "20 bits).";
+}
+
+void MainFormTest::codeLineNoModelUsesIsRefusedWithItsReason()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, says);
+
+    convertPronto(kFunction21Device1);
+    convertPronto(pasted);
+    QVERIFY(refused());
+    QCOMPARE(message()->text(), "Not converted. " + says);
+    QCOMPARE(codes(), QStringList({"", "", ""}));
+    QVERIFY(!decimalStepButton()->isVisible());
+    QVERIFY(messageFullyShown());
+}
+
+// A list's key whose word 4 names no count, converted there with the count
+// chosen for the list, converts with it here too.
+void MainFormTest::listKeyKeepsTheCountItWasConvertedWith()
+{
+    const QString noCount = Pronto({15, 58, 164}).replace(15, 4, "0011");
+    lists::KeyEntry entry;
+    entry.listed.kind = formats::ListedKey::Kind::Pronto;
+    entry.listed.text = noCount.toStdString();
+    entry.conversion = conversion::ConvertPronto(noCount.toStdU32String(), U"15");
+    QVERIFY(entry.conversion.converted());
+
+    window_->showListKey(entry);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text(50), QStringLiteral("15"));
+    QCOMPARE(text(57), QStringLiteral("02040500003A00000003"));
+    QVERIFY(!refused());
+
+    // A count of word 4's own stands over the list's.
+    entry.listed.text = Pronto({12, 21, 1}).toStdString();
+    entry.conversion = conversion::ConvertPronto(Pronto({12, 21, 1}).toStdU32String(), U"15");
+    window_->showListKey(entry);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text(50), QStringLiteral("12"));
+    QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
 }
 
 void MainFormTest::missingCountRefusalPointsAtTheCause_data()
@@ -956,6 +1163,16 @@ void MainFormTest::pipelineGivesWhatTheWindowShows()
     QCOMPARE(window_->codeParts(), expected.parts);
     if (!expected.converted())
         QCOMPARE(message()->text(), "Not converted. " + q(expected.refusal));
+    else if (!expected.warnings.empty()
+             && expected.warnings.front().kind
+                 == conversion::LayoutWarning::Kind::ShortBurstReadAsOne)
+        // Short bursts come with the timing reading of the text, which the
+        // lists make on their own.
+        QCOMPARE(message()->text(),
+                 "Converted, but check: "
+                     + QString::fromStdString(
+                         timing::DescribeShortBursts(prontoText.toStdString(), expected.warnings,
+                                                     conversion::ToUtf8(expected.codes[0]))));
     else if (!expected.warnings.empty())
         QCOMPARE(
             message()->text(),
@@ -1073,6 +1290,18 @@ void MainFormTest::renderForLookingOver()
         window_->grab().save(QStringLiteral("%1/not-sirc-%2.png").arg(dir, name));
         convertDecimal("100", "7", "200", "Sony 12");
         window_->grab().save(QStringLiteral("%1/outside-frame-%2.png").arg(dir, name));
+        convertPronto(At38kHz());
+        window_->grab().save(QStringLiteral("%1/short-bursts-38kHz-%2.png").arg(dir, name));
+        convertPronto(WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}}));
+        window_->grab().save(QStringLiteral("%1/short-bursts-learned-%2.png").arg(dir, name));
+        convertPronto(ScatteredShortBursts());
+        window_->grab().save(QStringLiteral("%1/short-bursts-longest-%2.png").arg(dir, name));
+        convertPronto(QStringLiteral("02040500003A00000083"));
+        window_->grab().save(QStringLiteral("%1/code-line-%2.png").arg(dir, name));
+        click("DecimalStepButton");
+        window_->grab().save(QStringLiteral("%1/code-line-converted-%2.png").arg(dir, name));
+        convertPronto(QStringLiteral("01010000001500000004"));
+        window_->grab().save(QStringLiteral("%1/code-line-refused-%2.png").arg(dir, name));
     }
     QApplication::setPalette(light);
 }

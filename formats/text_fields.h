@@ -1,0 +1,50 @@
+// The small pieces of text handling the readers share: blanks, the byte
+// order mark, line ends left in a line, whole numbers and keywords.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace formats {
+
+// A space or a tab: the blanks between the fields of a line.
+[[nodiscard]] constexpr bool IsSpaceOrTab(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// text without spaces and tabs at its ends.
+[[nodiscard]] std::string_view TrimSpacesAndTabs(std::string_view text);
+
+// The line without the UTF-8 byte order mark that an editor may put before
+// the first line of a file; a later line keeps it, as it is then text.
+[[nodiscard]] std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number);
+
+// The line without any CR in it (a file saved on Windows, or one whose line
+// ends were mixed up); the copy, when one is needed, is kept in buffer.
+[[nodiscard]] std::string_view WithoutCr(std::string_view line, std::string &buffer);
+
+// A decimal number of digits only, no sign and no blanks, that fits 32
+// bits; nothing for any other text.
+[[nodiscard]] std::optional<std::uint32_t> WholeNumber(std::string_view text);
+
+// The length of the UTF-8 sequence that byte starts, 1 to 4, or 0 for a
+// byte that starts none; whether the bytes after it continue it is the
+// decoder's to judge.
+[[nodiscard]] constexpr std::size_t Utf8SequenceLength(unsigned char byte)
+{
+    return byte < 0x80                 ? 1
+        : byte >= 0xC2 && byte <= 0xDF ? 2
+        : byte >= 0xE0 && byte <= 0xEF ? 3
+        : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                       : 0;
+}
+
+// ASCII letters of either case taken as the same; every other byte only
+// as itself.
+[[nodiscard]] bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace formats

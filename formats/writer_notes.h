@@ -1,0 +1,25 @@
+// What the writers say of a key they cannot write, in one wording for every
+// format.
+#pragma once
+
+#include "listed_key.h"
+#include "quote.h"
+
+#include <string>
+
+namespace formats {
+
+// "The key “Mute” is left out: its fields do not fit a SIRC frame of 12
+// bits." A writer never writes a key it cannot write exactly: this is what
+// it says in changes in its place.
+[[nodiscard]] inline std::string LeftOut(const NamedKey &key)
+{
+    const int bits = key.key.bits;
+    if (bits != 12 && bits != 15 && bits != 20)
+        return "The key " + Quoted(key.name) + " is left out: a SIRC frame has 12, 15 or 20 bits, "
+            + "not " + std::to_string(bits) + ".";
+    return "The key " + Quoted(key.name) + " is left out: its fields do not fit a SIRC frame of "
+        + std::to_string(bits) + " bits.";
+}
+
+} // namespace formats

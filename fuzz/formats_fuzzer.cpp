@@ -1,0 +1,796 @@
+// Arbitrary bytes through every file format's reader and its bid, checking
+// what their keys must always be rather than only that nothing crashes.
+//
+// The first byte picks what the input feeds:
+// - the bytes as a file, to every reader: each key it gives must be written
+//   in the bytes, in its format's own syntax, as this fuzzer reads that
+//   syntax on its own (no key from bytes in which none is written);
+// - a key and a name, which the fuzzer writes itself in one format's own
+//   layout, in one of the shapes the format allows: it must read back as
+//   that key;
+// - a key and a name through the project's own writers: what each writes
+//   must read back as the same key;
+// - a piece of the bytes repeated into a line of megabytes, where a
+//   format's timings or codes stand: the reader must hold no more of it
+//   than the format allows a key, however long the line.
+
+#include "code_lines.h"
+#include "flipper.h"
+#include "fuzz_input.h"
+#include "lirc.h"
+#include "listed_key.h"
+#include "sendir.h"
+#include "utf8.h"
+
+#include <sanitizer/allocator_interface.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using formats::ListedKey;
+using formats::NamedKey;
+using fuzz::ByteSource;
+using fuzz::Hex;
+
+namespace {
+
+void Check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "property broken: %s\n", what);
+        std::abort();
+    }
+}
+
+// ---- Reading a text with a reader ----
+
+class Collect final : public formats::KeySink
+{
+public:
+    void Key(const ListedKey &key) override
+    {
+        // What the reader holds, seen through the record it passes on.
+        largestSignal
+            = std::max(largestSignal, key.signal.once.capacity() + key.signal.repeat.capacity());
+        keys.push_back(key);
+    }
+    std::vector<ListedKey> keys;
+    std::size_t largestSignal = 0;
+};
+
+// The text cut at each LF, a CR before it left in: a reader takes lines
+// from callers that do and that do not remove it.
+std::vector<std::string_view> LinesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+Collect ReadAll(formats::FormatReader &reader, const std::vector<std::string_view> &lines)
+{
+    Collect sink;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        reader.Line(lines[i], i + 1, sink);
+    reader.Finish(sink);
+    return sink;
+}
+
+// ---- The syntax of each format, read here on its own ----
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string LowerText(std::string_view text)
+{
+    std::string lower;
+    for (char c : text)
+        lower += Lower(c);
+    return lower;
+}
+
+bool IsWhite(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::vector<std::string_view> Words(std::string_view line)
+{
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && IsWhite(line[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < line.size() && !IsWhite(line[i]))
+            ++i;
+        if (i > start)
+            words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+std::string WithoutCrs(std::string_view line)
+{
+    std::string text;
+    for (char c : line)
+        if (c != '\r')
+            text += c;
+    return text;
+}
+
+std::string_view WithoutBomAt(std::string_view line, std::size_t index)
+{
+    if (index == 0 && line.starts_with("\xEF\xBB\xBF"))
+        line.remove_prefix(3);
+    return line;
+}
+
+bool Fits(const conversion::SircKey &key)
+{
+    const unsigned secondMax = key.bits == 12 ? 0 : key.bits == 15 ? 7 : key.bits == 20 ? 255 : 0;
+    return (key.bits == 12 || key.bits == 15 || key.bits == 20) && key.device <= 31
+        && key.second <= secondMax && key.function <= 127;
+}
+
+// The number a Flipper key's address holds for its key.
+unsigned FlipperAddress(const conversion::SircKey &key)
+{
+    return key.bits == 12 ? key.device : key.device | key.second << 5;
+}
+
+// "5A 1C 00 00" read here: four words of two hex digits, low byte first.
+std::optional<unsigned> FourHexBytes(std::string_view text)
+{
+    const std::vector<std::string_view> words = Words(text);
+    if (words.size() != 4)
+        return std::nullopt;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (words[i].size() != 2)
+            return std::nullopt;
+        unsigned byte = 0;
+        for (char c : words[i]) {
+            const char l = Lower(c);
+            if (l >= '0' && l <= '9')
+                byte = byte * 16 + unsigned(l - '0');
+            else if (l >= 'a' && l <= 'f')
+                byte = byte * 16 + unsigned(l - 'a' + 10);
+            else
+                return std::nullopt;
+        }
+        value |= byte << (8 * i);
+    }
+    return value;
+}
+
+// A Flipper key from bytes: its block's lines, CRs ignored, hold a protocol
+// line naming its Sony protocol, and address and command lines of four hex
+// bytes with its numbers; or, for durations, a data line of as many words.
+bool WrittenAsFlipper(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    bool protocol = false, address = false, command = false, data = false;
+    const std::string_view name = key.key.bits == 12 ? "SIRC"
+        : key.key.bits == 15                         ? "SIRC15"
+                                                     : "SIRC20";
+    for (std::size_t i = key.line - 1; i < lines.size(); ++i) {
+        const std::string line = WithoutCrs(WithoutBomAt(lines[i], i));
+        const std::size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::string_view field = std::string_view(line).substr(0, colon);
+        const std::string_view value = std::string_view(line).substr(colon + 1);
+        const std::vector<std::string_view> words = Words(value);
+        protocol = protocol || (field == "protocol" && words.size() == 1 && words[0] == name);
+        address = address || (field == "address" && FourHexBytes(value) == FlipperAddress(key.key));
+        command = command || (field == "command" && FourHexBytes(value) == key.key.function);
+        data = data || (field == "data" && words.size() == key.signal.once.size());
+    }
+    return key.kind == ListedKey::Kind::Numbers ? protocol && address && command : data;
+}
+
+// A sendir key: its line holds its carrier in decimal, and at least half as
+// many counts or letters as the key has durations.
+bool WrittenAsSendir(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = WithoutCrs(lines[key.line - 1]);
+    const std::string hz = std::to_string(unsigned(key.signal.carrierHz));
+    std::size_t pieces = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const bool digit = line[i] >= '0' && line[i] <= '9';
+        if ((line[i] >= 'A' && line[i] <= 'O')
+            || (digit && (i == 0 || !(line[i - 1] >= '0' && line[i - 1] <= '9'))))
+            ++pieces;
+    }
+    return line.find(hz) != std::string::npos
+        && key.signal.once.size() + key.signal.repeat.size() <= 2 * pieces;
+}
+
+// A LIRC key: a "begin remote" line and a "begin codes" (or "begin
+// raw_codes") line before it, keywords in any case; a code line of a name
+// and at least one value.
+bool WrittenAsLirc(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    bool remote = false, codes = false;
+    const std::string_view section = key.kind == ListedKey::Kind::Numbers ? "codes" : "raw_codes";
+    for (std::size_t i = 0; i + 1 < key.line && i < lines.size(); ++i) {
+        const std::vector<std::string_view> words = Words(WithoutBomAt(lines[i], i));
+        if (words.size() < 2 || LowerText(words[0]) != "begin")
+            continue;
+        remote = remote || LowerText(words[1]) == "remote";
+        codes = codes || (remote && LowerText(words[1]) == section);
+    }
+    if (key.kind == ListedKey::Kind::Numbers)
+        return remote && codes && Words(lines[key.line - 1]).size() >= 2;
+    return remote && codes;
+}
+
+// A code line: its line holds the twenty digits of its key and model.
+bool WrittenAsCodeLine(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const conversion::SircKey &k = key.key;
+    std::string suffix;
+    for (const auto &model : formats::code_lines::kModels)
+        if (model.name == key.origin)
+            suffix = model.suffix;
+    if (suffix.empty())
+        return false;
+    const std::string code = Hex(k.bits == 12       ? 1
+                                     : k.bits == 15 ? 2
+                                                    : 3,
+                                 2)
+        + Hex(k.device, 2) + Hex(k.second, 2) + "0000" + Hex(k.function, 2) + suffix;
+    return LowerText(lines[key.line - 1]).find(LowerText(code)) != std::string::npos;
+}
+
+struct Format
+{
+    const char *name;
+    std::function<std::unique_ptr<formats::FormatReader>()> make;
+    std::function<int(std::span<const std::string_view>)> bid;
+    std::function<bool(const std::vector<std::string_view> &, const ListedKey &)> written;
+    std::size_t maxSignal; // the most durations a key holds
+};
+
+const std::array<Format, 4> &Formats()
+{
+    static const std::array<Format, 4> formats {{
+        {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
+         formats::flipper::kMaxTimings},
+        {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
+        {"lirc", formats::lirc::MakeReader, formats::lirc::Bid, WrittenAsLirc, 4096},
+        {"code lines", formats::code_lines::MakeReader, formats::code_lines::Bid, WrittenAsCodeLine,
+         0},
+    }};
+    return formats;
+}
+
+// Every reader over the bytes: each key is a key its format holds, written
+// in the bytes, or a refusal with a reason; and every bid is 0 to 100.
+void CheckReaders(std::string_view bytes)
+{
+    const std::vector<std::string_view> lines = LinesOf(bytes);
+    for (const Format &format : Formats()) {
+        const int bid = format.bid(std::span(lines).first(std::min<std::size_t>(lines.size(), 16)));
+        Check(bid >= 0 && bid <= 100, "a bid outside 0 to 100");
+
+        const auto reader = format.make();
+        const Collect read = ReadAll(*reader, lines);
+        for (const ListedKey &key : read.keys) {
+            if (key.kind != ListedKey::Kind::Refused && !format.written(lines, key)) {
+                std::fprintf(stderr, "%s, line %zu: ", format.name, key.line);
+                Check(false, "a key from bytes in which none is written");
+            }
+            Check(key.line >= 1 && key.line <= std::max<std::size_t>(lines.size(), 1),
+                  "a key at a line the file does not have");
+            conversion::Text text;
+            Check(!conversion::DecodeUtf8(key.text, text), "a reason that is not UTF-8");
+            switch (key.kind) {
+            case ListedKey::Kind::Numbers:
+                Check(Fits(key.key), "a key whose numbers fit no SIRC frame");
+                break;
+            case ListedKey::Kind::Durations:
+                Check(!key.signal.once.empty() || !key.signal.repeat.empty(),
+                      "a key of no durations");
+                Check(key.signal.once.size() + key.signal.repeat.size() <= format.maxSignal,
+                      "a key of more durations than its format holds");
+                break;
+            case ListedKey::Kind::Pronto:
+                Check(false, "a Pronto text from a format that holds none");
+                break;
+            case ListedKey::Kind::Refused:
+                Check(!key.text.empty(), "a refusal without a reason");
+                break;
+            }
+        }
+        Check(read.largestSignal <= 2 * std::max<std::size_t>(format.maxSignal, 1),
+              "a reader holds more durations than its format allows");
+    }
+}
+
+// ---- Keys the fuzzer writes itself ----
+
+conversion::SircKey KeyFrom(ByteSource &in)
+{
+    static constexpr std::array<int, 3> kBits {12, 15, 20};
+    const int bits = kBits[in.Next() % 3];
+    const unsigned device = in.Next() & (bits == 15 ? 0xFF : 0x1F);
+    const unsigned subdevice = bits == 20 ? in.Next() : 0;
+    const unsigned function = in.Next() & 0x7F;
+    if (bits == 15)
+        return {15, device & 31, device >> 5, function};
+    return {bits, device, subdevice, function};
+}
+
+// The frame's bits in the order sent: function, device, subdevice, each
+// least significant bit first.
+std::vector<int> FrameBits(const conversion::SircKey &key)
+{
+    std::vector<int> bits;
+    const auto field = [&bits](unsigned value, int width) {
+        for (int bit = 0; bit < width; ++bit)
+            bits.push_back((value >> bit) & 1);
+    };
+    field(key.function, 7);
+    field(key.bits == 15 ? key.device | key.second << 5 : key.device, key.bits == 15 ? 8 : 5);
+    if (key.bits == 20)
+        field(key.second, 8);
+    return bits;
+}
+
+// The frame in units of 600 µs: 4 on, 1 off, a 1 as 2 on, a 0 as 1 on, each
+// followed by 1 off; the last off left to the caller (0 here).
+std::vector<unsigned> FrameUnits(const conversion::SircKey &key)
+{
+    std::vector<unsigned> units {4, 1};
+    for (int bit : FrameBits(key)) {
+        units.push_back(bit ? 2 : 1);
+        units.push_back(1);
+    }
+    units.back() = 0;
+    return units;
+}
+
+// A name every format holds as it is: printable ASCII, no blanks at its
+// ends, not starting with '#', neither "begin" nor "end" nor blank.
+std::string PlainName(ByteSource &in)
+{
+    static constexpr std::string_view kLetters = "abcXYZ019_-+.()";
+    std::string name;
+    for (std::size_t length = 1 + in.Next() % 8; length > 0; --length)
+        name += kLetters[in.Next() % kLetters.size()];
+    return name;
+}
+
+ListedKey OnlyKey(const Collect &read, const char *what)
+{
+    if (read.keys.size() != 1) {
+        std::fprintf(stderr, "%s: %zu keys\n", what, read.keys.size());
+        for (const ListedKey &key : read.keys)
+            std::fprintf(stderr, "  line %zu: %s\n", key.line, key.text.c_str());
+        Check(false, "a file of one key does not read as one key");
+    }
+    return read.keys[0];
+}
+
+void CheckNumbers(const ListedKey &read, const conversion::SircKey &key, const char *what)
+{
+    if (read.kind != ListedKey::Kind::Numbers || read.key != key) {
+        std::fprintf(stderr, "%s: kind %d, %d bits %u.%u %u (%s), written %d bits %u.%u %u\n", what,
+                     int(read.kind), read.key.bits, read.key.device, read.key.second,
+                     read.key.function, read.text.c_str(), key.bits, key.device, key.second,
+                     key.function);
+        Check(false, "a key written does not read back as itself");
+    }
+}
+
+void CheckDurations(const std::vector<double> &read, const std::vector<double> &written,
+                    const char *what)
+{
+    bool same = read.size() == written.size();
+    for (std::size_t i = 0; same && i < read.size(); ++i)
+        same = read[i] > written[i] - 0.001 && read[i] < written[i] + 0.001;
+    if (!same) {
+        std::fprintf(stderr, "%s: %zu durations read, %zu written\n", what, read.size(),
+                     written.size());
+        Check(false, "durations written do not read back as themselves");
+    }
+}
+
+Collect ReadText(formats::FormatReader &reader, std::string_view text)
+{
+    return ReadAll(reader, LinesOf(text));
+}
+
+// A Flipper signals file of one key, parsed or raw, as the Flipper's file
+// format describes it: header, comment line, then "key: value" lines in any
+// order after the name, hex in either case, line ends LF or CR LF.
+void FlipperRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const std::string end = how & 1 ? "\r\n" : "\n";
+    const bool lower = how & 2;
+    std::string file = (how & 4 ? "\xEF\xBB\xBF" : "") + std::string("Filetype: IR signals file")
+        + end + "Version: 1" + end + "#" + end + "name: " + name + end;
+    if (how & 8) { // raw: the frame in µs, at a carrier of the file's
+        const unsigned hz = 30000 + in.Next16() % 30000;
+        std::vector<double> durations;
+        std::string data;
+        unsigned used = 0;
+        for (unsigned units : FrameUnits(key)) {
+            const unsigned us = units == 0 ? 45000 - used : 600 * units + in.Next() % 40;
+            used += us;
+            durations.push_back(us);
+            data += (data.empty() ? "" : " ") + std::to_string(us);
+        }
+        file += "type: raw" + end + "frequency: " + std::to_string(hz) + end
+            + "duty_cycle: 0.330000" + end + "data: " + data + end;
+        const auto reader = formats::flipper::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, file), "a Flipper raw key");
+        Check(read.kind == ListedKey::Kind::Durations && read.signal.carrierHz == hz,
+              "a Flipper raw key does not read as its durations");
+        CheckDurations(read.signal.once, durations, "a Flipper raw key");
+        Check(read.name == name && read.line == 4, "a Flipper raw key's name or line");
+        return;
+    }
+    const std::string_view protocol = key.bits == 12 ? "SIRC"
+        : key.bits == 15                             ? "SIRC15"
+                                                     : "SIRC20";
+    const auto bytes = [lower](unsigned value) {
+        return Hex(value & 0xFF, 2, lower) + " " + Hex((value >> 8) & 0xFF, 2, lower) + " "
+            + Hex((value >> 16) & 0xFF, 2, lower) + " " + Hex(value >> 24, 2, lower);
+    };
+    const std::string lines[]
+        = {"type: parsed", "protocol: " + std::string(protocol),
+           "address: " + bytes(FlipperAddress(key)), "command: " + bytes(key.function)};
+    // The fields in any order, as a file edited by hand may have them.
+    const unsigned order = in.Next();
+    for (unsigned i = 0; i < 4; ++i)
+        file += lines[(i + order) % 4] + end;
+    const auto reader = formats::flipper::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "a Flipper parsed key");
+    CheckNumbers(read, key, "a Flipper parsed key");
+    Check(read.name == name && read.line == 4, "a Flipper parsed key's name or line");
+}
+
+// A LIRC remote of one code, in one of the ways Sony remotes are written:
+// the frame's bits, sent first the highest, split between pre_data, the
+// code and post_data; its last bit the ptrail pulse or not; each field
+// reversed with REVERSE; the bits inverted where one and zero are swapped;
+// numbers in hex, decimal or octal, keywords in any case.
+void LircRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const std::uint8_t cases = in.Next();
+    const bool trail = how & 1, reverse = how & 2, inverted = how & 4;
+    std::vector<int> sent = FrameBits(key);
+    const int trailBit = sent.back();
+    if (trail)
+        sent.pop_back();
+    const std::size_t dataBits = sent.size();
+    const std::size_t pre = in.Next() % (dataBits - 1);
+    const std::size_t post = in.Next() % (dataBits - pre - 1);
+    const std::size_t bits = dataBits - pre - post;
+
+    std::size_t at = 0;
+    const auto field = [&](std::size_t width) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) {
+            const int bit = sent[at + i] ^ (inverted ? 1 : 0);
+            value = reverse ? value | std::uint32_t(bit) << i : value << 1 | std::uint32_t(bit);
+        }
+        at += width;
+        return value;
+    };
+    const std::uint32_t preData = field(pre), code = field(bits), postData = field(post);
+    const auto number = [&in](std::uint32_t value) {
+        switch (in.Next() % 3) {
+        case 0: {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%X", unsigned(value));
+            return std::string(text);
+        }
+        case 1:
+            return std::to_string(value);
+        default: {
+            char text[16];
+            std::snprintf(text, sizeof text, "0%o", unsigned(value));
+            return std::string(text);
+        }
+        }
+    };
+    unsigned bit = 0;
+    const auto keyword = [&](std::string_view word) {
+        std::string written(word);
+        for (char &c : written)
+            if (c >= 'a' && c <= 'z' && (cases >> (bit++ % 8) & 1))
+                c = char(c - 'a' + 'A');
+        return written;
+    };
+    const std::string end = how & 8 ? "\r\n" : "\n";
+    std::string file = "# a remote written by hand" + end + keyword("begin") + " "
+        + keyword("remote") + end + "  name  Sony" + end + "  bits " + number(std::uint32_t(bits))
+        + end + "  flags SPACE_ENC" + (reverse ? "|REVERSE" : "") + end;
+    if (pre)
+        file += "  " + keyword("pre_data_bits") + " " + std::to_string(pre) + end + "  "
+            + keyword("pre_data") + " " + number(preData) + end;
+    if (post)
+        file += "  " + keyword("post_data_bits") + " " + std::to_string(post) + end + "  "
+            + keyword("post_data") + " " + number(postData) + end;
+    if (trail)
+        file += "  ptrail " + std::string(trailBit ? "1200" : "600") + end;
+    file += "  " + keyword("header") + " 2400 600" + end + "  " + keyword("one") + " "
+        + (inverted ? "600" : "1200") + " 600" + end + "  " + keyword("zero") + " "
+        + (inverted ? "1200" : "600") + " 600" + end + "  gap 45000" + end + "  " + keyword("begin")
+        + " " + keyword("codes") + end + "    " + name + "  " + number(code) + "   # the key" + end
+        + "  " + keyword("end") + " " + keyword("codes") + end + keyword("end") + " "
+        + keyword("remote") + end;
+
+    const auto reader = formats::lirc::MakeReader();
+    const Collect read = ReadText(*reader, file);
+    const ListedKey only = OnlyKey(read, "a LIRC code");
+    CheckNumbers(only, key, "a LIRC code");
+    Check(only.name == name && only.origin == "Sony", "a LIRC code's name or remote");
+}
+
+// A sendir line of one key: with or without the prefix, at a carrier of its
+// own, counts rounded from the µs, the frame sent once before its repeat or
+// only as the repeat, and compressed with letters or not.
+void SendirRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const unsigned hz = 36000 + in.Next16() % 6000;
+    std::vector<unsigned> frame;
+    unsigned used = 0;
+    for (unsigned units : FrameUnits(key)) {
+        const unsigned us = units == 0 ? 45000 - used : 600 * units;
+        used += us;
+        frame.push_back(unsigned((std::uint64_t(us) * hz + 500000) / 1000000));
+    }
+    const bool once = how & 1, compressed = how & 2;
+    std::vector<unsigned> counts = frame;
+    if (once)
+        counts.insert(counts.end(), frame.begin(), frame.end());
+
+    std::string text;
+    std::vector<std::pair<unsigned, unsigned>> pairs;
+    for (std::size_t i = 0; i < counts.size(); i += 2) {
+        const std::pair pair {counts[i], counts[i + 1]};
+        const auto found = std::find(pairs.begin(), pairs.end(), pair);
+        if (compressed && found != pairs.end()) {
+            if (!text.empty() && (how & 4))
+                text += ',';
+            text += char('A' + (found - pairs.begin()));
+            continue;
+        }
+        if (found == pairs.end() && pairs.size() < 15)
+            pairs.push_back(pair);
+        if (!text.empty() && (text.back() < 'A' || (how & 4)))
+            text += ',';
+        text += std::to_string(pair.first) + "," + std::to_string(pair.second);
+    }
+    const std::string prefix = how & 8 ? "sendir,1:" + std::to_string(1 + how % 3) + ",7," : "";
+    const std::string line = (how & 16 ? name + "\t" : "") + prefix + std::to_string(hz) + ","
+        + std::to_string(1 + in.Next() % 50) + "," + std::to_string(once ? frame.size() + 1 : 1)
+        + "," + text + (how & 32 ? "\r" : "");
+
+    const auto reader = formats::sendir::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, line), "a sendir line");
+    Check(read.kind == ListedKey::Kind::Durations && read.signal.carrierHz == hz,
+          "a sendir line does not read as its durations");
+    std::vector<double> durations;
+    for (unsigned count : frame)
+        durations.push_back(count * 1e6 / hz);
+    CheckDurations(read.signal.repeat, durations, "a sendir line's repeat");
+    CheckDurations(read.signal.once, once ? durations : std::vector<double> {},
+                   "a sendir line's once part");
+    Check(read.name == (how & 16 ? name : ""), "a sendir line's name");
+}
+
+// A code line in a remote's file: any model, digits of either case, with or
+// without a name and a tab, blanks around it.
+void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const auto &model = formats::code_lines::kModels[how % 3];
+    const bool lower = how & 4;
+    const std::string code = Hex(key.bits == 12       ? 1
+                                     : key.bits == 15 ? 2
+                                                      : 3,
+                                 2, lower)
+        + Hex(key.device, 2, lower) + Hex(key.second, 2, lower) + "0000"
+        + Hex(key.function, 2, lower) + LowerText(model.suffix);
+    const std::string line = (how & 8 ? " " + name + " \t " : "") + code + (how & 16 ? " \r" : "");
+    const auto reader = formats::code_lines::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, "# codes\n\n" + line), "a code line");
+    CheckNumbers(read, key, "a code line");
+    Check(read.origin == model.name && read.line == 3, "a code line's model or line");
+    Check(read.name == (how & 8 ? name : ""), "a code line's name");
+}
+
+void CheckOwnLayouts(ByteSource in)
+{
+    const std::uint8_t which = in.Next();
+    const conversion::SircKey key = KeyFrom(in);
+    const std::string name = PlainName(in);
+    switch (which % 4) {
+    case 0:
+        return FlipperRoundTrip(in, key, name);
+    case 1:
+        return LircRoundTrip(in, key, name);
+    case 2:
+        return SendirRoundTrip(in, key, name);
+    default:
+        return CodeLineRoundTrip(in, key, name);
+    }
+}
+
+// What each of the project's writers writes of a key reads back, by that
+// format's reader, as the key; a name any format holds as it is comes back
+// unchanged.
+void CheckWriters(ByteSource in)
+{
+    const conversion::SircKey key = KeyFrom(in);
+    const std::string name = PlainName(in);
+    const std::vector<NamedKey> keys {{name, key}};
+
+    {
+        const auto written = formats::flipper::Write(keys);
+        const auto reader = formats::flipper::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the Flipper writer");
+        CheckNumbers(read, key, "the Flipper writer");
+        Check(read.name == name && written.changes.empty(), "the Flipper writer's name");
+    }
+    {
+        const auto written = formats::lirc::Write(keys);
+        const auto reader = formats::lirc::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the LIRC writer");
+        CheckNumbers(read, key, "the LIRC writer");
+        Check(read.name == name && written.changes.empty(), "the LIRC writer's name");
+    }
+    {
+        const auto written = formats::sendir::Write(keys);
+        const auto reader = formats::sendir::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the sendir writer");
+        // The frame in counts of 25 µs at 40 kHz, the last off filling 45 ms.
+        std::vector<double> frame;
+        double used = 0;
+        for (unsigned units : FrameUnits(key)) {
+            const double us = units == 0 ? 45000 - used : 600.0 * units;
+            used += us;
+            frame.push_back(us);
+        }
+        Check(read.kind == ListedKey::Kind::Durations && read.signal.carrierHz == 40000,
+              "the sendir writer's key does not read as its durations");
+        CheckDurations(read.signal.repeat, frame, "the sendir writer");
+        Check(read.name == name && written.changes.empty(), "the sendir writer's name");
+    }
+    for (const auto layout :
+         {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
+        const std::size_t model = in.Next() % 3;
+        const auto written = formats::code_lines::Write(keys, {layout, model});
+        const auto reader = formats::code_lines::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the code line writer");
+        CheckNumbers(read, key, "the code line writer");
+        Check(read.origin == formats::code_lines::kModels[model].name,
+              "the code line writer's model");
+        Check(read.name == (layout == formats::code_lines::Layout::Codes ? "" : name),
+              "the code line writer's name");
+    }
+}
+
+// ---- A line of any length ----
+
+// A file whose one line, where a format holds a key's timings or codes,
+// repeats a piece of the input to some megabytes: the reader may hold no
+// more of it than the bound its format sets a key (the line itself, which
+// the caller holds, aside). Names are held as they are, within the length
+// the caller allows a line.
+void CheckLongLine(ByteSource in)
+{
+    const std::uint8_t which = in.Next();
+    std::string piece(in.Rest().substr(0, 16));
+    if (piece.empty())
+        piece = " 600";
+    // Within the one line, and where the timings or codes stand: a tab would
+    // make the run a code line's name, which a reader holds as it is.
+    for (char &c : piece)
+        if (c == '\n' || c == '\t')
+            c = ' ';
+    static constexpr std::array<std::string_view, 5> kStarts {
+        "name: Long\ntype: raw\nfrequency: 38000\ndata: 600",
+        "Long\t40000,1,1,96",
+        "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
+        " begin raw_codes\n name LONG\n 600",
+        "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
+        " begin codes\n KEY_LONG 0xA90",
+        "Long\t0101000000150000000",
+    };
+    const std::size_t start = which % kStarts.size();
+    const std::size_t formatIndex = start < 2 ? start : start < 4 ? 2 : 3;
+    const Format &format = Formats()[formatIndex];
+
+    std::string file(kStarts[start]);
+    constexpr std::size_t length = 512 * 1024; // well past the bound below
+    file.reserve(file.size() + length + piece.size() + 1);
+    while (file.size() < length)
+        file += piece;
+    const std::vector<std::string_view> lines = LinesOf(file);
+
+    // Keys counted, not kept: what the caller keeps is not the reader's.
+    class Count final : public formats::KeySink
+    {
+    public:
+        void Key(const ListedKey &) override { ++keys; }
+        std::size_t keys = 0;
+    } sink;
+    const auto reader = format.make();
+    const std::size_t before = __sanitizer_get_current_allocated_bytes();
+    std::size_t most = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        reader->Line(lines[i], i + 1, sink);
+        const std::size_t now = __sanitizer_get_current_allocated_bytes();
+        most = std::max(most, now > before ? now - before : 0);
+    }
+    reader->Finish(sink);
+    // A key's durations, as doubles, and what the reader keeps while it
+    // reads them; nothing of the order of the line's megabytes.
+    constexpr std::size_t kBound = 192 * 1024;
+    if (most > kBound) {
+        std::fprintf(stderr, "%s: %zu bytes held for a line of %zu\n", format.name, most,
+                     file.size());
+        Check(false, "a reader holds more the longer the line");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    ByteSource in(data + 1, size - 1);
+    // The long line takes some milliseconds: one input in sixteen.
+    switch (data[0] % 16) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+        CheckReaders(in.Rest());
+        break;
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+        CheckOwnLayouts(in);
+        break;
+    case 12:
+    case 13:
+    case 14:
+        CheckWriters(in);
+        break;
+    default:
+        CheckLongLine(in);
+        break;
+    }
+    return 0;
+}

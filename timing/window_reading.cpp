@@ -1,0 +1,69 @@
+#include "window_reading.h"
+
+// Both the core and the timing decoder word their sentences in a messages.h.
+#include "../conversion/messages.h"
+#include "messages.h"
+#include "pc_code.h"
+#include "pronto_signal.h"
+#include "utf8.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace timing {
+
+namespace {
+
+// The frame's bits, bit 1 (the function's lowest) first.
+std::uint32_t FrameBits(const conversion::SircKey &key)
+{
+    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
+    if (key.bits == 20)
+        value |= std::uint32_t(key.second) << 12;
+    return value;
+}
+
+bool SameCode(std::string_view a, std::string_view b)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [&upper](char x, char y) { return upper(x) == upper(y); });
+}
+
+} // namespace
+
+std::string DescribeShortBursts(std::string_view prontoText,
+                                std::span<const conversion::LayoutWarning> bursts,
+                                std::string_view windowNx7000Code)
+{
+    using conversion::LayoutWarning;
+    const std::string windowReading = conversion::ToUtf8(conversion::ShortBurstsReadAsOne(bursts));
+    std::size_t count = 0;
+    bool allZeros = true;
+    const ProntoDecoding timing = DecodePronto(prontoText);
+    for (const LayoutWarning &burst : bursts) {
+        if (burst.kind != LayoutWarning::Kind::ShortBurstReadAsOne)
+            continue;
+        ++count;
+        if (timing.decoded.key)
+            allZeros = allZeros && burst.bit <= std::size_t(timing.decoded.key->bits)
+                && (FrameBits(*timing.decoded.key) >> (burst.bit - 1) & 1) == 0;
+    }
+
+    if (!timing.decoded.key)
+        return messages::WindowAndTimingReadings(windowReading,
+                                                 messages::NoKeyByTiming(timing.decoded.reason));
+    const conversion::SircKey &key = *timing.decoded.key;
+    const std::string code
+        = conversion::CodeLine(key, conversion::ToUtf8(conversion::kRemoteModels[0].suffix));
+    if (SameCode(code, windowNx7000Code))
+        return messages::WindowAndTimingReadings(windowReading,
+                                                 messages::BurstsAreOnesByTiming(count, key));
+    if (allZeros)
+        return messages::WindowAndTimingReadings(
+            windowReading, messages::BurstsAreZerosByTiming(count, key, code));
+    return messages::WindowAndTimingReadings(windowReading, messages::OtherKeyByTiming(key, code));
+}
+
+} // namespace timing

@@ -1,0 +1,111 @@
+#include "window_reading.h"
+
+#include "pipeline.h"
+#include "utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+namespace timing {
+namespace {
+
+// A learned code written word by word: the carrier word, the lead-in pair,
+// the ON word of a 0 and of a 1, one OFF word between bits, and ON words of
+// chosen bits (counted from 1) replaced, as a learning remote measures them.
+struct Learned
+{
+    int bits;
+    std::uint32_t frame; // bit 1 lowest
+    unsigned carrier = 0x67, leadOn = 0x60, leadOff = 0x18, zero = 0x18, one = 0x30, off = 0x18;
+    std::map<int, unsigned> onWords {};
+};
+
+std::string Pronto(const Learned &code)
+{
+    char word[8];
+    const auto add = [&word](std::string &text, unsigned value) {
+        std::snprintf(word, sizeof word, " %04X", value);
+        text += word;
+    };
+    std::string text = "0000";
+    add(text, code.carrier);
+    add(text, 0);
+    add(text, unsigned(code.bits + 1));
+    add(text, code.leadOn);
+    add(text, code.leadOff);
+    for (int bit = 1; bit <= code.bits; ++bit) {
+        const auto replaced = code.onWords.find(bit);
+        add(text,
+            replaced != code.onWords.end() ? replaced->second
+                                           : (code.frame >> (bit - 1) & 1 ? code.one : code.zero));
+        add(text, bit == code.bits ? 0x400 : code.off);
+    }
+    return text;
+}
+
+// The frame of a key: function, then device, then (20 bits) the extension.
+constexpr std::uint32_t Frame(unsigned function, unsigned device, unsigned extended = 0)
+{
+    return function | device << 7 | extended << 12;
+}
+
+// What the main window shows for the text: its short burst warnings and
+// its NX7000 code, as its Pronto action gives them.
+std::string WindowWarning(const std::string &text)
+{
+    conversion::Text decoded;
+    EXPECT_FALSE(conversion::DecodeUtf8(text, decoded));
+    const conversion::Conversion window = conversion::ConvertPronto(decoded);
+    EXPECT_TRUE(window.converted());
+    return DescribeShortBursts(text, window.warnings, conversion::ToUtf8(window.codes[0]));
+}
+
+TEST(DescribeShortBursts, NamesEveryBitAndWhatTheTimingGives)
+{
+    // Sony 15, 16.1 (frame device 48), function 26; Sony 20, 4.48, function 64.
+    Learned learned15 {15, Frame(26, 48)};
+    learned15.onWords = {{1, 0x17}, {9, 0x1A}};
+    const Learned at38kHz {20, Frame(64, 4, 48), 0x6D, 0x5B, 0x17, 0x17, 0x2E, 0x17};
+    Learned oneBit {12, Frame(21, 1)};
+    oneBit.onWords = {{2, 0x17}};
+    // A capture squeezed as a whole (unit 416 us at 36 kHz), its 1s short
+    // bursts that the timing reads as 1s, and its 0s, 000F, too short for a
+    // warning of their own.
+    const Learned squeezed {12, Frame(127, 31), 0x73, 0x3C, 0x0F, 0x0F, 0x1E, 0x0F};
+    Learned squeezedWithAZero = squeezed;
+    squeezedWithAZero.frame = Frame(126, 31);
+
+    const struct
+    {
+        const char *name;
+        std::string text;
+        std::string says;
+    } cases[] = {
+        {"learned, 0017 and 001A", Pronto(learned15),
+         "Bits 1 and 9 (0017, 001A) are short bursts the window reads as 1; read by their "
+         "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003."},
+        {"38 kHz, every 0 a short burst", Pronto(at38kHz),
+         "Bits 1 to 6, 8, 9, 11 to 16, 19 and 20 (0017) are short bursts the window reads as 1; "
+         "read by their timing they are 0s: Sony 20, 4.48, function 64, NX7000 code "
+         "03043000004000000003."},
+        {"one bit", Pronto(oneBit),
+         "Bit 2 (0017) is a short burst the window reads as 1; read by its timing it is a 0: "
+         "Sony 12, 1, function 21, NX7000 code 01010000001500000003."},
+        {"squeezed: the same key", Pronto(squeezed),
+         "Bits 1 to 12 (001E) are short bursts the window reads as 1; read by their timing they "
+         "are 1s too, and the code is the same: Sony 12, 31, function 127."},
+        {"squeezed: another key", Pronto(squeezedWithAZero),
+         "Bits 2 to 12 (001E) are short bursts the window reads as 1; the text read by its "
+         "timing is Sony 12, 31, function 126, NX7000 code 011F0000007E00000003."},
+        {"no key by timing", Pronto(oneBit) + " 0018",
+         "Bit 2 (0017) is a short burst the window reads as 1; the text read by its timing "
+         "gives no key: the text has 31 words, its header promises 30."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WindowWarning(c.text), c.says) << c.name << ": " << c.text;
+}
+
+} // namespace
+} // namespace timing
