@@ -17,8 +17,10 @@
 #include "code_lines.h"
 #include "flipper.h"
 #include "fuzz_input.h"
+#include "irdb_csv.h"
 #include "lirc.h"
 #include "listed_key.h"
+#include "pronto_lines.h"
 #include "sendir.h"
 #include "utf8.h"
 
@@ -258,6 +260,24 @@ bool WrittenAsCodeLine(const std::vector<std::string_view> &lines, const ListedK
     return LowerText(lines[key.line - 1]).find(LowerText(code)) != std::string::npos;
 }
 
+// A Pronto line: its line holds the text, as the reader passes it on.
+bool WrittenAsProntoLine(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    return key.kind == ListedKey::Kind::Pronto
+        && lines[key.line - 1].find(key.text) != std::string_view::npos;
+}
+
+// A CSV row: its line names the protocol and holds the device and function.
+bool WrittenAsCsvRow(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = LowerText(lines[key.line - 1]);
+    const conversion::SircKey &k = key.key;
+    return key.kind == ListedKey::Kind::Numbers
+        && line.find("sony" + std::to_string(k.bits)) != std::string::npos
+        && line.find(std::to_string(conversion::FrameDevice(k))) != std::string::npos
+        && line.find(std::to_string(k.function)) != std::string::npos;
+}
+
 struct Format
 {
     const char *name;
@@ -267,15 +287,18 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 4> &Formats()
+const std::array<Format, 6> &Formats()
 {
-    static const std::array<Format, 4> formats {{
+    static const std::array<Format, 6> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
         {"lirc", formats::lirc::MakeReader, formats::lirc::Bid, WrittenAsLirc, 4096},
         {"code lines", formats::code_lines::MakeReader, formats::code_lines::Bid, WrittenAsCodeLine,
          0},
+        {"pronto lines", formats::pronto_lines::MakeReader, formats::pronto_lines::Bid,
+         WrittenAsProntoLine, 0},
+        {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
     }};
     return formats;
 }
@@ -298,8 +321,10 @@ void CheckReaders(std::string_view bytes)
             }
             Check(key.line >= 1 && key.line <= std::max<std::size_t>(lines.size(), 1),
                   "a key at a line the file does not have");
+            // A Pronto text is the file's own bytes; anything else is a reason.
             conversion::Text text;
-            Check(!conversion::DecodeUtf8(key.text, text), "a reason that is not UTF-8");
+            Check(key.kind == ListedKey::Kind::Pronto || !conversion::DecodeUtf8(key.text, text),
+                  "a reason that is not UTF-8");
             switch (key.kind) {
             case ListedKey::Kind::Numbers:
                 Check(Fits(key.key), "a key whose numbers fit no SIRC frame");
@@ -311,7 +336,8 @@ void CheckReaders(std::string_view bytes)
                       "a key of more durations than its format holds");
                 break;
             case ListedKey::Kind::Pronto:
-                Check(false, "a Pronto text from a format that holds none");
+                Check(std::string_view(format.name) == "pronto lines",
+                      "a Pronto text from a format that holds none");
                 break;
             case ListedKey::Kind::Refused:
                 Check(!key.text.empty(), "a refusal without a reason");
