@@ -78,9 +78,10 @@ TEST(Utf8, ReadsTheWellFormedAndRefusesTheRestWhereItGoesWrong)
         // Checking without decoding finds the same.
         const auto checked = CheckUtf8(c.bytes);
         EXPECT_EQ(checked.has_value(), failure.has_value());
-        if (checked && failure)
+        if (checked && failure) {
             EXPECT_EQ((std::pair {checked->kind, checked->byte}),
                       (std::pair {failure->kind, failure->byte}));
+        }
         if (!c.failure) {
             EXPECT_FALSE(failure) << "refused at byte " << failure->byte;
             EXPECT_EQ(text, c.text);
