@@ -1,8 +1,10 @@
 #include "flipper.h"
 
+#include "testing/read_keys.h"
+#include "testing/writer_fixtures.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -14,27 +16,10 @@ namespace {
 using conversion::KeyFromFrame;
 using conversion::SircKey;
 
-class Collect final : public KeySink
-{
-public:
-    void Key(const ListedKey &key) override { keys.push_back(key); }
-    std::vector<ListedKey> keys;
-};
-
-// Every line of text through a reader, split at LF only, so that a CR is
-// the reader's to ignore.
 std::vector<ListedKey> Read(std::string_view text)
 {
     Reader reader;
-    Collect sink;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        reader.Line(text.substr(0, end), ++number, sink);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    reader.Finish(sink);
-    return sink.keys;
+    return testing::ReadKeys(reader, text);
 }
 
 // A key as one line: "line name: what it is".
@@ -259,14 +244,6 @@ TEST(FlipperBid, IsSureOfItsHeaderAndLessSureOfBlocksAlone)
         EXPECT_EQ(Bid(c.lines), c.bid) << (c.lines.empty() ? "" : c.lines[0]);
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(FlipperWriter, WritesASignalsFileAsTheFlipperDoes)
 {
     const std::vector<NamedKey> keys {
@@ -275,7 +252,7 @@ TEST(FlipperWriter, WritesASignalsFileAsTheFlipperDoes)
         {"Menu", KeyFromFrame(20, 26, 226, 21)},
     };
     const WriteResult result = Write(keys);
-    EXPECT_EQ(result.text, ReadFile(FORMATS_TESTDATA "/flipper.ir"));
+    EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/flipper.ir"));
     EXPECT_TRUE(result.changes.empty());
 }
 

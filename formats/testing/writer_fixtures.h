@@ -1,6 +1,7 @@
 // For the writers' tests: keys for their round trips, every bit count at
 // the edges of its fields, then a seeded random sample, each named "KEY_n"
-// (a name every format holds as it is); and the bytes of a golden file.
+// (a name every format holds as it is) or with another prefix where a test
+// needs names of another form; and the bytes of a golden file.
 #pragma once
 
 #include "listed_key.h"
@@ -14,13 +15,14 @@
 
 namespace formats::testing {
 
-inline std::vector<NamedKey> RoundTripKeys()
+inline std::vector<NamedKey> RoundTripKeys(const std::string &prefix = "KEY_")
 {
     std::vector<NamedKey> keys;
-    const auto add = [&keys](int bits, unsigned device, unsigned subdevice, unsigned function) {
-        keys.push_back({"KEY_" + std::to_string(keys.size()),
-                        conversion::KeyFromFrame(bits, device, subdevice, function)});
-    };
+    const auto add
+        = [&keys, &prefix](int bits, unsigned device, unsigned subdevice, unsigned function) {
+              keys.push_back({prefix + std::to_string(keys.size()),
+                              conversion::KeyFromFrame(bits, device, subdevice, function)});
+          };
     for (unsigned function : {0u, 1u, 64u, 126u, 127u}) {
         for (unsigned device : {0u, 1u, 16u, 30u, 31u})
             add(12, device, 0, function);
