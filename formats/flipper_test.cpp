@@ -312,34 +312,9 @@ TEST(FlipperWriter, LeavesOutAKeyItCannotWriteAndSaysSo)
                   "13."}));
 }
 
-// Keys of all three bit counts at the ends of every field, and a seeded
-// random sample between them.
-std::vector<NamedKey> RoundTripKeys()
-{
-    std::vector<SircKey> sirc;
-    for (unsigned function : {0u, 1u, 64u, 126u, 127u})
-        for (unsigned device : {0u, 1u, 16u, 30u, 31u}) {
-            sirc.push_back({12, device, 0, function});
-            for (unsigned second : {0u, 1u, 4u, 7u})
-                sirc.push_back({15, device, second, function});
-            for (unsigned second : {0u, 1u, 128u, 254u, 255u})
-                sirc.push_back({20, device, second, function});
-        }
-    std::mt19937 random(20261222);
-    for (int i = 0; i < 600; ++i) {
-        const int bits = std::array {12, 15, 20}[i % 3];
-        const unsigned second = bits == 12 ? 0 : random() % (bits == 15 ? 8 : 256);
-        sirc.push_back({bits, unsigned(random() % 32), second, unsigned(random() % 128)});
-    }
-    std::vector<NamedKey> keys;
-    for (const SircKey &key : sirc)
-        keys.push_back({"Key " + std::to_string(keys.size() + 1), key});
-    return keys;
-}
-
 TEST(FlipperWriter, WhatItWritesReadsBackAsTheSameKeys)
 {
-    const std::vector<NamedKey> keys = RoundTripKeys();
+    const std::vector<NamedKey> keys = testing::FieldEdgeKeys();
     const WriteResult result = Write(keys);
     EXPECT_TRUE(result.changes.empty());
     const std::vector<ListedKey> read = Read(result.text);
