@@ -1,12 +1,10 @@
 #include "code_lines.h"
 
 #include "testing/read_keys.h"
+#include "testing/writer_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,14 +153,6 @@ TEST(CodeLinesBid, IsSureOfAFileOfCodeLines)
         EXPECT_EQ(Bid(c.lines), c.bid) << (c.lines.empty() ? "" : c.lines.back());
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST(CodeLinesWriter, WritesCodesAndNamesAndCodes)
 {
     const std::vector<NamedKey> keys {
@@ -185,7 +175,7 @@ TEST(CodeLinesWriter, WritesCodesAndNamesAndCodes)
     EXPECT_EQ(codes.changes, leftOut);
 
     const WriteResult named = Write(keys, {Layout::NamesAndCodes, 0});
-    EXPECT_EQ(named.text, ReadFile(FORMATS_TESTDATA "/names-and-codes.txt"));
+    EXPECT_EQ(named.text, testing::ReadFile(FORMATS_TESTDATA "/names-and-codes.txt"));
     EXPECT_EQ(named.changes,
               (std::vector<std::string> {
                   leftOut[0],
@@ -196,34 +186,9 @@ TEST(CodeLinesWriter, WritesCodesAndNamesAndCodes)
               }));
 }
 
-// Keys of every bit count, at the edges of their fields and at random.
-std::vector<NamedKey> RoundTripKeys()
-{
-    std::vector<NamedKey> keys;
-    const auto add = [&keys](int bits, unsigned device, unsigned subdevice, unsigned function) {
-        keys.push_back({"Key " + std::to_string(keys.size()),
-                        conversion::KeyFromFrame(bits, device, subdevice, function)});
-    };
-    for (unsigned function : {0u, 1u, 64u, 126u, 127u}) {
-        for (unsigned device : {0u, 1u, 16u, 30u, 31u})
-            add(12, device, 0, function);
-        for (unsigned device : {0u, 1u, 31u, 32u, 128u, 224u, 255u})
-            add(15, device, 0, function);
-        for (unsigned device : {0u, 1u, 31u})
-            for (unsigned subdevice : {0u, 1u, 128u, 255u})
-                add(20, device, subdevice, function);
-    }
-    std::mt19937 random(18);
-    for (int i = 0; i < 300; ++i) {
-        const int bits = std::array {12, 15, 20}[random() % 3];
-        add(bits, random() % (bits == 15 ? 256 : 32), random() % 256, random() % 128);
-    }
-    return keys;
-}
-
 TEST(CodeLinesWriter, WritesWhatItsReaderReadsBackTheSame)
 {
-    const std::vector<NamedKey> keys = RoundTripKeys();
+    const std::vector<NamedKey> keys = testing::RoundTripKeys("Key ");
     for (std::size_t model = 0; model < kModels.size(); ++model) {
         for (Layout layout : {Layout::Codes, Layout::NamesAndCodes}) {
             const WriteResult written = Write(keys, {layout, model});

@@ -1,9 +1,10 @@
 #include "flipper.h"
 
+#include "testing/read_keys.h"
+#include "testing/writer_fixtures.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,27 +15,10 @@ namespace {
 using conversion::KeyFromFrame;
 using conversion::SircKey;
 
-class Collect final : public KeySink
-{
-public:
-    void Key(const ListedKey &key) override { keys.push_back(key); }
-    std::vector<ListedKey> keys;
-};
-
-// Every line of text through a reader, split at LF only, so that a CR is
-// the reader's to ignore.
 std::vector<ListedKey> Read(std::string_view text)
 {
     Reader reader;
-    Collect sink;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        reader.Line(text.substr(0, end), ++number, sink);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    reader.Finish(sink);
-    return sink.keys;
+    return testing::ReadKeys(reader, text);
 }
 
 // A key as one line: "line name: what it is".
@@ -259,14 +243,6 @@ TEST(FlipperBid, IsSureOfItsHeaderAndLessSureOfBlocksAlone)
         EXPECT_EQ(Bid(c.lines), c.bid) << (c.lines.empty() ? "" : c.lines[0]);
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(FlipperWriter, WritesASignalsFileAsTheFlipperDoes)
 {
     const std::vector<NamedKey> keys {
@@ -275,7 +251,7 @@ TEST(FlipperWriter, WritesASignalsFileAsTheFlipperDoes)
         {"Menu", KeyFromFrame(20, 26, 226, 21)},
     };
     const WriteResult result = Write(keys);
-    EXPECT_EQ(result.text, ReadFile(FORMATS_TESTDATA "/flipper.ir"));
+    EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/flipper.ir"));
     EXPECT_TRUE(result.changes.empty());
 }
 
@@ -335,34 +311,9 @@ TEST(FlipperWriter, LeavesOutAKeyItCannotWriteAndSaysSo)
                   "13."}));
 }
 
-// Keys of all three bit counts at the ends of every field, and a seeded
-// random sample between them.
-std::vector<NamedKey> RoundTripKeys()
-{
-    std::vector<SircKey> sirc;
-    for (unsigned function : {0u, 1u, 64u, 126u, 127u})
-        for (unsigned device : {0u, 1u, 16u, 30u, 31u}) {
-            sirc.push_back({12, device, 0, function});
-            for (unsigned second : {0u, 1u, 4u, 7u})
-                sirc.push_back({15, device, second, function});
-            for (unsigned second : {0u, 1u, 128u, 254u, 255u})
-                sirc.push_back({20, device, second, function});
-        }
-    std::mt19937 random(20261222);
-    for (int i = 0; i < 600; ++i) {
-        const int bits = std::array {12, 15, 20}[i % 3];
-        const unsigned second = bits == 12 ? 0 : random() % (bits == 15 ? 8 : 256);
-        sirc.push_back({bits, unsigned(random() % 32), second, unsigned(random() % 128)});
-    }
-    std::vector<NamedKey> keys;
-    for (const SircKey &key : sirc)
-        keys.push_back({"Key " + std::to_string(keys.size() + 1), key});
-    return keys;
-}
-
 TEST(FlipperWriter, WhatItWritesReadsBackAsTheSameKeys)
 {
-    const std::vector<NamedKey> keys = RoundTripKeys();
+    const std::vector<NamedKey> keys = testing::FieldEdgeKeys();
     const WriteResult result = Write(keys);
     EXPECT_TRUE(result.changes.empty());
     const std::vector<ListedKey> read = Read(result.text);

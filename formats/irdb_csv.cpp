@@ -71,23 +71,14 @@ WriteResult Write(std::span<const NamedKey> keys)
 
 namespace {
 
-// Without blanks at its ends, nor the CR of a line end that a caller left.
-std::string_view Trimmed(std::string_view text)
-{
-    text = TrimSpacesAndTabs(text);
-    while (!text.empty() && text.back() == '\r')
-        text = TrimSpacesAndTabs(text.substr(0, text.size() - 1));
-    return text;
-}
-
 bool IsHeader(std::string_view line)
 {
-    return SameIgnoringCase(Trimmed(line), kHeader);
+    return SameIgnoringCase(TrimSpacesTabsAndCr(line), kHeader);
 }
 
 bool IsComment(std::string_view line)
 {
-    line = Trimmed(line);
+    line = TrimSpacesTabsAndCr(line);
     return line.empty() || line.front() == '#';
 }
 
@@ -130,7 +121,7 @@ bool SplitRow(std::string_view row, std::vector<std::string> &fields, std::size_
 // A whole number, with an optional minus sign; nothing when it is not one.
 std::optional<long> ReadInteger(std::string_view text)
 {
-    text = Trimmed(text);
+    text = TrimSpacesTabsAndCr(text);
     const bool negative = text.starts_with('-');
     const auto value = WholeNumber(negative ? text.substr(1) : text);
     if (!value)
@@ -188,9 +179,9 @@ private:
         if (count != 5)
             return Refuse("The row has " + std::to_string(count) + " fields, not the 5 of "
                           + std::string(kHeader) + ".");
-        key_.name.assign(Trimmed(fields_[0]));
+        key_.name.assign(TrimSpacesTabsAndCr(fields_[0]));
 
-        const std::string_view protocolName = Trimmed(fields_[1]);
+        const std::string_view protocolName = TrimSpacesTabsAndCr(fields_[1]);
         const Protocol *protocol = nullptr;
         for (const Protocol &candidate : kProtocols)
             if (SameIgnoringCase(protocolName, candidate.name))

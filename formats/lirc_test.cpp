@@ -1,12 +1,10 @@
 #include "lirc.h"
 
 #include "testing/read_keys.h"
+#include "testing/writer_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -344,14 +342,6 @@ TEST(LircWriter, WritesEachCodeAsLircSendsIt)
     EXPECT_EQ(CodeOf({20, 26, 73, 21}), 0xA8B92u);
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 TEST(LircWriter, WritesTheGoldenFile)
 {
     const std::vector<NamedKey> keys {
@@ -365,7 +355,7 @@ TEST(LircWriter, WritesTheGoldenFile)
         {"", {15, 0, 0, 0}},
     };
     const WriteResult written = Write(keys, {"Sony TV"});
-    const std::string golden = ReadFile(FORMATS_TESTDATA "/sony.lircd.conf");
+    const std::string golden = testing::ReadFile(FORMATS_TESTDATA "/sony.lircd.conf");
     EXPECT_EQ(written.text, golden);
     Reader reader;
     EXPECT_EQ(Describe(testing::ReadKeys(reader, golden)),
@@ -392,34 +382,9 @@ TEST(LircWriter, WritesTheGoldenFile)
               }));
 }
 
-// Keys of every bit count, at the edges of their fields and at random.
-std::vector<NamedKey> RoundTripKeys()
-{
-    std::vector<NamedKey> keys;
-    const auto add = [&keys](int bits, unsigned device, unsigned subdevice, unsigned function) {
-        keys.push_back({"K" + std::to_string(keys.size()),
-                        conversion::KeyFromFrame(bits, device, subdevice, function)});
-    };
-    for (unsigned function : {0u, 1u, 64u, 126u, 127u}) {
-        for (unsigned device : {0u, 1u, 16u, 30u, 31u})
-            add(12, device, 0, function);
-        for (unsigned device : {0u, 1u, 31u, 32u, 128u, 224u, 255u})
-            add(15, device, 0, function);
-        for (unsigned device : {0u, 1u, 31u})
-            for (unsigned subdevice : {0u, 1u, 128u, 255u})
-                add(20, device, subdevice, function);
-    }
-    std::mt19937 random(17);
-    for (int i = 0; i < 300; ++i) {
-        const int bits = std::array {12, 15, 20}[random() % 3];
-        add(bits, random() % (bits == 15 ? 256 : 32), random() % 256, random() % 128);
-    }
-    return keys;
-}
-
 TEST(LircWriter, WritesWhatItsReaderReadsBackTheSame)
 {
-    const std::vector<NamedKey> keys = RoundTripKeys();
+    const std::vector<NamedKey> keys = testing::RoundTripKeys();
     const WriteResult written = Write(keys, {""});
     EXPECT_TRUE(written.changes.empty());
 

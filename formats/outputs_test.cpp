@@ -7,6 +7,7 @@
 #include "sendir.h"
 #include "testing/list_reader.h"
 #include "testing/read_keys.h"
+#include "testing/sirc_frame.h"
 #include "testing/writer_fixtures.h"
 #include "utf8.h"
 
@@ -65,33 +66,6 @@ TEST(Outputs, PassTheModelAndTheDeviceNameOn)
               "Power\t01010000001500000083\n");
     EXPECT_NE(WriteKeys(*OutputNamed("lirc"), keys, {0, "TV"}).text.find("name  TV_12\n"),
               std::string::npos);
-}
-
-// The SIRC frame of a key in µs, from the protocol's timings: lead-in 2400
-// on, 600 off; a 1 is 1200 on, a 0 600 on, each followed by 600 off;
-// function, device and subdevice least significant bit first; the last off
-// time fills the frame to 45 ms.
-std::vector<double> Frame(const SircKey &key)
-{
-    std::vector<int> bits;
-    const auto field = [&bits](unsigned value, int width) {
-        for (int bit = 0; bit < width; ++bit)
-            bits.push_back((value >> bit) & 1);
-    };
-    field(key.function, 7);
-    field(conversion::FrameDevice(key), key.bits == 15 ? 8 : 5);
-    if (key.bits == 20)
-        field(key.second, 8);
-    std::vector<double> frame {2400, 600};
-    for (int bit : bits) {
-        frame.push_back(bit ? 1200 : 600);
-        frame.push_back(600);
-    }
-    double used = 0;
-    for (std::size_t i = 0; i + 1 < frame.size(); ++i)
-        used += frame[i];
-    frame.back() = 45000 - used;
-    return frame;
 }
 
 // What a key read back is compared on: its name and its three code lines.
@@ -226,7 +200,7 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
                     EXPECT_EQ(read[i].kind, ListedKey::Kind::Durations) << Describe(read[i]);
                     EXPECT_EQ(read[i].signal.carrierHz, 40000);
                     EXPECT_EQ(read[i].signal.once, std::vector<double>()) << keys[i].name;
-                    EXPECT_EQ(read[i].signal.repeat, Frame(keys[i].key)) << keys[i].name;
+                    EXPECT_EQ(read[i].signal.repeat, testing::Frame(keys[i].key)) << keys[i].name;
                 }
                 break;
             }

@@ -96,18 +96,9 @@ WriteResult Write(std::span<const NamedKey> keys)
 
 namespace {
 
-// Without blanks at its ends, nor the CR of a line end that a caller left.
-std::string_view Trimmed(std::string_view text)
-{
-    text = TrimSpacesAndTabs(text);
-    while (!text.empty() && text.back() == '\r')
-        text = TrimSpacesAndTabs(text.substr(0, text.size() - 1));
-    return text;
-}
-
 bool IsComment(std::string_view line)
 {
-    line = Trimmed(line);
+    line = TrimSpacesTabsAndCr(line);
     return line.empty() || line.front() == '#';
 }
 
@@ -173,8 +164,9 @@ public:
             const std::size_t tab = line.find('\t');
             const std::string_view name
                 = tab == std::string_view::npos ? std::string_view() : line.substr(0, tab);
-            key_.name.assign(Trimmed(name));
-            key_.text.assign(Trimmed(tab == std::string_view::npos ? line : line.substr(tab + 1)));
+            key_.name.assign(TrimSpacesTabsAndCr(name));
+            key_.text.assign(
+                TrimSpacesTabsAndCr(tab == std::string_view::npos ? line : line.substr(tab + 1)));
         }
         sink.Key(key_);
     }

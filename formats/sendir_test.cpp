@@ -1,11 +1,11 @@
 #include "sendir.h"
 
+#include "testing/read_keys.h"
+#include "testing/sirc_frame.h"
+#include "testing/writer_fixtures.h"
+
 #include <gtest/gtest.h>
 
-#include <array>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,55 +14,12 @@ namespace {
 
 using conversion::KeyFromFrame;
 using conversion::SircKey;
+using testing::Frame;
 
-class Collect final : public KeySink
-{
-public:
-    void Key(const ListedKey &key) override { keys.push_back(key); }
-    std::vector<ListedKey> keys;
-};
-
-// Every line of text through a reader, split at LF only, so that a CR is
-// the reader's to ignore.
 std::vector<ListedKey> Read(std::string_view text)
 {
     Reader reader;
-    Collect sink;
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        reader.Line(text.substr(0, end), ++number, sink);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    reader.Finish(sink);
-    return sink.keys;
-}
-
-// The SIRC frame of a key in µs, built here from the protocol's timings
-// rather than from the writer's: lead-in 2400 on, 600 off; a 1 is 1200 on,
-// a 0 600 on, each followed by 600 off; function, device and subdevice
-// least significant bit first; the last off fills the frame to 45 ms.
-std::vector<double> Frame(const SircKey &key)
-{
-    std::vector<int> bits;
-    const auto field = [&bits](unsigned value, int width) {
-        for (int bit = 0; bit < width; ++bit)
-            bits.push_back((value >> bit) & 1);
-    };
-    field(key.function, 7);
-    field(conversion::FrameDevice(key), key.bits == 15 ? 8 : 5);
-    if (key.bits == 20)
-        field(key.second, 8);
-    std::vector<double> frame {2400, 600};
-    for (int bit : bits) {
-        frame.push_back(bit ? 1200 : 600);
-        frame.push_back(600);
-    }
-    double used = 0;
-    for (std::size_t i = 0; i + 1 < frame.size(); ++i)
-        used += frame[i];
-    frame.back() = 45000 - used;
-    return frame;
+    return testing::ReadKeys(reader, text);
 }
 
 // The same frame as sendir counts at 40 kHz (25 µs a count).
@@ -253,14 +210,6 @@ TEST(SendirBid, IsSureOfThePrefixAndLessOfTheShortForm)
         EXPECT_EQ(Bid(c.lines), c.bid) << (c.lines.empty() ? "" : c.lines.back());
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(SendirWriter, WritesOneLineAKeyThreeFramesAt40kHz)
 {
     const std::vector<NamedKey> keys {
@@ -270,7 +219,7 @@ TEST(SendirWriter, WritesOneLineAKeyThreeFramesAt40kHz)
         {"", KeyFromFrame(12, 31, 0, 127)},
     };
     const WriteResult result = Write(keys);
-    EXPECT_EQ(result.text, ReadFile(FORMATS_TESTDATA "/sendir.txt"));
+    EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/sendir.txt"));
     EXPECT_TRUE(result.changes.empty());
 }
 
@@ -307,24 +256,7 @@ TEST(SendirWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
 
 TEST(SendirWriter, WhatItWritesReadsBackAsEachKeysFrame)
 {
-    std::vector<SircKey> sirc;
-    for (unsigned function : {0u, 1u, 64u, 126u, 127u})
-        for (unsigned device : {0u, 1u, 16u, 30u, 31u}) {
-            sirc.push_back({12, device, 0, function});
-            for (unsigned second : {0u, 1u, 4u, 7u})
-                sirc.push_back({15, device, second, function});
-            for (unsigned second : {0u, 1u, 128u, 254u, 255u})
-                sirc.push_back({20, device, second, function});
-        }
-    std::mt19937 random(20261222);
-    for (int i = 0; i < 600; ++i) {
-        const int bits = std::array {12, 15, 20}[i % 3];
-        const unsigned second = bits == 12 ? 0 : random() % (bits == 15 ? 8 : 256);
-        sirc.push_back({bits, unsigned(random() % 32), second, unsigned(random() % 128)});
-    }
-    std::vector<NamedKey> keys;
-    for (const SircKey &key : sirc)
-        keys.push_back({"Key " + std::to_string(keys.size() + 1), key});
+    const std::vector<NamedKey> keys = testing::FieldEdgeKeys();
 
     const WriteResult result = Write(keys);
     EXPECT_TRUE(result.changes.empty());

@@ -23,6 +23,14 @@ std::string_view TrimSpacesAndTabs(std::string_view text)
     return text;
 }
 
+std::string_view TrimSpacesTabsAndCr(std::string_view text)
+{
+    text = TrimSpacesAndTabs(text);
+    while (!text.empty() && text.back() == '\r')
+        text = TrimSpacesAndTabs(text.substr(0, text.size() - 1));
+    return text;
+}
+
 std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number)
 {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";

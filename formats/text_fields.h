@@ -19,6 +19,10 @@ namespace formats {
 // text without spaces and tabs at its ends.
 [[nodiscard]] std::string_view TrimSpacesAndTabs(std::string_view text);
 
+// text without spaces and tabs at its ends, nor the CR of a line end that a
+// caller left in, for the readers that take a line as it is given.
+[[nodiscard]] std::string_view TrimSpacesTabsAndCr(std::string_view text);
+
 // The line without the UTF-8 byte order mark that an editor may put before
 // the first line of a file; a later line keeps it, as it is then text.
 [[nodiscard]] std::string_view WithoutByteOrderMark(std::string_view line, std::size_t number);

@@ -54,6 +54,7 @@ TEST(LeftOut, SaysWhyInOneWordingForEveryWriter)
 TEST(TextFields, ReadWhatEveryReaderReadsAlike)
 {
     EXPECT_EQ(TrimSpacesAndTabs(" \t a b\t "), "a b");
+    EXPECT_EQ(TrimSpacesTabsAndCr(" a\rb \r\t\r"), "a\rb");
     EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFname", 1), "name");
     EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFname", 2), "\xEF\xBB\xBFname");
     std::string buffer;

@@ -811,16 +811,23 @@ void Batch_form::showRowNote(int row)
     showStatus(text, !key.converted());
 }
 
-void Batch_form::copyCodeLines()
+bool Batch_form::codesToCopy()
 {
     if (converting()) {
         showStatus(tr("The list is still being converted: copy when it is done."), true);
-        return;
+        return false;
     }
     if (model_->convertedCount() == 0) {
         showStatus(tr("No key is converted: there are no codes to copy."), true);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Batch_form::copyCodeLines()
+{
+    if (!codesToCopy())
+        return;
     QApplication::clipboard()->setText(QString::fromLatin1(model_->codeLines()));
     showStatus(tr("Copied %1 %2 codes, a line each: paste them into the remote's text file.")
                    .arg(QLocale().toString(model_->convertedCount()),
@@ -829,14 +836,8 @@ void Batch_form::copyCodeLines()
 
 void Batch_form::copyNamedCodeLines()
 {
-    if (converting()) {
-        showStatus(tr("The list is still being converted: copy when it is done."), true);
+    if (!codesToCopy())
         return;
-    }
-    if (model_->convertedCount() == 0) {
-        showStatus(tr("No key is converted: there are no codes to copy."), true);
-        return;
-    }
     QApplication::clipboard()->setText(QString::fromUtf8(model_->namedCodeLines()));
     const QLocale locale;
     QString text = (model_->convertedCount() == 1

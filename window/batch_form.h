@@ -91,6 +91,9 @@ private:
     // tip: what the status line's tooltip holds in place of the text, for a
     // list too long for one line; empty for the text itself when it is cut.
     void showStatus(const QString &text, bool problem = false, const QString &tip = {});
+    // Whether there are converted codes to copy now; if not, the status line
+    // says why.
+    [[nodiscard]] bool codesToCopy();
     void rememberFolder(const QString &path);
     [[nodiscard]] QString folder() const;
 
