@@ -3,6 +3,7 @@
 #include "one_line_name.h"
 #include "quote.h"
 #include "text_fields.h"
+#include "writer_notes.h"
 
 #include <array>
 #include <optional>
@@ -50,9 +51,7 @@ WriteResult Write(std::span<const NamedKey> keys)
     result.text += '\n';
     for (const NamedKey &key : keys) {
         if (!FitsItsFrame(key.key)) {
-            result.changes.push_back("The key " + Quoted(key.name)
-                                     + " is left out: its fields do not fit a SIRC frame of "
-                                     + std::to_string(key.key.bits) + " bits.");
+            result.changes.push_back(LeftOut(key));
             continue;
         }
         const std::string name = OneLineName(key.name);
