@@ -14,6 +14,7 @@
 #include "messages.h"
 #include "outputs.h"
 #include "pipeline.h"
+#include "text_fields.h"
 #include "text_lines.h"
 #include "utf8.h"
 
@@ -219,20 +220,12 @@ void ReportError(std::string_view file, std::string_view reason)
     std::exit(2);
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 std::optional<std::size_t> ModelNamed(std::string_view name)
 {
     for (std::size_t model = 0; model < kRemoteModels.size(); ++model) {
         // "NX7000 Code" is named NX7000 here.
         const std::string label = ToUtf8(kRemoteModels[model].label);
-        if (EqualsIgnoringAsciiCase(label.substr(0, label.find(' ')), name))
+        if (formats::SameIgnoringCase(label.substr(0, label.find(' ')), name))
             return model;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "list_messages.h"
 #include "main_window_reading.h"
+#include "text_fields.h"
 #include "text_lines.h"
 #include "utf8.h"
 
@@ -19,21 +20,12 @@ using formats::ListedKey;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::string_view TrimAsciiBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Something to read: not blank, not a comment in any of the formats.
 bool HoldsContent(std::string_view line)
 {
     if (line.starts_with(kByteOrderMark))
         line.remove_prefix(kByteOrderMark.size());
-    line = TrimAsciiBlanks(line);
+    line = formats::TrimSpacesAndTabs(line);
     return !line.empty() && line.front() != '#';
 }
 
@@ -357,7 +349,7 @@ struct KeyListReader::State final : formats::KeySink
         listed.origin.clear();
         listed.kind = ListedKey::Kind::Pronto;
         if (const std::size_t tab = text.find('\t'); tab != std::string_view::npos) {
-            listed.name.assign(TrimAsciiBlanks(text.substr(0, tab)));
+            listed.name.assign(formats::TrimSpacesAndTabs(text.substr(0, tab)));
             listed.text.assign(text.substr(tab + 1));
         } else {
             listed.name.clear();
