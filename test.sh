@@ -14,19 +14,24 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 timing_fuzz_seconds="${TIMING_FUZZ_SECONDS:-20}"
 formats_fuzz_seconds="${FORMATS_FUZZ_SECONDS:-20}"
 
+echo "== formatting (.clang-format)"
+git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
+
 echo "== tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARVOLT_WERROR=ON >/dev/null
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error --parallel "$jobs"
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON \
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DMARVOLT_SANITIZE=ON -DMARVOLT_WERROR=ON \
     -DMARVOLT_BENCHMARKS=OFF >/dev/null
 cmake --build build-sanitize --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=suppressions="$PWD/tools/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-sanitize --output-on-failure --no-tests=error --parallel "$jobs" --timeout 1200
 
 echo "== marvolt-convert for Windows (mingw-w64), tested under wine"
+# Warnings stay warnings here: mingw's GCC 12 gives a false -Wrestrict inside
+# std::string at -O3 that the native builds do not.
 cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=tools/mingw-w64.cmake -DMARVOLT_WINDOW=OFF \
     -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-windows --parallel "$jobs"

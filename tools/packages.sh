@@ -2,7 +2,7 @@
 # measurements add.
 build_packages=(cmake g++ make qt6-base-dev qt6-svg-dev libgl-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev fonts-dejavu-core
-               clang-14 libclang-rt-14-dev
+               clang-14 libclang-rt-14-dev clang-format-14
                dpkg-dev desktop-file-utils appstream xvfb xauth x11-utils
                xdotool xclip python3 lintian)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64)
