@@ -29,6 +29,11 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
                                          FrontEnd frontEnd = FrontEnd::MainWindow);
 
+// The first sentence of a ReadFromOncePart warning: where the bits were
+// read from and where the repeated frame starts, without the steps to read
+// that frame, for a front end that gives its key beside it.
+[[nodiscard]] Text OncePartReadFrom(const LayoutWarning &oncePart);
+
 // The bits of a text whose short bursts the main window reads as 1 (its
 // ShortBurstReadAsOne warnings, in order; other warnings are passed over),
 // as a clause for what the text's timing says to follow: "Bits 4 and 9

@@ -166,8 +166,10 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
              std::string text = Pronto({12, 21, 1});
              return text.replace(5 * 10 - 1, 1, " \t");
          }(),
-         "1 1 01010000001500000003 check: the main window reads each word at its place in the "
-         "text, and this text's words are not where it looks: Sony 12, 31, function 125"},
+         "1 1 01010000001500000003 check: the main window gives no code for it: Word 11 is "
+         "\u201C\u2192003\u201D, not four hexadecimal digits: the text has an extra space or "
+         "line break before it, and the words after it are misread. Remove the extra blanks and "
+         "convert again."},
         {"two blanks among the header's words",
          [] {
              std::string text = Pronto({12, 21, 1});
@@ -316,8 +318,7 @@ TEST(MainWindowKeyOfAscii, IsWhatConvertProntoReads)
             text.resize(random() % (text.size() + 1));
         const Conversion conversion = ConvertPronto(FromAscii(text));
         const auto fast = MainWindowKeyOfAscii(text);
-        const bool word4Counts = BitCountFromWord4(conversion.words[3]).has_value();
-        ASSERT_EQ(fast.has_value(), word4Counts) << text;
+        ASSERT_EQ(fast.has_value(), conversion.converted()) << text;
         if (!fast)
             continue;
         ASSERT_TRUE(conversion.converted()) << text;

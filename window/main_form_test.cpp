@@ -662,6 +662,44 @@ void MainFormTest::refusals_data()
            })
         << "Not converted. This is not a Sony SIRC code: its word 1 is 5000; a SIRC code "
            "starts with 0000.";
+    // A text that holds no SIRC frame gets no code, whatever count the Bits
+    // box carries over or the user types, and no advice leads to one.
+    const QString twenty = Pronto({20, 100, 26, 73});
+    QTest::newRow("not SIRC, a count carried over") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty);
+        t->convertPronto(kNec);
+    }) << "Not converted. " + kNotSirc;
+    QTest::newRow("plain words, a count carried over") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty);
+        t->convertPronto("Volume this is not a code at all");
+    }) << "Word 1 is \u201CVolu\u201D, not four hexadecimal digits";
+    QTest::newRow("a name, a count carried over") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty);
+        t->convertPronto("Sony TV Power: " + kFunction21Device1);
+    }) << "Word 1 is \u201CSony\u201D, not four hexadecimal digits";
+    QTest::newRow("a header alone, a count carried over")
+        << std::function([twenty](MainFormTest *t) {
+               t->convertPronto(twenty);
+               t->convertPronto("0000 0067 0000 0011");
+           })
+        << "The text ends in word 4, but a 20-bit code has 46 words: bits 1 to 20 are missing.";
+    QTest::newRow("cut short") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty.left(5 * 27 - 1));
+    }) << "The text ends in word 27, but a 20-bit code has 46 words: bits 12 to 20 are missing.";
+    QTest::newRow("extra blank before word 9") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(QString(twenty).insert(40, ' '));
+    }) << "Word 9 is \u201C 001\u201D, not four hexadecimal digits: the text has an extra space";
+    QTest::newRow("20 typed for a 12-bit text") << std::function([word4Unknown](MainFormTest *t) {
+        t->type(50, "20");
+        t->convertPronto(word4Unknown);
+    }) << "The text ends in word 30, but a 20-bit code has 46 words: bits 13 to 20 are missing.";
+    // Word 3 would suggest typing 20: the text has too few words for that.
+    QTest::newRow("no advice to type a count the text cannot fill")
+        << std::function([](MainFormTest *t) {
+               t->convertPronto(QString(kFunction21Device1).replace(10, 9, "0015 0000"));
+           })
+        << "Not converted. The text ends in word 30, but a 20-bit code has 46 words: bits 13 to 20 "
+           "are missing. Paste the whole code and convert again.";
     QTest::newRow("bits box not a number") << std::function([word4Unknown](MainFormTest *t) {
         t->type(50, "twelve");
         t->convertPronto(word4Unknown);
@@ -754,34 +792,25 @@ void MainFormTest::layoutWarnings_data()
 
     const QString code = Pronto({20, 100, 26, 73});
     const QString twelve = Pronto({12, 21, 1});
-    QTest::newRow("extra blank before word 9")
-        << QString() << QString(code).insert(40, ' ')
-        << "Word 9 is \u201C 001\u201D, not four hexadecimal digits: the text has an extra space"
-        << "031FFF00007E00000003" << true;
-    QTest::newRow("cut short") << QString() << code.left(5 * 27 - 1)
-                               << "The text ends in word 27, but a 20-bit code has 46 words: "
-                                  "bits 12 to 20 were read from empty words"
-                               << "031AFF00006400000003" << false;
+    QTest::newRow("lead-out cut short")
+        << QString() << code.left(code.size() - 2)
+        << "The text ends in word 46, but a 20-bit code has 46 words: its last word is missing"
+        << "031A4900006400000003" << false;
     QTest::newRow("learned short burst") << QString() << QString(code).replace(30, 4, "0017")
                                          << "Bit 1 (0017) is a short burst the window reads as "
                                             "1; read by its timing it is a 0: Sony 20, 26.73, "
                                             "function 100"
                                          << "031A4900006500000003" << false;
-    QTest::newRow("not SIRC, a count carried over")
-        << twelve << kNec << kNotSirc << "011F0000007F00000003" << false;
     QTest::newRow("once part") << QString() << WithOncePart({15, 58, 164})
-                               << "Word 3 (000B) says the code sends 11 pairs once before the "
-                                  "frame it repeats: the bits were read from that once part, not "
-                                  "from the repeated frame, which starts at word 27."
+                               << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
+                                  "read from that once part, not from the frame it repeats from "
+                                  "word 27. The text read by its timing is Sony 15, 4.5, function "
+                                  "58, NX7000 code 02040500003A00000003."
                                << "02080500000000000003" << false;
     QTest::newRow("a word of three digits")
         << QString() << QString(twelve).replace(5, 4, "067 ")
         << "Word 2 is \u201C067 \u201D, not four hexadecimal digits"
         << "01010000001500000003" << false;
-    QTest::newRow("a name, a count carried over")
-        << twelve << "Sony TV Power: " + twelve
-        << "Word 1 is \u201CSony\u201D, not four hexadecimal digits"
-        << "01000000000100000003" << true;
 }
 
 void MainFormTest::layoutWarnings()
@@ -1173,6 +1202,13 @@ void MainFormTest::pipelineGivesWhatTheWindowShows()
                      + QString::fromStdString(
                          timing::DescribeShortBursts(prontoText.toStdString(), expected.warnings,
                                                      conversion::ToUtf8(expected.codes[0]))));
+    else if (!expected.warnings.empty()
+             && expected.warnings.front().kind == conversion::LayoutWarning::Kind::ReadFromOncePart)
+        QCOMPARE(message()->text(),
+                 "Converted, but check: "
+                     + QString::fromStdString(timing::DescribeOncePart(
+                         prontoText.toStdString(), expected.warnings.front(),
+                         conversion::ToUtf8(expected.codes[0]))));
     else if (!expected.warnings.empty())
         QCOMPARE(
             message()->text(),
