@@ -224,11 +224,20 @@ Text ShortBurstsReadAsOne(std::span<const LayoutWarning> bursts)
     return Format(U"Bits %1 (%2) are short bursts the window reads as 1", {list, found});
 }
 
-Text CodeLineNotPronto(TextView description)
+Text CodeLineNotPronto(TextView description, TextView name)
 {
+    const Text what
+        = name.empty() ? Text(description) : Format(U"the key %1, %2", {Quote(name), description});
     return Format(U"This is not a Pronto code but %1. Put its numbers into the decimal entries "
                   U"to convert them.",
-                  {description});
+                  {what});
+}
+
+Text ListWhereOneCodeGoes(std::size_t codes, TextView listWindow)
+{
+    return Format(U"This is a list of %1 codes, a line each, and one code is converted here: %2 "
+                  U"takes lists.",
+                  {codes > 2 ? Decimal(codes) : Text(U"two"), listWindow});
 }
 
 Text DescribeOutsideFrame(const OutsideFrame &outside)

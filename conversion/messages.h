@@ -43,8 +43,13 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 
 // A code line of a remote pasted where a Pronto code goes, described as
 // such ("an NX7000 code line: Sony 12, device 1, function 21"), with the
-// step that converts its numbers.
-[[nodiscard]] Text CodeLineNotPronto(TextView description);
+// key's name when a name and a tab came before it, and with the step that
+// converts its numbers.
+[[nodiscard]] Text CodeLineNotPronto(TextView description, TextView name = {});
+
+// Several codes, a line each, pasted where one code goes; listWindow names
+// the window that takes a list, as the front end shows it.
+[[nodiscard]] Text ListWhereOneCodeGoes(std::size_t codes, TextView listWindow);
 
 // Which numbers of a key typed in decimal its variant's frame cannot carry.
 [[nodiscard]] Text DescribeOutsideFrame(const OutsideFrame &outside);

@@ -100,6 +100,9 @@ private:
     // the decimal entries and converts them. False when the box holds no
     // code line, which is then converted as a Pronto code.
     bool answerCodeLine();
+    // Codes pasted a line each are a list, which the batch window takes:
+    // answered as such. False when the box holds one code or none.
+    bool answerList();
     // The key of decimalStepKey_ into the decimal entries, converted.
     void putKeyIntoDecimalEntries();
     // The warning for the text's first doubt; short bursts read as 1 and a

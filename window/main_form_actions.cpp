@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "pipeline.h"
 #include "pronto.h"
+#include "pronto_signal.h"
 #include "window_reading.h"
 #include "wording.h"
 
@@ -58,7 +59,7 @@ Text Main_form::prontoText() const
 void Main_form::convertPronto()
 {
     clearMessage();
-    if (answerCodeLine())
+    if (answerList() || answerCodeLine())
         return;
 
     const Text text = prontoText();
@@ -184,8 +185,36 @@ bool Main_form::answerCodeLine()
     }
     // Set before the message, which leaves room below it for the step.
     decimalStepKey_ = description->key->key;
-    refuse(ToQString(CodeLineNotPronto(sentence.toStdU32String())));
+    refuse(ToQString(CodeLineNotPronto(
+        sentence.toStdU32String(), QString::fromStdString(description->name).toStdU32String())));
     decimalStepButton_->show();
+    return true;
+}
+
+bool Main_form::answerList()
+{
+    // Every line that holds something is a code: a remote's code line, or
+    // a Pronto code with or without a name. A code wrapped over lines has
+    // lines of bits alone, and is one code.
+    constexpr qsizetype kLongestLooked = 64 * 1024;
+    const QString all = text1_->toPlainText();
+    if (all.size() > kLongestLooked)
+        return false;
+    std::size_t codes = 0;
+    for (const QString &line : all.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QByteArray utf8 = line.toUtf8();
+        const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
+        if (!formats::code_lines::DescribeCodeLine(text)
+            && timing::FindProntoStart(text) == std::string_view::npos)
+            return false;
+        ++codes;
+    }
+    if (codes < 2)
+        return false;
+    refuse(ToQString(ListWhereOneCodeGoes(codes, tr("the list window (Ctrl+B)").toStdU32String())));
     return true;
 }
 
