@@ -118,9 +118,15 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
                   "a character that is not a hexadecimal digit, and the words after it may be "
                   "misread. Check the text and convert again.",
               }));
-    // A count for the texts whose word 4 names none.
-    EXPECT_EQ(ReadList(odd, Literal(U"15")),
-              (std::vector<std::string> {"1 1 02040500003A00000003"}));
+    // A count for the texts whose word 4 names none, and for no text that
+    // holds no SIRC frame.
+    EXPECT_EQ(ReadList(odd + "\nGarbage\tthis is not a code\n", Literal(U"15")),
+              (std::vector<std::string> {
+                  "1 1 02040500003A00000003",
+                  "2 Garbage refused: Word 1 is \u201Cthis\u201D, not four hexadecimal digits: it "
+                  "holds a character that is not a hexadecimal digit, and the words after it may "
+                  "be misread. Check the text and convert again.",
+              }));
     // Refusals in the words of the front end that reads the list.
     EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
