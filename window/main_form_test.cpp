@@ -62,6 +62,14 @@ QString WithOncePart(const SircKey &key)
     return text + Pronto(key).mid(19);
 }
 
+// A 15-bit code whose once part opens with a start-up burst (0015 0018)
+// before the first 10 pairs of its frame, which it then repeats from word 27.
+QString WithStartUpBurst(const SircKey &key)
+{
+    const QString frame = Pronto(key).mid(20);
+    return "0000 0067 000B 0010 0015 0018 " + frame.left(5 * 20) + frame;
+}
+
 // A learned code: key's text with the ON words of the given bits (counted
 // from 1) replaced, as a learning remote measures a 0.
 QString WithOnWords(const SircKey &key, const QList<std::pair<int, QString>> &onWords)
@@ -950,6 +958,14 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
                                   "word 27. The text read by its timing is Sony 15, 4.5, function "
                                   "58, NX7000 code 02040500003A00000003."
                                << "02040500003A00000003";
+    // Not another kind of code for its start-up burst: Sony 15, 23.4,
+    // function 61 (frame device 151), which the window reads otherwise.
+    QTest::newRow("once part opening with a start-up burst")
+        << WithStartUpBurst({15, 61, 151}) << "021E0600007B00000003"
+        << "Word 3 (000B) says the code sends 11 pairs once: the bits were read from that once "
+           "part, not from the frame it repeats from word 27. The text read by its timing is Sony "
+           "15, 23.4, function 61, NX7000 code 02170400003D00000003."
+        << "02170400003D00000003";
     // The timing reading gives the window's own key: nothing to take instead.
     QTest::newRow("a once part of the same frame")
         << "0000 0067 000D 000D" + kFunction21Device1.mid(19) + kFunction21Device1.mid(19)
