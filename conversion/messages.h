@@ -25,7 +25,9 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 [[nodiscard]] Text Quote(TextView text);
 
 // What to check in a result whose text is not laid out as the decoder reads
-// it; count is the bit count the groups were made with.
+// it, or why a text that holds no SIRC frame is refused (CheckSircFrame).
+// count is the bit count the groups were made with; the words a warning
+// says are needed tell the bit count, so no wording depends on it now.
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
                                          FrontEnd frontEnd = FrontEnd::MainWindow);
 
