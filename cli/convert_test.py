@@ -132,6 +132,26 @@ class Converter(unittest.TestCase):
             cases.append((f"--literal {' '.join(options)} for texts whose word 4 names none",
                           unknown, ["--literal"] + options + ["--model=NX7000"], 0,
                           "02040500003A00000003\n", ""))
+        # No count makes a code of a text that holds no SIRC frame.
+        cases.append(("--literal --bits 20: words and a cut code are refused",
+                      ("Garbage\tthis is not a code\nCut\t0000 0015 0000 0015\n").encode(),
+                      ["--literal", "--bits", "20", "--model=NX7000"], 1, "",
+                      "keys.txt:1: Word 1 is \u201cthis\u201d, not four hexadecimal digits: it "
+                      "holds a character that is not a hexadecimal digit, and the words after it "
+                      "may be misread. Check the text and convert again.\nkeys.txt:2: The text "
+                      "ends in word 4, but a 20-bit code has 46 words: bits 1 to 20 are missing. "
+                      "Put the whole code on its line and convert again.\n"))
+        # A once part that opens with a start-up burst: the once part is named, and the key of
+        # the frame the remote repeats is given.
+        repeated = pronto(15, 61, 23 | 4 << 5).split()[4:]
+        start_up = ["0000", "0067", "000B", "0010", "0015", "0018"] + repeated[:20] + repeated
+        cases.append(("--literal: a start-up burst in the once part", (" ".join(start_up)
+                      + "\n").encode(), ["--literal", "--model=NX7000"], 0,
+                      "021E0600007B00000003\n",
+                      "keys.txt:1: warning: Word 3 (000B) says the code sends 11 pairs once: the "
+                      "bits were read from that once part, not from the frame it repeats from word "
+                      "27. The text read by its timing is Sony 15, 23.4, function 61, NX7000 code "
+                      "02170400003D00000003.\n"))
         cases.append(("by timing, a text whose word 4 names too many pairs", unknown,
                       ["--model=NX7000"], 1, "",
                       "keys.txt:1: the text has 36 words, its header promises 38\n"))
@@ -275,16 +295,19 @@ class Converter(unittest.TestCase):
         self.assertEqual(self.run_converter("keys.txt"), (1, HEADER, (
             "keys.txt:1: " + WORDS_38 + "\nkeys.txt:2: the text ends inside bit 11 of the frame "
             "(the text has 27 words, its header promises 46)\n")))
-        # The main window's reading converts it, with its warning.
+        # The main window's reading gives none either: its bits would be read from empty words.
         status, out, err = self.run_converter("--literal", "keys.txt")
-        self.assertEqual(status, 1)
-        lines = err.splitlines()
-        self.assertEqual(lines[0], "keys.txt:1: " + NO_COUNT)
-        self.assertTrue(lines[1].startswith("keys.txt:2: warning: The text ends in word 27"),
-                        lines[1])
-        # The warned key is converted, with the warning in its note.
-        self.assertEqual(out.splitlines()[1].split("\t")[:2], ["Cut", "20"])
-        self.assertTrue(out.splitlines()[1].endswith(lines[1].split("warning: ", 1)[1]))
+        self.assertEqual((status, out), (1, HEADER))
+        self.assertEqual(err, "keys.txt:1: " + NO_COUNT + "\nkeys.txt:2: The text ends in word 27, "
+                         "but a 20-bit code has 46 words: bits 12 to 20 are missing. Put the whole "
+                         "code on its line and convert again.\n")
+        # A lead-out cut leaves every bit: the key is converted, with the warning in its note.
+        self.write("keys.txt", "Tail\t" + pronto(12, 21, 1)[:-1] + "\n")
+        status, out, err = self.run_converter("--literal", "keys.txt")
+        self.assertEqual(status, 0)
+        self.assertTrue(err.startswith("keys.txt:1: warning: The text ends in word 30"), err)
+        self.assertEqual(out.splitlines()[1].split("\t")[:2], ["Tail", "12"])
+        self.assertTrue(out.splitlines()[1].endswith(err.rstrip("\n").split("warning: ", 1)[1]))
 
     def test_standard_input_and_several_files(self):
         self.write("a.txt", "A\t" + pronto(12, 1, 1) + "\n")

@@ -161,14 +161,81 @@ std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
     if (carrier == 0)
         return std::nullopt;
     const double period = carrier * kCarrierUnitMicroseconds;
+    const auto isSircLeadIn = [period](int onWord, int offWord) {
+        return Near(onWord * period, kSircLeadInOn) && Near(offWord * period, kSircLeadInOff);
+    };
+    if (isSircLeadIn(values[4], values[5]))
+        return std::nullopt;
+    // The once part's first pair is a start-up burst: the repeated frame,
+    // where the text shows it, tells.
+    if (const std::size_t oncePairs = std::size_t(values[2]); oncePairs > 0) {
+        const std::size_t frame = 5 + 2 * oncePairs;
+        if (frame + 1 <= kProntoWordCount) {
+            const int frameOn = FourHexDigits(words[frame - 1]);
+            const int frameOff = FourHexDigits(words[frame]);
+            if (frameOn >= 0 && frameOff >= 0 && isSircLeadIn(frameOn, frameOff))
+                return std::nullopt;
+        }
+    }
     const double on = values[4] * period;
     const double off = values[5] * period;
-    if (Near(on, kSircLeadInOn) && Near(off, kSircLeadInOff))
-        return std::nullopt;
     warning.word = 5;
     warning.leadInOn = static_cast<unsigned long>(on + 0.5);
     warning.leadInOff = static_cast<unsigned long>(off + 0.5);
     return warning;
+}
+
+std::optional<LayoutWarning> CheckSircFrame(const ProntoWords &words, TextView count)
+{
+    const auto suggested
+        = TrimBlanks(count).empty() ? BitCountSuggestedByWord3(words[2]) : std::optional<Text>();
+    const std::size_t needed = WordsNeeded(suggested ? TextView(*suggested) : count);
+    // Word k is whole when it has its four characters: the words are cut
+    // by position, so every word before a whole one is whole too.
+    std::size_t wholeWords = 0;
+    while (wholeWords < kProntoWordCount && words[wholeWords].size() == 4)
+        ++wholeWords;
+
+    if (words[0] != kLearnedFormat) {
+        if (auto wrong = CheckWord(1, words[0]))
+            return wrong;
+        if (FourHexDigits(words[0]) >= 0) {
+            LayoutWarning notSirc;
+            notSirc.kind = LayoutWarning::Kind::NotSirc;
+            notSirc.word = 1;
+            notSirc.found = Text(words[0].view());
+            return notSirc;
+        }
+    }
+    // Header words out of shape may leave the frame in place; a frame word
+    // out of shape is one the bits cannot be read from, and the first wrong
+    // word of the text is why.
+    const std::size_t frameEnd = std::min(std::max(needed, kHeaderWords + 2), wholeWords);
+    for (std::size_t k = kHeaderWords + 1; k <= frameEnd; ++k) {
+        if (FourHexDigits(words[k - 1]) >= 0)
+            continue;
+        for (std::size_t first = 1; first <= k; ++first) {
+            if (auto wrong = CheckWord(first, words[first - 1]))
+                return wrong;
+        }
+    }
+    if (auto notSirc = CheckSircLeadIn(words))
+        return notSirc;
+    if (needed > kHeaderWords && wholeWords < needed - 1) {
+        // Only the lead-out may be cut: every bit before it is there.
+        LayoutWarning cut;
+        cut.kind = LayoutWarning::Kind::CutShort;
+        while (cut.word < kProntoWordCount && !words[cut.word].empty())
+            ++cut.word;
+        cut.wordsNeeded = needed;
+        cut.bit = 1;
+        while (OnTimeWordOfBit(cut.bit) <= wholeWords)
+            ++cut.bit;
+        if (cut.word > 0)
+            cut.found = Text(words[cut.word - 1].view());
+        return cut;
+    }
+    return std::nullopt;
 }
 
 std::optional<LayoutWarning> CheckOncePart(TextView word3, TextView word4)

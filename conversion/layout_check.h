@@ -81,7 +81,23 @@ CheckProntoLayout(TextView prontoText, const ProntoWords &words, TextView count)
 // (words 5 and 6) at the carrier of word 2 is far from SIRC's 2.4 ms on and
 // 0.6 ms off. Nothing when one of words 1 to 6 is not four hex digits: the
 // layout warnings speak for such a text, which may be a SIRC code misplaced.
+// A once part may open with a start-up burst of its own: when word 3 names
+// one, a SIRC lead-in at the start of the repeated frame, within the words
+// read, serves as well.
 [[nodiscard]] std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words);
+
+// Why the words, read with this count, hold no SIRC frame to take a code
+// from, as the warning that says so: word 1 is not 0000 (NotSirc, or
+// NotFourHexDigits for a word 1 that is no hex word), the lead-in is not
+// SIRC's (NotSirc), a word from the lead-in to the frame's last is not four
+// hex digits (NotFourHexDigits, naming the first wrong word of the text,
+// which misplaces the rest), or a bit lies past the end of the text
+// (CutShort, with its first missing bit). Nothing for a text that holds the
+// frame, a lead-out cut short included. A count that is not 12, 15 or 20
+// checks the header and the lead-in only, except a blank one for a text
+// whose word 3 suggests a count (BitCountSuggestedByWord3): that count is
+// checked, so that the advice to give it leads to a code or to this.
+[[nodiscard]] std::optional<LayoutWarning> CheckSircFrame(const ProntoWords &words, TextView count);
 
 // A ReadFromOncePart warning when word 3 names a once part and word 4 a
 // count: the decoder reads from word 5, inside the once part, while the frame

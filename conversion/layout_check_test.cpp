@@ -128,8 +128,11 @@ TEST(LayoutCheck, SaysWhereATextCutShortEnds)
          U"The text ends in word 30, but a 12-bit code has 30 words: its last word is missing or "
          U"cut. Paste the whole code and convert again."},
         {"ends after word 27", k20.substr(0, 5 * 27 - 1), U"20", 27, 12, 46,
-         U"The text ends in word 27, but a 20-bit code has 46 words: bits 12 to 20 were read from "
-         U"empty words and count as 1. Paste the whole code and convert again."},
+         U"The text ends in word 27, but a 20-bit code has 46 words: bits 12 to 20 are missing. "
+         U"Paste the whole code and convert again."},
+        {"ends before bit 15's ON word", k15.substr(0, 5 * 34 - 1), U"15", 34, 15, 36,
+         U"The text ends in word 34, but a 15-bit code has 36 words: bit 15 is missing. Paste the "
+         U"whole code and convert again."},
         {"ends in word 27", k20.substr(0, 5 * 27 - 3), U"20", 27, 11, 46, {}},
         {"ends in the header", k15.substr(0, 12), U"15", 3, 1, 36, {}},
         {"empty", U"", U"", 0, 0, 4,
@@ -192,6 +195,61 @@ TEST(LayoutCheck, SaysWhenATextIsPlainlyNotSirc)
     EXPECT_EQ(CheckSircLeadIn(SplitProntoWords(kNec.substr(0, 26))), std::nullopt);
 }
 
+// A text that holds no SIRC frame gives no code, whatever count it is read
+// with: the first reason is named. A count serves a frame whose word 4 names
+// none, and the last word may be cut.
+TEST(LayoutCheck, SaysWhyATextHoldsNoSircFrame)
+{
+    struct Case
+    {
+        const char *what;
+        Text text;
+        Text count; // the Bits box after word 4 was read
+        std::optional<Kind> kind; // nothing: the text holds a frame
+        std::size_t word = 0;
+        std::size_t bit = 0; // CutShort: the first missing bit
+    };
+    Text startUp = U"0000 0067 000B 0010 0015 0018";
+    for (int pair = 0; pair < 10; ++pair)
+        startUp += U" 0018 0018";
+    startUp += k15.substr(19);
+    const Case cases[] = {
+        {"12-bit", k12, U"12", {}},
+        {"a count for a word 4 of none", WithWord(k15, 4, U"0011"), U"15", {}},
+        {"the lead-out cut", k12.substr(0, k12.size() - 2), U"12", {}},
+        {"a header word of three digits", WithWord(k12, 2, U"067 "), U"12", {}},
+        {"a start-up burst before the repeated frame", startUp, U"15", {}},
+        {"an unknown count: header and lead-in only", k12.substr(0, 40), U"16", {}},
+        {"plain words", U"Volume this is not a code at all", U"20", Kind::NotFourHexDigits, 1},
+        {"a name before the code", U"Power	" + k12, U"12", Kind::NotFourHexDigits, 1},
+        {"a code line", U"01010000001500000003", U"20", Kind::NotSirc, 1},
+        {"NEC, a count carried over", kNec, U"20", Kind::NotSirc, 5},
+        {"NEC with a count of its own", WithWord(kNec, 4, U"000d"), U"12", Kind::NotSirc, 5},
+        {"two spaces among the bits", WithInsert(k20, 40, U" "), U"20", Kind::NotFourHexDigits, 9},
+        {"two spaces in the header shift the frame", WithInsert(k12, 10, U" "), U"12",
+         Kind::NotFourHexDigits, 3},
+        {"a bit word not hex", WithWord(k12, 13, U"00x8"), U"12", Kind::NotFourHexDigits, 13},
+        {"cut in the bits", k20.substr(0, 5 * 27 - 1), U"20", Kind::CutShort, 27, 12},
+        {"a 12-bit text read as 20 bits", k12, U"20", Kind::CutShort, 30, 13},
+        {"header only", U"0000 0015 0000 0015", U"20", Kind::CutShort, 4, 1},
+        {"empty, a count carried over", U"", U"20", Kind::CutShort, 0, 1},
+        // With no count, the one word 3 suggests is what the advice would
+        // lead to: a frame sent once, and a text too short for it.
+        {"a frame sent once", WithWord(WithWord(k12, 3, U"000d"), 4, U"0000"), U"", {}},
+        {"too short for the frame word 3 suggests", WithWord(WithWord(k12, 3, U"0015"), 4, U"0000"),
+         U"", Kind::CutShort, 30, 13},
+    };
+    for (const Case &c : cases) {
+        const auto found = CheckSircFrame(SplitProntoWords(c.text), c.count);
+        ASSERT_EQ(found.has_value(), c.kind.has_value()) << c.what;
+        if (!found)
+            continue;
+        EXPECT_EQ(found->kind, *c.kind) << c.what;
+        EXPECT_EQ(found->word, c.word) << c.what;
+        EXPECT_EQ(found->bit, c.bit) << c.what;
+    }
+}
+
 TEST(LayoutCheck, SaysTheBitsWereReadFromTheOncePart)
 {
     // 11 pairs sent once, then the repeated 15-bit frame from word 27.
@@ -205,10 +263,15 @@ TEST(LayoutCheck, SaysTheBitsWereReadFromTheOncePart)
     EXPECT_EQ(warnings[0].word, 3u);
     EXPECT_EQ(warnings[0].frameStart, 27u);
     EXPECT_EQ(DescribeLayoutWarning(warnings[0], U"15"),
-              U"Word 3 (000B) says the code sends 11 pairs once before the frame it repeats: the "
-              U"bits were read from that once part, not from the repeated frame, which starts at "
-              U"word 27. To read that frame, delete words 5 to 26, change word 3 to 0000 and "
-              U"convert again.");
+              U"Word 3 (000B) says the code sends 11 pairs once: the bits were read from that once "
+              U"part, not from the frame it repeats from word 27. To read that frame, delete words "
+              U"5 to 26, change word 3 to 0000 and convert again.");
+
+    // A once part that opens with a start-up burst is no other code for
+    // that: the repeated frame starts with SIRC's lead-in.
+    const auto startUp = CheckProntoLayout(WithWord(once, 5, U"0015"), U"15");
+    ASSERT_FALSE(startUp.empty());
+    EXPECT_EQ(startUp[0].kind, Kind::ReadFromOncePart);
 
     // Only word 4's own count is read from word 5 on; a frame of the once
     // part alone is what word 3 suggests a count for.
@@ -218,7 +281,7 @@ TEST(LayoutCheck, SaysTheBitsWereReadFromTheOncePart)
     ASSERT_TRUE(onePair);
     EXPECT_EQ(onePair->frameStart, 7u);
     EXPECT_EQ(DescribeLayoutWarning(*onePair, U"12").substr(0, 50),
-              U"Word 3 (0001) says the code sends 1 pair once befo");
+              U"Word 3 (0001) says the code sends 1 pair once: the");
     EXPECT_EQ(CheckOncePart(U"FFFF", U"0015")->frameStart, 131075u);
 }
 

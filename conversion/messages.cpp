@@ -110,7 +110,8 @@ Text Quote(TextView text)
     return shown + U"\u201D";
 }
 
-Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count, FrontEnd frontEnd)
+Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextView count,
+                           FrontEnd frontEnd)
 {
     using Cause = LayoutWarning::Cause;
     switch (warning.kind) {
@@ -138,13 +139,16 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count, FrontEn
         const Text where = warning.word == 0
             ? Text(U"The text is empty")
             : Format(U"The text ends in word %1", {Decimal(warning.word)});
-        const Text code = warning.wordsNeeded > 4
-            ? Format(U"a %1-bit code has %2 words", {count, Decimal(warning.wordsNeeded)})
+        // The words a frame of n bits has: the header, the lead-in, a pair a bit.
+        const std::size_t bits = warning.wordsNeeded > 6 ? (warning.wordsNeeded - 6) / 2 : 0;
+        const Text code = bits > 0
+            ? Format(U"a %1-bit code has %2 words", {Decimal(bits), Decimal(warning.wordsNeeded)})
             : Format(U"the code needs %1 words", {Decimal(warning.wordsNeeded)});
-        const Text lost = warning.bit == 0
-            ? Text(U"its last word is missing or cut.")
-            : Format(U"bits %1 to %2 were read from empty words and count as 1.",
-                     {Decimal(warning.bit), Decimal((warning.wordsNeeded - 6) / 2)});
+        // Missing bits are no bits to read: such a text is refused.
+        const Text lost = warning.bit == 0 ? Text(U"its last word is missing or cut.")
+            : warning.bit == bits
+            ? Format(U"bit %1 is missing.", {Decimal(bits)})
+            : Format(U"bits %1 to %2 are missing.", {Decimal(warning.bit), Decimal(bits)});
         const Text give = frontEnd == FrontEnd::Converter ? Text(U"Put the whole code on its line")
                                                           : Text(U"Paste the whole code");
         return Format(U"%1, but %2: %3 %4 and convert again.", {where, code, lost, give});
@@ -157,22 +161,27 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count, FrontEn
         return Format(U"This is not a Sony SIRC code: its lead-in is %1 ms on, %2 ms off; a SIRC "
                       U"code starts with 2.4 ms on, 0.6 ms off.",
                       {Milliseconds(warning.leadInOn), Milliseconds(warning.leadInOff)});
-    case LayoutWarning::Kind::ReadFromOncePart: {
-        const std::size_t frame = warning.frameStart;
-        const std::size_t pairs = (frame - 5) / 2;
-        return Format(U"Word 3 (%1) says the code sends %2 once before the frame it "
-                      U"repeats: the bits were read from that once part, not from the repeated "
-                      U"frame, which starts at word %3. To read that frame, delete words 5 to %4, "
-                      U"change word 3 to 0000 and convert again.",
-                      {warning.found, pairs == 1 ? Text(U"1 pair") : Decimal(pairs) + U" pairs",
-                       Decimal(frame), Decimal(frame - 1)});
-    }
+    case LayoutWarning::Kind::ReadFromOncePart:
+        return OncePartReadFrom(warning)
+            + Format(U" To read that frame, delete words 5 to %1, change word 3 to 0000 and "
+                     U"convert again.",
+                     {Decimal(warning.frameStart - 1)});
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
     }
     return Format(U"Bit %1 (word %2) is a short burst of %3, read as 1: only 0018 and 0019 are "
                   U"read as 0. If the code was learned from a remote, bit %1 is probably a 0.",
                   {Decimal(warning.bit), Decimal(warning.word), warning.found});
+}
+
+Text OncePartReadFrom(const LayoutWarning &oncePart)
+{
+    const std::size_t frame = oncePart.frameStart;
+    const std::size_t pairs = (frame - 5) / 2;
+    return Format(U"Word 3 (%1) says the code sends %2 once: the bits were read from that once "
+                  U"part, not from the frame it repeats from word %3.",
+                  {oncePart.found, pairs == 1 ? Text(U"1 pair") : Decimal(pairs) + U" pairs",
+                   Decimal(frame)});
 }
 
 Text ShortBurstsReadAsOne(std::span<const LayoutWarning> bursts)
@@ -215,11 +224,20 @@ Text ShortBurstsReadAsOne(std::span<const LayoutWarning> bursts)
     return Format(U"Bits %1 (%2) are short bursts the window reads as 1", {list, found});
 }
 
-Text CodeLineNotPronto(TextView description)
+Text CodeLineNotPronto(TextView description, TextView name)
 {
+    const Text what
+        = name.empty() ? Text(description) : Format(U"the key %1, %2", {Quote(name), description});
     return Format(U"This is not a Pronto code but %1. Put its numbers into the decimal entries "
                   U"to convert them.",
-                  {description});
+                  {what});
+}
+
+Text ListWhereOneCodeGoes(std::size_t codes, TextView listWindow)
+{
+    return Format(U"This is a list of %1 codes, a line each, and one code is converted here: %2 "
+                  U"takes lists.",
+                  {codes > 2 ? Decimal(codes) : Text(U"two"), listWindow});
 }
 
 Text DescribeOutsideFrame(const OutsideFrame &outside)

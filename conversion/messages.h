@@ -25,9 +25,16 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 [[nodiscard]] Text Quote(TextView text);
 
 // What to check in a result whose text is not laid out as the decoder reads
-// it; count is the bit count the groups were made with.
+// it, or why a text that holds no SIRC frame is refused (CheckSircFrame).
+// count is the bit count the groups were made with; the words a warning
+// says are needed tell the bit count, so no wording depends on it now.
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
                                          FrontEnd frontEnd = FrontEnd::MainWindow);
+
+// The first sentence of a ReadFromOncePart warning: where the bits were
+// read from and where the repeated frame starts, without the steps to read
+// that frame, for a front end that gives its key beside it.
+[[nodiscard]] Text OncePartReadFrom(const LayoutWarning &oncePart);
 
 // The bits of a text whose short bursts the main window reads as 1 (its
 // ShortBurstReadAsOne warnings, in order; other warnings are passed over),
@@ -38,8 +45,13 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 
 // A code line of a remote pasted where a Pronto code goes, described as
 // such ("an NX7000 code line: Sony 12, device 1, function 21"), with the
-// step that converts its numbers.
-[[nodiscard]] Text CodeLineNotPronto(TextView description);
+// key's name when a name and a tab came before it, and with the step that
+// converts its numbers.
+[[nodiscard]] Text CodeLineNotPronto(TextView description, TextView name = {});
+
+// Several codes, a line each, pasted where one code goes; listWindow names
+// the window that takes a list, as the front end shows it.
+[[nodiscard]] Text ListWhereOneCodeGoes(std::size_t codes, TextView listWindow);
 
 // Which numbers of a key typed in decimal its variant's frame cannot carry.
 [[nodiscard]] Text DescribeOutsideFrame(const OutsideFrame &outside);

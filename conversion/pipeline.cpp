@@ -61,13 +61,11 @@ void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversio
     HexOfGroup(*into.groups.cmdHi, into.parts.cmdHiHex);
     HexOfGroup(*into.groups.cmdLo, into.parts.deviceHex);
 
-    // A count given serves a SIRC code whose word 4 names none; it does not
-    // force through a text that is plainly some other code.
-    if (!fromWord4) {
-        if (const auto notSirc = CheckSircLeadIn(into.words)) {
-            into.parts.bitsCode.clear();
-            return Refuse(into, DescribeLayoutWarning(*notSirc, into.count));
-        }
+    // A count given serves a SIRC code whose word 4 names none; neither it
+    // nor word 4 forces a code out of a text that holds no SIRC frame.
+    if (const auto notAFrame = CheckSircFrame(into.words, into.count)) {
+        into.parts.bitsCode.clear();
+        return Refuse(into, DescribeLayoutWarning(*notAFrame, into.count, frontEnd));
     }
 
     const auto bitsCode = BitsCodeFromCount(into.count);

@@ -34,9 +34,9 @@ struct Conversion
 
 // The Pronto text as the window's Pronto action converts it on a fresh
 // window. count is what the Bits box would hold: it serves only when word 4
-// names no count, and, unlike the window's, never for a text that plainly is
-// not a SIRC code (CheckSircLeadIn): a list converts many keys unseen, and
-// its count would turn every other code in it into a wrong one. A caller
+// names no count, and, as in the window, never for a text that holds no
+// SIRC frame (CheckSircFrame): a list converts many keys unseen, and its
+// count would turn every other code in it into a wrong one. A caller
 // converting many keys passes the same record each time, which then
 // allocates nothing once it has held the longest results. A refusal is in
 // frontEnd's words.

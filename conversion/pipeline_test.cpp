@@ -74,9 +74,17 @@ TEST(Pipeline, RefusalsAndWarningsCarryTheWindowsWords)
     EXPECT_EQ(ConvertPronto(unknown, U"x").refusal, CountNotANumber(U"x"));
 
     const Conversion cut = ConvertPronto(testing::SircPronto({20, 100, 26, 73}).substr(0, 134));
-    ASSERT_TRUE(cut.converted());
-    ASSERT_FALSE(cut.warnings.empty());
-    EXPECT_EQ(cut.warnings.front().kind, LayoutWarning::Kind::CutShort);
+    EXPECT_FALSE(cut.converted());
+    EXPECT_EQ(cut.refusal,
+              U"The text ends in word 27, but a 20-bit code has 46 words: bits 12 to 20 are "
+              U"missing. Paste the whole code and convert again.");
+    EXPECT_EQ(cut.codes, (std::array<Text, 3> {}));
+    // A lead-out cut is only a warning.
+    const Text twelve = testing::SircPronto({12, 21, 1});
+    const Conversion leadOut = ConvertPronto(twelve.substr(0, twelve.size() - 1));
+    ASSERT_TRUE(leadOut.converted());
+    ASSERT_FALSE(leadOut.warnings.empty());
+    EXPECT_EQ(leadOut.warnings.front().kind, LayoutWarning::Kind::CutShort);
 }
 
 // A few messages name where the user gives a bit count or the whole code:
@@ -88,6 +96,9 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
     Text once = testing::SircPronto({12, 21, 1});
     once.replace(10, 9, U"000d 0000");
     const Text cut = testing::SircPronto({20, 100, 26, 73}).substr(0, 134);
+    // Word 3 suggests 20 bits for a text of a 12-bit frame: refused for
+    // the bits it lacks rather than advised.
+    const Text tooShort = Text(testing::SircPronto({12, 21, 1})).replace(10, 9, U"0015 0000");
     const struct
     {
         FrontEnd frontEnd;
@@ -139,12 +150,12 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
         EXPECT_EQ(ConvertPronto(once, {}, c.frontEnd).refusal, c.suggested);
         EXPECT_EQ(ConvertPronto(unknown, U"x", c.frontEnd).refusal, c.notANumber);
         EXPECT_EQ(ConvertPronto(unknown, U"16", c.frontEnd).refusal, c.notACount);
-        const Conversion warned = ConvertPronto(cut, {}, c.frontEnd);
-        ASSERT_FALSE(warned.warnings.empty());
-        const Text warning
-            = DescribeLayoutWarning(warned.warnings.front(), warned.count, c.frontEnd);
-        EXPECT_EQ(warning.substr(warning.size() - c.cutShort.size()), c.cutShort)
-            << ToUtf8(warning);
+        for (const Text &text : {cut, tooShort}) {
+            const Text refusal = ConvertPronto(text, {}, c.frontEnd).refusal;
+            ASSERT_GE(refusal.size(), c.cutShort.size()) << ToUtf8(text);
+            EXPECT_EQ(refusal.substr(refusal.size() - c.cutShort.size()), c.cutShort)
+                << ToUtf8(refusal);
+        }
     }
 }
 
@@ -165,24 +176,46 @@ TEST(Pipeline, BothPathsGiveOneCodeForOneKey)
     }
 }
 
-// A text that plainly is not a SIRC code is refused with the reason, and no
-// count given for it forces it through; one whose word 4 names a count is
-// converted, as the window converts it, with the reason as its warning.
+// A text that holds no SIRC frame is refused with the reason, and no count,
+// given or of word 4's own, forces a code out of it.
 TEST(Pipeline, ACountGivenDoesNotForceATextThatIsNotSirc)
 {
     const Text nec = U"0000 006D 0022 0002 0156 00AB 0015 0015 0015 0040 0015 0040 0015 0015 0015 "
                      U"0040 0015 0015 0015 0040 0015 0015 0015 0015 0015 0040 0015 0015";
     const Text notSirc = U"This is not a Sony SIRC code: its lead-in is 9.0 ms on, 4.5 ms off; a "
                          U"SIRC code starts with 2.4 ms on, 0.6 ms off.";
-    for (const std::optional<TextView> count : {std::optional<TextView>(), {U"12"}, {U"x"}}) {
-        const Conversion refused = ConvertPronto(nec, count);
-        EXPECT_EQ(refused.refusal, notSirc) << ToUtf8(Text(count.value_or(U"")));
+    const Text words = U"Volume this is not a code at all";
+    const Text notHex = U"Word 1 is \u201CVolu\u201D, not four hexadecimal digits: it holds a "
+                        U"character that is not a hexadecimal digit, and the words after it may be "
+                        U"misread. Check the text and convert again.";
+    const struct
+    {
+        Text text;
+        std::optional<TextView> count;
+        Text refusal;
+    } cases[] = {
+        {nec, {}, notSirc},
+        {nec, U"12", notSirc},
+        {nec, U"20", notSirc},
+        {nec, U"x", notSirc},
+        {Text(nec).replace(15, 4, U"000d"), {}, notSirc},
+        {words, U"20", notHex},
+        {words, {}, notHex},
+        {U"0000 0015 0000 0015",
+         {},
+         U"The text ends in word 4, but a 20-bit code has 46 words: bits 1 to 20 are missing. "
+         U"Paste the whole code and convert again."},
+        {U"", U"20",
+         U"The text is empty, but a 20-bit code has 46 words: bits 1 to 20 are missing. Paste "
+         U"the whole code and convert again."},
+    };
+    for (const auto &c : cases) {
+        const Conversion refused = ConvertPronto(c.text, c.count);
+        EXPECT_EQ(refused.refusal, c.refusal)
+            << ToUtf8(c.text) << " / " << ToUtf8(Text(c.count.value_or(U"")));
         EXPECT_EQ(refused.codes, (std::array<Text, 3> {}));
+        EXPECT_EQ(refused.parts.bitsCode, U"");
     }
-    const Conversion counted = ConvertPronto(Text(nec).replace(15, 4, U"000d"));
-    ASSERT_TRUE(counted.converted());
-    ASSERT_FALSE(counted.warnings.empty());
-    EXPECT_EQ(DescribeLayoutWarning(counted.warnings.front(), counted.count), notSirc);
 }
 
 TEST(Pipeline, KeyRefusalsCarryTheWindowsWords)

@@ -186,12 +186,12 @@ std::string_view VariantName(int bits)
 
 std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
 {
-    text = Trimmed(text);
-    if (!HasCodeLineShape(text))
+    const auto [name, code] = SplitLine(Trimmed(text));
+    if (!HasCodeLineShape(code))
         return std::nullopt;
-    auto read = ReadCodeLine(text);
+    auto read = ReadCodeLine(code);
     if (!read)
-        return CodeLineDescription {std::nullopt, read.failure()};
+        return CodeLineDescription {std::nullopt, read.failure(), std::string(name)};
     const CodeLineKey &line = read.value();
     std::string device = std::to_string(line.key.device);
     if (line.key.bits != 12)
@@ -199,7 +199,8 @@ std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
     return CodeLineDescription {line,
                                 "an " + std::string(line.model->name) + " code line: "
                                     + std::string(VariantName(line.key.bits)) + ", device " + device
-                                    + ", function " + std::to_string(line.key.function)};
+                                    + ", function " + std::to_string(line.key.function),
+                                std::string(name)};
 }
 
 int Bid(std::span<const std::string_view> firstLines)

@@ -73,11 +73,13 @@ struct CodeLineDescription
     // as the decimal entries take them), or, without a key, why no model
     // uses the line, as ReadCodeLine says it.
     std::string sentence;
+    std::string name; // the key's name before a tab, as a names-and-codes line has it
 };
 
-// The description of text, blanks around it allowed; nothing when text does
-// not have the shape of a code line (a Pronto text, say), so that the caller
-// goes on reading it as what it is.
+// The description of text, blanks around it allowed, a name and a tab before
+// it too (as the reader takes a line); nothing when text does not have the
+// shape of a code line (a Pronto text, say), so that the caller goes on
+// reading it as what it is.
 [[nodiscard]] std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text);
 
 // The variant the main window names a bit count by: "Sony 12" ...

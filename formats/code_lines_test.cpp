@@ -102,8 +102,15 @@ TEST(CodeLines, DescribesALinePastedForTheMainWindow)
     {
         const char *text;
         std::optional<std::string> sentence;
+        const char *name = "";
     } cases[] = {
         {"01010000001500000003", "an NX7000 code line: Sony 12, device 1, function 21"},
+        // As "Copy names and codes" writes it.
+        {"Power\t01010000001500000003\n", "an NX7000 code line: Sony 12, device 1, function 21",
+         "Power"},
+        {"Volume up \t05010000001500000003",
+         "The code line's bits code is 05, not 01, 02 or 03 (12, 15 or 20 bits).", "Volume up"},
+        {"Power 01010000001500000003", std::nullopt},
         {"\xC2\xA0 02100100001500000083\r\n",
          "an AX4000 code line: Sony 15, device 16.1, function 21"},
         {"031a4900006400000081", "an AX1400 code line: Sony 20, device 26.73, function 100"},
@@ -118,6 +125,7 @@ TEST(CodeLines, DescribesALinePastedForTheMainWindow)
         ASSERT_EQ(description.has_value(), c.sentence.has_value()) << c.text;
         if (description) {
             EXPECT_EQ(description->sentence, *c.sentence) << c.text;
+            EXPECT_EQ(description->name, c.name) << c.text;
         }
     }
     const auto nx7000 = DescribeCodeLine("01010000001500000003");

@@ -5,6 +5,7 @@
 #include "text_fields.h"
 #include "text_lines.h"
 #include "utf8.h"
+#include "window_reading.h"
 
 #include <algorithm>
 #include <array>
@@ -201,10 +202,16 @@ void Converter::Literal(const ReadOptions &options, KeyEntry &entry)
     entry.key = KeyOfConversion(conversion);
     entry.status
         = conversion.warnings.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
-    if (!conversion.warnings.empty())
-        conversion::AppendUtf8(
-            DescribeLayoutWarning(conversion.warnings.front(), conversion.count, options.frontEnd),
-            entry.note);
+    if (conversion.warnings.empty())
+        return;
+    const conversion::LayoutWarning &first = conversion.warnings.front();
+    // A once part read from comes with the key of the frame the remote repeats.
+    if (first.kind == conversion::LayoutWarning::Kind::ReadFromOncePart)
+        entry.note += timing::DescribeOncePart(entry.listed.text, first,
+                                               conversion::ToUtf8(conversion.codes[0]));
+    else
+        conversion::AppendUtf8(DescribeLayoutWarning(first, conversion.count, options.frontEnd),
+                               entry.note);
 }
 
 struct KeyListReader::State final : formats::KeySink

@@ -118,9 +118,15 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
                   "a character that is not a hexadecimal digit, and the words after it may be "
                   "misread. Check the text and convert again.",
               }));
-    // A count for the texts whose word 4 names none.
-    EXPECT_EQ(ReadList(odd, Literal(U"15")),
-              (std::vector<std::string> {"1 1 02040500003A00000003"}));
+    // A count for the texts whose word 4 names none, and for no text that
+    // holds no SIRC frame.
+    EXPECT_EQ(ReadList(odd + "\nGarbage\tthis is not a code\n", Literal(U"15")),
+              (std::vector<std::string> {
+                  "1 1 02040500003A00000003",
+                  "2 Garbage refused: Word 1 is \u201Cthis\u201D, not four hexadecimal digits: it "
+                  "holds a character that is not a hexadecimal digit, and the words after it may "
+                  "be misread. Check the text and convert again.",
+              }));
     // Refusals in the words of the front end that reads the list.
     EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
@@ -166,8 +172,10 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
              std::string text = Pronto({12, 21, 1});
              return text.replace(5 * 10 - 1, 1, " \t");
          }(),
-         "1 1 01010000001500000003 check: the main window reads each word at its place in the "
-         "text, and this text's words are not where it looks: Sony 12, 31, function 125"},
+         "1 1 01010000001500000003 check: the main window gives no code for it: Word 11 is "
+         "\u201C\u2192003\u201D, not four hexadecimal digits: the text has an extra space or "
+         "line break before it, and the words after it are misread. Remove the extra blanks and "
+         "convert again."},
         {"two blanks among the header's words",
          [] {
              std::string text = Pronto({12, 21, 1});
@@ -316,8 +324,7 @@ TEST(MainWindowKeyOfAscii, IsWhatConvertProntoReads)
             text.resize(random() % (text.size() + 1));
         const Conversion conversion = ConvertPronto(FromAscii(text));
         const auto fast = MainWindowKeyOfAscii(text);
-        const bool word4Counts = BitCountFromWord4(conversion.words[3]).has_value();
-        ASSERT_EQ(fast.has_value(), word4Counts) << text;
+        ASSERT_EQ(fast.has_value(), conversion.converted()) << text;
         if (!fast)
             continue;
         ASSERT_TRUE(conversion.converted()) << text;

@@ -82,16 +82,19 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
     EXPECT_EQ(cutByTiming.note,
               "the text ends inside bit 11 of the frame (the text has 27 words, "
               "its header promises 46)");
-    // As the main window reads it: converted, with a warning to check.
-    const KeySummary check = SummaryOf(cut, false, FrontEnd::MainWindow, true);
-    EXPECT_EQ(check.status, KeySummary::Status::Check);
-    EXPECT_TRUE(check.converted());
-    EXPECT_NE(check.note.find("Paste the whole code"), std::string::npos) << check.note;
-    EXPECT_EQ(check.code(0), "031AFF00006400000003");
-    // The warning in the words of the front end that read the list.
-    const KeySummary checkListed = SummaryOf(cut, false, FrontEnd::Converter, true);
-    EXPECT_NE(checkListed.note.find("Put the whole code on its line"), std::string::npos)
-        << checkListed.note;
+    // As the main window reads it: refused too, since bits would be read
+    // from empty words.
+    const KeySummary literal = SummaryOf(cut, false, FrontEnd::MainWindow, true);
+    EXPECT_EQ(literal.status, KeySummary::Status::Refused);
+    EXPECT_FALSE(literal.converted());
+    EXPECT_NE(literal.note.find("bits 12 to 20 are missing. Paste the whole code"),
+              std::string::npos)
+        << literal.note;
+    EXPECT_EQ(literal.code(0), "");
+    // The refusal in the words of the front end that read the list.
+    const KeySummary literalListed = SummaryOf(cut, false, FrontEnd::Converter, true);
+    EXPECT_NE(literalListed.note.find("Put the whole code on its line"), std::string::npos)
+        << literalListed.note;
 }
 
 } // namespace

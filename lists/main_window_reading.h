@@ -22,7 +22,7 @@ namespace lists {
 // (each byte a character), as ConvertPronto does but without its steps:
 // for the list's fast path, where the two readings nearly always agree.
 // Nothing when word 4 names no bit count, where the main window asks for
-// one.
+// one, or when the text holds no SIRC frame, where it gives no code.
 [[nodiscard]] std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text);
 
 // Reused from key to key; it allocates nothing for a text that both

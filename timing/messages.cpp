@@ -276,4 +276,17 @@ std::string NoKeyByTiming(std::string_view reason)
     return Format("the text read by its timing gives no key: %1", {reason});
 }
 
+std::string OncePartAndTimingReading(std::string_view oncePart, std::string_view timingReading)
+{
+    std::string sentence(timingReading);
+    if (!sentence.empty() && sentence[0] >= 'a' && sentence[0] <= 'z')
+        sentence[0] = char(sentence[0] - 'a' + 'A');
+    return Format("%1 %2.", {oncePart, sentence});
+}
+
+std::string SameKeyByTiming(const conversion::SircKey &key)
+{
+    return Format("the text read by its timing is the same key: %1", {KeyName(key)});
+}
+
 } // namespace timing::messages

@@ -68,5 +68,10 @@ inline constexpr std::string_view kText = "text";
 [[nodiscard]] std::string OtherKeyByTiming(const conversion::SircKey &key,
                                            std::string_view nx7000Code);
 [[nodiscard]] std::string NoKeyByTiming(std::string_view reason);
+// The same of a once part the main window read its bits from, after the
+// window's own sentence about it: "%1 %2." with the clause as a sentence.
+[[nodiscard]] std::string OncePartAndTimingReading(std::string_view oncePart,
+                                                   std::string_view timingReading);
+[[nodiscard]] std::string SameKeyByTiming(const conversion::SircKey &key);
 
 } // namespace timing::messages

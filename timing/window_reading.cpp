@@ -31,7 +31,38 @@ bool SameCode(std::string_view a, std::string_view b)
                       [&upper](char x, char y) { return upper(x) == upper(y); });
 }
 
+std::string NxCode(const conversion::SircKey &key)
+{
+    return conversion::CodeLine(key, conversion::ToUtf8(conversion::kRemoteModels[0].suffix));
+}
+
 } // namespace
+
+std::string DescribeOncePart(std::string_view prontoText, const conversion::LayoutWarning &oncePart,
+                             std::string_view windowNx7000Code)
+{
+    const ProntoDecoding timing = DecodePronto(prontoText);
+    // Without a key to take instead, the steps to read the repeated frame stay.
+    if (!timing.decoded.key)
+        return messages::OncePartAndTimingReading(
+            conversion::ToUtf8(conversion::DescribeLayoutWarning(oncePart, {})),
+            messages::NoKeyByTiming(timing.decoded.reason));
+    const std::string windowReading = conversion::ToUtf8(conversion::OncePartReadFrom(oncePart));
+    const conversion::SircKey &key = *timing.decoded.key;
+    const std::string code = NxCode(key);
+    if (SameCode(code, windowNx7000Code))
+        return messages::OncePartAndTimingReading(windowReading, messages::SameKeyByTiming(key));
+    return messages::OncePartAndTimingReading(windowReading, messages::OtherKeyByTiming(key, code));
+}
+
+std::optional<conversion::SircKey> OtherKeyByTiming(std::string_view prontoText,
+                                                    std::string_view windowNx7000Code)
+{
+    const ProntoDecoding timing = DecodePronto(prontoText);
+    if (!timing.decoded.key || SameCode(NxCode(*timing.decoded.key), windowNx7000Code))
+        return std::nullopt;
+    return timing.decoded.key;
+}
 
 std::string DescribeShortBursts(std::string_view prontoText,
                                 std::span<const conversion::LayoutWarning> bursts,
@@ -55,8 +86,7 @@ std::string DescribeShortBursts(std::string_view prontoText,
         return messages::WindowAndTimingReadings(windowReading,
                                                  messages::NoKeyByTiming(timing.decoded.reason));
     const conversion::SircKey &key = *timing.decoded.key;
-    const std::string code
-        = conversion::CodeLine(key, conversion::ToUtf8(conversion::kRemoteModels[0].suffix));
+    const std::string code = NxCode(key);
     if (SameCode(code, windowNx7000Code))
         return messages::WindowAndTimingReadings(windowReading,
                                                  messages::BurstsAreOnesByTiming(count, key));

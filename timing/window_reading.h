@@ -6,7 +6,9 @@
 #pragma once
 
 #include "layout_check.h"
+#include "sirc_key.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,5 +24,20 @@ namespace timing {
 [[nodiscard]] std::string DescribeShortBursts(std::string_view prontoText,
                                               std::span<const conversion::LayoutWarning> bursts,
                                               std::string_view windowNx7000Code);
+
+// The window's warning about a once part (a ReadFromOncePart warning, as
+// CheckProntoLayout gives it) followed by the timing reading of the whole
+// text (UTF-8), which reads the frame the remote repeats: its key with its
+// NX7000 code line, the same key as the window's, or why it gives none,
+// when the steps to read that frame in the window stay in the warning.
+[[nodiscard]] std::string DescribeOncePart(std::string_view prontoText,
+                                           const conversion::LayoutWarning &oncePart,
+                                           std::string_view windowNx7000Code);
+
+// The key the timing reading of the whole text (UTF-8) gives, when it gives
+// one whose NX7000 code is not the window's (windowNx7000Code): the key a
+// warning that names the timing reading offers in its place.
+[[nodiscard]] std::optional<conversion::SircKey>
+OtherKeyByTiming(std::string_view prontoText, std::string_view windowNx7000Code);
 
 } // namespace timing

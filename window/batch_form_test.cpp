@@ -622,12 +622,13 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
     QVERIFY(statusIsProblem());
     clickRow(1);
     QCOMPARE(statusText(), "Line 3, TV: Not converted. " + misread + ' ' + hint);
-    // A code with no name before it gets no hint.
+    // A code with no name before it gets no hint; cut short, it gives no
+    // code there either.
     clickRow(2);
-    QVERIFY2(statusText().startsWith("Line 4, Mute: Converted, but check: ")
+    QVERIFY2(statusText().startsWith("Line 4, Mute: Not converted. The text ends in word 12")
                  && !statusText().contains("tab"),
              qPrintable(statusText()));
-    QVERIFY(!statusIsProblem());
+    QVERIFY(statusIsProblem());
 }
 
 void BatchFormTest::statusLineStaysOneLineHigh()

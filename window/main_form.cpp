@@ -357,19 +357,31 @@ void Main_form::createPcCodeArea()
         tr("Put the code line's device, number after the dot, function and variant into the "
            "decimal entries and convert them"));
     decimalStepButton_->hide();
-    connect(decimalStepButton_, &QPushButton::clicked, this,
-            &Main_form::putCodeLineIntoDecimalEntries);
+    connect(decimalStepButton_, &QPushButton::clicked, this, &Main_form::putKeyIntoDecimalEntries);
+
+    // Offered there when a warning gives the timing reading of the text and
+    // that is another key (Alt+U): the same step for that key.
+    timingStepButton_ = new QPushButton(tr("&Use this reading"), this);
+    timingStepButton_->setObjectName(QStringLiteral("TimingStepButton"));
+    timingStepButton_->setFont(PixelFont(font(), kCaptionPixelSize));
+    timingStepButton_->setToolTip(
+        tr("Put the key the text gives when read by its timing into the decimal entries and "
+           "convert it"));
+    timingStepButton_->hide();
+    connect(timingStepButton_, &QPushButton::clicked, this, &Main_form::putKeyIntoDecimalEntries);
 }
 
 void Main_form::fitMessage()
 {
     // As high as the message needs, within the free space beside the codes;
-    // the step offered with it (Tidy, or the decimal entries for a code
-    // line), takes the foot of that space.
+    // the step offered with it takes the foot of that space: Tidy, or the
+    // decimal entries, for a code line (a refusal) or for the timing
+    // reading (a warning).
     constexpr int kGap = 4;
-    QPushButton *step = !tidyText_.isEmpty() ? tidyButton_
-        : codeLineKey_                       ? decimalStepButton_
-                                             : nullptr;
+    QPushButton *step = !tidyText_.isEmpty()                      ? tidyButton_
+        : !decimalStepKey_                                        ? nullptr
+        : label24_->property("kind") == QStringLiteral("refusal") ? decimalStepButton_
+                                                                  : timingStepButton_;
     const int buttonHeight = step ? step->sizeHint().height() : 0;
     const int room = kMessageHeight - (step ? buttonHeight + kGap : 0);
     // A long message takes a smaller type rather than lose its last lines.
@@ -461,7 +473,7 @@ void Main_form::setTabOrderAndFocus()
     QList<QWidget *> order {command1_, text1_, box(65), box(66), box(67), combo1_, command2_};
     for (int number : {57, 58, 63})
         order << box(number);
-    order << tidyButton_ << decimalStepButton_;
+    order << tidyButton_ << decimalStepButton_ << timingStepButton_;
     for (int number = 2; number <= 47; ++number)
         order << box(number);
     for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})

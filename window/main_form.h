@@ -100,11 +100,20 @@ private:
     // the decimal entries and converts them. False when the box holds no
     // code line, which is then converted as a Pronto code.
     bool answerCodeLine();
-    void putCodeLineIntoDecimalEntries();
-    // The warning for the text's first doubt; short bursts read as 1 come
-    // with what the text's timing gives.
+    // Codes pasted a line each are a list, which the batch window takes:
+    // answered as such. False when the box holds one code or none.
+    bool answerList();
+    // The key of decimalStepKey_ into the decimal entries, converted.
+    void putKeyIntoDecimalEntries();
+    // The warning for the text's first doubt; short bursts read as 1 and a
+    // once part read from come with what the text's timing gives.
     [[nodiscard]] QString layoutWarning(const std::vector<conversion::LayoutWarning> &doubts,
                                         conversion::TextView count) const;
+    // When the warning shown gives the timing reading and that is another
+    // key, the step that converts that key through the decimal entries.
+    void offerTimingReading(const conversion::LayoutWarning &shown);
+    // The Pronto box as far as a code could go, UTF-8, for the timing reading.
+    [[nodiscard]] QByteArray wholeProntoText() const;
     // Ctrl+Return, Return and Ctrl+V as the keyboard drives the window.
     void setUpKeys();
     void pasteIntoProntoBox();
@@ -129,9 +138,11 @@ private:
     QPushButton *batchButton_ = nullptr;
     QPushButton *tidyButton_ = nullptr;
     QString tidyText_; // what the Tidy step writes into Text1
-    QPushButton *decimalStepButton_ = nullptr;
-    // The key of the code line that decimalStepButton_ puts into the decimal entries.
-    std::optional<conversion::SircKey> codeLineKey_;
+    QPushButton *decimalStepButton_ = nullptr; // for a code line
+    QPushButton *timingStepButton_ = nullptr; // for the timing reading of a warning
+    // The key that decimalStepButton_ or timingStepButton_ puts into the
+    // decimal entries.
+    std::optional<conversion::SircKey> decimalStepKey_;
     std::unique_ptr<Batch_form> batch_;
 
     conversion::CodeParts codeParts_;

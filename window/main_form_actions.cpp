@@ -9,7 +9,9 @@
 #include "layout_check.h"
 #include "main_form_boxes.h"
 #include "messages.h"
+#include "pipeline.h"
 #include "pronto.h"
+#include "pronto_signal.h"
 #include "window_reading.h"
 #include "wording.h"
 
@@ -57,7 +59,7 @@ Text Main_form::prontoText() const
 void Main_form::convertPronto()
 {
     clearMessage();
-    if (answerCodeLine())
+    if (answerList() || answerCodeLine())
         return;
 
     const Text text = prontoText();
@@ -93,10 +95,12 @@ void Main_form::convertPronto()
     setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
 
     if (!BuildPcCodes()) {
-        // A blank Bits box is refused for want of a count, and the refusal
-        // names a misplaced header word when there is one.
-        if (TrimBlanks(count).empty())
-            offerTidy(WrongHeaderWord({words[0], words[1], words[2], words[3]}));
+        // The refusal names a misplaced word when there is one: the frame's,
+        // or, for want of a count, a header word.
+        auto misplaced = CheckSircFrame(words, count);
+        if (!misplaced && TrimBlanks(count).empty())
+            misplaced = WrongHeaderWord({words[0], words[1], words[2], words[3]});
+        offerTidy(misplaced);
         return;
     }
     // The codes stand as decoded; the line only says what to check.
@@ -104,24 +108,61 @@ void Main_form::convertPronto()
     if (!doubts.empty()) {
         showMessage(MessageKind::Warning, layoutWarning(doubts, count));
         offerTidy(doubts.front());
+        offerTimingReading(doubts.front());
     }
 }
 
+namespace {
+
+// The doubts whose warning gives the timing reading of the text beside the
+// window's.
+bool NamesTheTimingReading(const LayoutWarning &doubt)
+{
+    return doubt.kind == LayoutWarning::Kind::ShortBurstReadAsOne
+        || doubt.kind == LayoutWarning::Kind::ReadFromOncePart;
+}
+
+} // namespace
+
 QString Main_form::layoutWarning(const std::vector<LayoutWarning> &doubts, TextView count) const
 {
+    if (!NamesTheTimingReading(doubts.front()))
+        return ToQString(DescribeLayoutWarning(doubts.front(), count));
+    const QByteArray all = wholeProntoText();
+    const QByteArray code = boxes_.at(std::size_t(kCodeBoxes[0]))->text().toUtf8();
+    const std::string_view allText(all.constData(), std::size_t(all.size()));
+    const std::string_view codeText(code.constData(), std::size_t(code.size()));
     // Short bursts come last among the doubts: the first being one, all
     // that follow are too, and the warning names them all.
-    if (doubts.front().kind != LayoutWarning::Kind::ShortBurstReadAsOne)
-        return ToQString(DescribeLayoutWarning(doubts.front(), count));
+    if (doubts.front().kind == LayoutWarning::Kind::ShortBurstReadAsOne)
+        return QString::fromStdString(timing::DescribeShortBursts(allText, doubts, codeText));
+    return QString::fromStdString(timing::DescribeOncePart(allText, doubts.front(), codeText));
+}
+
+QByteArray Main_form::wholeProntoText() const
+{
     // The timing reads the whole box, past the characters the decoder
     // reads: a code with a repeat part is longer. A box of a pasted book is
     // read as far as a code could go.
     constexpr qsizetype kLongestRead = 64 * 1024;
-    const QByteArray all = text1_->toPlainText().left(kLongestRead).toUtf8();
+    return text1_->toPlainText().left(kLongestRead).toUtf8();
+}
+
+void Main_form::offerTimingReading(const LayoutWarning &shown)
+{
+    if (!NamesTheTimingReading(shown))
+        return;
+    const QByteArray all = wholeProntoText();
     const QByteArray code = boxes_.at(std::size_t(kCodeBoxes[0]))->text().toUtf8();
-    return QString::fromStdString(timing::DescribeShortBursts(
-        std::string_view(all.constData(), std::size_t(all.size())), doubts,
-        std::string_view(code.constData(), std::size_t(code.size()))));
+    const auto key
+        = timing::OtherKeyByTiming(std::string_view(all.constData(), std::size_t(all.size())),
+                                   std::string_view(code.constData(), std::size_t(code.size())));
+    if (!key)
+        return;
+    // Set before the message is fitted, which leaves room below it for the step.
+    decimalStepKey_ = *key;
+    fitMessage();
+    timingStepButton_->show();
 }
 
 bool Main_form::answerCodeLine()
@@ -143,17 +184,45 @@ bool Main_form::answerCodeLine()
         return true;
     }
     // Set before the message, which leaves room below it for the step.
-    codeLineKey_ = description->key->key;
-    refuse(ToQString(CodeLineNotPronto(sentence.toStdU32String())));
+    decimalStepKey_ = description->key->key;
+    refuse(ToQString(CodeLineNotPronto(
+        sentence.toStdU32String(), QString::fromStdString(description->name).toStdU32String())));
     decimalStepButton_->show();
     return true;
 }
 
-void Main_form::putCodeLineIntoDecimalEntries()
+bool Main_form::answerList()
 {
-    if (!codeLineKey_)
+    // Every line that holds something is a code: a remote's code line, or
+    // a Pronto code with or without a name. A code wrapped over lines has
+    // lines of bits alone, and is one code.
+    constexpr qsizetype kLongestLooked = 64 * 1024;
+    const QString all = text1_->toPlainText();
+    if (all.size() > kLongestLooked)
+        return false;
+    std::size_t codes = 0;
+    for (const QString &line : all.split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+            continue;
+        const QByteArray utf8 = line.toUtf8();
+        const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
+        if (!formats::code_lines::DescribeCodeLine(text)
+            && timing::FindProntoStart(text) == std::string_view::npos)
+            return false;
+        ++codes;
+    }
+    if (codes < 2)
+        return false;
+    refuse(ToQString(ListWhereOneCodeGoes(codes, tr("the list window (Ctrl+B)").toStdU32String())));
+    return true;
+}
+
+void Main_form::putKeyIntoDecimalEntries()
+{
+    if (!decimalStepKey_)
         return;
-    const conversion::SircKey key = *codeLineKey_;
+    const conversion::SircKey key = *decimalStepKey_;
     const std::array<unsigned, 3> numbers {key.device, key.second, key.function};
     for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
         boxes_.at(std::size_t(kEntryBoxes[i]))->setText(QString::number(numbers[i]));
@@ -176,7 +245,9 @@ void Main_form::offerTidy(const std::optional<LayoutWarning> &shown)
     if (all.size() > kLongestTidied)
         return;
     const auto tidy = TidyProntoText(all.toStdU32String());
-    if (!tidy)
+    // Only a rewrite that converts is worth a press: the words of a text
+    // that holds no code would only be cut down.
+    if (!tidy || !ConvertPronto(*tidy, boxText(kCountBox)).converted())
         return;
     tidyText_ = ToQString(*tidy);
     fitMessage();
@@ -204,20 +275,18 @@ bool Main_form::BuildPcCodes()
 
     const Text count = boxText(kCountBox);
     const auto bitsCode = BitsCodeFromCount(count);
-    if (!bitsCode) {
-        if (!TrimBlanks(count).empty()) {
+    // The words as shown tell whether they hold a SIRC frame at all, which
+    // no count, carried over or typed, would convert rightly.
+    ProntoWords words;
+    for (std::size_t k = 1; k <= kProntoWordCount; ++k)
+        words[k - 1].assign(boxText(WordBox(k)));
+    if (const auto notAFrame = CheckSircFrame(words, count)) {
+        problem = DescribeLayoutWarning(*notAFrame, count);
+    } else if (!bitsCode) {
+        if (!TrimBlanks(count).empty())
             problem = CountNotANumber(count);
-        } else {
-            // Words 1 to 6 tell a SIRC code from another kind, which no
-            // count would convert rightly.
-            ProntoWords first;
-            for (std::size_t k = 1; k <= 6; ++k)
-                first[k - 1].assign(boxText(WordBox(k)));
-            if (const auto notSirc = CheckSircLeadIn(first))
-                problem = DescribeLayoutWarning(*notSirc, count);
-            else
-                problem = NoCountReason({first[0], first[1], first[2], first[3]});
-        }
+        else
+            problem = NoCountReason({words[0], words[1], words[2], words[3]});
     } else if (bitsCode.value()) {
         codeParts_.bitsCode = *bitsCode.value();
     }
@@ -342,5 +411,6 @@ void Main_form::clearMessage()
     tidyButton_->hide();
     tidyText_.clear();
     decimalStepButton_->hide();
-    codeLineKey_.reset();
+    timingStepButton_->hide();
+    decimalStepKey_.reset();
 }

@@ -62,6 +62,14 @@ QString WithOncePart(const SircKey &key)
     return text + Pronto(key).mid(19);
 }
 
+// A 15-bit code whose once part opens with a start-up burst (0015 0018)
+// before the first 10 pairs of its frame, which it then repeats from word 27.
+QString WithStartUpBurst(const SircKey &key)
+{
+    const QString frame = Pronto(key).mid(20);
+    return "0000 0067 000B 0010 0015 0018 " + frame.left(5 * 20) + frame;
+}
+
 // A learned code: key's text with the ON words of the given bits (counted
 // from 1) replaced, as a learning remote measures a 0.
 QString WithOnWords(const SircKey &key, const QList<std::pair<int, QString>> &onWords)
@@ -223,19 +231,27 @@ private:
     {
         return window_->findChild<QPushButton *>(QStringLiteral("DecimalStepButton"));
     }
+    QPushButton *timingStepButton() const
+    {
+        return window_->findChild<QPushButton *>(QStringLiteral("TimingStepButton"));
+    }
     // The whole message is on show, inside the window, and the step offered
-    // with it (Tidy, or the decimal entries), below it and as visible.
+    // with it (Tidy, the decimal entries, the timing reading), at most one,
+    // below it and as visible.
     bool messageFullyShown() const
     {
         const QRect line = message()->geometry();
         if (!message()->isVisible() || !window_->rect().contains(line)
             || message()->heightForWidth(line.width()) > line.height())
             return false;
-        if (tidyButton()->isVisible() && decimalStepButton()->isVisible())
-            return false;
-        QPushButton *step = tidyButton()->isVisible() ? tidyButton()
-            : decimalStepButton()->isVisible()        ? decimalStepButton()
-                                                      : nullptr;
+        QPushButton *step = nullptr;
+        for (QPushButton *button : {tidyButton(), decimalStepButton(), timingStepButton()}) {
+            if (!button->isVisible())
+                continue;
+            if (step)
+                return false;
+            step = button;
+        }
         if (!step)
             return true;
         const QRect button = step->geometry();
@@ -662,6 +678,54 @@ void MainFormTest::refusals_data()
            })
         << "Not converted. This is not a Sony SIRC code: its word 1 is 5000; a SIRC code "
            "starts with 0000.";
+    // A text that holds no SIRC frame gets no code, whatever count the Bits
+    // box carries over or the user types, and no advice leads to one.
+    const QString twenty = Pronto({20, 100, 26, 73});
+    QTest::newRow("not SIRC, a count carried over") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty);
+        t->convertPronto(kNec);
+    }) << "Not converted. " + kNotSirc;
+    QTest::newRow("plain words, a count carried over") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty);
+        t->convertPronto("Volume this is not a code at all");
+    }) << "Word 1 is \u201CVolu\u201D, not four hexadecimal digits";
+    QTest::newRow("a name, a count carried over") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty);
+        t->convertPronto("Sony TV Power: " + kFunction21Device1);
+    }) << "Word 1 is \u201CSony\u201D, not four hexadecimal digits";
+    QTest::newRow("a header alone, a count carried over")
+        << std::function([twenty](MainFormTest *t) {
+               t->convertPronto(twenty);
+               t->convertPronto("0000 0067 0000 0011");
+           })
+        << "The text ends in word 4, but a 20-bit code has 46 words: bits 1 to 20 are missing.";
+    QTest::newRow("cut short") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(twenty.left(5 * 27 - 1));
+    }) << "The text ends in word 27, but a 20-bit code has 46 words: bits 12 to 20 are missing.";
+    QTest::newRow("extra blank before word 9") << std::function([twenty](MainFormTest *t) {
+        t->convertPronto(QString(twenty).insert(40, ' '));
+    }) << "Word 9 is \u201C 001\u201D, not four hexadecimal digits: the text has an extra space";
+    QTest::newRow("20 typed for a 12-bit text") << std::function([word4Unknown](MainFormTest *t) {
+        t->type(50, "20");
+        t->convertPronto(word4Unknown);
+    }) << "The text ends in word 30, but a 20-bit code has 46 words: bits 13 to 20 are missing.";
+    // Word 3 would suggest typing 20: the text has too few words for that.
+    QTest::newRow("no advice to type a count the text cannot fill")
+        << std::function([](MainFormTest *t) {
+               t->convertPronto(QString(kFunction21Device1).replace(10, 9, "0015 0000"));
+           })
+        << "Not converted. The text ends in word 30, but a 20-bit code has 46 words: bits 13 to 20 "
+           "are missing. Paste the whole code and convert again.";
+    // Codes a line each are a list, for the list window.
+    const QString listWindow
+        = "and one code is converted here: the list window (Ctrl+B) takes lists.";
+    QTest::newRow("two code lines") << std::function([](MainFormTest *t) {
+        t->convertPronto("01010000001500000003\n01010000001600000003\n");
+    }) << "Not converted. This is a list of two codes, a line each, " + listWindow;
+    QTest::newRow("three named Pronto codes, a comment") << std::function([](MainFormTest *t) {
+        t->convertPronto("# TV\nPower\t" + kFunction21Device1 + "\nInput: " + Pronto({15, 58, 164})
+                         + "\n\nGuide " + Pronto({20, 100, 26, 73}));
+    }) << "Not converted. This is a list of 3 codes, a line each, " + listWindow;
     QTest::newRow("bits box not a number") << std::function([word4Unknown](MainFormTest *t) {
         t->type(50, "twelve");
         t->convertPronto(word4Unknown);
@@ -754,34 +818,25 @@ void MainFormTest::layoutWarnings_data()
 
     const QString code = Pronto({20, 100, 26, 73});
     const QString twelve = Pronto({12, 21, 1});
-    QTest::newRow("extra blank before word 9")
-        << QString() << QString(code).insert(40, ' ')
-        << "Word 9 is \u201C 001\u201D, not four hexadecimal digits: the text has an extra space"
-        << "031FFF00007E00000003" << true;
-    QTest::newRow("cut short") << QString() << code.left(5 * 27 - 1)
-                               << "The text ends in word 27, but a 20-bit code has 46 words: "
-                                  "bits 12 to 20 were read from empty words"
-                               << "031AFF00006400000003" << false;
+    QTest::newRow("lead-out cut short")
+        << QString() << code.left(code.size() - 2)
+        << "The text ends in word 46, but a 20-bit code has 46 words: its last word is missing"
+        << "031A4900006400000003" << false;
     QTest::newRow("learned short burst") << QString() << QString(code).replace(30, 4, "0017")
                                          << "Bit 1 (0017) is a short burst the window reads as "
                                             "1; read by its timing it is a 0: Sony 20, 26.73, "
                                             "function 100"
                                          << "031A4900006500000003" << false;
-    QTest::newRow("not SIRC, a count carried over")
-        << twelve << kNec << kNotSirc << "011F0000007F00000003" << false;
     QTest::newRow("once part") << QString() << WithOncePart({15, 58, 164})
-                               << "Word 3 (000B) says the code sends 11 pairs once before the "
-                                  "frame it repeats: the bits were read from that once part, not "
-                                  "from the repeated frame, which starts at word 27."
+                               << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
+                                  "read from that once part, not from the frame it repeats from "
+                                  "word 27. The text read by its timing is Sony 15, 4.5, function "
+                                  "58, NX7000 code 02040500003A00000003."
                                << "02080500000000000003" << false;
     QTest::newRow("a word of three digits")
         << QString() << QString(twelve).replace(5, 4, "067 ")
         << "Word 2 is \u201C067 \u201D, not four hexadecimal digits"
         << "01010000001500000003" << false;
-    QTest::newRow("a name, a count carried over")
-        << twelve << "Sony TV Power: " + twelve
-        << "Word 1 is \u201CSony\u201D, not four hexadecimal digits"
-        << "01000000000100000003" << true;
 }
 
 void MainFormTest::layoutWarnings()
@@ -874,13 +929,15 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
     QTest::addColumn<QString>("prontoText");
     QTest::addColumn<QString>("nx7000"); // the window's own reading
     QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("byTiming"); // the code "Use this reading" gives; none offered: empty
 
     // Sony 15, 16.1 (frame device 48), function 26: bits 1, 9 and 14 are 0s.
     QTest::newRow("learned, 0017 and 001A")
         << WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})
         << "02120300001B00000003"
         << "Bits 1, 9 and 14 (0017, 001A) are short bursts the window reads as 1; read by their "
-           "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003.";
+           "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003."
+        << "02100100001A00000003";
     // The longest such warning: ten bits, no two in a row, each its own
     // burst word, and the timing's reason why it gives no key.
     QTest::newRow("longest")
@@ -888,11 +945,35 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
         << "Bits 1, 3, 5, 7, 9, 11, 13, 15, 17 and 19 (0011, 0012, 0013, 0014, "
            "0015, 0016, 0017, 001A, 001B, 001C) are short bursts the window "
            "reads as 1; the text read by its timing gives no key: the text "
-           "has 47 words, its header promises 46.";
+           "has 47 words, its header promises 46."
+        << QString();
     QTest::newRow("38 kHz") << At38kHz() << "031FFF00007F00000003"
                             << "Bits 1 to 6, 8, 9, 11 to 16, 19 and 20 (0017) are short bursts "
                                "the window reads as 1; read by their timing they are 0s: Sony 20, "
-                               "4.48, function 64, NX7000 code 03043000004000000003.";
+                               "4.48, function 64, NX7000 code 03043000004000000003."
+                            << "03043000004000000003";
+    QTest::newRow("once part") << WithOncePart({15, 58, 164}) << "02080500000000000003"
+                               << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
+                                  "read from that once part, not from the frame it repeats from "
+                                  "word 27. The text read by its timing is Sony 15, 4.5, function "
+                                  "58, NX7000 code 02040500003A00000003."
+                               << "02040500003A00000003";
+    // Not another kind of code for its start-up burst: Sony 15, 23.4,
+    // function 61 (frame device 151), which the window reads otherwise.
+    QTest::newRow("once part opening with a start-up burst")
+        << WithStartUpBurst({15, 61, 151}) << "021E0600007B00000003"
+        << "Word 3 (000B) says the code sends 11 pairs once: the bits were read from that once "
+           "part, not from the frame it repeats from word 27. The text read by its timing is Sony "
+           "15, 23.4, function 61, NX7000 code 02170400003D00000003."
+        << "02170400003D00000003";
+    // The timing reading gives the window's own key: nothing to take instead.
+    QTest::newRow("a once part of the same frame")
+        << "0000 0067 000D 000D" + kFunction21Device1.mid(19) + kFunction21Device1.mid(19)
+        << "01010000001500000003"
+        << "Word 3 (000D) says the code sends 13 pairs once: the bits were read from that once "
+           "part, not from the frame it repeats from word 31. The text read by its timing is the "
+           "same key: Sony 12, 1, function 21."
+        << QString();
 }
 
 void MainFormTest::shortBurstWarningGivesTheTimingReading()
@@ -901,12 +982,34 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading()
     QFETCH(QString, nx7000);
     QFETCH(QString, says);
 
+    QFETCH(QString, byTiming);
+
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
     convertPronto(prontoText);
     QCOMPARE(message()->property("kind").toString(), QStringLiteral("warning"));
     QCOMPARE(message()->text(), "Converted, but check: " + says);
     // The codes stand as the window reads the words.
     QCOMPARE(text(57), nx7000);
     QVERIFY(messageFullyShown());
+
+    // Another key by timing is one click away, through the decimal entries.
+    QCOMPARE(timingStepButton()->isVisible(), !byTiming.isEmpty());
+    if (byTiming.isEmpty())
+        return;
+    QCOMPARE(timingStepButton()->text().remove('&'), QStringLiteral("Use this reading"));
+    QTest::mouseClick(timingStepButton(), Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text(57), byTiming);
+    QVERIFY(!message()->isVisible());
+    QVERIFY(!timingStepButton()->isVisible());
+    QCOMPARE(focusName(), QStringLiteral("Command2"));
+    // Alt+U takes it from the keyboard too.
+    convertPronto(prontoText);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(!timingStepButton()->isVisible());
+    VERIFY_GOES_IDLE();
+    QCOMPARE(text(57), byTiming);
 }
 
 void MainFormTest::codeLineIsDescribedAndConvertedInOneStep_data()
@@ -927,6 +1030,11 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep_data()
     QTest::newRow("AX1400, 20 bits")
         << "031A4900006400000081" << 2 << "an AX1400 code line: Sony 20, device 26.73, function 100"
         << QStringList {"26", "73", "100", "Sony 20"} << true;
+    // As "Copy names and codes" writes it.
+    QTest::newRow("a name and a tab")
+        << "Power\t01010000001500000003\n"
+        << 0 << "the key \u201CPower\u201D, an NX7000 code line: Sony 12, device 1, function 21"
+        << QStringList {"1", "0", "21", "Sony 12"} << false;
 }
 
 void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
@@ -961,7 +1069,7 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
     }
     VERIFY_GOES_IDLE();
     QCOMPARE((QStringList {text(65), text(66), text(67), combo()->currentText()}), entries);
-    QCOMPARE(codes()[model], pasted.trimmed().toUpper());
+    QCOMPARE(codes()[model], pasted.trimmed().section('\t', -1).toUpper());
     QVERIFY(!message()->isVisible());
     QVERIFY(!decimalStepButton()->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Command2"));
@@ -1041,6 +1149,12 @@ void MainFormTest::missingCountRefusalPointsAtTheCause_data()
     QTest::newRow("a name set off by a tab")
         << "Power\t" + Pronto({15, 58, 164})
         << "Word 1 is \u201CPowe\u201D, not four hexadecimal digits" << true;
+    // Tidied, these hold no code: tidying would only cut words away.
+    QTest::newRow("words around a code cut short")
+        << "Here is the code " + kFunction21Device1.left(59) + " for my Sony TV"
+        << "Word 1 is \u201CHere\u201D, not four hexadecimal digits" << false;
+    QTest::newRow("words around an NEC code") << "Here is the code " + kNec + " for my TV"
+                                              << "Word 1 is \u201CHere\u201D" << false;
 }
 
 void MainFormTest::missingCountRefusalPointsAtTheCause()
@@ -1173,6 +1287,13 @@ void MainFormTest::pipelineGivesWhatTheWindowShows()
                      + QString::fromStdString(
                          timing::DescribeShortBursts(prontoText.toStdString(), expected.warnings,
                                                      conversion::ToUtf8(expected.codes[0]))));
+    else if (!expected.warnings.empty()
+             && expected.warnings.front().kind == conversion::LayoutWarning::Kind::ReadFromOncePart)
+        QCOMPARE(message()->text(),
+                 "Converted, but check: "
+                     + QString::fromStdString(timing::DescribeOncePart(
+                         prontoText.toStdString(), expected.warnings.front(),
+                         conversion::ToUtf8(expected.codes[0]))));
     else if (!expected.warnings.empty())
         QCOMPARE(
             message()->text(),

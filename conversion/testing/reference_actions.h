@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bin_to_hex.h"
+#include "layout_check.h"
 #include "pc_code.h"
 #include "pronto.h"
 #include "text.h"
@@ -61,11 +62,12 @@ inline void ProntoAction(TextView prontoText, Boxes &boxes, CodeParts &parts)
     boxes.cmdLoReversed = Reverse(boxes.cmdLo);
     boxes.fullReversed = Reverse(boxes.full);
 
-    bool refused = false;
+    // A text that holds no SIRC frame gives no code, whatever the count.
+    bool refused = CheckSircFrame(boxes.words, boxes.count).has_value();
     const auto bitsCode = BitsCodeFromCount(boxes.count);
     if (!bitsCode)
         refused = true;
-    else if (bitsCode.value())
+    else if (bitsCode.value() && !refused)
         parts.bitsCode = *bitsCode.value();
     const auto hex = [&refused](TextView reversed) {
         const auto result = BinToHex(reversed);
