@@ -37,7 +37,11 @@ TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t li
     if (verdict_ == Verdict::Text)
         return verdict_;
     ++lines_;
-    if (DecodeUtf8(line, decoded_))
+    // Old files often have comments in Latin-1 (a name, a place); such a
+    // comment is text all the same, and the readers pass over it.
+    const std::size_t first = line.find_first_not_of(" \t");
+    const bool comment = first != std::string_view::npos && line[first] == '#';
+    if (!comment && DecodeUtf8(line, decoded_))
         ++badLines_;
     doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
                     return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;

@@ -227,11 +227,16 @@ int Bid(std::span<const std::string_view> firstLines)
     return firstIsShaped ? 60 : 30;
 }
 
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    return IsComment(WithoutByteOrderMark(line, number));
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    line = WithoutByteOrderMark(line, number);
-    if (IsComment(line))
+    if (PassesOver(line, number))
         return;
+    line = WithoutByteOrderMark(line, number);
     const auto [name, code] = SplitLine(line);
     key_.name = name;
     key_.line = number;

@@ -140,12 +140,20 @@ int Bid(std::span<const std::string_view> firstLines)
     return 0;
 }
 
+// '#' is a comment only as a line's first character, as the firmware reads it.
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    line = WithoutByteOrderMark(line, number);
+    const std::size_t first = line.find_first_not_of('\r'); // CRs are dropped wherever they are
+    return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
+    if (PassesOver(line, number))
+        return;
     std::string withoutCr; // not kept: a line of any length leaves nothing behind
     line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
-    if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
-        return;
 
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) {

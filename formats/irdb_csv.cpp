@@ -75,10 +75,11 @@ bool IsHeader(std::string_view line)
     return SameIgnoringCase(TrimSpacesTabsAndCr(line), kHeader);
 }
 
-bool IsComment(std::string_view line)
+// The irdb CSV has no comments: a row whose name starts with '#' is a key
+// (the database has keys named "#" and "#Input"). Only a blank line is no row.
+bool IsBlankLine(std::string_view line)
 {
-    line = TrimSpacesTabsAndCr(line);
-    return line.empty() || line.front() == '#';
+    return TrimSpacesTabsAndCr(line).empty();
 }
 
 // The fields of one row into fields, which keeps its capacity from row to
@@ -146,12 +147,17 @@ constexpr long kFunctionMax = 127; // 7 bits
 class Reader final : public FormatReader
 {
 public:
+    bool PassesOver(std::string_view line, std::size_t number) const override
+    {
+        return IsBlankLine(WithoutByteOrderMark(line, number));
+    }
+
     void Line(std::string_view line, std::size_t number, KeySink &sink) override
     {
+        if (PassesOver(line, number))
+            return;
         line = WithoutByteOrderMark(line, number);
         if (number == 1 && IsHeader(line))
-            return;
-        if (IsComment(line))
             return;
         key_.line = number;
         key_.name.clear();

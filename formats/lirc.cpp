@@ -528,6 +528,16 @@ void Reader::FinishRawCode(KeySink &sink)
     sink.Key(key_);
 }
 
+// What SplitWords finds no word in.
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    line = WithoutByteOrderMark(line, number);
+    std::size_t at = 0;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    return at == line.size() || line[at] == '#';
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
     const bool cut = SplitWords(WithoutByteOrderMark(line, number), words_);

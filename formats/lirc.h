@@ -75,6 +75,7 @@ class Reader final : public FormatReader
 {
 public:
     void Line(std::string_view line, std::size_t number, KeySink &sink) override;
+    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override;
     void Finish(KeySink &sink) override;
 
     // The reader's own records, named here for the helpers that work on

@@ -54,6 +54,14 @@ class KeySink
 public:
     virtual ~KeySink() = default;
     virtual void Key(const ListedKey &key) = 0;
+    // A line that is no key and no fault of one (text beside a file's
+    // blocks, a line naming another file), said so the user can look at
+    // it; the keys around it are read as ever. text is a sentence.
+    virtual void Warning(std::size_t line, const std::string &text)
+    {
+        (void)line;
+        (void)text;
+    }
 };
 
 class FormatReader
@@ -62,6 +70,11 @@ public:
     virtual ~FormatReader() = default;
     // The next line of the file; number counts from 1.
     virtual void Line(std::string_view line, std::size_t number, KeySink &sink) = 0;
+    // A line the format reads as no key whatever bytes it holds: a blank
+    // line or one of its comments. Old files often have comments in
+    // Latin-1, and a comment stays a comment; any other line that is not
+    // UTF-8 is refused before the reader sees it.
+    [[nodiscard]] virtual bool PassesOver(std::string_view line, std::size_t number) const = 0;
     // The end of the file: a block left open is reported here.
     virtual void Finish(KeySink &sink) { (void)sink; }
 };

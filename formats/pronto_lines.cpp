@@ -143,11 +143,16 @@ std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
 class Reader final : public FormatReader
 {
 public:
+    bool PassesOver(std::string_view line, std::size_t number) const override
+    {
+        return IsComment(WithoutByteOrderMark(line, number));
+    }
+
     void Line(std::string_view line, std::size_t number, KeySink &sink) override
     {
-        line = WithoutByteOrderMark(line, number);
-        if (IsComment(line))
+        if (PassesOver(line, number))
             return;
+        line = WithoutByteOrderMark(line, number);
         key_.line = number;
         key_.kind = ListedKey::Kind::Pronto;
         auto split = SplitUsualLine(line);

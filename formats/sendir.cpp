@@ -295,12 +295,19 @@ int Bid(std::span<const std::string_view> firstLines)
     return prefixed > 0 ? 50 : 30;
 }
 
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    (void)number;
+    const std::size_t first = line.find_first_not_of('\r'); // CRs are dropped wherever they are
+    return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
+    if (PassesOver(line, number))
+        return;
     std::string withoutCr; // not kept: a line of any length leaves nothing behind
     line = WithoutCr(line, withoutCr);
-    if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
-        return;
 
     const NamedCommand named = SplitName(line);
     key_.name.assign(named.name);

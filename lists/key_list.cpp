@@ -314,11 +314,16 @@ struct KeyListReader::State final : formats::KeySink
             return; // a file of blank lines and comments
         if (tooLong)
             return RefuseLine(number, messages::LineTooLong(conversion::kMaxLineBytes));
-        if (const auto failure = conversion::CheckUtf8(text))
+        if (const auto failure = conversion::CheckUtf8(text)) {
+            // A comment is passed over whatever its bytes, as in a UTF-8
+            // line: every other line that is not UTF-8 is one refused key.
+            if (reader->PassesOver(text, number))
+                return;
             return RefuseLine(number,
                               failure->kind == conversion::Utf8Failure::Kind::NulByte
                                   ? messages::LineHoldsNul(failure->byte)
                                   : messages::LineNotUtf8(failure->byte));
+        }
         if (options.literal && format->format == formats::InputFormat::Pronto)
             return LiteralProntoLine(text, number);
         reader->Line(text, number, *this);
@@ -432,6 +437,9 @@ void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineSt
             state.Release();
         return;
     }
+    // The lines held while the file was in doubt go first: keys come out in
+    // the file's order.
+    state.Release();
     state.Process(line, tooLong, state.line);
 }
 

@@ -234,6 +234,79 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
     EXPECT_EQ(ReadList(""), std::vector<std::string> {});
 }
 
+// A line that is not UTF-8, in any format and at any place: a comment is
+// passed over whatever its bytes, any other line is one refused key at its
+// place, and the keys around it come out in the file's order.
+TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
+{
+    const std::string latin1Comment = "# T\xE9l\xE9"
+                                      "commande\n";
+    const std::string notUtf8 = "The line is not UTF-8 text (byte 3 cannot stand there): save "
+                                "the list as UTF-8.";
+    const std::string lircRemote
+        = "begin remote\n name TV\n bits 12\n flags SPACE_ENC\n header 2400 600\n one 1200 "
+          "600\n zero 600 600\n gap 45000\n begin codes\n  KEY_POWER 0xA90\n  KEY_MUTE 0x290\n "
+          "end codes\nend remote\n";
+    std::string latin1Header; // as lirc-remotes' generated files start
+    for (int i = 0; i < 6; ++i)
+        latin1Header += "# contributed by J\xF6rg\n";
+    struct Case
+    {
+        const char *what;
+        std::string file;
+        std::vector<std::string> read;
+    };
+    const Case kCases[] {
+        {"code lines, a comment on line 2",
+         "Power\t01010000001500000003\n" + latin1Comment
+             + "Vol\t01010000001200000003\nMute\t01010000001400000003\nMenu\t010100000060000000"
+               "03\nBack\t01010000006200000003\n",
+         {"1 Power 01010000001500000003", "3 Vol 01010000001200000003",
+          "4 Mute 01010000001400000003", "5 Menu 01010000006000000003",
+          "6 Back 01010000006200000003"}},
+        {"Pronto lines, a comment on line 2",
+         "Power\t" + Pronto({12, 21, 1}) + "\n" + latin1Comment + "Vol\t" + Pronto({12, 18, 1})
+             + "\nMute\t" + Pronto({12, 20, 1}) + "\nMenu\t" + Pronto({12, 96, 1}) + "\n",
+         {"1 Power 01010000001500000003", "3 Vol 01010000001200000003",
+          "4 Mute 01010000001400000003", "5 Menu 01010000006000000003"}},
+        {"CSV, a row not UTF-8 on line 3",
+         std::string(kCsvHeader)
+             + "\nPower,Sony12,1,-1,21\nT\xE9l\xE9,Sony12,1,-1,9\nVol,Sony12,"
+               "1,-1,18\nMute,Sony12,1,-1,20\nMenu,Sony12,1,-1,96\n",
+         {"2 Power 01010000001500000003", "3 3 refused: " + notUtf8, "4 Vol 01010000001200000003",
+          "5 Mute 01010000001400000003", "6 Menu 01010000006000000003"}},
+        {"lircd.conf opening with a comment",
+         latin1Comment + lircRemote,
+         {"11 KEY_POWER 01010000001500000003", "12 KEY_MUTE 01010000001400000003"}},
+        {"lircd.conf under six lines of comments",
+         latin1Header + lircRemote,
+         {"16 KEY_POWER 01010000001500000003", "17 KEY_MUTE 01010000001400000003"}},
+        {"Flipper file, a comment on line 3",
+         "Filetype: IR signals file\nVersion: 1\n" + latin1Comment
+             + "name: Power\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 "
+               "00 00 00\n#\nname: Mute\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 "
+               "00\ncommand: 14 00 00 00\n",
+         {"4 Power 01010000001500000003", "10 Mute 01010000001400000003"}},
+        {"sendir lines, a comment on line 2",
+         "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
+         "24,24,24,24,24,1000\n"
+             + latin1Comment
+             + "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,"
+               "24,24,24,24,24,24,1000\n",
+         {"1 1 01010000001500000003", "3 3 01010000001500000003"}},
+        {"Pronto lines, a name not UTF-8 on line 2",
+         "Power\t" + Pronto({12, 21, 1}) + "\nT\xE9l\xE9\t" + Pronto({12, 9, 1}) + "\nVol\t"
+             + Pronto({12, 18, 1}) + "\nMute\t" + Pronto({12, 20, 1}) + "\nMenu\t"
+             + Pronto({12, 96, 1}) + "\nBack\t" + Pronto({12, 98, 1}) + "\n",
+         {"1 Power 01010000001500000003", "2 2 refused: " + notUtf8, "3 Vol 01010000001200000003",
+          "4 Mute 01010000001400000003", "5 Menu 01010000006000000003",
+          "6 Back 01010000006200000003"}},
+    };
+    for (const Case &c : kCases)
+        for (std::size_t pieceSize : {std::size_t(1), std::string::npos})
+            EXPECT_EQ(ReadList(c.file, {}, pieceSize), c.read) << c.what << ", " << pieceSize;
+}
+
 TEST(KeyListReader, SaysOnceThatAFileIsNotTextAndReadsNoMore)
 {
     const std::string list = Pronto({12, 21, 1}) + "\nnul\0byte\n"s + Pronto({12, 21, 1}) + "\n";
