@@ -291,10 +291,9 @@ WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
         if (options.layout == Layout::NamesAndCodes) {
             const std::string name = WritableName(key.name);
             if (name != key.name)
-                result.changes.push_back("The name " + Quoted(key.name) + " is written "
-                                         + Quoted(name)
-                                         + ": a name here is one line, with no blanks around it "
-                                           "and no '#' first.");
+                result.changes.push_back(NameWritten(
+                    key.name, name,
+                    "a name here is one line, with no blanks around it and no '#' first"));
             result.text += name;
             result.text += '\t';
         }

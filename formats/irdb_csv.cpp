@@ -56,8 +56,8 @@ WriteResult Write(std::span<const NamedKey> keys)
         }
         const std::string name = OneLineName(key.name);
         if (name != key.name)
-            result.changes.push_back("The name " + Quoted(key.name) + " is written " + Quoted(name)
-                                     + ": a name here is one line, with no blanks around it.");
+            result.changes.push_back(
+                NameWritten(key.name, name, "a name here is one line, with no blanks around it"));
         AppendField(name, result.text);
         result.text += ',';
         result.text += ProtocolOf(key.key.bits);

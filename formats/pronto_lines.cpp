@@ -80,9 +80,9 @@ WriteResult Write(std::span<const NamedKey> keys)
         }
         const std::string name = ListedName(key.name);
         if (name != key.name)
-            result.changes.push_back("The name " + Quoted(key.name) + " is written " + Quoted(name)
-                                     + ": a name here is one line, with no blanks around it "
-                                       "and no '#' first.");
+            result.changes.push_back(
+                NameWritten(key.name, name,
+                            "a name here is one line, with no blanks around it and no '#' first"));
         if (!name.empty()) {
             result.text += name;
             result.text += '\t';

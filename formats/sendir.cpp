@@ -387,11 +387,11 @@ WriteResult Write(std::span<const NamedKey> keys)
             continue;
         }
         const std::string name = ListedName(key.name);
-        if (TrimSpacesAndTabs(name) != key.name)
-            result.changes.push_back(
-                Quoted(key.name) + " written as " + Quoted(TrimSpacesAndTabs(name))
-                + ": a name in a list of sendir lines is one line with no tabs or blanks at "
-                  "its ends");
+        if (name != key.name)
+            result.changes.push_back(NameWritten(
+                key.name, name,
+                "a name in a list of sendir lines is one line with no tabs or blanks at its ends, "
+                "and a space goes before a '#' that starts it, so that it is not a comment"));
         if (!name.empty())
             result.text += name + '\t';
         result.text += "sendir,1:1,1," + std::to_string(kWrittenHz) + ','

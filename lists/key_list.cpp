@@ -29,6 +29,16 @@ bool HoldsContent(std::string_view line)
     return !line.empty() && line.front() != '#';
 }
 
+// A line the reader of the format still to be told may want: all but blank
+// lines and those that start with '#', a comment in every format that has
+// comments. A '#' after blanks is a name in a Flipper or sendir file.
+bool MayBeRead(std::string_view line)
+{
+    if (line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    return !formats::TrimSpacesTabsAndCr(line).empty() && !line.starts_with('#');
+}
+
 void AppendDecimal(std::size_t number, std::string &to)
 {
     char digits[24];
@@ -217,6 +227,7 @@ struct KeyListReader::State final : formats::KeySink
     conversion::TextFileCheck check;
     std::size_t line = 0;
     bool anyContent = false; // a line so far that is neither blank nor a comment
+    bool anyRead = false; // a line so far that some reader may read
 
     // The first lines, while they are needed to tell the format or may yet
     // show the file is not text.
@@ -242,7 +253,7 @@ struct KeyListReader::State final : formats::KeySink
         reader = format ? format->makeReader() : nullptr;
         check.StartFile();
         line = 0;
-        anyContent = false;
+        anyContent = anyRead = false;
         heldCount = 0;
     }
 
@@ -430,7 +441,8 @@ void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineSt
         // Blank lines and comments before the first key are no reader's
         // concern, and are not held: a file of comments holds nothing.
         state.anyContent = state.anyContent || HoldsContent(line);
-        if (state.anyContent || state.told)
+        state.anyRead = state.anyRead || MayBeRead(line);
+        if (state.anyRead || state.told)
             state.Hold(line, tooLong, state.line);
         state.Tell(false);
         if (!state.skipped && !state.Holding())

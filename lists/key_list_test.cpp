@@ -208,6 +208,11 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
          "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
          "24,24,24,24,24,1000\n",
          {"1 1 01010000001500000003"}},
+        // The sendir writer puts a space before a name that starts with '#'.
+        {"sendir",
+         " #\tsendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
+         "24,24,24,24,24,1000\n",
+         {"1 # 01010000001500000003"}},
         {"codes", "Power\t01010000001500000003\n", {"1 Power 01010000001500000003"}},
         {"csv",
          std::string(kCsvHeader) + "\nPower,Sony12,1,-1,21\n",
@@ -410,7 +415,10 @@ TEST(KeyListReader, CsvOfEachVariant)
                              "Sub,Sony15,3,2,2\n"
                              "Short,Sony12,1\n"
                              "Open,\"Sony12,1,-1,2\n"
-                             "Word,Sony20,one,-1,2\n";
+                             "Word,Sony20,one,-1,2\n"
+                             // The irdb has keys of these names, and no comments.
+                             "#,Sony12,1,-1,3\n"
+                             "#Input,Sony15,164,-1,58\n";
     EXPECT_EQ(ReadList(list),
               (std::vector<std::string> {
                   "2 Power 01010000001500000003",
@@ -425,6 +433,8 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "functionname,protocol,device,subdevice,function.",
                   "10 10 refused: The row has a quote that is not closed.",
                   "11 Word refused: The device \u201Cone\u201D is not a whole number.",
+                  "12 # 01010000000300000003",
+                  "13 #Input 02040500003A00000003",
               }));
 }
 
