@@ -205,7 +205,9 @@ private:
             values[i] = *value;
         }
         auto [device, subdevice, function] = values;
-        if (subdevice == -1)
+        // -1 is the CSV's "none", for the protocols without a subdevice; a
+        // Sony20 key has one.
+        if (subdevice == -1 && protocol->subdeviceMax == 0)
             subdevice = 0;
         const std::string name(protocol->name);
         const auto outOfRange = [&](std::string_view what, long value, long max) {

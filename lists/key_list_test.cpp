@@ -473,7 +473,7 @@ TEST(KeyListReader, CsvNumbersInAndOutOfRange)
         {"Sony20,32,0,5", "refused: The device 32 is out of range for Sony20: it is 0 to 31."},
         {"Sony20,1,256,5",
          "refused: The subdevice 256 is out of range for Sony20: it is 0 to 255."},
-        {"Sony20,1,-1,5", "03010000000500000003"},
+        {"Sony20,1,-1,5", "refused: The subdevice -1 is out of range for Sony20: it is 0 to 255."},
         {"Sony20,1,-2,5", "refused: The subdevice -2 is out of range for Sony20: it is 0 to 255."},
         {"Sony20,1,0,128", "refused: The function 128 is out of range for Sony20: it is 0 to 127."},
         {"Sony20,-7,0,5", "refused: The device -7 is out of range for Sony20: it is 0 to 31."},
