@@ -289,6 +289,9 @@ std::string Joined(std::span<const std::string_view> words)
 
 } // namespace
 
+// Real files carry more than their remotes before the first one: comments,
+// an "include" of another file, a stray line of text (lirc-remotes' Sony
+// RM-Y168 starts with one). The first "begin remote" among the lines tells.
 int Bid(std::span<const std::string_view> firstLines)
 {
     std::vector<std::string_view> words;
@@ -301,10 +304,9 @@ int Bid(std::span<const std::string_view> firstLines)
             namesLirc = namesLirc || lower.find("LIRC") != std::string::npos;
             continue;
         }
-        return words.size() >= 2 && SameIgnoringCase(words[0], "begin")
-                && SameIgnoringCase(words[1], "remote")
-            ? 100
-            : 0;
+        if (words.size() >= 2 && SameIgnoringCase(words[0], "begin")
+            && SameIgnoringCase(words[1], "remote"))
+            return 100;
     }
     return namesLirc ? 50 : 0;
 }
@@ -330,6 +332,7 @@ void Reader::BeginRemote(std::size_t number, KeySink &sink)
     }
     remote_ = Remote {};
     remote_.line = number;
+    anyRemote_ = true;
     frame_.reset();
     reported_ = false;
     section_ = Section::Remote;
@@ -554,11 +557,19 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 
     switch (section_) {
     case Section::Outside:
-        return Refuse(number, {},
-                      Quoted(Joined(words_))
-                          + " stands outside every \u201Cbegin remote\u201D \u2026 "
-                            "\u201Cend remote\u201D block.",
-                      sink);
+        // No key and no part of one: the keys are read all the same. LIRC
+        // itself reads the files that have such a line.
+        if (SameIgnoringCase(first, "include"))
+            return sink.Warning(number,
+                                Quoted(Joined(words_))
+                                    + " names another file, which is not read with this one: "
+                                      "read that file too.");
+        if (firstOutside_ == 0)
+            firstOutside_ = number;
+        return sink.Warning(number,
+                            Quoted(Joined(words_))
+                                + " stands outside every \u201Cbegin remote\u201D \u2026 "
+                                  "\u201Cend remote\u201D block, and is passed over.");
     case Section::Remote:
         if (begin && SameIgnoringCase(second, "codes"))
             return BeginCodes(sink);
@@ -628,6 +639,10 @@ void Reader::Finish(KeySink &sink)
         Refuse(remote_.line, remote_.name,
                RemoteLabel(remote_) + " has no \u201Cend remote\u201D: the file ends inside it.",
                sink);
+    else if (!anyRemote_ && firstOutside_ != 0)
+        // Text, but not a remote: what was passed over is all there is.
+        Refuse(firstOutside_, {},
+               "The file has no \u201Cbegin remote\u201D block: it holds no remote to read.", sink);
     section_ = Section::Outside;
 }
 

@@ -13,10 +13,22 @@ namespace {
 
 using testing::Describe;
 
+// The keys, described, and each warning in its place as "1 warning: why".
 std::vector<std::string> Read(std::string_view conf)
 {
     Reader reader;
-    return Describe(testing::ReadKeys(reader, conf));
+    testing::CollectKeys sink;
+    std::size_t number = 0;
+    while (!conf.empty()) {
+        const std::size_t end = conf.find('\n');
+        reader.Line(conf.substr(0, end), ++number, sink);
+        conf.remove_prefix(end == std::string_view::npos ? conf.size() : end + 1);
+    }
+    reader.Finish(sink);
+    std::vector<std::string> read = Describe(sink.keys);
+    for (auto said = sink.warnings.rbegin(); said != sink.warnings.rend(); ++said)
+        read.insert(read.begin() + std::ptrdiff_t(said->beforeKey), said->text);
+    return read;
 }
 
 // A remote of SIRC's timings with the parameters and codes given.
@@ -254,8 +266,8 @@ TEST(LircReader, GoesOnPastWhatItCannotRead)
     EXPECT_EQ(
         Read(conf),
         (std::vector<std::string> {
-            "1  refused: \u201Cstray words\u201D stands outside every \u201Cbegin remote\u201D "
-            "\u2026 \u201Cend remote\u201D block.",
+            "1 warning: \u201Cstray words\u201D stands outside every \u201Cbegin remote\u201D "
+            "\u2026 \u201Cend remote\u201D block, and is passed over.",
             "2  refused: The remote of line 2 is not read: on line 3, its bits "
             "\u201Ctwelve\u201D is not a number.",
             "17 BAD [TV] refused: The code \u201C0xZZ\u201D of \u201CBAD\u201D is not a "
@@ -277,6 +289,18 @@ TEST(LircReader, GoesOnPastWhatItCannotRead)
             "32 Last [Last] refused: The remote \u201CLast\u201D has no \u201Cend "
             "remote\u201D: the file ends inside it.",
         }));
+    // An include is said, and read past; stray text and no remote is no list.
+    EXPECT_EQ(Read("include \"common.conf\"\n" + SircRemote("TV", "  bits 12\n", "K 0xA90\n")),
+              (std::vector<std::string> {
+                  "1 warning: \u201Cinclude \"common.conf\"\u201D names another file, which is "
+                  "not read with this one: read that file too.",
+                  "10 K [TV] 12 1.0 21"}));
+    EXPECT_EQ(Read("Sony RM-Y168\n"),
+              (std::vector<std::string> {
+                  "1 warning: \u201CSony RM-Y168\u201D stands outside every \u201Cbegin "
+                  "remote\u201D \u2026 \u201Cend remote\u201D block, and is passed over.",
+                  "1  refused: The file has no \u201Cbegin remote\u201D block: it holds no remote "
+                  "to read."}));
 }
 
 TEST(LircReader, HoldsNoMoreThanABoundedRawCode)
@@ -321,6 +345,9 @@ TEST(LircBid, KnowsALircdConfByItsFirstLines)
     } cases[] = {
         {{"begin remote", "  name TV"}, 100},
         {{"#", "# comments first", "", "  Begin  Remote  "}, 100},
+        // lirc-remotes' Sony RM-Y168 starts with a line of text, then comments.
+        {{"Sony RM-Y168", "#", "# brand: Sony", "", "begin remote"}, 100},
+        {{"include \"common.lircd.conf\"", "", "begin remote", "  name TV"}, 100},
         {{"\xEF\xBB\xBF"
           "begin remote"},
          100},

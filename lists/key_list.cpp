@@ -19,6 +19,8 @@ using conversion::Text;
 using formats::ListedKey;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The lines held at most while a format is told, comments included.
+constexpr std::size_t kMostLinesHeld = 4 * formats::kLinesToTell;
 
 // Something to read: not blank, not a comment in any of the formats.
 bool HoldsContent(std::string_view line)
@@ -221,6 +223,7 @@ struct KeyListReader::State final : formats::KeySink
 {
     ReadOptions options;
     const formats::Input *format = nullptr;
+    const formats::Input *named = nullptr; // the format the file's name says
     bool told = false; // the format is settled (format may still be none)
     bool skipped = false;
     std::unique_ptr<formats::FormatReader> reader;
@@ -239,6 +242,7 @@ struct KeyListReader::State final : formats::KeySink
     };
     std::vector<HeldLine> held;
     std::size_t heldCount = 0; // held[0, heldCount) are in use; the rest keep their capacity
+    std::size_t heldContent = 0; // of them, lines neither blank nor a comment
     std::vector<std::string_view> firstLines;
 
     KeyEntry entry;
@@ -254,7 +258,8 @@ struct KeyListReader::State final : formats::KeySink
         check.StartFile();
         line = 0;
         anyContent = anyRead = false;
-        heldCount = 0;
+        heldCount = heldContent = 0;
+        named = nullptr;
     }
 
     [[nodiscard]] bool Holding() const { return !told || check.inDoubt(); }
@@ -267,23 +272,26 @@ struct KeyListReader::State final : formats::KeySink
         held[heldCount].tooLong = tooLong;
         held[heldCount].number = number;
         ++heldCount;
+        heldContent += HoldsContent(text);
     }
 
     // Settles the format from the held lines once one bids sure, once
-    // enough lines are held, or at the end of the file.
+    // enough lines with content are held (the comments among them are not
+    // counted, but bounded), or at the end of the file. Where they leave it
+    // open, the file's name decides.
     void Tell(bool atEnd)
     {
         if (told)
             return;
         firstLines.clear();
-        for (std::size_t i = 0; i < heldCount && i < formats::kLinesToTell; ++i)
+        for (std::size_t i = 0; i < heldCount; ++i)
             firstLines.push_back(held[i].text);
         const formats::Input *best = formats::TellFormat(firstLines);
         const bool sure = best && best->bid(firstLines) >= formats::kSureBid;
-        if (!sure && !atEnd && heldCount < formats::kLinesToTell)
+        if (!sure && !atEnd && heldContent < formats::kLinesToTell && heldCount < kMostLinesHeld)
             return;
         told = true;
-        format = best;
+        format = sure || !named ? best : named;
         if (format) {
             reader = format->makeReader();
         } else if (anyContent) {
@@ -380,6 +388,15 @@ struct KeyListReader::State final : formats::KeySink
         Give();
     }
 
+    void Warning(std::size_t number, const std::string &text) override
+    {
+        FileNotice notice;
+        notice.kind = FileNotice::Kind::Warning;
+        notice.text = text;
+        notice.line = number;
+        sink->Notice(notice);
+    }
+
     void Give()
     {
         const ListedKey &listed = entry.listed;
@@ -420,9 +437,10 @@ const ReadOptions &KeyListReader::options() const
     return state_->options;
 }
 
-void KeyListReader::StartFile()
+void KeyListReader::StartFile(std::string_view fileName)
 {
     state_->Start();
+    state_->named = formats::InputOfFileName(fileName);
 }
 
 void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineStart,

@@ -44,10 +44,11 @@ ReadOptions Literal(std::optional<Text> bits = {}, FrontEnd frontEnd = FrontEnd:
 // keys it gives, as "line name code", "line name code check: note" or
 // "line name refused: reason", and its notices as "notice: text".
 std::vector<std::string> ReadList(const std::string &list, ReadOptions options = {},
-                                  std::size_t pieceSize = std::string::npos)
+                                  std::size_t pieceSize = std::string::npos,
+                                  std::string_view fileName = {})
 {
     KeyListReader reader(std::move(options));
-    reader.StartFile();
+    reader.StartFile(fileName);
     std::vector<std::string> keys;
     LineSplitter splitter;
     const auto onKey = [&](const KeyEntry &entry) {
@@ -61,8 +62,11 @@ std::vector<std::string> ReadList(const std::string &list, ReadOptions options =
         }
         keys.push_back(key);
     };
-    const auto onNotice
-        = [&](const FileNotice &notice) { keys.push_back("notice: " + notice.text); };
+    const auto onNotice = [&](const FileNotice &notice) {
+        keys.push_back(notice.kind == FileNotice::Kind::Warning
+                           ? std::to_string(notice.line) + " warning: " + notice.text
+                           : "notice: " + notice.text);
+    };
     const auto onLine = [&](std::string_view line, bool tooLong) {
         reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
     };
@@ -237,6 +241,58 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
     // Nothing to read is no fault: no keys, no notice.
     EXPECT_EQ(ReadList("# nothing yet\n\n   \n"), std::vector<std::string> {});
     EXPECT_EQ(ReadList(""), std::vector<std::string> {});
+}
+
+// Real files hold more than keys before their first: the format is told
+// from the lines with content past those, and where the lines leave it
+// open, the file's name decides.
+TEST(KeyListReader, TellsARealFilePastItsStrayLinesOrByItsName)
+{
+    const std::string remote
+        = "begin remote\n name TV\n bits 12\n flags SPACE_ENC\n header 2400 600\n one 1200 "
+          "600\n zero 600 600\n gap 45000\n begin codes\n  KEY_POWER 0xA90\n end codes\nend "
+          "remote\n";
+    std::string comments; // as lirc-remotes' files start, after the stray line
+    for (int i = 0; i < 20; ++i)
+        comments += "# line " + std::to_string(i + 2) + " of the header\n";
+    const std::string stray = "\u201CSony RM-Y168\u201D stands outside every \u201Cbegin "
+                              "remote\u201D \u2026 \u201Cend remote\u201D block, and is passed "
+                              "over.";
+    struct Case
+    {
+        const char *fileName;
+        std::string file;
+        std::vector<std::string> read;
+    };
+    const Case kCases[] {
+        {"",
+         "Sony RM-Y168\n" + comments + remote,
+         {"1 warning: " + stray, "31 KEY_POWER 01010000001500000003"}},
+        {"",
+         "include \"sony.conf\"\n\n" + remote,
+         {"1 warning: \u201Cinclude \"sony.conf\"\u201D names another file, which is not read "
+          "with this one: read that file too.",
+          "12 KEY_POWER 01010000001500000003"}},
+        // The lines alone say no format; the name says it.
+        {"RM-Y168.lircd.conf",
+         "Sony RM-Y168\n",
+         {"1 warning: " + stray,
+          "1 1 refused: The file has no \u201Cbegin remote\u201D block: it holds no remote to "
+          "read."}},
+        {"tv.CSV", "Power,Sony12,1,-1,21\n", {"1 Power 01010000001500000003"}},
+        {"tv.ir",
+         "name: Power\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 "
+         "00\n",
+         {"1 Power 01010000001500000003"}},
+        // A name says nothing against lines that are sure.
+        {"tv.csv", "Power\t01010000001500000003\n", {"1 Power 01010000001500000003"}},
+        {"tv.txt",
+         "Power,Sony12,1,-1,21\n",
+         {"notice: " + messages::NotAList(FrontEnd::MainWindow)}},
+    };
+    for (const Case &c : kCases)
+        EXPECT_EQ(ReadList(c.file, {}, std::string::npos, c.fileName), c.read)
+            << c.fileName << ": " << c.file.substr(0, 20);
 }
 
 // A line that is not UTF-8, in any format and at any place: a comment is
