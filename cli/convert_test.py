@@ -231,7 +231,7 @@ class Converter(unittest.TestCase):
         # Bit 4 of function 18 is a 0 burst of 0017: 0 by its time, 1 for the main window.
         text = learned(15, 18, 48, burst={4: 0x17})
         self.write("keys.txt", "Key\t" + text + "\n")
-        note = "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26"
+        note = "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26"
         self.assertEqual(self.run_converter("keys.txt"), (
             0, HEADER + row("Key", 15, 16, 1, 18, "021001000012", note),
             "keys.txt:1: warning: " + note + "\n"))
@@ -242,7 +242,7 @@ class Converter(unittest.TestCase):
         self.write("keys.txt", "Key\t" + learned(20, 4, 48 & 31, 1, carrier=0x6D) + "\n")
         status, out, err = self.run_converter("keys.txt")
         self.assertEqual(out.splitlines()[1].split("\t")[:5], ["Key", "20", "16", "1", "4"])
-        self.assertIn("as 1: Sony 20, 31.255, function 127", err)
+        self.assertIn("as 1: Sony 20, device 31.255, function 127", err)
 
     def test_truncated_garbled_and_other_protocols_are_refused(self):
         nec = ("0000 006d 0000 0022 0156 00ab " + " ".join(["0015 0015", "0015 0040"] * 16)

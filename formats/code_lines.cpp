@@ -193,13 +193,9 @@ std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
     if (!read)
         return CodeLineDescription {std::nullopt, read.failure()};
     const CodeLineKey &line = read.value();
-    std::string device = std::to_string(line.key.device);
-    if (line.key.bits != 12)
-        device += "." + std::to_string(line.key.second);
     return CodeLineDescription {line,
-                                "an " + std::string(line.model->name) + " code line: "
-                                    + std::string(VariantName(line.key.bits)) + ", device " + device
-                                    + ", function " + std::to_string(line.key.function)};
+                                "an " + std::string(line.model->name)
+                                    + " code line: " + conversion::KeyName(line.key)};
 }
 
 int Bid(std::span<const std::string_view> firstLines)

@@ -68,10 +68,9 @@ struct CodeLineKey
 struct CodeLineDescription
 {
     std::optional<CodeLineKey> key; // absent when no model uses such a line
-    // "an NX7000 code line: Sony 12, device 1, function 21" (15 and 20 bits:
-    // "device 4.5", "device 26.73", the device and the number after the dot
-    // as the decimal entries take them), or, without a key, why no model
-    // uses the line, as ReadCodeLine says it.
+    // "an NX7000 code line: Sony 12, device 1, function 21", the key named
+    // as every message names one (conversion::KeyName), or, without a key,
+    // why no model uses the line, as ReadCodeLine says it.
     std::string sentence;
 };
 

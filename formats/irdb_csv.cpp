@@ -5,6 +5,8 @@
 #include "text_fields.h"
 #include "writer_notes.h"
 
+#include "timing/messages.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -182,8 +184,8 @@ private:
         if (!SplitRow(line, fields_, count))
             return Refuse("The row has a quote that is not closed.");
         if (count != 5)
-            return Refuse("The row has " + std::to_string(count) + " fields, not the 5 of "
-                          + std::string(kHeader) + ".");
+            return Refuse("The row has " + timing::messages::Counted(count, "field", "fields")
+                          + ", not the 5 of " + std::string(kHeader) + ".");
         key_.name.assign(TrimSpacesTabsAndCr(fields_[0]));
 
         const std::string_view protocolName = TrimSpacesTabsAndCr(fields_[1]);

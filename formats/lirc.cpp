@@ -4,6 +4,8 @@
 #include "text_fields.h"
 #include "writer_notes.h"
 
+#include "timing/messages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -229,7 +231,7 @@ conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &rem
         ++bits;
     }
     if (bits != 12 && bits != 15 && bits != 20)
-        return "its codes have " + std::to_string(dataBits) + " bits"
+        return "its codes have " + timing::messages::Counted(dataBits, "bit", "bits")
             + (frame.trailBit ? " and a ptrail pulse, " + std::to_string(bits) + " in all" : "")
             + ", and a SIRC frame has 12, 15 or 20";
     frame.bits = int(bits);

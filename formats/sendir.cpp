@@ -4,6 +4,8 @@
 #include "text_fields.h"
 #include "writer_notes.h"
 
+#include "timing/messages.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -260,7 +262,7 @@ std::optional<std::string> ReadCommand(std::string_view text, Command &command,
         return fault;
     if (*offset > counts.size())
         return "offset " + std::to_string(*offset) + " is past the last of the "
-            + std::to_string(counts.size()) + " counts";
+            + timing::messages::Counted(counts.size(), "count", "counts");
     command.hz = *hz;
     command.offset = *offset;
     return std::nullopt;

@@ -151,18 +151,18 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
     const Case kCases[] {
         {"one short burst", short4,
          "1 1 02100100001200000003 check: the main window reads bit 4 (0017) as 1: Sony 15, "
-         "16.1, function 26"},
+         "device 16.1, function 26"},
         {"two short bursts", shortTwo,
          "1 1 02100100001200000003 check: the main window reads bits 4 (0017) and 7 (001a) as "
-         "1: Sony 15, 16.1, function 90"},
+         "1: Sony 15, device 16.1, function 90"},
         {"38 kHz, every 0 burst 0017", Learned(guide, 0x6D),
          // Its 0 bits: function 100 is 1100100, device 26 is 01011, 73 is 10010010.
          "1 1 031A4900006400000003 check: the main window reads bits 1 (0017), 2 (0017), 4 "
          "(0017), 5 (0017), 8 (0017), 10 (0017), 14 (0017), 15 (0017), 17 (0017), 18 (0017) and "
-         "20 (0017) as 1: Sony 20, 31.255, function 127"},
+         "20 (0017) as 1: Sony 20, device 31.255, function 127"},
         {"a start-up burst in the once part", Learned(guide, 0x67, startUp),
          "1 1 031A4900006400000003 check: the main window reads the frame from word 5, where it "
-         "starts at word 7: Sony 20, 21.147, function 73"},
+         "starts at word 7: Sony 20, device 21.147, function 73"},
         {"word 4 names no count the main window knows",
          Learned({12, 1, 0, 21}).replace(15, 4, "000D"), "1 1 01010000001500000003"},
         {"two blanks among the bits' words",
@@ -171,7 +171,7 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
              return text.replace(5 * 10 - 1, 1, " \t");
          }(),
          "1 1 01010000001500000003 check: the main window reads each word at its place in the "
-         "text, and this text's words are not where it looks: Sony 12, 31, function 125"},
+         "text, and this text's words are not where it looks: Sony 12, device 31, function 125"},
         {"two blanks among the header's words",
          [] {
              std::string text = Pronto({12, 21, 1});
@@ -470,6 +470,7 @@ TEST(KeyListReader, CsvOfEachVariant)
                              "Big,Sony12,32,-1,2\n"
                              "Sub,Sony15,3,2,2\n"
                              "Short,Sony12,1\n"
+                             "Alone\n"
                              "Open,\"Sony12,1,-1,2\n"
                              "Word,Sony20,one,-1,2\n"
                              // The irdb has keys of these names, and no comments.
@@ -487,10 +488,12 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "8 Sub refused: The subdevice 2 is not -1: Sony15 has none.",
                   "9 9 refused: The row has 3 fields, not the 5 of "
                   "functionname,protocol,device,subdevice,function.",
-                  "10 10 refused: The row has a quote that is not closed.",
-                  "11 Word refused: The device \u201Cone\u201D is not a whole number.",
-                  "12 # 01010000000300000003",
-                  "13 #Input 02040500003A00000003",
+                  "10 10 refused: The row has 1 field, not the 5 of "
+                  "functionname,protocol,device,subdevice,function.",
+                  "11 11 refused: The row has a quote that is not closed.",
+                  "12 Word refused: The device \u201Cone\u201D is not a whole number.",
+                  "13 # 01010000000300000003",
+                  "14 #Input 02040500003A00000003",
               }));
 }
 

@@ -762,11 +762,12 @@ void MainFormTest::layoutWarnings_data()
                                << "The text ends in word 27, but a 20-bit code has 46 words: "
                                   "bits 12 to 20 were read from empty words"
                                << "031AFF00006400000003" << false;
-    QTest::newRow("learned short burst") << QString() << QString(code).replace(30, 4, "0017")
-                                         << "Bit 1 (0017) is a short burst the window reads as "
-                                            "1; read by its timing it is a 0: Sony 20, 26.73, "
-                                            "function 100"
-                                         << "031A4900006500000003" << false;
+    QTest::newRow("learned short burst")
+        << QString() << QString(code).replace(30, 4, "0017")
+        << "Bit 1 (0017) is a short burst the window reads as "
+           "1; read by its timing it is a 0: Sony 20, device 26.73, "
+           "function 100"
+        << "031A4900006500000003" << false;
     QTest::newRow("not SIRC, a count carried over")
         << twelve << kNec << kNotSirc << "011F0000007F00000003" << false;
     QTest::newRow("once part") << QString() << WithOncePart({15, 58, 164})
@@ -880,7 +881,8 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
         << WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})
         << "02120300001B00000003"
         << "Bits 1, 9 and 14 (0017, 001A) are short bursts the window reads as 1; read by their "
-           "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003.";
+           "timing they are 0s: Sony 15, device 16.1, function 26, NX7000 code "
+           "02100100001A00000003.";
     // The longest such warning: ten bits, no two in a row, each its own
     // burst word, and the timing's reason why it gives no key.
     QTest::newRow("longest")
@@ -892,7 +894,7 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
     QTest::newRow("38 kHz") << At38kHz() << "031FFF00007F00000003"
                             << "Bits 1 to 6, 8, 9, 11 to 16, 19 and 20 (0017) are short bursts "
                                "the window reads as 1; read by their timing they are 0s: Sony 20, "
-                               "4.48, function 64, NX7000 code 03043000004000000003.";
+                               "device 4.48, function 64, NX7000 code 03043000004000000003.";
 }
 
 void MainFormTest::shortBurstWarningGivesTheTimingReading()
