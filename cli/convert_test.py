@@ -107,8 +107,8 @@ class Converter(unittest.TestCase):
              ("Power\t" + pronto(12, 21, 1) + "\nOdd\t" + pronto(12, 21, 1, word4="0011")
               + "\n").encode() + b"\xff\nPower\t" + pronto(12, 21, 1).encode() + b"\n",
              [], 1, HEADER + power + power,
-             "keys.txt:2: " + WORDS_38 + "\nkeys.txt:3: The line is not UTF-8 text (byte 1 cannot "
-             "stand there): save the list as UTF-8.\n"),
+             "keys.txt:2: " + WORDS_38 + "\nkeys.txt:3: the line is not UTF-8 text (byte 1 cannot "
+             "stand there): save the list as UTF-8\n"),
             ("CSV: a CR left on the last row, which has no line end",
              b"functionname,protocol,device,subdevice,function\r\nGuide,Sony20,26,73,100\r", [], 0,
              HEADER + row("Guide", 20, 26, 73, 100, "031A49000064"), ""),
@@ -136,23 +136,23 @@ class Converter(unittest.TestCase):
              ["--model", "NX7000"], 1,
              "01010000001500000003\n" + "".join(f"0101000000{f:02X}00000003\n"
                                                 for f in range(16, 22)),
-             "keys.txt:3: The line is not UTF-8 text (byte 3 cannot stand there): save the list "
-             "as UTF-8.\n"),
+             "keys.txt:3: the line is not UTF-8 text (byte 3 cannot stand there): save the list "
+             "as UTF-8\n"),
             ("a lircd.conf opening with a Latin-1 comment, a stray line and an include",
              b"# T\xe9l\xe9commande de J\xf6rg\nSony RM-Y168\ninclude \"common.conf\"\n"
              b"begin remote\n  name TV\n  bits 12\n  flags SPACE_ENC\n  header 2400 600\n"
              b"  one 1200 600\n  zero 600 600\n  begin codes\n    Power 0xA90\n  end codes\n"
              b"end remote\n", [], 0, HEADER + power,
              "keys.txt:2: warning: \u201cSony RM-Y168\u201d stands outside every \u201cbegin "
-             "remote\u201d \u2026 \u201cend remote\u201d block, and is passed over.\n"
+             "remote\u201d \u2026 \u201cend remote\u201d block, and is passed over\n"
              "keys.txt:3: warning: \u201cinclude \"common.conf\"\u201d names another file, which "
-             "is not read with this one: read that file too.\n"),
+             "is not read with this one: read that file too\n"),
             ("CSV keys named # and #Input: the irdb CSV has no comments",
              b"functionname,protocol,device,subdevice,function\n#,Sony12,1,-1,21\n"
              b"#Input,Sony15,164,-1,58\nSub,Sony20,26,-1,100\n", [], 1,
              HEADER + row("#", 12, 1, 0, 21, "010100000015")
              + row("#Input", 15, 4, 5, 58, "02040500003A"),
-             "keys.txt:4: The subdevice -1 is out of range for Sony20: it is 0 to 255.\n"),
+             "keys.txt:4: the subdevice -1 is out of range for Sony20: it is 0 to 255\n"),
             ("--to sendir says that a name starting with # is written after a space",
              b"functionname,protocol,device,subdevice,function\n#,Sony12,1,-1,21\n",
              ["--to", "sendir"], 0,
@@ -376,9 +376,9 @@ class Converter(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertEqual(out, "01010000001500000003\n" * 5)
         self.assertEqual(err.splitlines(), [
-            "hostile.txt:5: The line is not UTF-8 text (byte 2 cannot stand there): save the list "
-            "as UTF-8.",
-            "hostile.txt:6: The line is longer than 65536 bytes, which no key needs: it is not read.",
+            "hostile.txt:5: the line is not UTF-8 text (byte 2 cannot stand there): save the list "
+            "as UTF-8",
+            "hostile.txt:6: the line is longer than 65536 bytes, which no key needs: it is not read",
             f"hostile.txt: not a text file (a NUL byte at byte {len(before) + 1}); the rest is "
             "skipped"])
 

@@ -127,17 +127,17 @@ bool HasCodeLineShape(std::string_view text)
 conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
 {
     if (!HasCodeLineShape(text))
-        return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits.";
+        return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits";
 
     const std::string_view bitsCode = text.substr(kBitsCodeAt, 2);
     const int bits = bitsCode == "01" ? 12 : bitsCode == "02" ? 15 : bitsCode == "03" ? 20 : 0;
     if (bits == 0)
-        return "The code line's bits code is " + Upper(bitsCode)
-            + ", not 01, 02 or 03 (12, 15 or 20 bits).";
+        return "the code line's bits code is " + Upper(bitsCode)
+            + ", not 01, 02 or 03 (12, 15 or 20 bits)";
 
     const std::string_view zeros = text.substr(kZerosAt, kZeros.size());
     if (zeros != kZeros)
-        return "The code line's digits 7 to 10 are " + Upper(zeros) + ", not 0000.";
+        return "the code line's digits 7 to 10 are " + Upper(zeros) + ", not 0000";
 
     const std::string suffix = Upper(text.substr(kSuffixAt));
     const auto model = std::find_if(kModels.begin(), kModels.end(),
@@ -147,7 +147,7 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
         for (const Model &m : kModels)
             known += std::string(known.empty() ? "" : ", ") + std::string(m.suffix) + " "
                 + std::string(m.name);
-        return "The code line ends in " + suffix + ", the suffix of no model (" + known + ").";
+        return "the code line ends in " + suffix + ", the suffix of no model (" + known + ")";
     }
 
     const std::string_view deviceDigits = text.substr(kDeviceAt, 2);
@@ -156,17 +156,17 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
     const conversion::SircKey key {bits, HexField(deviceDigits), HexField(secondDigits),
                                    HexField(functionDigits)};
     if (key.device > 31)
-        return "The code line's device field is " + FieldValue(deviceDigits, key.device)
-            + ": more than 31, the largest a SIRC frame holds.";
+        return "the code line's device field is " + FieldValue(deviceDigits, key.device)
+            + ": more than 31, the largest a SIRC frame holds";
     if (bits == 12 && key.second != 0)
-        return "The code line's second device field is " + Upper(secondDigits)
-            + ", but a 12-bit key has none (00).";
+        return "the code line's second device field is " + Upper(secondDigits)
+            + ", but a 12-bit key has none (00)";
     if (bits == 15 && key.second > 7)
-        return "The code line's second device field is " + FieldValue(secondDigits, key.second)
-            + ": more than 7, the largest a 15-bit key holds.";
+        return "the code line's second device field is " + FieldValue(secondDigits, key.second)
+            + ": more than 7, the largest a 15-bit key holds";
     if (key.function > 127)
-        return "The code line's function is " + FieldValue(functionDigits, key.function)
-            + ": more than 127, the largest a SIRC frame holds.";
+        return "the code line's function is " + FieldValue(functionDigits, key.function)
+            + ": more than 127, the largest a SIRC frame holds";
     return CodeLineKey {&*model, key};
 }
 
@@ -190,8 +190,13 @@ std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
     if (!HasCodeLineShape(text))
         return std::nullopt;
     auto read = ReadCodeLine(text);
-    if (!read)
-        return CodeLineDescription {std::nullopt, read.failure()};
+    if (!read) {
+        // Standing on its own in the main window, the reason is a sentence.
+        std::string sentence = read.failure();
+        if (sentence[0] >= 'a' && sentence[0] <= 'z')
+            sentence[0] = char(sentence[0] - 'a' + 'A');
+        return CodeLineDescription {std::nullopt, sentence + "."};
+    }
     const CodeLineKey &line = read.value();
     return CodeLineDescription {line,
                                 "an " + std::string(line.model->name)

@@ -300,10 +300,10 @@ void Reader::MakeParsedKey()
     if (!command)
         return Refuse("command " + Quoted(command_.text) + " is not four hex bytes");
     if (*address & ~protocol->addressMask)
-        return Refuse("Address is out of range: " + std::string(protocol->name) + " takes 0x00 to "
+        return Refuse("address is out of range: " + std::string(protocol->name) + " takes 0x00 to "
                       + Hex(protocol->addressMask) + ", not " + Hex(*address));
     if (*command & ~protocol->commandMask)
-        return Refuse("Command is out of range: " + std::string(protocol->name) + " takes 0x00 to "
+        return Refuse("command is out of range: " + std::string(protocol->name) + " takes 0x00 to "
                       + Hex(protocol->commandMask) + ", not " + Hex(*command));
 
     key_.kind = ListedKey::Kind::Numbers;

@@ -182,10 +182,10 @@ private:
     {
         std::size_t count = 0;
         if (!SplitRow(line, fields_, count))
-            return Refuse("The row has a quote that is not closed.");
+            return Refuse("the row has a quote that is not closed");
         if (count != 5)
-            return Refuse("The row has " + timing::messages::Counted(count, "field", "fields")
-                          + ", not the 5 of " + std::string(kHeader) + ".");
+            return Refuse("the row has " + timing::messages::Counted(count, "field", "fields")
+                          + ", not the 5 of " + std::string(kHeader));
         key_.name.assign(TrimSpacesTabsAndCr(fields_[0]));
 
         const std::string_view protocolName = TrimSpacesTabsAndCr(fields_[1]);
@@ -194,16 +194,16 @@ private:
             if (SameIgnoringCase(protocolName, candidate.name))
                 protocol = &candidate;
         if (!protocol)
-            return Refuse("The protocol " + Quoted(protocolName)
-                          + " is not Sony12, Sony15 or Sony20.");
+            return Refuse("the protocol " + Quoted(protocolName)
+                          + " is not Sony12, Sony15 or Sony20");
 
         static constexpr std::array<std::string_view, 3> kNames {"device", "subdevice", "function"};
         std::array<long, 3> values {};
         for (std::size_t i = 0; i < values.size(); ++i) {
             const auto value = ReadInteger(fields_[i + 2]);
             if (!value)
-                return Refuse("The " + std::string(kNames[i]) + " " + Quoted(fields_[i + 2])
-                              + " is not a whole number.");
+                return Refuse("the " + std::string(kNames[i]) + " " + Quoted(fields_[i + 2])
+                              + " is not a whole number");
             values[i] = *value;
         }
         auto [device, subdevice, function] = values;
@@ -213,15 +213,15 @@ private:
             subdevice = 0;
         const std::string name(protocol->name);
         const auto outOfRange = [&](std::string_view what, long value, long max) {
-            return "The " + std::string(what) + " " + std::to_string(value)
-                + " is out of range for " + name + ": it is 0 to " + std::to_string(max) + ".";
+            return "the " + std::string(what) + " " + std::to_string(value)
+                + " is out of range for " + name + ": it is 0 to " + std::to_string(max);
         };
         if (device < 0 || device > protocol->deviceMax)
             return Refuse(outOfRange("device", device, protocol->deviceMax));
         if (subdevice < 0 || subdevice > protocol->subdeviceMax)
             return Refuse(protocol->subdeviceMax == 0
-                              ? "The subdevice " + std::to_string(subdevice) + " is not -1: " + name
-                                  + " has none."
+                              ? "the subdevice " + std::to_string(subdevice) + " is not -1: " + name
+                                  + " has none"
                               : outOfRange("subdevice", subdevice, protocol->subdeviceMax));
         if (function < 0 || function > kFunctionMax)
             return Refuse(outOfRange("function", function, kFunctionMax));

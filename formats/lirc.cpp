@@ -177,8 +177,8 @@ std::uint64_t Mask(std::uint64_t width)
 
 std::string RemoteLabel(const Reader::Remote &remote)
 {
-    return remote.name.empty() ? "The remote of line " + std::to_string(remote.line)
-                               : "The remote " + Quoted(remote.name);
+    return remote.name.empty() ? "the remote of line " + std::to_string(remote.line)
+                               : "the remote " + Quoted(remote.name);
 }
 
 // How the remote's codes make SIRC frames, or why they do not.
@@ -329,7 +329,7 @@ void Reader::BeginRemote(std::size_t number, KeySink &sink)
         FinishRawCode(sink);
         Refuse(remote_.line, remote_.name,
                RemoteLabel(remote_) + " has no \u201Cend remote\u201D before the next "
-                   + "\u201Cbegin remote\u201D, on line " + std::to_string(number) + ".",
+                   + "\u201Cbegin remote\u201D, on line " + std::to_string(number),
                sink);
     }
     remote_ = Remote {};
@@ -364,8 +364,8 @@ void Reader::BeginCodes(KeySink &sink)
         return;
     }
     reported_ = true;
-    Refuse(remote_.line, remote_.name,
-           RemoteLabel(remote_) + " is not SIRC: " + frame.failure() + ".", sink);
+    Refuse(remote_.line, remote_.name, RemoteLabel(remote_) + " is not SIRC: " + frame.failure(),
+           sink);
 }
 
 void Reader::Parameter(std::span<const std::string_view> words, std::size_t number)
@@ -374,7 +374,7 @@ void Reader::Parameter(std::span<const std::string_view> words, std::size_t numb
     const auto values = words.subspan(1);
     const auto fault = [&](std::string what) {
         if (remote_.fault.empty())
-            remote_.fault = "on line " + std::to_string(number) + ", " + std::move(what) + ".";
+            remote_.fault = "on line " + std::to_string(number) + ", " + std::move(what);
     };
     const auto number1 = [&](std::uint64_t &into) {
         std::optional<std::uint64_t> value;
@@ -461,7 +461,7 @@ void Reader::Code(std::span<const std::string_view> words, std::size_t number, K
         return; // the remote is refused once, at its "begin remote"
     const auto values = words.subspan(1);
     if (values.empty())
-        return Refuse(number, name, "The key " + Quoted(name) + " has no code.", sink);
+        return Refuse(number, name, "the key " + Quoted(name) + " has no code", sink);
 
     std::vector<std::uint64_t> codes;
     codes.reserve(values.size());
@@ -469,7 +469,7 @@ void Reader::Code(std::span<const std::string_view> words, std::size_t number, K
         const auto code = Number(value);
         if (!code)
             return Refuse(number, name,
-                          "The code " + Quoted(value) + " of " + Quoted(name) + " is not a number.",
+                          "the code " + Quoted(value) + " of " + Quoted(name) + " is not a number",
                           sink);
         codes.push_back(*code);
     }
@@ -484,8 +484,8 @@ void Reader::Code(std::span<const std::string_view> words, std::size_t number, K
             : name + " (" + std::to_string(i + 1) + " of " + std::to_string(count) + ")";
         if (codes[i] > Mask(*remote_.bits)) {
             Refuse(number, keyName,
-                   "The code " + Hex(codes[i]) + " of " + Quoted(name) + " has more than the "
-                       + std::to_string(*remote_.bits) + " bits of its remote.",
+                   "the code " + Hex(codes[i]) + " of " + Quoted(name) + " has more than the "
+                       + std::to_string(*remote_.bits) + " bits of its remote",
                    sink);
             continue;
         }
@@ -507,11 +507,11 @@ void Reader::RawLine(std::span<const std::string_view> words)
             return;
         const auto duration = Number(word);
         if (!duration || *duration == 0)
-            rawFault_ = "The duration " + Quoted(word) + " of " + Quoted(key_.name)
-                + " is not a number of µs.";
+            rawFault_ = "the duration " + Quoted(word) + " of " + Quoted(key_.name)
+                + " is not a number of µs";
         else if (key_.signal.once.size() == kMaxDurations)
-            rawFault_ = "The key " + Quoted(key_.name) + " has more than "
-                + std::to_string(kMaxDurations) + " durations, which no SIRC key needs.";
+            rawFault_ = "the key " + Quoted(key_.name) + " has more than "
+                + std::to_string(kMaxDurations) + " durations, which no SIRC key needs";
         else
             key_.signal.once.push_back(double(*duration));
     }
@@ -525,7 +525,7 @@ void Reader::FinishRawCode(KeySink &sink)
     if (!rawFault_.empty())
         return Refuse(key_.line, key_.name, std::move(rawFault_), sink);
     if (key_.signal.once.empty())
-        return Refuse(key_.line, key_.name, "The key " + Quoted(key_.name) + " has no durations.",
+        return Refuse(key_.line, key_.name, "the key " + Quoted(key_.name) + " has no durations",
                       sink);
     // LIRC ends a raw code on a pulse and waits the remote's gap after it.
     if (key_.signal.once.size() % 2 == 1 && remote_.gap != 0)
@@ -552,7 +552,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     const std::string_view second = words_.size() > 1 ? words_[1] : std::string_view();
     const bool begin = SameIgnoringCase(first, "begin"), end = SameIgnoringCase(first, "end");
     const auto misplaced
-        = [&] { Refuse(number, {}, Quoted(Joined(words_)) + " does not belong here.", sink); };
+        = [&] { Refuse(number, {}, Quoted(Joined(words_)) + " does not belong here", sink); };
 
     if (begin && SameIgnoringCase(second, "remote"))
         return BeginRemote(number, sink);
@@ -565,13 +565,13 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
             return sink.Warning(number,
                                 Quoted(Joined(words_))
                                     + " names another file, which is not read with this one: "
-                                      "read that file too.");
+                                      "read that file too");
         if (firstOutside_ == 0)
             firstOutside_ = number;
         return sink.Warning(number,
                             Quoted(Joined(words_))
                                 + " stands outside every \u201Cbegin remote\u201D \u2026 "
-                                  "\u201Cend remote\u201D block, and is passed over.");
+                                  "\u201Cend remote\u201D block, and is passed over");
     case Section::Remote:
         if (begin && SameIgnoringCase(second, "codes"))
             return BeginCodes(sink);
@@ -595,10 +595,10 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         if (end && SameIgnoringCase(second, "remote")) {
             FinishRawCode(sink);
             Refuse(number, {},
-                   std::string(raw ? "The raw codes" : "The codes") + " of "
+                   std::string(raw ? "the raw codes" : "the codes") + " of "
                        + (remote_.name.empty() ? "the remote" : Quoted(remote_.name))
                        + " have no \u201Cend " + (raw ? "raw_codes" : "codes")
-                       + "\u201D before \u201Cend remote\u201D.",
+                       + "\u201D before \u201Cend remote\u201D",
                    sink);
             return EndRemote(sink);
         }
@@ -606,8 +606,8 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
             return misplaced();
         if (!raw && cut && frame_)
             return Refuse(number, std::string(first),
-                          "The key " + Quoted(first) + " has more than "
-                              + std::to_string(kMaxWords - 1) + " codes, which no key sends.",
+                          "the key " + Quoted(first) + " has more than "
+                              + std::to_string(kMaxWords - 1) + " codes, which no key sends",
                           sink);
         if (!raw)
             return Code(words_, number, sink);
@@ -624,11 +624,11 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
             key_.signal.carrierHz = double(remote_.frequency);
             key_.text.clear();
             if (key_.name.empty())
-                rawFault_ = "The raw code has no name after \u201Cname\u201D.";
+                rawFault_ = "the raw code has no name after \u201Cname\u201D";
             return;
         }
         if (!rawOpen_)
-            return Refuse(number, {}, "Durations with no \u201Cname\u201D line before them.", sink);
+            return Refuse(number, {}, "durations with no \u201Cname\u201D line before them", sink);
         return RawLine(words_);
     }
     }
@@ -639,12 +639,12 @@ void Reader::Finish(KeySink &sink)
     FinishRawCode(sink);
     if (section_ != Section::Outside)
         Refuse(remote_.line, remote_.name,
-               RemoteLabel(remote_) + " has no \u201Cend remote\u201D: the file ends inside it.",
+               RemoteLabel(remote_) + " has no \u201Cend remote\u201D: the file ends inside it",
                sink);
     else if (!anyRemote_ && firstOutside_ != 0)
         // Text, but not a remote: what was passed over is all there is.
         Refuse(firstOutside_, {},
-               "The file has no \u201Cbegin remote\u201D block: it holds no remote to read.", sink);
+               "the file has no \u201Cbegin remote\u201D block: it holds no remote to read", sink);
     section_ = Section::Outside;
 }
 

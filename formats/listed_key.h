@@ -44,6 +44,10 @@ struct ListedKey
     Kind kind = Kind::Refused;
     conversion::SircKey key;
     Signal signal;
+    // A Pronto text, or why the key cannot be read. Every reader words its
+    // reasons as clauses, as the timing decoder does: no capital first, no
+    // full stop, names in curly quotes (“KEY_POWER”), for a front end to
+    // put after FILE:LINE: or to make a sentence of.
     std::string text;
 };
 
@@ -56,7 +60,8 @@ public:
     virtual void Key(const ListedKey &key) = 0;
     // A line that is no key and no fault of one (text beside a file's
     // blocks, a line naming another file), said so the user can look at
-    // it; the keys around it are read as ever. text is a sentence.
+    // it; the keys around it are read as ever. text is a clause, as a
+    // refused key's reason is.
     virtual void Warning(std::size_t line, const std::string &text)
     {
         (void)line;

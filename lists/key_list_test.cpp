@@ -94,8 +94,8 @@ TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
     const std::vector<std::string> expected {
         "2 2 01010000001500000003",
         "4 Volume up 01010000001200000003",
-        "5 5 refused: The line is not UTF-8 text (byte 5 cannot stand there): save the "
-        "list as UTF-8.",
+        "5 5 refused: the line is not UTF-8 text (byte 5 cannot stand there): save the "
+        "list as UTF-8",
         "6 Input 02040500003A00000003",
         "7 Guide 031A4900006400000003",
         "8 Half refused: the text ends inside bit 11 of the frame (the text has 27 words, its "
@@ -257,7 +257,7 @@ TEST(KeyListReader, TellsARealFilePastItsStrayLinesOrByItsName)
         comments += "# line " + std::to_string(i + 2) + " of the header\n";
     const std::string stray = "\u201CSony RM-Y168\u201D stands outside every \u201Cbegin "
                               "remote\u201D \u2026 \u201Cend remote\u201D block, and is passed "
-                              "over.";
+                              "over";
     struct Case
     {
         const char *fileName;
@@ -271,14 +271,14 @@ TEST(KeyListReader, TellsARealFilePastItsStrayLinesOrByItsName)
         {"",
          "include \"sony.conf\"\n\n" + remote,
          {"1 warning: \u201Cinclude \"sony.conf\"\u201D names another file, which is not read "
-          "with this one: read that file too.",
+          "with this one: read that file too",
           "12 KEY_POWER 01010000001500000003"}},
         // The lines alone say no format; the name says it.
         {"RM-Y168.lircd.conf",
          "Sony RM-Y168\n",
          {"1 warning: " + stray,
-          "1 1 refused: The file has no \u201Cbegin remote\u201D block: it holds no remote to "
-          "read."}},
+          "1 1 refused: the file has no \u201Cbegin remote\u201D block: it holds no remote to "
+          "read"}},
         {"tv.CSV", "Power,Sony12,1,-1,21\n", {"1 Power 01010000001500000003"}},
         {"tv.ir",
          "name: Power\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 "
@@ -302,8 +302,8 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
 {
     const std::string latin1Comment = "# T\xE9l\xE9"
                                       "commande\n";
-    const std::string notUtf8 = "The line is not UTF-8 text (byte 3 cannot stand there): save "
-                                "the list as UTF-8.";
+    const std::string notUtf8 = "the line is not UTF-8 text (byte 3 cannot stand there): save "
+                                "the list as UTF-8";
     const std::string lircRemote
         = "begin remote\n name TV\n bits 12\n flags SPACE_ENC\n header 2400 600\n one 1200 "
           "600\n zero 600 600\n gap 45000\n begin codes\n  KEY_POWER 0xA90\n  KEY_MUTE 0x290\n "
@@ -483,15 +483,15 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "3 Input, next 02040500003A00000003",
                   "4 Guide 031A4900006400000003",
                   "5 Say \"hi\" 01010000006400000003",
-                  "6 Fan refused: The protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20.",
-                  "7 Big refused: The device 32 is out of range for Sony12: it is 0 to 31.",
-                  "8 Sub refused: The subdevice 2 is not -1: Sony15 has none.",
-                  "9 9 refused: The row has 3 fields, not the 5 of "
-                  "functionname,protocol,device,subdevice,function.",
-                  "10 10 refused: The row has 1 field, not the 5 of "
-                  "functionname,protocol,device,subdevice,function.",
-                  "11 11 refused: The row has a quote that is not closed.",
-                  "12 Word refused: The device \u201Cone\u201D is not a whole number.",
+                  "6 Fan refused: the protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20",
+                  "7 Big refused: the device 32 is out of range for Sony12: it is 0 to 31",
+                  "8 Sub refused: the subdevice 2 is not -1: Sony15 has none",
+                  "9 9 refused: the row has 3 fields, not the 5 of "
+                  "functionname,protocol,device,subdevice,function",
+                  "10 10 refused: the row has 1 field, not the 5 of "
+                  "functionname,protocol,device,subdevice,function",
+                  "11 11 refused: the row has a quote that is not closed",
+                  "12 Word refused: the device \u201Cone\u201D is not a whole number",
                   "13 # 01010000000300000003",
                   "14 #Input 02040500003A00000003",
               }));
@@ -508,35 +508,32 @@ TEST(KeyListReader, CsvNumbersInAndOutOfRange)
     const RangeCase kCases[] {
         {"Sony12,0,-1,0", "01000000000000000003"},
         {"Sony12,31,-1,127", "011F0000007F00000003"},
-        {"Sony12,32,-1,5", "refused: The device 32 is out of range for Sony12: it is 0 to 31."},
-        {"Sony12,1,-1,128",
-         "refused: The function 128 is out of range for Sony12: it is 0 to 127."},
-        {"Sony12,-1,-1,5", "refused: The device -1 is out of range for Sony12: it is 0 to 31."},
-        {"Sony12,1,-1,-1", "refused: The function -1 is out of range for Sony12: it is 0 to 127."},
+        {"Sony12,32,-1,5", "refused: the device 32 is out of range for Sony12: it is 0 to 31"},
+        {"Sony12,1,-1,128", "refused: the function 128 is out of range for Sony12: it is 0 to 127"},
+        {"Sony12,-1,-1,5", "refused: the device -1 is out of range for Sony12: it is 0 to 31"},
+        {"Sony12,1,-1,-1", "refused: the function -1 is out of range for Sony12: it is 0 to 127"},
         {"Sony12,1,0,5", "01010000000500000003"},
-        {"Sony12,1,1,5", "refused: The subdevice 1 is not -1: Sony12 has none."},
-        {"Sony12,1,-2,5", "refused: The subdevice -2 is not -1: Sony12 has none."},
+        {"Sony12,1,1,5", "refused: the subdevice 1 is not -1: Sony12 has none"},
+        {"Sony12,1,-2,5", "refused: the subdevice -2 is not -1: Sony12 has none"},
 
         // The device's low five bits, then its upper three.
         {"Sony15,31,-1,5", "021F0000000500000003"},
         {"Sony15,32,-1,5", "02000100000500000003"},
         {"Sony15,255,-1,127", "021F0700007F00000003"},
-        {"Sony15,256,-1,5", "refused: The device 256 is out of range for Sony15: it is 0 to 255."},
-        {"Sony15,-1,-1,5", "refused: The device -1 is out of range for Sony15: it is 0 to 255."},
-        {"Sony15,1,-1,128",
-         "refused: The function 128 is out of range for Sony15: it is 0 to 127."},
-        {"Sony15,1,1,5", "refused: The subdevice 1 is not -1: Sony15 has none."},
+        {"Sony15,256,-1,5", "refused: the device 256 is out of range for Sony15: it is 0 to 255"},
+        {"Sony15,-1,-1,5", "refused: the device -1 is out of range for Sony15: it is 0 to 255"},
+        {"Sony15,1,-1,128", "refused: the function 128 is out of range for Sony15: it is 0 to 127"},
+        {"Sony15,1,1,5", "refused: the subdevice 1 is not -1: Sony15 has none"},
 
         {"Sony20,31,255,127", "031FFF00007F00000003"},
         {"Sony20,0,0,0", "03000000000000000003"},
-        {"Sony20,32,0,5", "refused: The device 32 is out of range for Sony20: it is 0 to 31."},
-        {"Sony20,1,256,5",
-         "refused: The subdevice 256 is out of range for Sony20: it is 0 to 255."},
-        {"Sony20,1,-1,5", "refused: The subdevice -1 is out of range for Sony20: it is 0 to 255."},
-        {"Sony20,1,-2,5", "refused: The subdevice -2 is out of range for Sony20: it is 0 to 255."},
-        {"Sony20,1,0,128", "refused: The function 128 is out of range for Sony20: it is 0 to 127."},
-        {"Sony20,-7,0,5", "refused: The device -7 is out of range for Sony20: it is 0 to 31."},
-        {"Sony20,1,0,-1", "refused: The function -1 is out of range for Sony20: it is 0 to 127."},
+        {"Sony20,32,0,5", "refused: the device 32 is out of range for Sony20: it is 0 to 31"},
+        {"Sony20,1,256,5", "refused: the subdevice 256 is out of range for Sony20: it is 0 to 255"},
+        {"Sony20,1,-1,5", "refused: the subdevice -1 is out of range for Sony20: it is 0 to 255"},
+        {"Sony20,1,-2,5", "refused: the subdevice -2 is out of range for Sony20: it is 0 to 255"},
+        {"Sony20,1,0,128", "refused: the function 128 is out of range for Sony20: it is 0 to 127"},
+        {"Sony20,-7,0,5", "refused: the device -7 is out of range for Sony20: it is 0 to 31"},
+        {"Sony20,1,0,-1", "refused: the function -1 is out of range for Sony20: it is 0 to 127"},
     };
     for (const RangeCase &c : kCases) {
         EXPECT_EQ(ReadList(std::string(kCsvHeader) + "\nKey," + c.row + "\n"),

@@ -15,19 +15,19 @@ std::string Number(std::size_t number)
 
 std::string LineTooLong(std::size_t maxBytes)
 {
-    return "The line is longer than " + Number(maxBytes)
-        + " bytes, which no key needs: it is not read.";
+    return "the line is longer than " + Number(maxBytes)
+        + " bytes, which no key needs: it is not read";
 }
 
 std::string LineNotUtf8(std::size_t byte)
 {
-    return "The line is not UTF-8 text (byte " + Number(byte)
-        + " cannot stand there): save the list as UTF-8.";
+    return "the line is not UTF-8 text (byte " + Number(byte)
+        + " cannot stand there): save the list as UTF-8";
 }
 
 std::string LineHoldsNul(std::size_t byte)
 {
-    return "The line holds a NUL byte (byte " + Number(byte) + "): this is not a text file.";
+    return "the line holds a NUL byte (byte " + Number(byte) + "): this is not a text file";
 }
 
 std::string DoesNotFitItsFrame(const conversion::SircKey &key)
