@@ -184,6 +184,23 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     }
 }
 
+// A line of a block is its block's fault, said at the block's name as any
+// other; a name line that cannot be read starts a block refused for it.
+void Reader::Unreadable(std::string_view line, std::size_t number, std::string reason,
+                        KeySink &sink)
+{
+    if (WithoutByteOrderMark(line, number).starts_with("name:")) {
+        End(sink);
+        Start({}, number);
+        fault_ = std::move(reason);
+    } else if (inBlock_) {
+        if (!fault_)
+            fault_ = "line " + std::to_string(number) + ": " + reason;
+    } else {
+        FormatReader::Unreadable(line, number, std::move(reason), sink);
+    }
+}
+
 void Reader::Finish(KeySink &sink)
 {
     End(sink);

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formats {
@@ -80,6 +81,19 @@ public:
     // Latin-1, and a comment stays a comment; any other line that is not
     // UTF-8 is refused before the reader sees it.
     [[nodiscard]] virtual bool PassesOver(std::string_view line, std::size_t number) const = 0;
+    // A line that cannot be read as text (not UTF-8, too long), with why:
+    // one refused key at its line, in the file's order. A format whose keys
+    // span lines refuses the key the line belongs to instead.
+    virtual void Unreadable(std::string_view line, std::size_t number, std::string reason,
+                            KeySink &sink)
+    {
+        (void)line;
+        ListedKey refused;
+        refused.line = number;
+        refused.kind = ListedKey::Kind::Refused;
+        refused.text = std::move(reason);
+        sink.Key(refused);
+    }
     // The end of the file: a block left open is reported here.
     virtual void Finish(KeySink &sink) { (void)sink; }
 };

@@ -332,32 +332,23 @@ struct KeyListReader::State final : formats::KeySink
         if (!reader)
             return; // a file of blank lines and comments
         if (tooLong)
-            return RefuseLine(number, messages::LineTooLong(conversion::kMaxLineBytes));
+            return reader->Unreadable(text, number,
+                                      messages::LineTooLong(conversion::kMaxLineBytes), *this);
         if (const auto failure = conversion::CheckUtf8(text)) {
             // A comment is passed over whatever its bytes, as in a UTF-8
-            // line: every other line that is not UTF-8 is one refused key.
+            // line: every other line that is not UTF-8 is refused, with the
+            // key it belongs to.
             if (reader->PassesOver(text, number))
                 return;
-            return RefuseLine(number,
-                              failure->kind == conversion::Utf8Failure::Kind::NulByte
-                                  ? messages::LineHoldsNul(failure->byte)
-                                  : messages::LineNotUtf8(failure->byte));
+            return reader->Unreadable(text, number,
+                                      failure->kind == conversion::Utf8Failure::Kind::NulByte
+                                          ? messages::LineHoldsNul(failure->byte)
+                                          : messages::LineNotUtf8(failure->byte),
+                                      *this);
         }
         if (options.literal && format->format == formats::InputFormat::Pronto)
             return LiteralProntoLine(text, number);
         reader->Line(text, number, *this);
-    }
-
-    // A line the reader does not see: one refused key at its number.
-    void RefuseLine(std::size_t number, const std::string &reason)
-    {
-        ListedKey &listed = entry.listed;
-        listed.name.clear();
-        listed.line = number;
-        listed.origin.clear();
-        listed.kind = ListedKey::Kind::Refused;
-        listed.text = reason;
-        Give();
     }
 
     // A Pronto line as the main window's list reading always took it: the

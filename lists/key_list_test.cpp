@@ -348,6 +348,20 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
                "00 00 00\n#\nname: Mute\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 "
                "00\ncommand: 14 00 00 00\n",
          {"4 Power 01010000001500000003", "10 Mute 01010000001400000003"}},
+        // A block's lines make one key: a line of it that cannot be read is
+        // its key's fault, in its place.
+        {"Flipper file, a name and a line of a block not UTF-8",
+         "Filetype: IR signals file\nVersion: 1\nname: T\xE9l\xE9\ntype: parsed\nprotocol: "
+         "SIRC\naddress: 01 00 00 00\ncommand: 09 00 00 00\nname: Mute\ntype: parsed\nprotocol: "
+         "SIRC\naddress: 01 00 00 00\ncommand: 14 00 00 00\nname: Vol\ntype: p\xE4rsed\n"
+         "protocol: SIRC\naddress: 01 00 00 00\ncommand: 12 00 00 00\nname: Power\ntype: "
+         "parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 00\n",
+         {"3 3 refused: the line is not UTF-8 text (byte 9 cannot stand there): save the list "
+          "as UTF-8",
+          "8 Mute 01010000001400000003",
+          "13 Vol refused: line 14: the line is not UTF-8 text (byte 9 cannot stand there): save "
+          "the list as UTF-8",
+          "18 Power 01010000001500000003"}},
         {"sendir lines, a comment on line 2",
          "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
          "24,24,24,24,24,1000\n"
