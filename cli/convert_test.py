@@ -107,8 +107,8 @@ class Converter(unittest.TestCase):
              ("Power\t" + pronto(12, 21, 1) + "\nOdd\t" + pronto(12, 21, 1, word4="0011")
               + "\n").encode() + b"\xff\nPower\t" + pronto(12, 21, 1).encode() + b"\n",
              [], 1, HEADER + power + power,
-             "keys.txt:2: " + WORDS_38 + "\nkeys.txt:3: The line is not UTF-8 text (byte 1 cannot "
-             "stand there): save the list as UTF-8.\n"),
+             "keys.txt:2: " + WORDS_38 + "\nkeys.txt:3: the line is not UTF-8 text (byte 1 cannot "
+             "stand there): save the list as UTF-8\n"),
             ("CSV: a CR left on the last row, which has no line end",
              b"functionname,protocol,device,subdevice,function\r\nGuide,Sony20,26,73,100\r", [], 0,
              HEADER + row("Guide", 20, 26, 73, 100, "031A49000064"), ""),
@@ -122,6 +122,48 @@ class Converter(unittest.TestCase):
             ("a lone CR in a Pronto line's name",
              ("Power\rOn\t" + pronto(12, 21, 1) + "\n").encode(), [], 0,
              HEADER + row("Power On", 12, 1, 0, 21, "010100000015"), ""),
+            # A comment is a comment whatever its bytes, and the keys keep their order.
+            ("code lines, a Latin-1 comment on line 2",
+             b"Power\t01010000001500000003\n# T\xe9l\xe9commande\n"
+             + b"".join(b"K%d\t0101000000%02X00000003\n" % (f, f) for f in range(16, 22)),
+             ["--model", "NX7000"], 0,
+             "01010000001500000003\n" + "".join(f"0101000000{f:02X}00000003\n"
+                                                for f in range(16, 22)), ""),
+            ("CSV, a row not UTF-8 on line 3: refused in its place",
+             b"functionname,protocol,device,subdevice,function\nPower,Sony12,1,-1,21\n"
+             b"T\xe9l\xe9,Sony12,1,-1,9\n"
+             + b"".join(b"K%d,Sony12,1,-1,%d\n" % (f, f) for f in range(16, 22)),
+             ["--model", "NX7000"], 1,
+             "01010000001500000003\n" + "".join(f"0101000000{f:02X}00000003\n"
+                                                for f in range(16, 22)),
+             "keys.txt:3: the line is not UTF-8 text (byte 3 cannot stand there): save the list "
+             "as UTF-8\n"),
+            ("a lircd.conf opening with a Latin-1 comment, a stray line and an include",
+             b"# T\xe9l\xe9commande de J\xf6rg\nSony RM-Y168\ninclude \"common.conf\"\n"
+             b"begin remote\n  name TV\n  bits 12\n  flags SPACE_ENC\n  header 2400 600\n"
+             b"  one 1200 600\n  zero 600 600\n  begin codes\n    Power 0xA90\n  end codes\n"
+             b"end remote\n", [], 0, HEADER + power,
+             "keys.txt:2: warning: \u201cSony RM-Y168\u201d stands outside every \u201cbegin "
+             "remote\u201d \u2026 \u201cend remote\u201d block, and is passed over\n"
+             "keys.txt:3: warning: \u201cinclude \"common.conf\"\u201d names another file, which "
+             "is not read with this one: read that file too\n"),
+            ("CSV keys named # and #Input: the irdb CSV has no comments",
+             b"functionname,protocol,device,subdevice,function\n#,Sony12,1,-1,21\n"
+             b"#Input,Sony15,164,-1,58\nSub,Sony20,26,-1,100\n", [], 1,
+             HEADER + row("#", 12, 1, 0, 21, "010100000015")
+             + row("#Input", 15, 4, 5, 58, "02040500003A"),
+             "keys.txt:4: the subdevice -1 is out of range for Sony20: it is 0 to 255\n"),
+            ("--to sendir says that a name starting with # is written after a space",
+             b"functionname,protocol,device,subdevice,function\n#,Sony12,1,-1,21\n",
+             ["--to", "sendir"], 0,
+             " #\tsendir,1:1,1,40000,3,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,"
+             "24,24,24,24,24,24,1032\n",
+             "marvolt-convert: The name \u201c#\u201d is written \u201c #\u201d: a name in a list "
+             "of sendir lines is one line with no tabs or blanks at its ends, and a space goes "
+             "before a '#' that starts it, so that it is not a comment.\n"),
+            # The lines say no format; the file's name does.
+            ("CSV rows without their header, in a file named .csv",
+             b"Power,Sony12,1,-1,21\n", [], 0, HEADER + power, "", "tv.csv"),
         ]
         power_twice = (pronto(12, 21, 1) + "\n" + pronto(20, 100, 26, 73) + "\n").encode()
         unknown = (pronto(15, 58, 164, word4="0011") + "\n").encode()
@@ -150,16 +192,16 @@ class Converter(unittest.TestCase):
                       "021E0600007B00000003\n",
                       "keys.txt:1: warning: Word 3 (000B) says the code sends 11 pairs once: the "
                       "bits were read from that once part, not from the frame it repeats from word "
-                      "27. The text read by its timing is Sony 15, 23.4, function 61, NX7000 code "
-                      "02170400003D00000003.\n"))
+                      "27. The text read by its timing is Sony 15, device 23.4, function 61, NX7000 "
+                      "code 02170400003D00000003.\n"))
         cases.append(("by timing, a text whose word 4 names too many pairs", unknown,
                       ["--model=NX7000"], 1, "",
                       "keys.txt:1: the text has 36 words, its header promises 38\n"))
-        for name, content, options, status, stdout, stderr in cases:
+        for name, content, options, status, stdout, stderr, *file in cases:
             with self.subTest(name):
-                self.write("keys.txt", content)
-                self.assertEqual(self.run_converter(*options, "keys.txt"),
-                                 (status, stdout, stderr))
+                file = file[0] if file else "keys.txt"
+                self.write(file, content)
+                self.assertEqual(self.run_converter(*options, file), (status, stdout, stderr))
 
     def test_each_format_is_told_and_converts(self):
         power, input_, guide = ("010100000015", "02040500003A", "031A49000064")
@@ -209,7 +251,7 @@ class Converter(unittest.TestCase):
         # Bit 4 of function 18 is a 0 burst of 0017: 0 by its time, 1 for the main window.
         text = learned(15, 18, 48, burst={4: 0x17})
         self.write("keys.txt", "Key\t" + text + "\n")
-        note = "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26"
+        note = "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26"
         self.assertEqual(self.run_converter("keys.txt"), (
             0, HEADER + row("Key", 15, 16, 1, 18, "021001000012", note),
             "keys.txt:1: warning: " + note + "\n"))
@@ -220,7 +262,7 @@ class Converter(unittest.TestCase):
         self.write("keys.txt", "Key\t" + learned(20, 4, 48 & 31, 1, carrier=0x6D) + "\n")
         status, out, err = self.run_converter("keys.txt")
         self.assertEqual(out.splitlines()[1].split("\t")[:5], ["Key", "20", "16", "1", "4"])
-        self.assertIn("as 1: Sony 20, 31.255, function 127", err)
+        self.assertIn("as 1: Sony 20, device 31.255, function 127", err)
 
     def test_truncated_garbled_and_other_protocols_are_refused(self):
         nec = ("0000 006d 0000 0022 0156 00ab " + " ".join(["0015 0015", "0015 0040"] * 16)
@@ -357,9 +399,9 @@ class Converter(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertEqual(out, "01010000001500000003\n" * 5)
         self.assertEqual(err.splitlines(), [
-            "hostile.txt:5: The line is not UTF-8 text (byte 2 cannot stand there): save the list "
-            "as UTF-8.",
-            "hostile.txt:6: The line is longer than 65536 bytes, which no key needs: it is not read.",
+            "hostile.txt:5: the line is not UTF-8 text (byte 2 cannot stand there): save the list "
+            "as UTF-8",
+            "hostile.txt:6: the line is longer than 65536 bytes, which no key needs: it is not read",
             f"hostile.txt: not a text file (a NUL byte at byte {len(before) + 1}); the rest is "
             "skipped"])
 
@@ -369,14 +411,18 @@ class Converter(unittest.TestCase):
         self.write("image.png", b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR" + b"\xff\n" * 5000)
         self.write("latin1.txt", "".join(f"T\xe9l\xe9 {i}\t{pronto(12, i, 1)}\n"
                                          for i in range(5000)).encode("latin-1"))
+        self.write("utf16.txt", ("Power\t" + pronto(12, 21, 1) + "\r\n").encode("utf-16"))
         status, out, err = self.run_converter("-m", "NX7000", "program", "keys.txt", "image.png",
-                                              "latin1.txt", "keys.txt")
+                                              "latin1.txt", "utf16.txt", "keys.txt")
         self.assertEqual((status, out), (1, "01010000001500000003\n" * 2))
         self.assertEqual(err, "program: not a text file (a NUL byte at byte 9); the rest is skipped\n"
                               "image.png: not a text file (a NUL byte at byte 9); the rest is "
                               "skipped\n"
                               "latin1.txt: not a text file (5 of its first 5 lines are not UTF-8); "
-                              "the rest is skipped\n")
+                              "the rest is skipped\n"
+                              "utf16.txt: a UTF-16 text, and lists are read as UTF-8: save it as "
+                              "UTF-8 (in a text editor, or with iconv -f UTF-16 -t UTF-8) and read "
+                              "it again\n")
 
     def test_input_and_output_errors(self):
         # Each is one line, marvolt-convert: FILE: reason, status 2; the other files go on.

@@ -385,7 +385,7 @@ public:
     bool ConvertFile(const std::string &path)
     {
         file_ = Shown(path);
-        reader_.StartFile();
+        reader_.StartFile(path == "-" ? std::string_view() : std::string_view(path));
         std::streambuf *input = nullptr;
         std::filebuf file;
         if (path == "-") {
@@ -465,6 +465,8 @@ private:
 
     void Notice(const lists::FileNotice &notice) override
     {
+        if (notice.kind == lists::FileNotice::Kind::Warning)
+            return Report(notice.line, "warning: ", notice.text);
         anyRefused_ = true;
         std::cerr << file_ << ": " << notice.text << '\n';
     }

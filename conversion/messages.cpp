@@ -302,6 +302,9 @@ Text NotABitCount(TextView count, FrontEnd frontEnd)
 
 Text DescribeNotTextFile(const NotTextFile &file)
 {
+    if (file.kind == NotTextFile::Kind::Utf16)
+        return FromAscii("a UTF-16 text, and lists are read as UTF-8: save it as UTF-8 (in a text "
+                         "editor, or with iconv -f UTF-16 -t UTF-8) and read it again");
     const Text why = file.kind == NotTextFile::Kind::NulByte
         ? Format(U"a NUL byte at byte %1", {Decimal(file.nulByte)})
         : Format(U"%1 of its first %2 lines are not UTF-8",

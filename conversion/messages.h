@@ -71,7 +71,7 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 // first lines are not UTF-8 (badLines of the first lines).
 struct NotTextFile
 {
-    enum class Kind { NulByte, NotUtf8 };
+    enum class Kind { NulByte, NotUtf8, Utf16 };
     Kind kind;
     std::size_t nulByte = 0;
     std::size_t badLines = 0, lines = 0;

@@ -56,4 +56,9 @@ struct SircKey
 // bits code, device, second field, 0000, function, suffix.
 [[nodiscard]] std::string CodeLine(const SircKey &key, std::string_view suffix);
 
+// A key as every message names it: "Sony 12, device 1, function 21";
+// "Sony 15, device 16.1, function 26", the device and the number after the
+// dot as the window's decimal entries and the code line hold them.
+[[nodiscard]] std::string KeyName(const SircKey &key);
+
 } // namespace conversion

@@ -18,6 +18,28 @@ void LineSplitter::Keep(std::string_view piece)
     pending_.append(piece);
 }
 
+namespace {
+
+// A line of a file saved as UTF-16 (as Windows' editors offer it), cut at
+// the byte 0A of its line end: its byte-order mark at the file's start, or
+// text mostly of ASCII, every other byte 0.
+bool LooksLikeUtf16(std::string_view line, std::size_t lineStart)
+{
+    if (lineStart == 0 && (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")))
+        return true;
+    line = line.substr(0, 64);
+    if (line.size() < 4)
+        return false;
+    std::size_t zeros[2] = {0, 0};
+    for (std::size_t i = 0; i < line.size(); ++i)
+        zeros[i % 2] += line[i] == '\0';
+    const std::size_t half = line.size() / 2;
+    return (zeros[0] == 0 && zeros[1] * 4 >= half * 3)
+        || (zeros[1] == 0 && zeros[0] * 4 >= half * 3);
+}
+
+} // namespace
+
 void TextFileCheck::StartFile()
 {
     verdict_ = Verdict::Open;
@@ -31,13 +53,20 @@ TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t li
     if (verdict_ == Verdict::NotText)
         return verdict_;
     if (const std::size_t nul = line.find('\0'); nul != std::string_view::npos) {
-        reason_ = {NotTextFile::Kind::NulByte, lineStart + nul + 1};
+        reason_ = {lines_ < kLinesJudged && LooksLikeUtf16(line, lineStart)
+                       ? NotTextFile::Kind::Utf16
+                       : NotTextFile::Kind::NulByte,
+                   lineStart + nul + 1};
         return verdict_ = Verdict::NotText;
     }
     if (verdict_ == Verdict::Text)
         return verdict_;
     ++lines_;
-    if (DecodeUtf8(line, decoded_))
+    // Old files often have comments in Latin-1 (a name, a place); such a
+    // comment is text all the same, and the readers pass over it.
+    const std::size_t first = line.find_first_not_of(" \t");
+    const bool comment = first != std::string_view::npos && line[first] == '#';
+    if (!comment && DecodeUtf8(line, decoded_))
         ++badLines_;
     doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
                     return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;

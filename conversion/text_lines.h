@@ -79,7 +79,8 @@ private:
 // as UTF-16) from its lines, so that a front end says so once rather than
 // refusing each of its "lines": a NUL byte anywhere, or invalid UTF-8 in
 // most of its first lines. A text with a line or two in another encoding
-// stays a text, and those lines are refused one by one.
+// stays a text, and those lines are refused one by one; a comment line
+// (its first character after blanks '#') in another encoding counts as text.
 class TextFileCheck
 {
 public:

@@ -117,6 +117,8 @@ TEST(TextFileCheck, SaysOnceThatAFileIsPlainlyNotText)
         nulLate += good;
     const std::size_t nulAt = nulLate.size() + 8;
     nulLate += "Power\r\n\0"s + good;
+    const std::string kUtf16 = "a UTF-16 text, and lists are read as UTF-8: save it as UTF-8 (in a "
+                               "text editor, or with iconv -f UTF-16 -t UTF-8) and read it again";
     const struct
     {
         const char *name;
@@ -130,7 +132,11 @@ TEST(TextFileCheck, SaysOnceThatAFileIsPlainlyNotText)
         {"a list saved as UTF-16",
          "\xFF\xFE"
          "P\0o\0w\0e\0r\0"s,
-         {Verdict::NotText, "not a text file (a NUL byte at byte 4); the rest is skipped", 1}},
+         {Verdict::NotText, kUtf16, 1}},
+        {"a list saved as UTF-16, big-endian without a byte-order mark",
+         "\0P\0o\0w\0e\0r\0\t\0"
+         "0\0\n"s,
+         {Verdict::NotText, kUtf16, 1}},
         {"a NUL after the first lines, in a CR LF line",
          nulLate,
          {Verdict::NotText,

@@ -127,17 +127,17 @@ bool HasCodeLineShape(std::string_view text)
 conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
 {
     if (!HasCodeLineShape(text))
-        return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits.";
+        return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits";
 
     const std::string_view bitsCode = text.substr(kBitsCodeAt, 2);
     const int bits = bitsCode == "01" ? 12 : bitsCode == "02" ? 15 : bitsCode == "03" ? 20 : 0;
     if (bits == 0)
-        return "The code line's bits code is " + Upper(bitsCode)
-            + ", not 01, 02 or 03 (12, 15 or 20 bits).";
+        return "the code line's bits code is " + Upper(bitsCode)
+            + ", not 01, 02 or 03 (12, 15 or 20 bits)";
 
     const std::string_view zeros = text.substr(kZerosAt, kZeros.size());
     if (zeros != kZeros)
-        return "The code line's digits 7 to 10 are " + Upper(zeros) + ", not 0000.";
+        return "the code line's digits 7 to 10 are " + Upper(zeros) + ", not 0000";
 
     const std::string suffix = Upper(text.substr(kSuffixAt));
     const auto model = std::find_if(kModels.begin(), kModels.end(),
@@ -147,7 +147,7 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
         for (const Model &m : kModels)
             known += std::string(known.empty() ? "" : ", ") + std::string(m.suffix) + " "
                 + std::string(m.name);
-        return "The code line ends in " + suffix + ", the suffix of no model (" + known + ").";
+        return "the code line ends in " + suffix + ", the suffix of no model (" + known + ")";
     }
 
     const std::string_view deviceDigits = text.substr(kDeviceAt, 2);
@@ -156,17 +156,17 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
     const conversion::SircKey key {bits, HexField(deviceDigits), HexField(secondDigits),
                                    HexField(functionDigits)};
     if (key.device > 31)
-        return "The code line's device field is " + FieldValue(deviceDigits, key.device)
-            + ": more than 31, the largest a SIRC frame holds.";
+        return "the code line's device field is " + FieldValue(deviceDigits, key.device)
+            + ": more than 31, the largest a SIRC frame holds";
     if (bits == 12 && key.second != 0)
-        return "The code line's second device field is " + Upper(secondDigits)
-            + ", but a 12-bit key has none (00).";
+        return "the code line's second device field is " + Upper(secondDigits)
+            + ", but a 12-bit key has none (00)";
     if (bits == 15 && key.second > 7)
-        return "The code line's second device field is " + FieldValue(secondDigits, key.second)
-            + ": more than 7, the largest a 15-bit key holds.";
+        return "the code line's second device field is " + FieldValue(secondDigits, key.second)
+            + ": more than 7, the largest a 15-bit key holds";
     if (key.function > 127)
-        return "The code line's function is " + FieldValue(functionDigits, key.function)
-            + ": more than 127, the largest a SIRC frame holds.";
+        return "the code line's function is " + FieldValue(functionDigits, key.function)
+            + ": more than 127, the largest a SIRC frame holds";
     return CodeLineKey {&*model, key};
 }
 
@@ -190,16 +190,17 @@ std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
     if (!HasCodeLineShape(code))
         return std::nullopt;
     auto read = ReadCodeLine(code);
-    if (!read)
-        return CodeLineDescription {std::nullopt, read.failure(), std::string(name)};
+    if (!read) {
+        // Standing on its own in the main window, the reason is a sentence.
+        std::string sentence = read.failure();
+        if (sentence[0] >= 'a' && sentence[0] <= 'z')
+            sentence[0] = char(sentence[0] - 'a' + 'A');
+        return CodeLineDescription {std::nullopt, sentence + ".", std::string(name)};
+    }
     const CodeLineKey &line = read.value();
-    std::string device = std::to_string(line.key.device);
-    if (line.key.bits != 12)
-        device += "." + std::to_string(line.key.second);
     return CodeLineDescription {line,
-                                "an " + std::string(line.model->name) + " code line: "
-                                    + std::string(VariantName(line.key.bits)) + ", device " + device
-                                    + ", function " + std::to_string(line.key.function),
+                                "an " + std::string(line.model->name)
+                                    + " code line: " + conversion::KeyName(line.key),
                                 std::string(name)};
 }
 
@@ -228,11 +229,16 @@ int Bid(std::span<const std::string_view> firstLines)
     return firstIsShaped ? 60 : 30;
 }
 
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    return IsComment(WithoutByteOrderMark(line, number));
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    line = WithoutByteOrderMark(line, number);
-    if (IsComment(line))
+    if (PassesOver(line, number))
         return;
+    line = WithoutByteOrderMark(line, number);
     const auto [name, code] = SplitLine(line);
     key_.name = name;
     key_.line = number;
@@ -287,10 +293,9 @@ WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
         if (options.layout == Layout::NamesAndCodes) {
             const std::string name = WritableName(key.name);
             if (name != key.name)
-                result.changes.push_back("The name " + Quoted(key.name) + " is written "
-                                         + Quoted(name)
-                                         + ": a name here is one line, with no blanks around it "
-                                           "and no '#' first.");
+                result.changes.push_back(NameWritten(
+                    key.name, name,
+                    "a name here is one line, with no blanks around it and no '#' first"));
             result.text += name;
             result.text += '\t';
         }

@@ -68,10 +68,9 @@ struct CodeLineKey
 struct CodeLineDescription
 {
     std::optional<CodeLineKey> key; // absent when no model uses such a line
-    // "an NX7000 code line: Sony 12, device 1, function 21" (15 and 20 bits:
-    // "device 4.5", "device 26.73", the device and the number after the dot
-    // as the decimal entries take them), or, without a key, why no model
-    // uses the line, as ReadCodeLine says it.
+    // "an NX7000 code line: Sony 12, device 1, function 21", the key named
+    // as every message names one (conversion::KeyName), or, without a key,
+    // why no model uses the line, as ReadCodeLine says it.
     std::string sentence;
     std::string name; // the key's name before a tab, as a names-and-codes line has it
 };
@@ -97,6 +96,7 @@ class Reader final : public FormatReader
 {
 public:
     void Line(std::string_view line, std::size_t number, KeySink &sink) override;
+    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override;
 
 private:
     ListedKey key_;

@@ -40,9 +40,9 @@ TEST(CodeLinesReader, ReadsEachModelsLinesWithOrWithoutNames)
                   "2  [NX7000] 12 1.0 21",
                   "4  [AX4000] 15 16.1 21",
                   "5  refused: \u201C031a490000640000008'1\u201D is not a code line: a code line "
-                  "is twenty hexadecimal digits.",
-                  "6  refused: The code line ends in 0000008A, the suffix of no model (00000003 "
-                  "NX7000, 00000083 AX4000, 00000081 AX1400).",
+                  "is twenty hexadecimal digits",
+                  "6  refused: the code line ends in 0000008A, the suffix of no model (00000003 "
+                  "NX7000, 00000083 AX4000, 00000081 AX1400)",
                   "7  [AX1400] 20 26.73 100",
                   "8 Power [NX7000] 12 1.0 21",
                   "9 Vol Up [NX7000] 12 1.0 18",
@@ -60,30 +60,30 @@ TEST(CodeLinesReader, RefusesWhatNoModelUsesAndSaysWhy)
     } cases[] = {
         {"0101000000150000000",
          "\u201C0101000000150000000\u201D is not a code line: a code line "
-         "is twenty hexadecimal digits."},
+         "is twenty hexadecimal digits"},
         {"01 01 00 0000 15 00000003",
          "\u201C01 01 00 0000 15 0000000\u2026\u201D is not a code "
-         "line: a code line is twenty hexadecimal digits."},
+         "line: a code line is twenty hexadecimal digits"},
         {"04010000001500000003",
-         "The code line's bits code is 04, not 01, 02 or 03 (12, 15 or "
-         "20 bits)."},
-        {"01010012001500000003", "The code line's digits 7 to 10 are 1200, not 0000."},
+         "the code line's bits code is 04, not 01, 02 or 03 (12, 15 or "
+         "20 bits)"},
+        {"01010012001500000003", "the code line's digits 7 to 10 are 1200, not 0000"},
         {"010100000015000000a3",
-         "The code line ends in 000000A3, the suffix of no model "
-         "(00000003 NX7000, 00000083 AX4000, 00000081 AX1400)."},
+         "the code line ends in 000000A3, the suffix of no model "
+         "(00000003 NX7000, 00000083 AX4000, 00000081 AX1400)"},
         {"01200000001500000003",
-         "The code line's device field is 20, 32 in decimal: more than "
-         "31, the largest a SIRC frame holds."},
+         "the code line's device field is 20, 32 in decimal: more than "
+         "31, the largest a SIRC frame holds"},
         {"01010100001500000003",
-         "The code line's second device field is 01, but a 12-bit key "
-         "has none (00)."},
+         "the code line's second device field is 01, but a 12-bit key "
+         "has none (00)"},
         {"02010800001500000003",
-         "The code line's second device field is 08, 8 in decimal: more "
-         "than 7, the largest a 15-bit key holds."},
+         "the code line's second device field is 08, 8 in decimal: more "
+         "than 7, the largest a 15-bit key holds"},
         {"030100000080000000"
          "03",
-         "The code line's function is 80, 128 in decimal: more than "
-         "127, the largest a SIRC frame holds."},
+         "the code line's function is 80, 128 in decimal: more than "
+         "127, the largest a SIRC frame holds"},
     };
     for (const auto &c : cases) {
         auto read = ReadCodeLine(c.line);

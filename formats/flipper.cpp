@@ -140,12 +140,20 @@ int Bid(std::span<const std::string_view> firstLines)
     return 0;
 }
 
+// '#' is a comment only as a line's first character, as the firmware reads it.
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    line = WithoutByteOrderMark(line, number);
+    const std::size_t first = line.find_first_not_of('\r'); // CRs are dropped wherever they are
+    return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
+    if (PassesOver(line, number))
+        return;
     std::string withoutCr; // not kept: a line of any length leaves nothing behind
     line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
-    if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
-        return;
 
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) {
@@ -173,6 +181,23 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         key_.line = number;
         Refuse(Quoted(value) + " is a Flipper file of another kind, not of IR signals");
         sink.Key(key_);
+    }
+}
+
+// A line of a block is its block's fault, said at the block's name as any
+// other; a name line that cannot be read starts a block refused for it.
+void Reader::Unreadable(std::string_view line, std::size_t number, std::string reason,
+                        KeySink &sink)
+{
+    if (WithoutByteOrderMark(line, number).starts_with("name:")) {
+        End(sink);
+        Start({}, number);
+        fault_ = std::move(reason);
+    } else if (inBlock_) {
+        if (!fault_)
+            fault_ = "line " + std::to_string(number) + ": " + reason;
+    } else {
+        FormatReader::Unreadable(line, number, std::move(reason), sink);
     }
 }
 
@@ -292,10 +317,10 @@ void Reader::MakeParsedKey()
     if (!command)
         return Refuse("command " + Quoted(command_.text) + " is not four hex bytes");
     if (*address & ~protocol->addressMask)
-        return Refuse("Address is out of range: " + std::string(protocol->name) + " takes 0x00 to "
+        return Refuse("address is out of range: " + std::string(protocol->name) + " takes 0x00 to "
                       + Hex(protocol->addressMask) + ", not " + Hex(*address));
     if (*command & ~protocol->commandMask)
-        return Refuse("Command is out of range: " + std::string(protocol->name) + " takes 0x00 to "
+        return Refuse("command is out of range: " + std::string(protocol->name) + " takes 0x00 to "
                       + Hex(protocol->commandMask) + ", not " + Hex(*command));
 
     key_.kind = ListedKey::Kind::Numbers;

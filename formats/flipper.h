@@ -64,6 +64,9 @@ class Reader final : public FormatReader
 {
 public:
     void Line(std::string_view line, std::size_t number, KeySink &sink) override;
+    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override;
+    void Unreadable(std::string_view line, std::size_t number, std::string reason,
+                    KeySink &sink) override;
     void Finish(KeySink &sink) override;
 
 private:

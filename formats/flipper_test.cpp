@@ -119,15 +119,15 @@ TEST(FlipperReader, RefusesABlockWithItsReasonAndReadsTheRest)
     const std::vector<Case> cases {
         // Too wide for the protocol: refused as the Flipper refuses it.
         {"type: parsed\nprotocol: SIRC\naddress: 20 00 00 00\ncommand: 15 00 00 00",
-         "Address is out of range: SIRC takes 0x00 to 0x1F, not 0x20"},
+         "address is out of range: SIRC takes 0x00 to 0x1F, not 0x20"},
         {"type: parsed\nprotocol: SIRC15\naddress: 00 01 00 00\ncommand: 15 00 00 00",
-         "Address is out of range: SIRC15 takes 0x00 to 0xFF, not 0x0100"},
+         "address is out of range: SIRC15 takes 0x00 to 0xFF, not 0x0100"},
         {"type: parsed\nprotocol: SIRC20\naddress: 00 20 00 00\ncommand: 15 00 00 00",
-         "Address is out of range: SIRC20 takes 0x00 to 0x1FFF, not 0x2000"},
+         "address is out of range: SIRC20 takes 0x00 to 0x1FFF, not 0x2000"},
         {"type: parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 80 00 00 00",
-         "Command is out of range: SIRC takes 0x00 to 0x7F, not 0x80"},
+         "command is out of range: SIRC takes 0x00 to 0x7F, not 0x80"},
         {"type: parsed\nprotocol: SIRC20\naddress: 01 00 00 00\ncommand: 15 00 00 01",
-         "Command is out of range: SIRC20 takes 0x00 to 0x7F, not 0x01000015"},
+         "command is out of range: SIRC20 takes 0x00 to 0x7F, not 0x01000015"},
         // Other protocols, named; a Sony name the Flipper does not use.
         {"type: parsed\nprotocol: NEC\naddress: 01 00 00 00\ncommand: 15 00 00 00",
          "NEC, not a Sony SIRC key"},

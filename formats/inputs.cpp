@@ -16,16 +16,19 @@ namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
 constexpr std::array<Input, 6> kInputs {{
-    {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid,
+    {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
-    {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, irdb_csv::MakeReader},
-    {InputFormat::Flipper, "flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid,
+    {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
+     irdb_csv::MakeReader},
+    {InputFormat::Flipper, "flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir",
      flipper::MakeReader},
+    // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
+    // anything.
     {InputFormat::Lirc, "lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid,
-     lirc::MakeReader},
-    {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid,
+     "lircd.conf .lircd", lirc::MakeReader},
+    {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
      sendir::MakeReader},
-    {InputFormat::Codes, "codes", "Code lines of the remotes", "*.txt *.tsv", code_lines::Bid,
+    {InputFormat::Codes, "codes", "Code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader},
 }};
 
@@ -56,6 +59,22 @@ const Input *TellFormat(std::span<const std::string_view> firstLines)
         }
     }
     return best;
+}
+
+const Input *InputOfFileName(std::string_view fileName)
+{
+    for (const Input &input : kInputs) {
+        std::string_view ends = input.fileNames;
+        while (!ends.empty()) {
+            const std::size_t space = ends.find(' ');
+            const std::string_view end = ends.substr(0, space);
+            ends = space == std::string_view::npos ? std::string_view() : ends.substr(space + 1);
+            if (fileName.size() >= end.size()
+                && SameIgnoringCase(fileName.substr(fileName.size() - end.size()), end))
+                return &input;
+        }
+    }
+    return nullptr;
 }
 
 } // namespace formats

@@ -33,6 +33,10 @@ struct Input
     // How sure the first lines of a file are of being in this format, from
     // 0 (not at all) to 100 (its own header).
     int (*bid)(std::span<const std::string_view> firstLines);
+    // The ends of file names, separated by spaces, that say the file is in
+    // this format where its lines leave it open: ".ir". Only names no other
+    // format uses (not ".txt").
+    std::string_view fileNames;
     std::unique_ptr<FormatReader> (*makeReader)();
 };
 
@@ -42,8 +46,9 @@ struct Input
 // The input of that name, in any case; nullptr for none.
 [[nodiscard]] const Input *InputNamed(std::string_view name);
 
-// The first lines of a file (blank lines and comments included) judged
-// for its format; a file may need at most this many.
+// The first lines of a file judged for its format: a file may need at most
+// this many that are neither blank nor a comment (those among them are
+// judged too).
 inline constexpr std::size_t kLinesToTell = 16;
 // A bid this high settles the format at once, without the lines after it.
 inline constexpr int kSureBid = 90;
@@ -51,5 +56,9 @@ inline constexpr int kSureBid = 90;
 // The format the first lines are in: the highest bid, the first in Inputs()
 // where two bid the same; nullptr when no format bids above 0.
 [[nodiscard]] const Input *TellFormat(std::span<const std::string_view> firstLines);
+
+// The format a file's name says, in any case ("tv.lircd.conf", "TV.IR");
+// nullptr when it says none.
+[[nodiscard]] const Input *InputOfFileName(std::string_view fileName);
 
 } // namespace formats

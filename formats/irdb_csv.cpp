@@ -5,6 +5,8 @@
 #include "text_fields.h"
 #include "writer_notes.h"
 
+#include "timing/messages.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -56,8 +58,8 @@ WriteResult Write(std::span<const NamedKey> keys)
         }
         const std::string name = OneLineName(key.name);
         if (name != key.name)
-            result.changes.push_back("The name " + Quoted(key.name) + " is written " + Quoted(name)
-                                     + ": a name here is one line, with no blanks around it.");
+            result.changes.push_back(
+                NameWritten(key.name, name, "a name here is one line, with no blanks around it"));
         AppendField(name, result.text);
         result.text += ',';
         result.text += ProtocolOf(key.key.bits);
@@ -75,10 +77,11 @@ bool IsHeader(std::string_view line)
     return SameIgnoringCase(TrimSpacesTabsAndCr(line), kHeader);
 }
 
-bool IsComment(std::string_view line)
+// The irdb CSV has no comments: a row whose name starts with '#' is a key
+// (the database has keys named "#" and "#Input"). Only a blank line is no row.
+bool IsBlankLine(std::string_view line)
 {
-    line = TrimSpacesTabsAndCr(line);
-    return line.empty() || line.front() == '#';
+    return TrimSpacesTabsAndCr(line).empty();
 }
 
 // The fields of one row into fields, which keeps its capacity from row to
@@ -146,12 +149,17 @@ constexpr long kFunctionMax = 127; // 7 bits
 class Reader final : public FormatReader
 {
 public:
+    bool PassesOver(std::string_view line, std::size_t number) const override
+    {
+        return IsBlankLine(WithoutByteOrderMark(line, number));
+    }
+
     void Line(std::string_view line, std::size_t number, KeySink &sink) override
     {
+        if (PassesOver(line, number))
+            return;
         line = WithoutByteOrderMark(line, number);
         if (number == 1 && IsHeader(line))
-            return;
-        if (IsComment(line))
             return;
         key_.line = number;
         key_.name.clear();
@@ -174,10 +182,10 @@ private:
     {
         std::size_t count = 0;
         if (!SplitRow(line, fields_, count))
-            return Refuse("The row has a quote that is not closed.");
+            return Refuse("the row has a quote that is not closed");
         if (count != 5)
-            return Refuse("The row has " + std::to_string(count) + " fields, not the 5 of "
-                          + std::string(kHeader) + ".");
+            return Refuse("the row has " + timing::messages::Counted(count, "field", "fields")
+                          + ", not the 5 of " + std::string(kHeader));
         key_.name.assign(TrimSpacesTabsAndCr(fields_[0]));
 
         const std::string_view protocolName = TrimSpacesTabsAndCr(fields_[1]);
@@ -186,32 +194,34 @@ private:
             if (SameIgnoringCase(protocolName, candidate.name))
                 protocol = &candidate;
         if (!protocol)
-            return Refuse("The protocol " + Quoted(protocolName)
-                          + " is not Sony12, Sony15 or Sony20.");
+            return Refuse("the protocol " + Quoted(protocolName)
+                          + " is not Sony12, Sony15 or Sony20");
 
         static constexpr std::array<std::string_view, 3> kNames {"device", "subdevice", "function"};
         std::array<long, 3> values {};
         for (std::size_t i = 0; i < values.size(); ++i) {
             const auto value = ReadInteger(fields_[i + 2]);
             if (!value)
-                return Refuse("The " + std::string(kNames[i]) + " " + Quoted(fields_[i + 2])
-                              + " is not a whole number.");
+                return Refuse("the " + std::string(kNames[i]) + " " + Quoted(fields_[i + 2])
+                              + " is not a whole number");
             values[i] = *value;
         }
         auto [device, subdevice, function] = values;
-        if (subdevice == -1)
+        // -1 is the CSV's "none", for the protocols without a subdevice; a
+        // Sony20 key has one.
+        if (subdevice == -1 && protocol->subdeviceMax == 0)
             subdevice = 0;
         const std::string name(protocol->name);
         const auto outOfRange = [&](std::string_view what, long value, long max) {
-            return "The " + std::string(what) + " " + std::to_string(value)
-                + " is out of range for " + name + ": it is 0 to " + std::to_string(max) + ".";
+            return "the " + std::string(what) + " " + std::to_string(value)
+                + " is out of range for " + name + ": it is 0 to " + std::to_string(max);
         };
         if (device < 0 || device > protocol->deviceMax)
             return Refuse(outOfRange("device", device, protocol->deviceMax));
         if (subdevice < 0 || subdevice > protocol->subdeviceMax)
             return Refuse(protocol->subdeviceMax == 0
-                              ? "The subdevice " + std::to_string(subdevice) + " is not -1: " + name
-                                  + " has none."
+                              ? "the subdevice " + std::to_string(subdevice) + " is not -1: " + name
+                                  + " has none"
                               : outOfRange("subdevice", subdevice, protocol->subdeviceMax));
         if (function < 0 || function > kFunctionMax)
             return Refuse(outOfRange("function", function, kFunctionMax));

@@ -4,6 +4,8 @@
 #include "text_fields.h"
 #include "writer_notes.h"
 
+#include "timing/messages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -175,8 +177,8 @@ std::uint64_t Mask(std::uint64_t width)
 
 std::string RemoteLabel(const Reader::Remote &remote)
 {
-    return remote.name.empty() ? "The remote of line " + std::to_string(remote.line)
-                               : "The remote " + Quoted(remote.name);
+    return remote.name.empty() ? "the remote of line " + std::to_string(remote.line)
+                               : "the remote " + Quoted(remote.name);
 }
 
 // How the remote's codes make SIRC frames, or why they do not.
@@ -229,7 +231,7 @@ conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &rem
         ++bits;
     }
     if (bits != 12 && bits != 15 && bits != 20)
-        return "its codes have " + std::to_string(dataBits) + " bits"
+        return "its codes have " + timing::messages::Counted(dataBits, "bit", "bits")
             + (frame.trailBit ? " and a ptrail pulse, " + std::to_string(bits) + " in all" : "")
             + ", and a SIRC frame has 12, 15 or 20";
     frame.bits = int(bits);
@@ -289,6 +291,9 @@ std::string Joined(std::span<const std::string_view> words)
 
 } // namespace
 
+// Real files carry more than their remotes before the first one: comments,
+// an "include" of another file, a stray line of text (lirc-remotes' Sony
+// RM-Y168 starts with one). The first "begin remote" among the lines tells.
 int Bid(std::span<const std::string_view> firstLines)
 {
     std::vector<std::string_view> words;
@@ -301,10 +306,9 @@ int Bid(std::span<const std::string_view> firstLines)
             namesLirc = namesLirc || lower.find("LIRC") != std::string::npos;
             continue;
         }
-        return words.size() >= 2 && SameIgnoringCase(words[0], "begin")
-                && SameIgnoringCase(words[1], "remote")
-            ? 100
-            : 0;
+        if (words.size() >= 2 && SameIgnoringCase(words[0], "begin")
+            && SameIgnoringCase(words[1], "remote"))
+            return 100;
     }
     return namesLirc ? 50 : 0;
 }
@@ -325,11 +329,12 @@ void Reader::BeginRemote(std::size_t number, KeySink &sink)
         FinishRawCode(sink);
         Refuse(remote_.line, remote_.name,
                RemoteLabel(remote_) + " has no \u201Cend remote\u201D before the next "
-                   + "\u201Cbegin remote\u201D, on line " + std::to_string(number) + ".",
+                   + "\u201Cbegin remote\u201D, on line " + std::to_string(number),
                sink);
     }
     remote_ = Remote {};
     remote_.line = number;
+    anyRemote_ = true;
     frame_.reset();
     reported_ = false;
     section_ = Section::Remote;
@@ -359,8 +364,8 @@ void Reader::BeginCodes(KeySink &sink)
         return;
     }
     reported_ = true;
-    Refuse(remote_.line, remote_.name,
-           RemoteLabel(remote_) + " is not SIRC: " + frame.failure() + ".", sink);
+    Refuse(remote_.line, remote_.name, RemoteLabel(remote_) + " is not SIRC: " + frame.failure(),
+           sink);
 }
 
 void Reader::Parameter(std::span<const std::string_view> words, std::size_t number)
@@ -369,7 +374,7 @@ void Reader::Parameter(std::span<const std::string_view> words, std::size_t numb
     const auto values = words.subspan(1);
     const auto fault = [&](std::string what) {
         if (remote_.fault.empty())
-            remote_.fault = "on line " + std::to_string(number) + ", " + std::move(what) + ".";
+            remote_.fault = "on line " + std::to_string(number) + ", " + std::move(what);
     };
     const auto number1 = [&](std::uint64_t &into) {
         std::optional<std::uint64_t> value;
@@ -456,7 +461,7 @@ void Reader::Code(std::span<const std::string_view> words, std::size_t number, K
         return; // the remote is refused once, at its "begin remote"
     const auto values = words.subspan(1);
     if (values.empty())
-        return Refuse(number, name, "The key " + Quoted(name) + " has no code.", sink);
+        return Refuse(number, name, "the key " + Quoted(name) + " has no code", sink);
 
     std::vector<std::uint64_t> codes;
     codes.reserve(values.size());
@@ -464,7 +469,7 @@ void Reader::Code(std::span<const std::string_view> words, std::size_t number, K
         const auto code = Number(value);
         if (!code)
             return Refuse(number, name,
-                          "The code " + Quoted(value) + " of " + Quoted(name) + " is not a number.",
+                          "the code " + Quoted(value) + " of " + Quoted(name) + " is not a number",
                           sink);
         codes.push_back(*code);
     }
@@ -479,8 +484,8 @@ void Reader::Code(std::span<const std::string_view> words, std::size_t number, K
             : name + " (" + std::to_string(i + 1) + " of " + std::to_string(count) + ")";
         if (codes[i] > Mask(*remote_.bits)) {
             Refuse(number, keyName,
-                   "The code " + Hex(codes[i]) + " of " + Quoted(name) + " has more than the "
-                       + std::to_string(*remote_.bits) + " bits of its remote.",
+                   "the code " + Hex(codes[i]) + " of " + Quoted(name) + " has more than the "
+                       + std::to_string(*remote_.bits) + " bits of its remote",
                    sink);
             continue;
         }
@@ -502,11 +507,11 @@ void Reader::RawLine(std::span<const std::string_view> words)
             return;
         const auto duration = Number(word);
         if (!duration || *duration == 0)
-            rawFault_ = "The duration " + Quoted(word) + " of " + Quoted(key_.name)
-                + " is not a number of µs.";
+            rawFault_ = "the duration " + Quoted(word) + " of " + Quoted(key_.name)
+                + " is not a number of µs";
         else if (key_.signal.once.size() == kMaxDurations)
-            rawFault_ = "The key " + Quoted(key_.name) + " has more than "
-                + std::to_string(kMaxDurations) + " durations, which no SIRC key needs.";
+            rawFault_ = "the key " + Quoted(key_.name) + " has more than "
+                + std::to_string(kMaxDurations) + " durations, which no SIRC key needs";
         else
             key_.signal.once.push_back(double(*duration));
     }
@@ -520,12 +525,22 @@ void Reader::FinishRawCode(KeySink &sink)
     if (!rawFault_.empty())
         return Refuse(key_.line, key_.name, std::move(rawFault_), sink);
     if (key_.signal.once.empty())
-        return Refuse(key_.line, key_.name, "The key " + Quoted(key_.name) + " has no durations.",
+        return Refuse(key_.line, key_.name, "the key " + Quoted(key_.name) + " has no durations",
                       sink);
     // LIRC ends a raw code on a pulse and waits the remote's gap after it.
     if (key_.signal.once.size() % 2 == 1 && remote_.gap != 0)
         key_.signal.once.push_back(double(remote_.gap));
     sink.Key(key_);
+}
+
+// What SplitWords finds no word in.
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    line = WithoutByteOrderMark(line, number);
+    std::size_t at = 0;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    return at == line.size() || line[at] == '#';
 }
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
@@ -537,18 +552,26 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     const std::string_view second = words_.size() > 1 ? words_[1] : std::string_view();
     const bool begin = SameIgnoringCase(first, "begin"), end = SameIgnoringCase(first, "end");
     const auto misplaced
-        = [&] { Refuse(number, {}, Quoted(Joined(words_)) + " does not belong here.", sink); };
+        = [&] { Refuse(number, {}, Quoted(Joined(words_)) + " does not belong here", sink); };
 
     if (begin && SameIgnoringCase(second, "remote"))
         return BeginRemote(number, sink);
 
     switch (section_) {
     case Section::Outside:
-        return Refuse(number, {},
-                      Quoted(Joined(words_))
-                          + " stands outside every \u201Cbegin remote\u201D \u2026 "
-                            "\u201Cend remote\u201D block.",
-                      sink);
+        // No key and no part of one: the keys are read all the same. LIRC
+        // itself reads the files that have such a line.
+        if (SameIgnoringCase(first, "include"))
+            return sink.Warning(number,
+                                Quoted(Joined(words_))
+                                    + " names another file, which is not read with this one: "
+                                      "read that file too");
+        if (firstOutside_ == 0)
+            firstOutside_ = number;
+        return sink.Warning(number,
+                            Quoted(Joined(words_))
+                                + " stands outside every \u201Cbegin remote\u201D \u2026 "
+                                  "\u201Cend remote\u201D block, and is passed over");
     case Section::Remote:
         if (begin && SameIgnoringCase(second, "codes"))
             return BeginCodes(sink);
@@ -572,10 +595,10 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         if (end && SameIgnoringCase(second, "remote")) {
             FinishRawCode(sink);
             Refuse(number, {},
-                   std::string(raw ? "The raw codes" : "The codes") + " of "
+                   std::string(raw ? "the raw codes" : "the codes") + " of "
                        + (remote_.name.empty() ? "the remote" : Quoted(remote_.name))
                        + " have no \u201Cend " + (raw ? "raw_codes" : "codes")
-                       + "\u201D before \u201Cend remote\u201D.",
+                       + "\u201D before \u201Cend remote\u201D",
                    sink);
             return EndRemote(sink);
         }
@@ -583,8 +606,8 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
             return misplaced();
         if (!raw && cut && frame_)
             return Refuse(number, std::string(first),
-                          "The key " + Quoted(first) + " has more than "
-                              + std::to_string(kMaxWords - 1) + " codes, which no key sends.",
+                          "the key " + Quoted(first) + " has more than "
+                              + std::to_string(kMaxWords - 1) + " codes, which no key sends",
                           sink);
         if (!raw)
             return Code(words_, number, sink);
@@ -601,11 +624,11 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
             key_.signal.carrierHz = double(remote_.frequency);
             key_.text.clear();
             if (key_.name.empty())
-                rawFault_ = "The raw code has no name after \u201Cname\u201D.";
+                rawFault_ = "the raw code has no name after \u201Cname\u201D";
             return;
         }
         if (!rawOpen_)
-            return Refuse(number, {}, "Durations with no \u201Cname\u201D line before them.", sink);
+            return Refuse(number, {}, "durations with no \u201Cname\u201D line before them", sink);
         return RawLine(words_);
     }
     }
@@ -616,8 +639,12 @@ void Reader::Finish(KeySink &sink)
     FinishRawCode(sink);
     if (section_ != Section::Outside)
         Refuse(remote_.line, remote_.name,
-               RemoteLabel(remote_) + " has no \u201Cend remote\u201D: the file ends inside it.",
+               RemoteLabel(remote_) + " has no \u201Cend remote\u201D: the file ends inside it",
                sink);
+    else if (!anyRemote_ && firstOutside_ != 0)
+        // Text, but not a remote: what was passed over is all there is.
+        Refuse(firstOutside_, {},
+               "the file has no \u201Cbegin remote\u201D block: it holds no remote to read", sink);
     section_ = Section::Outside;
 }
 

@@ -71,10 +71,13 @@ namespace formats::lirc {
 //   read.
 // - A code, a line or a block that cannot be read is a refused key of its
 //   own; reading goes on with the next line.
+// - A line outside every remote (stray text, an "include") is a warning: it
+//   is no key. A file that has such lines and no remote is one refused key.
 class Reader final : public FormatReader
 {
 public:
     void Line(std::string_view line, std::size_t number, KeySink &sink) override;
+    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override;
     void Finish(KeySink &sink) override;
 
     // The reader's own records, named here for the helpers that work on
@@ -128,6 +131,8 @@ private:
     ListedKey key_; // the key being read
     ListedKey refused_; // a refusal, which may come in the middle of a key
     std::vector<std::string_view> words_;
+    bool anyRemote_ = false; // a "begin remote" so far
+    std::size_t firstOutside_ = 0; // the first line outside every remote; 0 for none
 };
 
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();

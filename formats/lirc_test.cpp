@@ -13,10 +13,22 @@ namespace {
 
 using testing::Describe;
 
+// The keys, described, and each warning in its place as "1 warning: why".
 std::vector<std::string> Read(std::string_view conf)
 {
     Reader reader;
-    return Describe(testing::ReadKeys(reader, conf));
+    testing::CollectKeys sink;
+    std::size_t number = 0;
+    while (!conf.empty()) {
+        const std::size_t end = conf.find('\n');
+        reader.Line(conf.substr(0, end), ++number, sink);
+        conf.remove_prefix(end == std::string_view::npos ? conf.size() : end + 1);
+    }
+    reader.Finish(sink);
+    std::vector<std::string> read = Describe(sink.keys);
+    for (auto said = sink.warnings.rbegin(); said != sink.warnings.rend(); ++said)
+        read.insert(read.begin() + std::ptrdiff_t(said->beforeKey), said->text);
+    return read;
 }
 
 // A remote of SIRC's timings with the parameters and codes given.
@@ -55,7 +67,7 @@ TEST(LircReader, ReadsEveryWayASonyRemoteIsWritten)
          SircRemote("TV", "  bits 8\n  pre_data_bits 4\n  pre_data 012\n",
                     "    A 0220\n    B 09\n"),
          {"11 A [TV] 12 1.0 21",
-          "12 B [TV] refused: The code \u201C09\u201D of \u201CB\u201D is not a number."}},
+          "12 B [TV] refused: the code \u201C09\u201D of \u201CB\u201D is not a number"}},
 
         // The same frames split between pre_data, the code and post_data.
         {"pre_data of 4 bits",
@@ -168,17 +180,17 @@ TEST(LircReader, DecidesEachRemoteFromItsOwnTimingsNotItsName)
     EXPECT_EQ(Read(conf),
               (std::vector<std::string> {
                   "9 KEY_POWER [TV] 12 1.0 21",
-                  "12 Sony_RM-Y180 [Sony_RM-Y180] refused: The remote \u201CSony_RM-Y180\u201D is "
-                  "not SIRC: header 9000 4500 is NEC's lead-in, not SIRC's 2400 600.",
-                  "27 Philips [Philips] refused: The remote \u201CPhilips\u201D is not SIRC: its "
-                  "flags say RC5, a code other than SIRC's pulse widths.",
-                  "37 Odd [Odd] refused: The remote \u201COdd\u201D is not SIRC: header 3000 1000 "
-                  "is not SIRC's 2400 600.",
-                  "47 PulseDistance [PulseDistance] refused: The remote \u201CPulseDistance\u201D "
+                  "12 Sony_RM-Y180 [Sony_RM-Y180] refused: the remote \u201CSony_RM-Y180\u201D is "
+                  "not SIRC: header 9000 4500 is NEC's lead-in, not SIRC's 2400 600",
+                  "27 Philips [Philips] refused: the remote \u201CPhilips\u201D is not SIRC: its "
+                  "flags say RC5, a code other than SIRC's pulse widths",
+                  "37 Odd [Odd] refused: the remote \u201COdd\u201D is not SIRC: header 3000 1000 "
+                  "is not SIRC's 2400 600",
+                  "47 PulseDistance [PulseDistance] refused: the remote \u201CPulseDistance\u201D "
                   "is not SIRC: one 600 1200 and zero 600 600 are not SIRC's 1200 600 and 600 "
-                  "600.",
-                  "57 NoHeader [NoHeader] refused: The remote \u201CNoHeader\u201D is not SIRC: "
-                  "it has no header, and a SIRC frame starts with a 2400 600 lead-in.",
+                  "600",
+                  "57 NoHeader [NoHeader] refused: the remote \u201CNoHeader\u201D is not SIRC: "
+                  "it has no header, and a SIRC frame starts with a 2400 600 lead-in",
                   "74 EJECT [AnyName] 20 26.73 21",
               }));
 }
@@ -188,23 +200,23 @@ TEST(LircReader, RefusesFramesOfOtherLengths)
     const std::vector<Case> cases {
         {"13 bits",
          SircRemote("R", "  bits 13\n", "    K 0x1\n"),
-         {"1 R [R] refused: The remote \u201CR\u201D is not SIRC: its codes have 13 bits, and a "
-          "SIRC frame has 12, 15 or 20."}},
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: its codes have 13 bits, and a "
+          "SIRC frame has 12, 15 or 20"}},
         {"12 bits and a ptrail pulse",
          SircRemote("R", "  bits 12\n  ptrail 600\n", "    K 0x1\n"),
-         {"1 R [R] refused: The remote \u201CR\u201D is not SIRC: its codes have 12 bits and a "
-          "ptrail pulse, 13 in all, and a SIRC frame has 12, 15 or 20."}},
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: its codes have 12 bits and a "
+          "ptrail pulse, 13 in all, and a SIRC frame has 12, 15 or 20"}},
         {"a ptrail that is no bit",
          SircRemote("R", "  bits 11\n  ptrail 300\n", "    K 0x1\n"),
-         {"1 R [R] refused: The remote \u201CR\u201D is not SIRC: its ptrail 300 is not a SIRC "
-          "bit's pulse (600 or 1200)."}},
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: its ptrail 300 is not a SIRC "
+          "bit's pulse (600 or 1200)"}},
         {"pre_data wider than its bits",
          SircRemote("R", "  bits 8\n  pre_data_bits 4\n  pre_data 0x1A\n", "    K 0x1\n"),
-         {"1 R [R] refused: The remote \u201CR\u201D is not SIRC: its pre_data 0x1A is wider than "
-          "its 4 pre_data_bits."}},
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: its pre_data 0x1A is wider than "
+          "its 4 pre_data_bits"}},
         {"no bits",
          SircRemote("R", "", "    K 0x1\n"),
-         {"1 R [R] refused: The remote \u201CR\u201D is not SIRC: it gives no bits."}},
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: it gives no bits"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Read(c.conf), c.keys) << c.what;
@@ -254,29 +266,41 @@ TEST(LircReader, GoesOnPastWhatItCannotRead)
     EXPECT_EQ(
         Read(conf),
         (std::vector<std::string> {
-            "1  refused: \u201Cstray words\u201D stands outside every \u201Cbegin remote\u201D "
-            "\u2026 \u201Cend remote\u201D block.",
-            "2  refused: The remote of line 2 is not read: on line 3, its bits "
-            "\u201Ctwelve\u201D is not a number.",
-            "17 BAD [TV] refused: The code \u201C0xZZ\u201D of \u201CBAD\u201D is not a "
-            "number.",
-            "18 WIDE [TV] refused: The code 0x1A90 of \u201CWIDE\u201D has more than the 12 "
-            "bits of its remote.",
-            "19 EMPTY [TV] refused: The key \u201CEMPTY\u201D has no code.",
-            "20  [TV] refused: \u201Cbegin codes\u201D does not belong here.",
+            "1 warning: \u201Cstray words\u201D stands outside every \u201Cbegin remote\u201D "
+            "\u2026 \u201Cend remote\u201D block, and is passed over",
+            "2  refused: the remote of line 2 is not read: on line 3, its bits "
+            "\u201Ctwelve\u201D is not a number",
+            "17 BAD [TV] refused: the code \u201C0xZZ\u201D of \u201CBAD\u201D is not a "
+            "number",
+            "18 WIDE [TV] refused: the code 0x1A90 of \u201CWIDE\u201D has more than the 12 "
+            "bits of its remote",
+            "19 EMPTY [TV] refused: the key \u201CEMPTY\u201D has no code",
+            "20  [TV] refused: \u201Cbegin codes\u201D does not belong here",
             "21 GOOD [TV] 12 1.0 21",
-            "22  [TV] refused: The codes of \u201CTV\u201D have no \u201Cend codes\u201D "
-            "before \u201Cend remote\u201D.",
-            "26  [Learned] refused: Durations with no \u201Cname\u201D line before them.",
-            "27 K1 [Learned] refused: The duration \u201Cx\u201D of \u201CK1\u201D is not a "
-            "number of \u00B5s.",
+            "22  [TV] refused: the codes of \u201CTV\u201D have no \u201Cend codes\u201D "
+            "before \u201Cend remote\u201D",
+            "26  [Learned] refused: durations with no \u201Cname\u201D line before them",
+            "27 K1 [Learned] refused: the duration \u201Cx\u201D of \u201CK1\u201D is not a "
+            "number of \u00B5s",
             "29 K2 [Learned] 0 Hz 2400 600 600",
-            "23 Learned [Learned] refused: The remote \u201CLearned\u201D has no \u201Cend "
-            "remote\u201D before the next \u201Cbegin remote\u201D, on line 32.",
+            "23 Learned [Learned] refused: the remote \u201CLearned\u201D has no \u201Cend "
+            "remote\u201D before the next \u201Cbegin remote\u201D, on line 32",
             "39 K [Last] 12 1.0 21",
-            "32 Last [Last] refused: The remote \u201CLast\u201D has no \u201Cend "
-            "remote\u201D: the file ends inside it.",
+            "32 Last [Last] refused: the remote \u201CLast\u201D has no \u201Cend "
+            "remote\u201D: the file ends inside it",
         }));
+    // An include is said, and read past; stray text and no remote is no list.
+    EXPECT_EQ(Read("include \"common.conf\"\n" + SircRemote("TV", "  bits 12\n", "K 0xA90\n")),
+              (std::vector<std::string> {
+                  "1 warning: \u201Cinclude \"common.conf\"\u201D names another file, which is "
+                  "not read with this one: read that file too",
+                  "10 K [TV] 12 1.0 21"}));
+    EXPECT_EQ(Read("Sony RM-Y168\n"),
+              (std::vector<std::string> {
+                  "1 warning: \u201CSony RM-Y168\u201D stands outside every \u201Cbegin "
+                  "remote\u201D \u2026 \u201Cend remote\u201D block, and is passed over",
+                  "1  refused: the file has no \u201Cbegin remote\u201D block: it holds no remote "
+                  "to read"}));
 }
 
 TEST(LircReader, HoldsNoMoreThanABoundedRawCode)
@@ -288,8 +312,8 @@ TEST(LircReader, HoldsNoMoreThanABoundedRawCode)
     const auto keys = Read(conf);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0],
-              "4 LONG [R] refused: The key \u201CLONG\u201D has more than 4096 durations, "
-              "which no SIRC key needs.");
+              "4 LONG [R] refused: the key \u201CLONG\u201D has more than 4096 durations, "
+              "which no SIRC key needs");
     EXPECT_EQ(keys[1], "5005 SHORT [R] 0 Hz 2400 600 600");
 }
 
@@ -302,12 +326,12 @@ TEST(LircReader, HoldsNoMoreThanABoundedLineOfDurationsOrCodes)
         + "\n name SHORT\n 2400 600 600\n end raw_codes\nend remote\n";
     EXPECT_EQ(Read(conf),
               (std::vector<std::string> {
-                  "4 LONG [R] refused: The key \u201CLONG\u201D has more than 4096 "
-                  "durations, which no SIRC key needs.",
+                  "4 LONG [R] refused: the key \u201CLONG\u201D has more than 4096 "
+                  "durations, which no SIRC key needs",
                   "6 SHORT [R] 0 Hz 2400 600 600"}));
     EXPECT_EQ(Read(SircRemote("R", "  bits 12\n", "KEY_MANY" + values + "\nKEY_POWER 0xA90\n")),
-              (std::vector<std::string> {"9 KEY_MANY [R] refused: The key \u201CKEY_MANY\u201D "
-                                         "has more than 4097 codes, which no key sends.",
+              (std::vector<std::string> {"9 KEY_MANY [R] refused: the key \u201CKEY_MANY\u201D "
+                                         "has more than 4097 codes, which no key sends",
                                          "10 KEY_POWER [R] 12 1.0 21"}));
 }
 
@@ -321,6 +345,9 @@ TEST(LircBid, KnowsALircdConfByItsFirstLines)
     } cases[] = {
         {{"begin remote", "  name TV"}, 100},
         {{"#", "# comments first", "", "  Begin  Remote  "}, 100},
+        // lirc-remotes' Sony RM-Y168 starts with a line of text, then comments.
+        {{"Sony RM-Y168", "#", "# brand: Sony", "", "begin remote"}, 100},
+        {{"include \"common.lircd.conf\"", "", "begin remote", "  name TV"}, 100},
         {{"\xEF\xBB\xBF"
           "begin remote"},
          100},

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formats {
@@ -44,6 +45,10 @@ struct ListedKey
     Kind kind = Kind::Refused;
     conversion::SircKey key;
     Signal signal;
+    // A Pronto text, or why the key cannot be read. Every reader words its
+    // reasons as clauses, as the timing decoder does: no capital first, no
+    // full stop, names in curly quotes (“KEY_POWER”), for a front end to
+    // put after FILE:LINE: or to make a sentence of.
     std::string text;
 };
 
@@ -54,6 +59,15 @@ class KeySink
 public:
     virtual ~KeySink() = default;
     virtual void Key(const ListedKey &key) = 0;
+    // A line that is no key and no fault of one (text beside a file's
+    // blocks, a line naming another file), said so the user can look at
+    // it; the keys around it are read as ever. text is a clause, as a
+    // refused key's reason is.
+    virtual void Warning(std::size_t line, const std::string &text)
+    {
+        (void)line;
+        (void)text;
+    }
 };
 
 class FormatReader
@@ -62,6 +76,24 @@ public:
     virtual ~FormatReader() = default;
     // The next line of the file; number counts from 1.
     virtual void Line(std::string_view line, std::size_t number, KeySink &sink) = 0;
+    // A line the format reads as no key whatever bytes it holds: a blank
+    // line or one of its comments. Old files often have comments in
+    // Latin-1, and a comment stays a comment; any other line that is not
+    // UTF-8 is refused before the reader sees it.
+    [[nodiscard]] virtual bool PassesOver(std::string_view line, std::size_t number) const = 0;
+    // A line that cannot be read as text (not UTF-8, too long), with why:
+    // one refused key at its line, in the file's order. A format whose keys
+    // span lines refuses the key the line belongs to instead.
+    virtual void Unreadable(std::string_view line, std::size_t number, std::string reason,
+                            KeySink &sink)
+    {
+        (void)line;
+        ListedKey refused;
+        refused.line = number;
+        refused.kind = ListedKey::Kind::Refused;
+        refused.text = std::move(reason);
+        sink.Key(refused);
+    }
     // The end of the file: a block left open is reported here.
     virtual void Finish(KeySink &sink) { (void)sink; }
 };

@@ -80,9 +80,9 @@ WriteResult Write(std::span<const NamedKey> keys)
         }
         const std::string name = ListedName(key.name);
         if (name != key.name)
-            result.changes.push_back("The name " + Quoted(key.name) + " is written " + Quoted(name)
-                                     + ": a name here is one line, with no blanks around it "
-                                       "and no '#' first.");
+            result.changes.push_back(
+                NameWritten(key.name, name,
+                            "a name here is one line, with no blanks around it and no '#' first"));
         if (!name.empty()) {
             result.text += name;
             result.text += '\t';
@@ -143,11 +143,16 @@ std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
 class Reader final : public FormatReader
 {
 public:
+    bool PassesOver(std::string_view line, std::size_t number) const override
+    {
+        return IsComment(WithoutByteOrderMark(line, number));
+    }
+
     void Line(std::string_view line, std::size_t number, KeySink &sink) override
     {
-        line = WithoutByteOrderMark(line, number);
-        if (IsComment(line))
+        if (PassesOver(line, number))
             return;
+        line = WithoutByteOrderMark(line, number);
         key_.line = number;
         key_.kind = ListedKey::Kind::Pronto;
         auto split = SplitUsualLine(line);

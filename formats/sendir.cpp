@@ -4,6 +4,8 @@
 #include "text_fields.h"
 #include "writer_notes.h"
 
+#include "timing/messages.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -260,7 +262,7 @@ std::optional<std::string> ReadCommand(std::string_view text, Command &command,
         return fault;
     if (*offset > counts.size())
         return "offset " + std::to_string(*offset) + " is past the last of the "
-            + std::to_string(counts.size()) + " counts";
+            + timing::messages::Counted(counts.size(), "count", "counts");
     command.hz = *hz;
     command.offset = *offset;
     return std::nullopt;
@@ -295,12 +297,19 @@ int Bid(std::span<const std::string_view> firstLines)
     return prefixed > 0 ? 50 : 30;
 }
 
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    (void)number;
+    const std::size_t first = line.find_first_not_of('\r'); // CRs are dropped wherever they are
+    return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
+    if (PassesOver(line, number))
+        return;
     std::string withoutCr; // not kept: a line of any length leaves nothing behind
     line = WithoutCr(line, withoutCr);
-    if (line.starts_with('#') || TrimSpacesAndTabs(line).empty())
-        return;
 
     const NamedCommand named = SplitName(line);
     key_.name.assign(named.name);
@@ -380,11 +389,11 @@ WriteResult Write(std::span<const NamedKey> keys)
             continue;
         }
         const std::string name = ListedName(key.name);
-        if (TrimSpacesAndTabs(name) != key.name)
-            result.changes.push_back(
-                Quoted(key.name) + " written as " + Quoted(TrimSpacesAndTabs(name))
-                + ": a name in a list of sendir lines is one line with no tabs or blanks at "
-                  "its ends");
+        if (name != key.name)
+            result.changes.push_back(NameWritten(
+                key.name, name,
+                "a name in a list of sendir lines is one line with no tabs or blanks at its ends, "
+                "and a space goes before a '#' that starts it, so that it is not a comment"));
         if (!name.empty())
             result.text += name + '\t';
         result.text += "sendir,1:1,1," + std::to_string(kWrittenHz) + ','

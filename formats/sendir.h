@@ -49,6 +49,7 @@ class Reader final : public FormatReader
 {
 public:
     void Line(std::string_view line, std::size_t number, KeySink &sink) override;
+    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override;
 
 private:
     ListedKey key_;

@@ -242,16 +242,19 @@ TEST(SendirWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
               (std::vector<std::string> {"Lautst\u00E4rke +", "#1 Favourite", "Tab here", "Mute",
                                          "Line  break", ""}));
     const std::string why
-        = ": a name in a list of sendir lines is one line with no tabs or blanks at its ends";
-    EXPECT_EQ(result.changes,
-              (std::vector<std::string> {
-                  "\u201CTab\u2192here\u201D written as \u201CTab here\u201D" + why,
-                  "\u201C Mute \u201D written as \u201CMute\u201D" + why,
-                  "\u201CLine\u21B5\u21B5break\u201D written as \u201CLine  break\u201D" + why,
-                  "\u201C\u2192\u201D written as \u201C\u201D" + why,
-                  "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of 12 "
-                  "bits.",
-              }));
+        = ": a name in a list of sendir lines is one line with no tabs or blanks at its ends, "
+          "and a space goes before a '#' that starts it, so that it is not a comment.";
+    EXPECT_EQ(
+        result.changes,
+        (std::vector<std::string> {
+            "The name \u201C#1 Favourite\u201D is written \u201C #1 Favourite\u201D" + why,
+            "The name \u201CTab\u2192here\u201D is written \u201CTab here\u201D" + why,
+            "The name \u201C Mute \u201D is written \u201CMute\u201D" + why,
+            "The name \u201CLine\u21B5\u21B5break\u201D is written \u201CLine  break\u201D" + why,
+            "The name \u201C\u2192\u201D is written \u201C\u201D" + why,
+            "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of 12 "
+            "bits.",
+        }));
 }
 
 TEST(SendirWriter, WhatItWritesReadsBackAsEachKeysFrame)

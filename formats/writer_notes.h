@@ -6,6 +6,7 @@
 #include "quote.h"
 
 #include <string>
+#include <string_view>
 
 namespace formats {
 
@@ -20,6 +21,15 @@ namespace formats {
             + "not " + std::to_string(bits) + ".";
     return "The key " + Quoted(key.name) + " is left out: its fields do not fit a SIRC frame of "
         + std::to_string(bits) + " bits.";
+}
+
+// "The name “Tab→here” is written “Tab here”: why." What a writer says of
+// a name it changed to fit its format; why ends the sentence.
+[[nodiscard]] inline std::string NameWritten(std::string_view name, std::string_view written,
+                                             std::string_view why)
+{
+    return "The name " + Quoted(name) + " is written " + Quoted(written) + ": " + std::string(why)
+        + ".";
 }
 
 } // namespace formats

@@ -512,7 +512,7 @@ void CheckCsvRow(ByteSource in)
     {
         int bits;
         std::string_view name;
-        long deviceMax, subdeviceMax; // a subdevice of -1 is 0, always allowed
+        long deviceMax, subdeviceMax; // a subdevice of -1 is none, for those with none
     };
     static constexpr std::array<Protocol, 3> kProtocols {{
         {12, "Sony12", 31, 0},
@@ -568,7 +568,7 @@ void CheckCsvRow(ByteSource in)
     Check(keys == 1, "a CSV row is not one key");
     Check(entry.line == 2, "a CSV row after the header is not line 2");
     Check(entry.name == NameRead(name, 2), "a CSV row gives another name");
-    const long sub = subdevice == -1 ? 0 : subdevice;
+    const long sub = subdevice == -1 && protocol.subdeviceMax == 0 ? 0 : subdevice;
     const bool inRange = device >= 0 && device <= protocol.deviceMax && sub >= 0
         && sub <= protocol.subdeviceMax && function >= 0 && function <= 127;
     if (!inRange) {

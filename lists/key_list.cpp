@@ -20,6 +20,8 @@ using conversion::Text;
 using formats::ListedKey;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The lines held at most while a format is told, comments included.
+constexpr std::size_t kMostLinesHeld = 4 * formats::kLinesToTell;
 
 // Something to read: not blank, not a comment in any of the formats.
 bool HoldsContent(std::string_view line)
@@ -28,6 +30,16 @@ bool HoldsContent(std::string_view line)
         line.remove_prefix(kByteOrderMark.size());
     line = formats::TrimSpacesAndTabs(line);
     return !line.empty() && line.front() != '#';
+}
+
+// A line the reader of the format still to be told may want: all but blank
+// lines and those that start with '#', a comment in every format that has
+// comments. A '#' after blanks is a name in a Flipper or sendir file.
+bool MayBeRead(std::string_view line)
+{
+    if (line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    return !formats::TrimSpacesTabsAndCr(line).empty() && !line.starts_with('#');
 }
 
 void AppendDecimal(std::size_t number, std::string &to)
@@ -218,12 +230,14 @@ struct KeyListReader::State final : formats::KeySink
 {
     ReadOptions options;
     const formats::Input *format = nullptr;
+    const formats::Input *named = nullptr; // the format the file's name says
     bool told = false; // the format is settled (format may still be none)
     bool skipped = false;
     std::unique_ptr<formats::FormatReader> reader;
     conversion::TextFileCheck check;
     std::size_t line = 0;
     bool anyContent = false; // a line so far that is neither blank nor a comment
+    bool anyRead = false; // a line so far that some reader may read
 
     // The first lines, while they are needed to tell the format or may yet
     // show the file is not text.
@@ -235,6 +249,7 @@ struct KeyListReader::State final : formats::KeySink
     };
     std::vector<HeldLine> held;
     std::size_t heldCount = 0; // held[0, heldCount) are in use; the rest keep their capacity
+    std::size_t heldContent = 0; // of them, lines neither blank nor a comment
     std::vector<std::string_view> firstLines;
 
     KeyEntry entry;
@@ -249,8 +264,9 @@ struct KeyListReader::State final : formats::KeySink
         reader = format ? format->makeReader() : nullptr;
         check.StartFile();
         line = 0;
-        anyContent = false;
-        heldCount = 0;
+        anyContent = anyRead = false;
+        heldCount = heldContent = 0;
+        named = nullptr;
     }
 
     [[nodiscard]] bool Holding() const { return !told || check.inDoubt(); }
@@ -263,23 +279,26 @@ struct KeyListReader::State final : formats::KeySink
         held[heldCount].tooLong = tooLong;
         held[heldCount].number = number;
         ++heldCount;
+        heldContent += HoldsContent(text);
     }
 
     // Settles the format from the held lines once one bids sure, once
-    // enough lines are held, or at the end of the file.
+    // enough lines with content are held (the comments among them are not
+    // counted, but bounded), or at the end of the file. Where they leave it
+    // open, the file's name decides.
     void Tell(bool atEnd)
     {
         if (told)
             return;
         firstLines.clear();
-        for (std::size_t i = 0; i < heldCount && i < formats::kLinesToTell; ++i)
+        for (std::size_t i = 0; i < heldCount; ++i)
             firstLines.push_back(held[i].text);
         const formats::Input *best = formats::TellFormat(firstLines);
         const bool sure = best && best->bid(firstLines) >= formats::kSureBid;
-        if (!sure && !atEnd && heldCount < formats::kLinesToTell)
+        if (!sure && !atEnd && heldContent < formats::kLinesToTell && heldCount < kMostLinesHeld)
             return;
         told = true;
-        format = best;
+        format = sure || !named ? best : named;
         if (format) {
             reader = format->makeReader();
         } else if (anyContent) {
@@ -320,27 +339,23 @@ struct KeyListReader::State final : formats::KeySink
         if (!reader)
             return; // a file of blank lines and comments
         if (tooLong)
-            return RefuseLine(number, messages::LineTooLong(conversion::kMaxLineBytes));
-        if (const auto failure = conversion::CheckUtf8(text))
-            return RefuseLine(number,
-                              failure->kind == conversion::Utf8Failure::Kind::NulByte
-                                  ? messages::LineHoldsNul(failure->byte)
-                                  : messages::LineNotUtf8(failure->byte));
+            return reader->Unreadable(text, number,
+                                      messages::LineTooLong(conversion::kMaxLineBytes), *this);
+        if (const auto failure = conversion::CheckUtf8(text)) {
+            // A comment is passed over whatever its bytes, as in a UTF-8
+            // line: every other line that is not UTF-8 is refused, with the
+            // key it belongs to.
+            if (reader->PassesOver(text, number))
+                return;
+            return reader->Unreadable(text, number,
+                                      failure->kind == conversion::Utf8Failure::Kind::NulByte
+                                          ? messages::LineHoldsNul(failure->byte)
+                                          : messages::LineNotUtf8(failure->byte),
+                                      *this);
+        }
         if (options.literal && format->format == formats::InputFormat::Pronto)
             return LiteralProntoLine(text, number);
         reader->Line(text, number, *this);
-    }
-
-    // A line the reader does not see: one refused key at its number.
-    void RefuseLine(std::size_t number, const std::string &reason)
-    {
-        ListedKey &listed = entry.listed;
-        listed.name.clear();
-        listed.line = number;
-        listed.origin.clear();
-        listed.kind = ListedKey::Kind::Refused;
-        listed.text = reason;
-        Give();
     }
 
     // A Pronto line as the main window's list reading always took it: the
@@ -369,6 +384,15 @@ struct KeyListReader::State final : formats::KeySink
     {
         entry.listed = key;
         Give();
+    }
+
+    void Warning(std::size_t number, const std::string &text) override
+    {
+        FileNotice notice;
+        notice.kind = FileNotice::Kind::Warning;
+        notice.text = text;
+        notice.line = number;
+        sink->Notice(notice);
     }
 
     void Give()
@@ -411,9 +435,10 @@ const ReadOptions &KeyListReader::options() const
     return state_->options;
 }
 
-void KeyListReader::StartFile()
+void KeyListReader::StartFile(std::string_view fileName)
 {
     state_->Start();
+    state_->named = formats::InputOfFileName(fileName);
 }
 
 void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineStart,
@@ -432,13 +457,17 @@ void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineSt
         // Blank lines and comments before the first key are no reader's
         // concern, and are not held: a file of comments holds nothing.
         state.anyContent = state.anyContent || HoldsContent(line);
-        if (state.anyContent || state.told)
+        state.anyRead = state.anyRead || MayBeRead(line);
+        if (state.anyRead || state.told)
             state.Hold(line, tooLong, state.line);
         state.Tell(false);
         if (!state.skipped && !state.Holding())
             state.Release();
         return;
     }
+    // The lines held while the file was in doubt go first: keys come out in
+    // the file's order.
+    state.Release();
     state.Process(line, tooLong, state.line);
 }
 

@@ -76,17 +76,22 @@ struct KeyEntry
     [[nodiscard]] bool converted() const { return status != Status::Refused; }
 };
 
-// Said once of a file as a whole; no key of it follows.
+// Said of a file beside its keys. NotText and NotAList are said once of a
+// file as a whole, and no key of it follows; a Warning is of one line that
+// is no key (stray text beside a lircd.conf's remotes), and the keys around
+// it are read as ever.
 struct FileNotice
 {
     enum class Kind {
         NotText, // a program, an image, a list saved as UTF-16 ...
         NotAList, // text, but in no format the program reads
+        Warning, // a line of it that is passed over
     };
     Kind kind = Kind::NotText;
     // The sentence, in the front end's words ("not a list of keys this
     // program reads: ..." names the formats it reads).
     std::string text;
+    std::size_t line = 0; // of a Warning, counted from 1
 };
 
 // Receives what a reader finishes. The entry is reused for the next key:
@@ -108,7 +113,9 @@ public:
     KeyListReader &operator=(KeyListReader &&) noexcept;
 
     // A new file: line numbers from 1, its format told anew (unless given).
-    void StartFile();
+    // Where its lines leave the format open, its name decides ("tv.ir",
+    // "tv.lircd.conf", "tv.csv"); empty for a list with no name.
+    void StartFile(std::string_view fileName = {});
     // The next line of the file, as LineSplitter gives it, with where it
     // starts in the file (LineSplitter::lineStart). Gives the keys this line
     // finishes, none or several (while the first lines are held to tell the

@@ -44,10 +44,11 @@ ReadOptions Literal(std::optional<Text> bits = {}, FrontEnd frontEnd = FrontEnd:
 // keys it gives, as "line name code", "line name code check: note" or
 // "line name refused: reason", and its notices as "notice: text".
 std::vector<std::string> ReadList(const std::string &list, ReadOptions options = {},
-                                  std::size_t pieceSize = std::string::npos)
+                                  std::size_t pieceSize = std::string::npos,
+                                  std::string_view fileName = {})
 {
     KeyListReader reader(std::move(options));
-    reader.StartFile();
+    reader.StartFile(fileName);
     std::vector<std::string> keys;
     LineSplitter splitter;
     const auto onKey = [&](const KeyEntry &entry) {
@@ -61,8 +62,11 @@ std::vector<std::string> ReadList(const std::string &list, ReadOptions options =
         }
         keys.push_back(key);
     };
-    const auto onNotice
-        = [&](const FileNotice &notice) { keys.push_back("notice: " + notice.text); };
+    const auto onNotice = [&](const FileNotice &notice) {
+        keys.push_back(notice.kind == FileNotice::Kind::Warning
+                           ? std::to_string(notice.line) + " warning: " + notice.text
+                           : "notice: " + notice.text);
+    };
     const auto onLine = [&](std::string_view line, bool tooLong) {
         reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
     };
@@ -90,8 +94,8 @@ TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
     const std::vector<std::string> expected {
         "2 2 01010000001500000003",
         "4 Volume up 01010000001200000003",
-        "5 5 refused: The line is not UTF-8 text (byte 5 cannot stand there): save the "
-        "list as UTF-8.",
+        "5 5 refused: the line is not UTF-8 text (byte 5 cannot stand there): save the "
+        "list as UTF-8",
         "6 Input 02040500003A00000003",
         "7 Guide 031A4900006400000003",
         "8 Half refused: the text ends inside bit 11 of the frame (the text has 27 words, its "
@@ -153,18 +157,18 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
     const Case kCases[] {
         {"one short burst", short4,
          "1 1 02100100001200000003 check: the main window reads bit 4 (0017) as 1: Sony 15, "
-         "16.1, function 26"},
+         "device 16.1, function 26"},
         {"two short bursts", shortTwo,
          "1 1 02100100001200000003 check: the main window reads bits 4 (0017) and 7 (001a) as "
-         "1: Sony 15, 16.1, function 90"},
+         "1: Sony 15, device 16.1, function 90"},
         {"38 kHz, every 0 burst 0017", Learned(guide, 0x6D),
          // Its 0 bits: function 100 is 1100100, device 26 is 01011, 73 is 10010010.
          "1 1 031A4900006400000003 check: the main window reads bits 1 (0017), 2 (0017), 4 "
          "(0017), 5 (0017), 8 (0017), 10 (0017), 14 (0017), 15 (0017), 17 (0017), 18 (0017) and "
-         "20 (0017) as 1: Sony 20, 31.255, function 127"},
+         "20 (0017) as 1: Sony 20, device 31.255, function 127"},
         {"a start-up burst in the once part", Learned(guide, 0x67, startUp),
          "1 1 031A4900006400000003 check: the main window reads the frame from word 5, where it "
-         "starts at word 7: Sony 20, 21.147, function 73"},
+         "starts at word 7: Sony 20, device 21.147, function 73"},
         {"word 4 names no count the main window knows",
          Learned({12, 1, 0, 21}).replace(15, 4, "000D"), "1 1 01010000001500000003"},
         {"two blanks among the bits' words",
@@ -216,6 +220,11 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
          "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
          "24,24,24,24,24,1000\n",
          {"1 1 01010000001500000003"}},
+        // The sendir writer puts a space before a name that starts with '#'.
+        {"sendir",
+         " #\tsendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
+         "24,24,24,24,24,1000\n",
+         {"1 # 01010000001500000003"}},
         {"codes", "Power\t01010000001500000003\n", {"1 Power 01010000001500000003"}},
         {"csv",
          std::string(kCsvHeader) + "\nPower,Sony12,1,-1,21\n",
@@ -240,6 +249,145 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
     // Nothing to read is no fault: no keys, no notice.
     EXPECT_EQ(ReadList("# nothing yet\n\n   \n"), std::vector<std::string> {});
     EXPECT_EQ(ReadList(""), std::vector<std::string> {});
+}
+
+// Real files hold more than keys before their first: the format is told
+// from the lines with content past those, and where the lines leave it
+// open, the file's name decides.
+TEST(KeyListReader, TellsARealFilePastItsStrayLinesOrByItsName)
+{
+    const std::string remote
+        = "begin remote\n name TV\n bits 12\n flags SPACE_ENC\n header 2400 600\n one 1200 "
+          "600\n zero 600 600\n gap 45000\n begin codes\n  KEY_POWER 0xA90\n end codes\nend "
+          "remote\n";
+    std::string comments; // as lirc-remotes' files start, after the stray line
+    for (int i = 0; i < 20; ++i)
+        comments += "# line " + std::to_string(i + 2) + " of the header\n";
+    const std::string stray = "\u201CSony RM-Y168\u201D stands outside every \u201Cbegin "
+                              "remote\u201D \u2026 \u201Cend remote\u201D block, and is passed "
+                              "over";
+    struct Case
+    {
+        const char *fileName;
+        std::string file;
+        std::vector<std::string> read;
+    };
+    const Case kCases[] {
+        {"",
+         "Sony RM-Y168\n" + comments + remote,
+         {"1 warning: " + stray, "31 KEY_POWER 01010000001500000003"}},
+        {"",
+         "include \"sony.conf\"\n\n" + remote,
+         {"1 warning: \u201Cinclude \"sony.conf\"\u201D names another file, which is not read "
+          "with this one: read that file too",
+          "12 KEY_POWER 01010000001500000003"}},
+        // The lines alone say no format; the name says it.
+        {"RM-Y168.lircd.conf",
+         "Sony RM-Y168\n",
+         {"1 warning: " + stray,
+          "1 1 refused: the file has no \u201Cbegin remote\u201D block: it holds no remote to "
+          "read"}},
+        {"tv.CSV", "Power,Sony12,1,-1,21\n", {"1 Power 01010000001500000003"}},
+        {"tv.ir",
+         "name: Power\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 "
+         "00\n",
+         {"1 Power 01010000001500000003"}},
+        // A name says nothing against lines that are sure.
+        {"tv.csv", "Power\t01010000001500000003\n", {"1 Power 01010000001500000003"}},
+        {"tv.txt",
+         "Power,Sony12,1,-1,21\n",
+         {"notice: " + messages::NotAList(FrontEnd::MainWindow)}},
+    };
+    for (const Case &c : kCases)
+        EXPECT_EQ(ReadList(c.file, {}, std::string::npos, c.fileName), c.read)
+            << c.fileName << ": " << c.file.substr(0, 20);
+}
+
+// A line that is not UTF-8, in any format and at any place: a comment is
+// passed over whatever its bytes, any other line is one refused key at its
+// place, and the keys around it come out in the file's order.
+TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
+{
+    const std::string latin1Comment = "# T\xE9l\xE9"
+                                      "commande\n";
+    const std::string notUtf8 = "the line is not UTF-8 text (byte 3 cannot stand there): save "
+                                "the list as UTF-8";
+    const std::string lircRemote
+        = "begin remote\n name TV\n bits 12\n flags SPACE_ENC\n header 2400 600\n one 1200 "
+          "600\n zero 600 600\n gap 45000\n begin codes\n  KEY_POWER 0xA90\n  KEY_MUTE 0x290\n "
+          "end codes\nend remote\n";
+    std::string latin1Header; // as lirc-remotes' generated files start
+    for (int i = 0; i < 6; ++i)
+        latin1Header += "# contributed by J\xF6rg\n";
+    struct Case
+    {
+        const char *what;
+        std::string file;
+        std::vector<std::string> read;
+    };
+    const Case kCases[] {
+        {"code lines, a comment on line 2",
+         "Power\t01010000001500000003\n" + latin1Comment
+             + "Vol\t01010000001200000003\nMute\t01010000001400000003\nMenu\t010100000060000000"
+               "03\nBack\t01010000006200000003\n",
+         {"1 Power 01010000001500000003", "3 Vol 01010000001200000003",
+          "4 Mute 01010000001400000003", "5 Menu 01010000006000000003",
+          "6 Back 01010000006200000003"}},
+        {"Pronto lines, a comment on line 2",
+         "Power\t" + Pronto({12, 21, 1}) + "\n" + latin1Comment + "Vol\t" + Pronto({12, 18, 1})
+             + "\nMute\t" + Pronto({12, 20, 1}) + "\nMenu\t" + Pronto({12, 96, 1}) + "\n",
+         {"1 Power 01010000001500000003", "3 Vol 01010000001200000003",
+          "4 Mute 01010000001400000003", "5 Menu 01010000006000000003"}},
+        {"CSV, a row not UTF-8 on line 3",
+         std::string(kCsvHeader)
+             + "\nPower,Sony12,1,-1,21\nT\xE9l\xE9,Sony12,1,-1,9\nVol,Sony12,"
+               "1,-1,18\nMute,Sony12,1,-1,20\nMenu,Sony12,1,-1,96\n",
+         {"2 Power 01010000001500000003", "3 3 refused: " + notUtf8, "4 Vol 01010000001200000003",
+          "5 Mute 01010000001400000003", "6 Menu 01010000006000000003"}},
+        {"lircd.conf opening with a comment",
+         latin1Comment + lircRemote,
+         {"11 KEY_POWER 01010000001500000003", "12 KEY_MUTE 01010000001400000003"}},
+        {"lircd.conf under six lines of comments",
+         latin1Header + lircRemote,
+         {"16 KEY_POWER 01010000001500000003", "17 KEY_MUTE 01010000001400000003"}},
+        {"Flipper file, a comment on line 3",
+         "Filetype: IR signals file\nVersion: 1\n" + latin1Comment
+             + "name: Power\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 "
+               "00 00 00\n#\nname: Mute\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 "
+               "00\ncommand: 14 00 00 00\n",
+         {"4 Power 01010000001500000003", "10 Mute 01010000001400000003"}},
+        // A block's lines make one key: a line of it that cannot be read is
+        // its key's fault, in its place.
+        {"Flipper file, a name and a line of a block not UTF-8",
+         "Filetype: IR signals file\nVersion: 1\nname: T\xE9l\xE9\ntype: parsed\nprotocol: "
+         "SIRC\naddress: 01 00 00 00\ncommand: 09 00 00 00\nname: Mute\ntype: parsed\nprotocol: "
+         "SIRC\naddress: 01 00 00 00\ncommand: 14 00 00 00\nname: Vol\ntype: p\xE4rsed\n"
+         "protocol: SIRC\naddress: 01 00 00 00\ncommand: 12 00 00 00\nname: Power\ntype: "
+         "parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 00\n",
+         {"3 3 refused: the line is not UTF-8 text (byte 9 cannot stand there): save the list "
+          "as UTF-8",
+          "8 Mute 01010000001400000003",
+          "13 Vol refused: line 14: the line is not UTF-8 text (byte 9 cannot stand there): save "
+          "the list as UTF-8",
+          "18 Power 01010000001500000003"}},
+        {"sendir lines, a comment on line 2",
+         "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
+         "24,24,24,24,24,1000\n"
+             + latin1Comment
+             + "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,"
+               "24,24,24,24,24,24,1000\n",
+         {"1 1 01010000001500000003", "3 3 01010000001500000003"}},
+        {"Pronto lines, a name not UTF-8 on line 2",
+         "Power\t" + Pronto({12, 21, 1}) + "\nT\xE9l\xE9\t" + Pronto({12, 9, 1}) + "\nVol\t"
+             + Pronto({12, 18, 1}) + "\nMute\t" + Pronto({12, 20, 1}) + "\nMenu\t"
+             + Pronto({12, 96, 1}) + "\nBack\t" + Pronto({12, 98, 1}) + "\n",
+         {"1 Power 01010000001500000003", "2 2 refused: " + notUtf8, "3 Vol 01010000001200000003",
+          "4 Mute 01010000001400000003", "5 Menu 01010000006000000003",
+          "6 Back 01010000006200000003"}},
+    };
+    for (const Case &c : kCases)
+        for (std::size_t pieceSize : {std::size_t(1), std::string::npos})
+            EXPECT_EQ(ReadList(c.file, {}, pieceSize), c.read) << c.what << ", " << pieceSize;
 }
 
 TEST(KeyListReader, SaysOnceThatAFileIsNotTextAndReadsNoMore)
@@ -343,8 +491,12 @@ TEST(KeyListReader, CsvOfEachVariant)
                              "Big,Sony12,32,-1,2\n"
                              "Sub,Sony15,3,2,2\n"
                              "Short,Sony12,1\n"
+                             "Alone\n"
                              "Open,\"Sony12,1,-1,2\n"
-                             "Word,Sony20,one,-1,2\n";
+                             "Word,Sony20,one,-1,2\n"
+                             // The irdb has keys of these names, and no comments.
+                             "#,Sony12,1,-1,3\n"
+                             "#Input,Sony15,164,-1,58\n";
     EXPECT_EQ(ReadList(list),
               (std::vector<std::string> {
                   "2 Power 01010000001500000003",
@@ -352,13 +504,17 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "3 Input, next 02040500003A00000003",
                   "4 Guide 031A4900006400000003",
                   "5 Say \"hi\" 01010000006400000003",
-                  "6 Fan refused: The protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20.",
-                  "7 Big refused: The device 32 is out of range for Sony12: it is 0 to 31.",
-                  "8 Sub refused: The subdevice 2 is not -1: Sony15 has none.",
-                  "9 9 refused: The row has 3 fields, not the 5 of "
-                  "functionname,protocol,device,subdevice,function.",
-                  "10 10 refused: The row has a quote that is not closed.",
-                  "11 Word refused: The device \u201Cone\u201D is not a whole number.",
+                  "6 Fan refused: the protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20",
+                  "7 Big refused: the device 32 is out of range for Sony12: it is 0 to 31",
+                  "8 Sub refused: the subdevice 2 is not -1: Sony15 has none",
+                  "9 9 refused: the row has 3 fields, not the 5 of "
+                  "functionname,protocol,device,subdevice,function",
+                  "10 10 refused: the row has 1 field, not the 5 of "
+                  "functionname,protocol,device,subdevice,function",
+                  "11 11 refused: the row has a quote that is not closed",
+                  "12 Word refused: the device \u201Cone\u201D is not a whole number",
+                  "13 # 01010000000300000003",
+                  "14 #Input 02040500003A00000003",
               }));
 }
 
@@ -373,35 +529,32 @@ TEST(KeyListReader, CsvNumbersInAndOutOfRange)
     const RangeCase kCases[] {
         {"Sony12,0,-1,0", "01000000000000000003"},
         {"Sony12,31,-1,127", "011F0000007F00000003"},
-        {"Sony12,32,-1,5", "refused: The device 32 is out of range for Sony12: it is 0 to 31."},
-        {"Sony12,1,-1,128",
-         "refused: The function 128 is out of range for Sony12: it is 0 to 127."},
-        {"Sony12,-1,-1,5", "refused: The device -1 is out of range for Sony12: it is 0 to 31."},
-        {"Sony12,1,-1,-1", "refused: The function -1 is out of range for Sony12: it is 0 to 127."},
+        {"Sony12,32,-1,5", "refused: the device 32 is out of range for Sony12: it is 0 to 31"},
+        {"Sony12,1,-1,128", "refused: the function 128 is out of range for Sony12: it is 0 to 127"},
+        {"Sony12,-1,-1,5", "refused: the device -1 is out of range for Sony12: it is 0 to 31"},
+        {"Sony12,1,-1,-1", "refused: the function -1 is out of range for Sony12: it is 0 to 127"},
         {"Sony12,1,0,5", "01010000000500000003"},
-        {"Sony12,1,1,5", "refused: The subdevice 1 is not -1: Sony12 has none."},
-        {"Sony12,1,-2,5", "refused: The subdevice -2 is not -1: Sony12 has none."},
+        {"Sony12,1,1,5", "refused: the subdevice 1 is not -1: Sony12 has none"},
+        {"Sony12,1,-2,5", "refused: the subdevice -2 is not -1: Sony12 has none"},
 
         // The device's low five bits, then its upper three.
         {"Sony15,31,-1,5", "021F0000000500000003"},
         {"Sony15,32,-1,5", "02000100000500000003"},
         {"Sony15,255,-1,127", "021F0700007F00000003"},
-        {"Sony15,256,-1,5", "refused: The device 256 is out of range for Sony15: it is 0 to 255."},
-        {"Sony15,-1,-1,5", "refused: The device -1 is out of range for Sony15: it is 0 to 255."},
-        {"Sony15,1,-1,128",
-         "refused: The function 128 is out of range for Sony15: it is 0 to 127."},
-        {"Sony15,1,1,5", "refused: The subdevice 1 is not -1: Sony15 has none."},
+        {"Sony15,256,-1,5", "refused: the device 256 is out of range for Sony15: it is 0 to 255"},
+        {"Sony15,-1,-1,5", "refused: the device -1 is out of range for Sony15: it is 0 to 255"},
+        {"Sony15,1,-1,128", "refused: the function 128 is out of range for Sony15: it is 0 to 127"},
+        {"Sony15,1,1,5", "refused: the subdevice 1 is not -1: Sony15 has none"},
 
         {"Sony20,31,255,127", "031FFF00007F00000003"},
         {"Sony20,0,0,0", "03000000000000000003"},
-        {"Sony20,32,0,5", "refused: The device 32 is out of range for Sony20: it is 0 to 31."},
-        {"Sony20,1,256,5",
-         "refused: The subdevice 256 is out of range for Sony20: it is 0 to 255."},
-        {"Sony20,1,-1,5", "03010000000500000003"},
-        {"Sony20,1,-2,5", "refused: The subdevice -2 is out of range for Sony20: it is 0 to 255."},
-        {"Sony20,1,0,128", "refused: The function 128 is out of range for Sony20: it is 0 to 127."},
-        {"Sony20,-7,0,5", "refused: The device -7 is out of range for Sony20: it is 0 to 31."},
-        {"Sony20,1,0,-1", "refused: The function -1 is out of range for Sony20: it is 0 to 127."},
+        {"Sony20,32,0,5", "refused: the device 32 is out of range for Sony20: it is 0 to 31"},
+        {"Sony20,1,256,5", "refused: the subdevice 256 is out of range for Sony20: it is 0 to 255"},
+        {"Sony20,1,-1,5", "refused: the subdevice -1 is out of range for Sony20: it is 0 to 255"},
+        {"Sony20,1,-2,5", "refused: the subdevice -2 is out of range for Sony20: it is 0 to 255"},
+        {"Sony20,1,0,128", "refused: the function 128 is out of range for Sony20: it is 0 to 127"},
+        {"Sony20,-7,0,5", "refused: the device -7 is out of range for Sony20: it is 0 to 31"},
+        {"Sony20,1,0,-1", "refused: the function -1 is out of range for Sony20: it is 0 to 127"},
     };
     for (const RangeCase &c : kCases) {
         EXPECT_EQ(ReadList(std::string(kCsvHeader) + "\nKey," + c.row + "\n"),

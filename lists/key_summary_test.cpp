@@ -71,7 +71,7 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
 {
     const KeySummary refused = SummaryOf("Fan,NEC1,1,-1,2", true);
     EXPECT_EQ(refused.status, KeySummary::Status::Refused);
-    EXPECT_EQ(refused.note, "The protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20.");
+    EXPECT_EQ(refused.note, "the protocol \u201CNEC1\u201D is not Sony12, Sony15 or Sony20");
     EXPECT_EQ(refused.device, 0);
     EXPECT_EQ(refused.code(0), "");
 

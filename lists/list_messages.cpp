@@ -15,24 +15,24 @@ std::string Number(std::size_t number)
 
 std::string LineTooLong(std::size_t maxBytes)
 {
-    return "The line is longer than " + Number(maxBytes)
-        + " bytes, which no key needs: it is not read.";
+    return "the line is longer than " + Number(maxBytes)
+        + " bytes, which no key needs: it is not read";
 }
 
 std::string LineNotUtf8(std::size_t byte)
 {
-    return "The line is not UTF-8 text (byte " + Number(byte)
-        + " cannot stand there): save the list as UTF-8.";
+    return "the line is not UTF-8 text (byte " + Number(byte)
+        + " cannot stand there): save the list as UTF-8";
 }
 
 std::string LineHoldsNul(std::size_t byte)
 {
-    return "The line holds a NUL byte (byte " + Number(byte) + "): this is not a text file.";
+    return "the line holds a NUL byte (byte " + Number(byte) + "): this is not a text file";
 }
 
 std::string DoesNotFitItsFrame(const conversion::SircKey &key)
 {
-    return "the key's numbers (" + timing::messages::KeyName(key) + ") do not fit a SIRC frame of "
+    return "the key's numbers (" + conversion::KeyName(key) + ") do not fit a SIRC frame of "
         + Number(std::size_t(key.bits)) + " bits";
 }
 
@@ -64,7 +64,7 @@ std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
         text += asOne ? " as 1" : " as 0";
         anyBefore = true;
     }
-    return text + ": " + timing::messages::KeyName(key);
+    return text + ": " + conversion::KeyName(key);
 }
 
 std::string MainWindowReadsCount(int count, std::string_view word4, int frameBits,
@@ -72,25 +72,25 @@ std::string MainWindowReadsCount(int count, std::string_view word4, int frameBit
 {
     return "the main window reads " + Number(std::size_t(count)) + " bits, as word 4 ("
         + std::string(word4) + ") says, where the frame has " + Number(std::size_t(frameBits))
-        + ": " + timing::messages::KeyName(key);
+        + ": " + conversion::KeyName(key);
 }
 
 std::string MainWindowReadsFromWord5(std::size_t frameWord, const conversion::SircKey &key)
 {
     return "the main window reads the frame from word 5, where it starts at word "
-        + Number(frameWord) + ": " + timing::messages::KeyName(key);
+        + Number(frameWord) + ": " + conversion::KeyName(key);
 }
 
 std::string MainWindowReadsByPlace(const conversion::SircKey &key)
 {
     return "the main window reads each word at its place in the text, and this text's words "
            "are not where it looks: "
-        + timing::messages::KeyName(key);
+        + conversion::KeyName(key);
 }
 
 std::string MainWindowReads(const conversion::SircKey &key)
 {
-    return "the main window reads " + timing::messages::KeyName(key);
+    return "the main window reads " + conversion::KeyName(key);
 }
 
 std::string MainWindowRefuses(std::string_view refusal)

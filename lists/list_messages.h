@@ -30,7 +30,7 @@ struct BitReadOtherwise
     std::string_view word; // the on time's word, as the text has it
     bool readAsOne; // what the main window reads it as
 };
-// "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26",
+// "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26",
 // and "bits 4 (0017) and 9 (001A) as 1" for several.
 [[nodiscard]] std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
                                               const conversion::SircKey &key);

@@ -198,20 +198,23 @@ TEST(DecodeSirc, SeveralFrames)
         {{k12, k12, k12}, k12, ""},
         {{k12, k12, kOther12},
          k12,
-         "frame 3 of 3 is Sony 12, 1, function 22, not Sony 12, 1, function 21 as the majority"},
+         "frame 3 of 3 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority"},
         {{kOther12, k20, k20, k20},
          k20,
-         "frame 1 of 4 is Sony 12, 1, function 22, not Sony 20, 26.73, function 21 as the "
+         "frame 1 of 4 is Sony 12, device 1, function 22, not Sony 20, device 26.73, function 21 "
+         "as the "
          "majority"},
         {{k12, kOther12},
          std::nullopt,
-         "the frames disagree and no key is in the majority: frame 1 is Sony 12, 1, function 21, "
-         "frame 2 is Sony 12, 1, function 22"},
+         "the frames disagree and no key is in the majority: frame 1 is Sony 12, device 1, "
+         "function 21, "
+         "frame 2 is Sony 12, device 1, function 22"},
         {{k12, kOther12, kThird},
          std::nullopt,
          "the frames disagree and no key is in the majority: "
-         "frame 1 is Sony 12, 1, function 21, frame 2 is "
-         "Sony 12, 1, function 22, frame 3 is Sony 12, 1, "
+         "frame 1 is Sony 12, device 1, function 21, frame 2 is "
+         "Sony 12, device 1, function 22, frame 3 is Sony 12, device 1, "
          "function 23"},
         {{k12, kOther12, kOther12, k12}, std::nullopt, ""},
     };
@@ -248,7 +251,8 @@ TEST(DecodeSirc, OncePartBeforeTheRepeat)
         {startUp, frame, k12, ""},
         {junkAndFrame, frame, k12, ""},
         {Frames(kOther12), frame, k12,
-         "frame 1, in the once part, is Sony 12, 1, function 22, not Sony 12, 1, function 21 as "
+         "frame 1, in the once part, is Sony 12, device 1, function 22, not Sony 12, device 1, "
+         "function 21 as "
          "the repeat part"},
         {frame, startUp, k12, "the repeat part holds no SIRC frame, the key is the once part's"},
         {frame, {}, k12, ""},

@@ -73,12 +73,9 @@ std::string Milliseconds(double us)
     return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string("?");
 }
 
-std::string KeyName(const conversion::SircKey &key)
+std::string Counted(std::size_t count, std::string_view one, std::string_view many)
 {
-    std::string name = "Sony " + Number(std::size_t(key.bits)) + ", " + Number(key.device);
-    if (key.bits != 12)
-        name += "." + Number(key.second);
-    return name + ", function " + Number(key.function);
+    return Number(count) + " " + std::string(count == 1 ? one : many);
 }
 
 std::string EmptySignal()
@@ -155,7 +152,7 @@ std::string BitCount(int bits)
 
 std::string FrameIs(std::size_t frame, const conversion::SircKey &key)
 {
-    return Format("frame %1 is %2", {Number(frame), KeyName(key)});
+    return Format("frame %1 is %2", {Number(frame), conversion::KeyName(key)});
 }
 
 std::string NoMajority(std::string_view framesAndKeys)
@@ -166,15 +163,16 @@ std::string NoMajority(std::string_view framesAndKeys)
 std::string FrameDiffers(std::size_t frame, std::size_t frames, const conversion::SircKey &key,
                          const conversion::SircKey &others)
 {
-    return Format("frame %1 of %2 is %3, not %4 as the majority",
-                  {Number(frame), Number(frames), KeyName(key), KeyName(others)});
+    return Format(
+        "frame %1 of %2 is %3, not %4 as the majority",
+        {Number(frame), Number(frames), conversion::KeyName(key), conversion::KeyName(others)});
 }
 
 std::string OnceFrameDiffers(std::size_t frame, const conversion::SircKey &key,
                              const conversion::SircKey &repeat)
 {
     return Format("frame %1, in the once part, is %2, not %3 as the repeat part",
-                  {Number(frame), KeyName(key), KeyName(repeat)});
+                  {Number(frame), conversion::KeyName(key), conversion::KeyName(repeat)});
 }
 
 std::string RepeatHoldsNoFrame()
@@ -231,8 +229,8 @@ std::string NoPairs()
 
 std::string WordCount(std::size_t words, std::size_t promised)
 {
-    return Format("the text has %1 words, its header promises %2",
-                  {Number(words), Number(promised)});
+    return Format("the text has %1, its header promises %2",
+                  {Counted(words, "word", "words"), Number(promised)});
 }
 
 std::string CutShort(std::string_view where, std::size_t words, std::size_t promised)
@@ -255,7 +253,7 @@ std::string BurstsAreZerosByTiming(std::size_t bursts, const conversion::SircKey
 {
     return Format(bursts == 1 ? "read by its timing it is a 0: %1, NX7000 code %2"
                               : "read by their timing they are 0s: %1, NX7000 code %2",
-                  {KeyName(key), nx7000Code});
+                  {conversion::KeyName(key), nx7000Code});
 }
 
 std::string BurstsAreOnesByTiming(std::size_t bursts, const conversion::SircKey &key)
@@ -263,12 +261,13 @@ std::string BurstsAreOnesByTiming(std::size_t bursts, const conversion::SircKey 
     return Format(bursts == 1
                       ? "read by its timing it is a 1 too, and the code is the same: %1"
                       : "read by their timing they are 1s too, and the code is the same: %1",
-                  {KeyName(key)});
+                  {conversion::KeyName(key)});
 }
 
 std::string OtherKeyByTiming(const conversion::SircKey &key, std::string_view nx7000Code)
 {
-    return Format("the text read by its timing is %1, NX7000 code %2", {KeyName(key), nx7000Code});
+    return Format("the text read by its timing is %1, NX7000 code %2",
+                  {conversion::KeyName(key), nx7000Code});
 }
 
 std::string NoKeyByTiming(std::string_view reason)

@@ -12,10 +12,9 @@
 
 namespace timing::messages {
 
-// "Sony 12, 1, function 21"; "Sony 15, 16.1, function 26" (device and the
-// second field, as the code line holds them).
-[[nodiscard]] std::string KeyName(const conversion::SircKey &key);
 [[nodiscard]] std::string Milliseconds(double us);
+// "1 field", "5 fields": a count and its noun, in the singular for one.
+[[nodiscard]] std::string Counted(std::size_t count, std::string_view one, std::string_view many);
 
 // The decoder.
 [[nodiscard]] std::string EmptySignal();

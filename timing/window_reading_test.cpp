@@ -64,7 +64,7 @@ std::string WindowWarning(const std::string &text)
 
 TEST(DescribeShortBursts, NamesEveryBitAndWhatTheTimingGives)
 {
-    // Sony 15, 16.1 (frame device 48), function 26; Sony 20, 4.48, function 64.
+    // Sony 15, 16.1 (frame device 48), function 26; Sony 20, device 4.48, function 64.
     Learned learned15 {15, Frame(26, 48)};
     learned15.onWords = {{1, 0x17}, {9, 0x1A}};
     const Learned at38kHz {20, Frame(64, 4, 48), 0x6D, 0x5B, 0x17, 0x17, 0x2E, 0x17};
@@ -85,20 +85,21 @@ TEST(DescribeShortBursts, NamesEveryBitAndWhatTheTimingGives)
     } cases[] = {
         {"learned, 0017 and 001A", Pronto(learned15),
          "Bits 1 and 9 (0017, 001A) are short bursts the window reads as 1; read by their "
-         "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003."},
+         "timing they are 0s: Sony 15, device 16.1, function 26, NX7000 code "
+         "02100100001A00000003."},
         {"38 kHz, every 0 a short burst", Pronto(at38kHz),
          "Bits 1 to 6, 8, 9, 11 to 16, 19 and 20 (0017) are short bursts the window reads as 1; "
-         "read by their timing they are 0s: Sony 20, 4.48, function 64, NX7000 code "
+         "read by their timing they are 0s: Sony 20, device 4.48, function 64, NX7000 code "
          "03043000004000000003."},
         {"one bit", Pronto(oneBit),
          "Bit 2 (0017) is a short burst the window reads as 1; read by its timing it is a 0: "
-         "Sony 12, 1, function 21, NX7000 code 01010000001500000003."},
+         "Sony 12, device 1, function 21, NX7000 code 01010000001500000003."},
         {"squeezed: the same key", Pronto(squeezed),
          "Bits 1 to 12 (001E) are short bursts the window reads as 1; read by their timing they "
-         "are 1s too, and the code is the same: Sony 12, 31, function 127."},
+         "are 1s too, and the code is the same: Sony 12, device 31, function 127."},
         {"squeezed: another key", Pronto(squeezedWithAZero),
          "Bits 2 to 12 (001E) are short bursts the window reads as 1; the text read by its "
-         "timing is Sony 12, 31, function 126, NX7000 code 011F0000007E00000003."},
+         "timing is Sony 12, device 31, function 126, NX7000 code 011F0000007E00000003."},
         {"no key by timing", Pronto(oneBit) + " 0018",
          "Bit 2 (0017) is a short burst the window reads as 1; the text read by its timing "
          "gives no key: the text has 31 words, its header promises 30."},

@@ -542,7 +542,7 @@ void Batch_form::start(QByteArray input, const QString &source)
     job_ = std::make_unique<Job>(options_);
     job_->bytes = input_bytes_;
     job_->source = source;
-    job_->reader.StartFile();
+    job_->reader.StartFile(source.toStdString());
     progress_->setValue(0);
     progress_->show();
     showStatus(tr("Converting…"));
@@ -563,8 +563,11 @@ void Batch_form::convertSlice()
         lists::Summarize(entry, row.key);
         job.rows.push_back(std::move(row));
     };
-    const auto onNotice
-        = [&job](const lists::FileNotice &notice) { job.notice = Utf8(notice.text); };
+    const auto onNotice = [&job](const lists::FileNotice &notice) {
+        job.notice = notice.kind == lists::FileNotice::Kind::Warning
+            ? tr("line %1: %2").arg(notice.line).arg(Utf8(notice.text))
+            : Utf8(notice.text);
+    };
     // A file said to be no list has nothing more worth reading.
     const auto onLine = [&job, &onKey, &onNotice](std::string_view line, bool tooLong) {
         if (!job.reader.skipped())

@@ -440,7 +440,7 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
                Refused("Guide", "The text ends inside bit 11 of the frame (the text has 27 "
                                 "words, its header promises 46)."),
                Converted("Learned", 15, 16, 1, 18, "021001000012",
-                         "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26."),
+                         "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26."),
            }
         << "01010000001500000003\n02040500003A00000003\n02100100001200000003\n"
         << "Read as Pronto lines: 5 keys, 3 converted, 1 of them to check; 2 not converted, "

@@ -552,7 +552,7 @@ void MainFormTest::decimalConversion_data()
         << "Sony 12"
         << QStringList {"01010000001500000003", "01010000001500000083", "01010000001500000081"}
         << "";
-    QTest::newRow("Sony 20, 26.73, 100")
+    QTest::newRow("Sony 20, device 26.73, 100")
         << "26"
         << "73"
         << "100"
@@ -822,17 +822,19 @@ void MainFormTest::layoutWarnings_data()
         << QString() << code.left(code.size() - 2)
         << "The text ends in word 46, but a 20-bit code has 46 words: its last word is missing"
         << "031A4900006400000003" << false;
-    QTest::newRow("learned short burst") << QString() << QString(code).replace(30, 4, "0017")
-                                         << "Bit 1 (0017) is a short burst the window reads as "
-                                            "1; read by its timing it is a 0: Sony 20, 26.73, "
-                                            "function 100"
-                                         << "031A4900006500000003" << false;
-    QTest::newRow("once part") << QString() << WithOncePart({15, 58, 164})
-                               << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
-                                  "read from that once part, not from the frame it repeats from "
-                                  "word 27. The text read by its timing is Sony 15, 4.5, function "
-                                  "58, NX7000 code 02040500003A00000003."
-                               << "02080500000000000003" << false;
+    QTest::newRow("learned short burst")
+        << QString() << QString(code).replace(30, 4, "0017")
+        << "Bit 1 (0017) is a short burst the window reads as "
+           "1; read by its timing it is a 0: Sony 20, device 26.73, "
+           "function 100"
+        << "031A4900006500000003" << false;
+    QTest::newRow("once part")
+        << QString() << WithOncePart({15, 58, 164})
+        << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
+           "read from that once part, not from the frame it repeats from "
+           "word 27. The text read by its timing is Sony 15, device 4.5, function "
+           "58, NX7000 code 02040500003A00000003."
+        << "02080500000000000003" << false;
     QTest::newRow("a word of three digits")
         << QString() << QString(twelve).replace(5, 4, "067 ")
         << "Word 2 is \u201C067 \u201D, not four hexadecimal digits"
@@ -936,7 +938,8 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
         << WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})
         << "02120300001B00000003"
         << "Bits 1, 9 and 14 (0017, 001A) are short bursts the window reads as 1; read by their "
-           "timing they are 0s: Sony 15, 16.1, function 26, NX7000 code 02100100001A00000003."
+           "timing they are 0s: Sony 15, device 16.1, function 26, NX7000 code "
+           "02100100001A00000003."
         << "02100100001A00000003";
     // The longest such warning: ten bits, no two in a row, each its own
     // burst word, and the timing's reason why it gives no key.
@@ -950,21 +953,22 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
     QTest::newRow("38 kHz") << At38kHz() << "031FFF00007F00000003"
                             << "Bits 1 to 6, 8, 9, 11 to 16, 19 and 20 (0017) are short bursts "
                                "the window reads as 1; read by their timing they are 0s: Sony 20, "
-                               "4.48, function 64, NX7000 code 03043000004000000003."
+                               "device 4.48, function 64, NX7000 code 03043000004000000003."
                             << "03043000004000000003";
-    QTest::newRow("once part") << WithOncePart({15, 58, 164}) << "02080500000000000003"
-                               << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
-                                  "read from that once part, not from the frame it repeats from "
-                                  "word 27. The text read by its timing is Sony 15, 4.5, function "
-                                  "58, NX7000 code 02040500003A00000003."
-                               << "02040500003A00000003";
+    QTest::newRow("once part")
+        << WithOncePart({15, 58, 164}) << "02080500000000000003"
+        << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
+           "read from that once part, not from the frame it repeats from "
+           "word 27. The text read by its timing is Sony 15, device 4.5, function "
+           "58, NX7000 code 02040500003A00000003."
+        << "02040500003A00000003";
     // Not another kind of code for its start-up burst: Sony 15, 23.4,
     // function 61 (frame device 151), which the window reads otherwise.
     QTest::newRow("once part opening with a start-up burst")
         << WithStartUpBurst({15, 61, 151}) << "021E0600007B00000003"
         << "Word 3 (000B) says the code sends 11 pairs once: the bits were read from that once "
            "part, not from the frame it repeats from word 27. The text read by its timing is Sony "
-           "15, 23.4, function 61, NX7000 code 02170400003D00000003."
+           "15, device 23.4, function 61, NX7000 code 02170400003D00000003."
         << "02170400003D00000003";
     // The timing reading gives the window's own key: nothing to take instead.
     QTest::newRow("a once part of the same frame")
@@ -972,7 +976,7 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
         << "01010000001500000003"
         << "Word 3 (000D) says the code sends 13 pairs once: the bits were read from that once "
            "part, not from the frame it repeats from word 31. The text read by its timing is the "
-           "same key: Sony 12, 1, function 21."
+           "same key: Sony 12, device 1, function 21."
         << QString();
 }
 

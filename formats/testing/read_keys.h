@@ -14,7 +14,17 @@ class CollectKeys final : public KeySink
 {
 public:
     void Key(const ListedKey &key) override { keys.push_back(key); }
+    void Warning(std::size_t line, const std::string &text) override
+    {
+        warnings.push_back({keys.size(), std::to_string(line) + " warning: " + text});
+    }
     std::vector<ListedKey> keys;
+    struct Said
+    {
+        std::size_t beforeKey; // the number of keys given before it
+        std::string text; // "1 warning: why"
+    };
+    std::vector<Said> warnings;
 };
 
 // The text cut at each LF; a CR before it is left in, as a reader must take

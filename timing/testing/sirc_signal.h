@@ -84,10 +84,10 @@ inline std::string ProntoText(unsigned carrierWord, const std::vector<double> &o
 } // namespace timing::testing
 
 namespace conversion {
-// For test failures: "Sony 15, 16.1, function 26".
+// For test failures: "Sony 15, device 16.1, function 26".
 inline void PrintTo(const SircKey &key, std::ostream *out)
 {
-    *out << "Sony " << key.bits << ", " << key.device << "." << key.second << ", function "
+    *out << "Sony " << key.bits << ", device " << key.device << "." << key.second << ", function "
          << key.function;
 }
 } // namespace conversion
