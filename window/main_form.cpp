@@ -269,8 +269,14 @@ void Main_form::createDecimalArea()
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->setFont(plain);
     combo1_->setAccessibleName(tr("Protocol variant"));
-    // White with black text, as the boxes beside it, on any desktop theme.
-    combo1_->setPalette(BoxPalette(combo1_->palette()));
+    // White with black text, as the boxes beside it, on any desktop theme,
+    // its arrow too.
+    QPalette variantPalette = BoxPalette(combo1_->palette());
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        variantPalette.setColor(group, QPalette::Button, QColor(0xf0, 0xf0, 0xf0));
+        variantPalette.setColor(group, QPalette::ButtonText, Qt::black);
+    }
+    combo1_->setPalette(variantPalette);
 
     command2_ = new QPushButton(tr("Convert"), frame);
     command2_->setObjectName(QStringLiteral("Command2"));
