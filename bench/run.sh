@@ -54,4 +54,6 @@ if [[ $what == all || $what == batch ]]; then
     done
     peak=$(/usr/bin/time -f %M ./batch_list ../empty-list.txt 2>&1 >/dev/null | tail -n 1)
     echo "batch_list of an empty list: peak resident memory ${peak} KiB"
+    # Pasted six times over itself: the resident memory after each paste.
+    ./batch_list "$list" repaste 6
 fi

@@ -28,7 +28,7 @@ constexpr std::array<Input, 6> kInputs {{
      "lircd.conf .lircd", lirc::MakeReader},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
      sendir::MakeReader},
-    {InputFormat::Codes, "codes", "Code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
+    {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader},
 }};
 

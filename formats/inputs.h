@@ -26,7 +26,11 @@ struct Input
 {
     InputFormat format;
     std::string_view name; // as --from takes it: "pronto", "csv", "flipper" ...
-    std::string_view title; // for a file dialog's list of file types: "Pronto lines"
+    // As it reads within a sentence ("Read as code lines of the remotes"),
+    // so that a heading (a file dialog's list of file types, a chooser)
+    // capitalizes its first letter: "Pronto lines", "code lines of the
+    // remotes".
+    std::string_view title;
     // The file patterns a file dialog offers, separated by spaces:
     // "*.ir", "*.conf lircd.conf".
     std::string_view patterns;

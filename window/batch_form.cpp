@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -79,6 +80,73 @@ QString Utf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
+
+// A format's title as a heading: a file type, an item of From.
+QString Heading(std::string_view title)
+{
+    QString text = Utf8(title);
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+// The input area, which keeps an undo history only while its text is small.
+// The history of an edit holds the text it replaced, and while undo is on
+// the box's document keeps every character it ever held: each paste of a
+// list of 100,000 keys over the last one kept another 50 MB, never given
+// back. An edit that a large text takes part in, before or after, is made
+// with the history off. Even then the document keeps what an edit removes
+// until it is emptied, so an edit that replaces or removes the whole of a
+// large text empties the box first, or builds it again from what is left.
+// A small list is edited, and undone, as in any box.
+class ListInput : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+    // Characters of the text before or after an edit from which it keeps no
+    // history: about 1,300 Pronto lines.
+    static constexpr qsizetype kUndoLimit = 256 * 1024;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool wasLarge = !keepHistoryFor(event->text().size());
+        QPlainTextEdit::keyPressEvent(event);
+        // Typing over, or deleting, most of a large text: what is left is
+        // small enough to build again at once.
+        if (wasLarge && document()->characterCount() < kUndoLimit) {
+            const int position = textCursor().position();
+            setPlainText(toPlainText());
+            QTextCursor cursor = textCursor();
+            cursor.setPosition(std::min(position, document()->characterCount() - 1));
+            setTextCursor(cursor);
+        }
+        keepHistoryFor(0);
+    }
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!keepHistoryFor(source->hasText() ? source->text().size() : 0)) {
+            const QTextCursor cursor = textCursor();
+            if (cursor.selectionStart() == 0
+                && cursor.selectionEnd() >= document()->characterCount() - 1)
+                clear();
+        }
+        QPlainTextEdit::insertFromMimeData(source);
+        keepHistoryFor(0);
+    }
+
+private:
+    // Whether the edit to come, bringing in so many characters, keeps its
+    // history.
+    bool keepHistoryFor(qsizetype incoming)
+    {
+        const bool small = document()->characterCount() + incoming < kUndoLimit;
+        if (isUndoRedoEnabled() != small)
+            setUndoRedoEnabled(small);
+        return small;
+    }
+};
 
 // Ctrl+C copies every selected cell, tab-separated, a line per row, as
 // spreadsheets take them; Return on a row chooses it as a double-click does.
@@ -237,7 +305,7 @@ void Batch_form::createControls()
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
-    input_ = new QPlainTextEdit(this);
+    input_ = new ListInput(this);
     input_->setObjectName(QStringLiteral("listInput"));
     input_->setAccessibleName(tr("List of keys"));
     input_->setPlaceholderText(tr("Paste the list here"));
@@ -281,7 +349,7 @@ void Batch_form::createControls()
                                  "or the one chosen here"));
     formatChoice_->addItem(tr("Told from the file"));
     for (const formats::Input &input : formats::Inputs())
-        formatChoice_->addItem(Utf8(input.title), Utf8(input.name));
+        formatChoice_->addItem(Heading(input.title), Utf8(input.name));
     formatLabel->setBuddy(formatChoice_);
     reading->addWidget(formatChoice_);
     reading->addSpacing(8);
@@ -420,6 +488,13 @@ void Batch_form::createControls()
     addShortcut({QKeySequence::Open}, &Batch_form::chooseFileToOpen);
     addShortcut({QKeySequence::Save}, &Batch_form::chooseFileToSave);
     addShortcut({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, &Batch_form::copyCodeLines);
+    // Escape closes the window, as it does a dialog; the list stays, for the
+    // next time it opens.
+    auto *closeAction = new QAction(this);
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(closeAction);
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
 
     const int remembered = Settings().value(QStringLiteral("batch/model"), 0).toInt();
     if (remembered >= 0 && remembered < modelChooser_->count())
@@ -479,7 +554,23 @@ void Batch_form::convert()
         openFile(openPath_);
         return;
     }
+    // An input emptied and converted is an empty list: the table of the
+    // list before goes, so that nothing of it is copied or saved as if it
+    // were the list now.
+    forgetList();
     showStatus(tr("Paste a list of keys first, or open a file of them (Ctrl+O)."), true);
+}
+
+void Batch_form::forgetList()
+{
+    stop();
+    model_->clear();
+    input_bytes_.clear();
+    lineStarts_.clear();
+    sourceName_.clear();
+    format_ = nullptr;
+    listKept_ = true;
+    table_->setColumnHidden(KeyTableModel::Origin, true);
 }
 
 void Batch_form::convertText(const QString &list)
@@ -534,6 +625,7 @@ void Batch_form::start(QByteArray input, const QString &source)
     input_bytes_ = std::move(input);
     lineStarts_.clear();
     sourceName_ = source;
+    listKept_ = false;
     // Room for a row a line, so the table does not grow by copies.
     model_->reserve(std::size_t(input_bytes_.count('\n')));
 
@@ -827,14 +919,29 @@ bool Batch_form::codesToCopy()
     return true;
 }
 
+QString Batch_form::leftOut() const
+{
+    const int refused = model_->refusedCount();
+    if (refused == 0)
+        return {};
+    return QLatin1Char(' ')
+        + (refused == 1
+               ? tr("The key not converted is left out.")
+               : tr("The %1 keys not converted are left out.").arg(QLocale().toString(refused)));
+}
+
 void Batch_form::copyCodeLines()
 {
     if (!codesToCopy())
         return;
     QApplication::clipboard()->setText(QString::fromLatin1(model_->codeLines()));
-    showStatus(tr("Copied %1 %2 codes, a line each: paste them into the remote's text file.")
-                   .arg(QLocale().toString(model_->convertedCount()),
-                        KeyTableModel::modelName(model_->chosenModel())));
+    listKept_ = true;
+    const int copied = model_->convertedCount();
+    showStatus((copied == 1 ? tr("Copied %1 %2 code: paste it into the remote's text file.")
+                            : tr("Copied %1 %2 codes, a line each: paste them into the remote's "
+                                 "text file."))
+                   .arg(QLocale().toString(copied), KeyTableModel::modelName(model_->chosenModel()))
+               + leftOut());
 }
 
 void Batch_form::copyNamedCodeLines()
@@ -842,18 +949,14 @@ void Batch_form::copyNamedCodeLines()
     if (!codesToCopy())
         return;
     QApplication::clipboard()->setText(QString::fromUtf8(model_->namedCodeLines()));
+    listKept_ = true;
     const QLocale locale;
-    QString text = (model_->convertedCount() == 1
-                        ? tr("Copied %1 %2 code, after its key's name and a tab.")
-                        : tr("Copied %1 %2 codes, each after its key's name and a tab."))
-                       .arg(locale.toString(model_->convertedCount()),
-                            KeyTableModel::modelName(model_->chosenModel()));
-    if (model_->refusedCount() > 0)
-        text += QLatin1Char(' ')
-            + (model_->refusedCount() == 1 ? tr("The key not converted is left out.")
-                                           : tr("The %1 keys not converted are left out.")
-                                                 .arg(locale.toString(model_->refusedCount())));
-    showStatus(text);
+    const QString text = (model_->convertedCount() == 1
+                              ? tr("Copied %1 %2 code, after its key's name and a tab.")
+                              : tr("Copied %1 %2 codes, each after its key's name and a tab."))
+                             .arg(locale.toString(model_->convertedCount()),
+                                  KeyTableModel::modelName(model_->chosenModel()));
+    showStatus(text + leftOut());
 }
 
 void Batch_form::chooseFileToOpen()
@@ -867,7 +970,7 @@ void Batch_form::chooseFileToOpen()
     QStringList patterns, filters;
     for (const formats::Input &input : formats::Inputs()) {
         const QString own = Utf8(input.patterns);
-        filters << tr("%1 (%2)").arg(Utf8(input.title), own);
+        filters << tr("%1 (%2)").arg(Heading(input.title), own);
         for (const QString &pattern : own.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (!patterns.contains(pattern))
                 patterns << pattern;
@@ -896,7 +999,96 @@ QString Latin1(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+// The output a file of that name is to hold: the one chosen in the dialog,
+// unless the name ends in the suffix of another output and of no other, as
+// a name typed as tv.ir with the CSV type chosen is to hold a Flipper
+// file. A suffix that several outputs share (.txt, .tsv) leaves the choice
+// as it is.
+const formats::Output &OutputForName(const QString &path, const formats::Output &chosen)
+{
+    const QString name = QFileInfo(path).fileName();
+    const auto endsIn = [&name](const formats::Output &output) {
+        return name.endsWith(QLatin1Char('.') + Latin1(output.suffix), Qt::CaseInsensitive);
+    };
+    if (endsIn(chosen))
+        return chosen;
+    const formats::Output *owner = nullptr;
+    int owners = 0;
+    for (const formats::Output &output : formats::Outputs()) {
+        if (endsIn(output)) {
+            owner = &output;
+            ++owners;
+        }
+    }
+    return owners == 1 ? *owner : chosen;
+}
+
+// The save dialog, which settles what the file chosen is to hold before it
+// closes, so that a question answered No leaves the user in the dialog.
+// (A desktop's own dialog, which does not come here, is settled once it
+// has closed.)
+class SaveDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    // For the path chosen: false keeps the dialog open. Sets asked when it
+    // has asked whether to replace the file, which the dialog then does
+    // not ask again.
+    std::function<bool(const QString &path, bool &asked)> settle;
+    bool settled = false;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (!settle || files.isEmpty() || QFileInfo(files.front()).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        bool asked = false;
+        if (!settle(files.front(), asked))
+            return;
+        settled = true;
+        if (asked)
+            setOption(QFileDialog::DontConfirmOverwrite);
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
+
+bool Batch_form::isListsOwnFile(const QString &path) const
+{
+    if (openPath_.isEmpty() || sourceName_.isEmpty() || !QFileInfo::exists(path))
+        return false;
+    return QFileInfo(path).canonicalFilePath() == QFileInfo(openPath_).canonicalFilePath();
+}
+
+bool Batch_form::mayReplaceListsOwnFile(const QString &path, const formats::Output &output,
+                                        QWidget *parent)
+{
+    // What the file keeps, saved over: the table has every key; any other
+    // output the converted keys only.
+    const QLocale locale;
+    const QString name = QFileInfo(path).fileName();
+    const int lost = output.writtenByFrontEnd ? 0 : model_->refusedCount();
+    QString text = tr("%1 is the file this list was read from.").arg(name) + QLatin1Char(' ');
+    if (lost > 0)
+        text += (lost == 1 ? tr("Saved over, it would hold the %1 converted keys alone: its key "
+                                "not converted would be lost.")
+                           : tr("Saved over, it would hold the %1 converted keys alone: its %2 "
+                                "keys not converted would be lost."))
+                    .arg(locale.toString(model_->convertedCount()), locale.toString(lost));
+    else
+        text += tr("Saved over, it would hold its keys as written here, and lose whatever "
+                   "else it holds, such as its comments.");
+    QMessageBox question(QMessageBox::Warning, tr("Replace the list's own file?"), text,
+                         QMessageBox::Yes | QMessageBox::No, parent);
+    question.setInformativeText(
+        tr("Replace %1? To keep it as it is, save under another name.").arg(name));
+    question.setDefaultButton(QMessageBox::No);
+    return question.exec() == QMessageBox::Yes;
+}
 
 void Batch_form::chooseFileToSave()
 {
@@ -909,11 +1101,19 @@ void Batch_form::chooseFileToSave()
         return;
     }
     const QString model = KeyTableModel::modelName(model_->chosenModel());
-    const QString base
-        = sourceName_.isEmpty() ? tr("codes") : QFileInfo(sourceName_).completeBaseName();
+    // tv.lircd.conf is the list of tv, as tv.ir is.
+    QString base = tr("codes");
+    if (!sourceName_.isEmpty()) {
+        static const QString kLircSuffix = QStringLiteral(".lircd.conf");
+        base = sourceName_.endsWith(kLircSuffix, Qt::CaseInsensitive)
+            ? sourceName_.chopped(kLircSuffix.size())
+            : QFileInfo(sourceName_).completeBaseName();
+    }
+    const QDir folder(this->folder());
     // Each output suggests a name of its own: only an output of one model's
     // code lines has the model in its name, since the others hold every
-    // model's codes or none.
+    // model's codes or none. The file the list was read from is never
+    // suggested: saved over, it would lose every key not converted.
     struct Choice
     {
         const formats::Output *output;
@@ -926,9 +1126,11 @@ void Batch_form::chooseFileToSave()
         QString title = QString::fromUtf8(output.title.data(), qsizetype(output.title.size()));
         if (output.codeLines)
             title = title.arg(model);
-        choices.append({&output, QStringLiteral("%1 (*.%2)").arg(title, suffix),
-                        output.codeLines ? QStringLiteral("%1-%2").arg(base, model) : base,
-                        suffix});
+        Choice choice {&output, QStringLiteral("%1 (*.%2)").arg(title, suffix),
+                       output.codeLines ? QStringLiteral("%1-%2").arg(base, model) : base, suffix};
+        if (isListsOwnFile(folder.filePath(choice.name())))
+            choice.stem += tr("-converted");
+        choices.append(choice);
     }
     const formats::Output &remembered = RememberedOutput();
     const auto first = std::find_if(choices.begin(), choices.end(), [&remembered](const Choice &c) {
@@ -938,7 +1140,7 @@ void Batch_form::chooseFileToSave()
     for (const Choice &choice : choices)
         filters << choice.filter;
 
-    auto *dialog = new QFileDialog(this, tr("Save the codes"), folder());
+    auto *dialog = new SaveDialog(this, tr("Save the codes"), folder.path());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilters(filters);
@@ -964,12 +1166,26 @@ void Batch_form::chooseFileToSave()
         if (suggested)
             dialog->selectFile(chosen->name());
     });
-    // The dialog asks before it lets an existing file be chosen.
-    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, choices](const QString &path) {
+    // What the file is to hold: the choice, or what its typed suffix names;
+    // and, for the list's own file, whether to replace it. The dialog itself
+    // asks before it lets any other existing file be chosen.
+    auto output = std::make_shared<const formats::Output *>(&formats::Outputs().front());
+    dialog->settle = [this, dialog, choices, output](const QString &path, bool &asked) {
         const auto chosen = std::find_if(choices.begin(), choices.end(), [dialog](const Choice &c) {
             return c.filter == dialog->selectedNameFilter();
         });
-        save(path, chosen == choices.end() ? formats::Outputs().front() : *chosen->output);
+        *output = &OutputForName(
+            path, chosen == choices.end() ? formats::Outputs().front() : *chosen->output);
+        asked = isListsOwnFile(path);
+        return !asked || mayReplaceListsOwnFile(path, **output, dialog);
+    };
+    connect(dialog, &QFileDialog::fileSelected, this, [this, dialog, output](const QString &path) {
+        bool asked = false;
+        if (!dialog->settled && !dialog->settle(path, asked)) {
+            showStatus(tr("Not saved: %1 is as it was.").arg(QFileInfo(path).fileName()));
+            return;
+        }
+        save(path, **output);
     });
     dialog->open();
 }
@@ -1016,6 +1232,7 @@ void Batch_form::save(const QString &path, const formats::Output &output)
                    true);
         return;
     }
+    listKept_ = true;
     const QLocale locale;
     const int keys = wholeTable ? model_->rowCount() : model_->convertedCount();
     const QString model = KeyTableModel::modelName(model_->chosenModel());
@@ -1042,12 +1259,8 @@ void Batch_form::save(const QString &path, const formats::Output &output)
                         QString::fromUtf8(output.title.data(), qsizetype(output.title.size())));
         break;
     }
-    const int refused = model_->refusedCount();
-    if (!wholeTable && refused > 0)
-        text += QLatin1Char(' ')
-            + (refused == 1
-                   ? tr("The key not converted is left out.")
-                   : tr("The %1 keys not converted are left out.").arg(locale.toString(refused)));
+    if (!wholeTable)
+        text += leftOut();
     // What the writer changed to fit the format, said once: the line gives
     // as many as it holds, and its tooltip every one, a line each.
     QString tip;
@@ -1088,6 +1301,34 @@ QString Batch_form::folder() const
 {
     const QString remembered = Settings().value(QStringLiteral("batch/folder")).toString();
     return !remembered.isEmpty() && QDir(remembered).exists() ? remembered : QDir::homePath();
+}
+
+bool Batch_form::mayCloseWithTheProgram()
+{
+    const int keys = listKept_ ? 0 : model_->convertedCount();
+    if (keys == 0)
+        return true;
+    show();
+    raise();
+    activateWindow();
+    QMessageBox question(
+        QMessageBox::Warning, tr("Close Marvolt?"),
+        keys == 1 ? tr("The list of keys holds a converted key that is not saved or copied.")
+                  : tr("The list of keys holds %1 converted keys that are not saved or copied.")
+                        .arg(QLocale().toString(keys)),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    question.setInformativeText(tr("Save them first, or close and lose them?"));
+    question.button(QMessageBox::Discard)->setText(tr("Close and lose them"));
+    question.setDefaultButton(QMessageBox::Save);
+    switch (question.exec()) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        chooseFileToSave();
+        return false;
+    default:
+        return false;
+    }
 }
 
 void Batch_form::showEvent(QShowEvent *event)

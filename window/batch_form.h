@@ -50,6 +50,10 @@ public:
     void convertText(const QString &list);
 
     [[nodiscard]] bool converting() const { return job_ != nullptr; }
+    // Closing the program throws away the list in the table: true when it
+    // holds no converted key that is not saved or copied, or when the user,
+    // asked, lets them go.
+    [[nodiscard]] bool mayCloseWithTheProgram();
     [[nodiscard]] KeyTableModel *model() const { return model_; }
 
 signals:
@@ -77,10 +81,20 @@ private:
     void convertSlice();
     void finish();
     void stop();
+    // No list: an empty table, and nothing to read again.
+    void forgetList();
     void chooseRow(int row);
     // The whole note of a row, in the status line.
     void showRowNote(int row);
     void save(const QString &path, const formats::Output &output);
+    // The file the list in the table was read from, by whatever path.
+    [[nodiscard]] bool isListsOwnFile(const QString &path) const;
+    // Asks whether to save over the list's own file, saying what it would
+    // lose.
+    [[nodiscard]] bool mayReplaceListsOwnFile(const QString &path, const formats::Output &output,
+                                              QWidget *parent);
+    // " The 2 keys not converted are left out.", or empty when none is.
+    [[nodiscard]] QString leftOut() const;
     // The From, literal and Bits choices as the list reader takes them.
     [[nodiscard]] lists::ReadOptions chosenOptions() const;
     // The key of a row, read again from the list as it was converted.
@@ -120,6 +134,8 @@ private:
     QString openPath_; // the file converted last, read again by Convert when nothing is pasted
     lists::ReadOptions options_; // the choices the table was converted with
     const formats::Input *format_ = nullptr; // the format it was read as
+    // Its converted keys are saved or copied, or there are none.
+    bool listKept_ = true;
     std::unique_ptr<Job> job_;
     QTimer sliceTimer_;
 };

@@ -35,8 +35,23 @@
 
 #include <algorithm>
 #include <csignal>
+#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
+
+// AddressSanitizer keeps the heap itself, and glibc's mallinfo2 then reports
+// no growth whatever the program allocates: the heap is measured only in
+// the plain build.
+#if defined(__SANITIZE_ADDRESS__)
+#define MARVOLT_HEAP_MEASURED 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MARVOLT_HEAP_MEASURED 0
+#endif
+#endif
+#ifndef MARVOLT_HEAP_MEASURED
+#define MARVOLT_HEAP_MEASURED 1
+#endif
 
 using conversion::testing::SircKey;
 
@@ -147,6 +162,9 @@ private slots:
     void statusLineStaysOneLineHigh();
     void savesCodeLinesOrTheTable();
     void saveSuggestsANameForEachChoice();
+    void saveNeverSuggestsTheListsOwnFileAndAsksBeforeReplacingIt();
+    void typedSuffixPicksTheOutput_data();
+    void typedSuffixPicksTheOutput();
     void savesEachOutputAsItsWriterWrites();
     void failedSaveLeavesTheOldFileAsItWas();
     void chosenRowIsShownInTheMainWindow();
@@ -156,7 +174,10 @@ private slots:
     void chosenKeysOfEachFormatAreShownInTheMainWindow();
     void fileOfNoListIsSaidOnce();
     void droppedFilesAndListsOpenTheBatchWindow();
+    void emptiedInputLeavesNoTable();
+    void closingTheProgramAsksForAListNotKept();
     void largeListConvertsInSlices();
+    void pastesOfLargeListsKeepNoHistory();
     void renderForLookingOver();
 
 private:
@@ -303,11 +324,15 @@ private:
             QCOMPARE(offered.size(), int(formats::Inputs().size()) + 2);
             QVERIFY2(offered.front().startsWith("Lists of keys (*.txt *.csv *.ir"),
                      qPrintable(offered.front()));
+            // Each type headed by its format's title, capitalized.
             for (std::size_t i = 0; i < formats::Inputs().size(); ++i) {
                 const formats::Input &input = formats::Inputs()[i];
+                QString title
+                    = QString::fromUtf8(input.title.data(), qsizetype(input.title.size()));
+                title[0] = title[0].toUpper();
                 QCOMPARE(offered.at(int(i) + 1),
                          QStringLiteral("%1 (%2)").arg(
-                             QString::fromUtf8(input.title.data(), qsizetype(input.title.size())),
+                             title,
                              QString::fromLatin1(input.patterns.data(),
                                                  qsizetype(input.patterns.size()))));
             }
@@ -339,6 +364,29 @@ private:
         QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
         expectedFolder_ = QFileInfo(path).absolutePath();
     }
+    // Answers the questions the windows ask from now on with these buttons,
+    // in turn, keeping each question's text in questions_; a question past
+    // the answers is closed by its Escape button.
+    void answerQuestions(QList<QMessageBox::StandardButton> answers)
+    {
+        QTimer::singleShot(0, this, [this, answers]() mutable {
+            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!question)
+                return;
+            questions_ << question->text() + ' ' + question->informativeText();
+            QAbstractButton *button = answers.isEmpty() ? question->escapeButton()
+                                                        : question->button(answers.takeFirst());
+            // Should another question follow this one.
+            answerQuestions(answers);
+            QTest::mouseClick(button, Qt::LeftButton);
+        });
+    }
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
     static QByteArray read(const QString &path)
     {
         QFile file(path);
@@ -348,6 +396,7 @@ private:
     QTemporaryDir settingsDir_;
     std::unique_ptr<QTemporaryDir> files_;
     QString expectedFolder_;
+    QStringList questions_;
     std::unique_ptr<Main_form> main_;
     Batch_form *batch_ = nullptr;
 };
@@ -361,6 +410,7 @@ void BatchFormTest::initTestCase()
 
 void BatchFormTest::init()
 {
+    questions_.clear();
     // Each test starts as on a first run: nothing remembered.
     QSettings(QStringLiteral("Marvolt"), QStringLiteral("Marvolt")).clear();
     expectedFolder_ = QDir::homePath();
@@ -385,9 +435,11 @@ void BatchFormTest::opensFromTheMainWindowWithFocusInItsInput()
     QCOMPARE(input()->accessibleName(), QStringLiteral("List of keys"));
     QCOMPARE(table()->accessibleName(), QStringLiteral("Converted keys"));
 
-    // Closed and opened again by the button beside Convert: the same window.
-    batch_->close();
+    // Closed by Escape, as a dialog is, and opened again by the button
+    // beside Convert: the same window.
+    QTest::keyClick(input(), Qt::Key_Escape);
     VERIFY_GOES_IDLE();
+    QVERIFY(!batch_->isVisible());
     QTest::mouseClick(main_->findChild<QPushButton *>(QStringLiteral("BatchButton")),
                       Qt::LeftButton);
     VERIFY_GOES_IDLE();
@@ -492,6 +544,19 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines()
     copyCodeLines();
     VERIFY_GOES_IDLE();
     QCOMPARE(clipboard(), codeLines);
+    // The copy's own line says how many it copied, and that the keys not
+    // converted are left out.
+    const qsizetype lines = codeLines.count('\n');
+    const QString copied
+        = (lines == 1 ? QStringLiteral("Copied 1 %2 code: paste it into the remote's text file.")
+                      : QStringLiteral("Copied %1 %2 codes, a line each: paste them into the "
+                                       "remote's text file.")
+                            .arg(lines))
+              .arg(KeyTableModel::modelName(std::size_t(model)));
+    const QString leftOut = refused == 0 ? QString()
+        : refused == 1                   ? QStringLiteral(" The key not converted is left out.")
+                       : QStringLiteral(" The %1 keys not converted are left out.").arg(refused);
+    QCOMPARE(statusText(), copied + leftOut);
 
     // Refused rows stand out.
     QCOMPARE(statusIsProblem(), false); // the copy's own line
@@ -739,10 +804,12 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     }
     QTest::keyClick(choices, Qt::Key_Home);
     suggested << name->text();
+    // Never the file the list was read from, which would lose its keys not
+    // converted.
     QCOMPARE(suggested,
-             (QStringList {"device40.tsv", "device40.txt", "device40.ir", "device40.lircd.conf",
-                           "device40.txt", "device40.csv", "device40-NX7000.tsv",
-                           "device40-NX7000.txt"}));
+             (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
+                           "device40.lircd.conf", "device40-converted.txt", "device40.csv",
+                           "device40-NX7000.tsv", "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
     name->selectAll();
@@ -755,6 +822,97 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     QTest::keyClick(dialog, Qt::Key_Escape);
     VERIFY_GOES_IDLE();
     QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
+}
+
+void BatchFormTest::saveNeverSuggestsTheListsOwnFileAndAsksBeforeReplacingIt()
+{
+    // A Flipper file of five keys, one of them of another protocol.
+    const QString path = files_->filePath("tv.ir");
+    write(path, FlipperFile().toUtf8());
+    QVERIFY(batch_->openFile(path));
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->convertedCount(), 4);
+    activate(batch_);
+    QTest::keyClick(batch_, Qt::Key_S, Qt::ControlModifier);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = batch_->findChild<QFileDialog *>()) && dialog->isVisible());
+    activate(dialog);
+    QCOMPARE(dialog->directory().absolutePath(), files_->path());
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *choices = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(name && choices);
+    // The Flipper file type, fourth, offers a name of its own beside the
+    // list's file.
+    choices->setFocus();
+    QTest::keyClick(choices, Qt::Key_Home);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(choices, Qt::Key_Down);
+    VERIFY_GOES_IDLE();
+    QVERIFY2(choices->currentText().startsWith("Flipper"), qPrintable(choices->currentText()));
+    QCOMPARE(name->text(), QStringLiteral("tv-converted.ir"));
+
+    // The list's own file, chosen anyway: the question says so and what it
+    // would lose; No leaves the file as it was and the dialog open.
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "tv.ir");
+    if (name->completer() && name->completer()->popup()->isVisible())
+        QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+    answerQuestions({QMessageBox::No});
+    QTest::keyClick(name, Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(questions_,
+             QStringList {"tv.ir is the file this list was read from. Saved over, it would hold "
+                          "the 4 converted keys alone: its key not converted would be lost. "
+                          "Replace tv.ir? To keep it as it is, save under another name."});
+    QCOMPARE(read(path), FlipperFile().toUtf8());
+    QVERIFY(dialog->isVisible());
+
+    // Yes: asked once, not once more by the dialog, and saved.
+    answerQuestions({QMessageBox::Yes});
+    QTest::keyClick(name, Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
+    QCOMPARE(questions_.size(), 2);
+    QVERIFY(read(path).startsWith("Filetype: IR signals file\n"));
+    QCOMPARE(read(path).count("\nname: "), 4);
+    QCOMPARE(statusText(),
+             QStringLiteral("Saved 4 keys to tv.ir (Flipper Zero infrared file). The key not "
+                            "converted is left out."));
+}
+
+void BatchFormTest::typedSuffixPicksTheOutput_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("written");
+    using F = formats::OutputFormat;
+    QTest::newRow("tv.ir with the CSV type") << int(F::Csv) << "tv.ir" << int(F::Flipper);
+    QTest::newRow("tv.csv with the Flipper type") << int(F::Flipper) << "tv.csv" << int(F::Csv);
+    QTest::newRow("TV.LIRCD.CONF with code lines")
+        << int(F::Codes) << "TV.LIRCD.CONF" << int(F::Lirc);
+    // A suffix that several outputs share leaves the type chosen.
+    QTest::newRow("tv.txt with the CSV type") << int(F::Csv) << "tv.txt" << int(F::Csv);
+    QTest::newRow("tv.tsv with the Pronto type") << int(F::Pronto) << "tv.tsv" << int(F::Pronto);
+}
+
+void BatchFormTest::typedSuffixPicksTheOutput()
+{
+    QFETCH(int, chosen);
+    QFETCH(QString, name);
+    QFETCH(int, written);
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\nInput\t" + Pronto({15, 58, 164}) + "\n");
+    const QString path = files_->filePath(name);
+    saveAs(path, formats::OutputFormat(chosen));
+    const auto outputs = formats::Outputs();
+    const auto output = std::find_if(outputs.begin(), outputs.end(), [written](const auto &o) {
+        return o.format == formats::OutputFormat(written);
+    });
+    const std::vector<formats::NamedKey> keys {{"Power", {12, 1, 0, 21}},
+                                               {"Input", {15, 4, 5, 58}}};
+    const formats::WriteResult expected = formats::WriteKeys(*output, keys, {});
+    QCOMPARE(read(path), QByteArray::fromStdString(expected.text));
+    QVERIFY2(statusText().startsWith("Saved 2 "), qPrintable(statusText()));
 }
 
 void BatchFormTest::savesEachOutputAsItsWriterWrites()
@@ -859,6 +1017,11 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
 
     convertList("Power\t" + Pronto({20, 100, 26, 73}) + "\nNo count\t"
                 + Pronto({15, 58, 164}).replace(15, 4, "0011") + "\n");
+    // The main window minimized meanwhile: the key chosen brings it back.
+    main_->showMinimized();
+    VERIFY_GOES_IDLE();
+    QVERIFY(main_->isMinimized());
+    activate(batch_);
     const QRect cell = table()->visualRect(batch_->model()->index(0, KeyTableModel::Name));
     QSignalSpy chosen(batch_, &Batch_form::keyChosen);
     // A double-click as a mouse makes it: a click, then the second press.
@@ -866,6 +1029,8 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
     QTest::mouseDClick(table()->viewport(), Qt::LeftButton, {}, cell.center());
     VERIFY_GOES_IDLE();
     QCOMPARE(chosen.count(), 1);
+    QVERIFY(!main_->isMinimized());
+    QVERIFY(main_->isVisible());
     QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), Pronto({20, 100, 26, 73}));
     QCOMPARE(mainText(57), QStringLiteral("031A4900006400000003"));
     QCOMPARE(mainText(48), QStringLiteral("00100110101110010010"));
@@ -954,7 +1119,8 @@ void BatchFormTest::fromChoiceForcesAFormat()
     KeyTableModel *keys = batch_->model();
     QCOMPARE(keys->convertedCount(), 2);
     QCOMPARE(cells(1), (QStringList {"Mute", "AX4000", "12", "1", "0", "20"}));
-    QVERIFY2(statusText().startsWith("Read as Code lines of the remotes: 2 keys, 2 converted."),
+    // The format's title within the sentence: not a name, so not capitalized.
+    QVERIFY2(statusText().startsWith("Read as code lines of the remotes: 2 keys, 2 converted."),
              qPrintable(statusText()));
 
     // Read as Pronto lines, as chosen: neither line is a Pronto code.
@@ -1161,6 +1327,80 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
     QCOMPARE(batch_->model()->rowCount(), 2);
 }
 
+void BatchFormTest::emptiedInputLeavesNoTable()
+{
+    convertList("Power\t" + Pronto({12, 21, 1}) + "\n");
+    QCOMPARE(batch_->model()->rowCount(), 1);
+    // Ctrl+A, Delete, Ctrl+Return: no list, so no table, and nothing of
+    // the list before to copy.
+    input()->setFocus();
+    QTest::keySequence(input(), QKeySequence::SelectAll);
+    QTest::keyClick(input(), Qt::Key_Delete);
+    QTest::keyClick(input(), Qt::Key_Return, Qt::ControlModifier);
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 0);
+    QCOMPARE(statusText(),
+             QStringLiteral("Paste a list of keys first, or open a file of them (Ctrl+O)."));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    copyCodeLines();
+    VERIFY_GOES_IDLE();
+    QCOMPARE(clipboard(), QStringLiteral("before"));
+    QVERIFY(statusIsProblem());
+    // Nor does another reading bring it back.
+    choose("formatChoice", 1);
+    waitUntilConverted();
+    QCOMPARE(batch_->model()->rowCount(), 0);
+}
+
+void BatchFormTest::closingTheProgramAsksForAListNotKept()
+{
+    const QString list = "Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n";
+    convertList(list);
+    // Closed with the converted key neither saved nor copied: asked, and
+    // Cancel keeps both windows.
+    const QString question = "The list of keys holds a converted key that is not saved or "
+                             "copied. Save them first, or close and lose them?";
+    answerQuestions({QMessageBox::Cancel});
+    QVERIFY(!main_->close());
+    VERIFY_GOES_IDLE();
+    QCOMPARE(questions_, QStringList {question});
+    QVERIFY(main_->isVisible() && batch_->isVisible());
+
+    // Save opens the save dialog, and the program stays.
+    answerQuestions({QMessageBox::Save});
+    QVERIFY(!main_->close());
+    VERIFY_GOES_IDLE();
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = batch_->findChild<QFileDialog *>()) && dialog->isVisible());
+    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    activate(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    VERIFY_GOES_IDLE();
+    QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
+    QVERIFY(main_->isVisible());
+
+    // Copied, the list goes without a question; so does no list at all.
+    copyCodeLines();
+    VERIFY_GOES_IDLE();
+    QVERIFY(main_->close());
+    VERIFY_GOES_IDLE();
+    QCOMPARE(questions_.size(), 2);
+    QVERIFY(!batch_->isVisible());
+
+    // A list converted again is not kept until it is saved or copied; told
+    // to, the program closes and loses it.
+    main_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    activate(main_.get());
+    openBatch();
+    convertList(list);
+    answerQuestions({QMessageBox::Discard});
+    QVERIFY(main_->close());
+    VERIFY_GOES_IDLE();
+    QCOMPARE(questions_, (QStringList {question, question, question}));
+    QVERIFY(!main_->isVisible() && !batch_->isVisible());
+}
+
 void BatchFormTest::largeListConvertsInSlices()
 {
     constexpr int kKeys = 100'000;
@@ -1236,6 +1476,57 @@ void BatchFormTest::largeListConvertsInSlices()
     QVERIFY(!screen.intersects(table()->visualRect(batch_->model()->index(0, 0))));
     QCOMPARE(table()->verticalHeader()->model()->headerData(kKeys - 1, Qt::Vertical).toString(),
              QStringLiteral("100000"));
+}
+
+void BatchFormTest::pastesOfLargeListsKeepNoHistory()
+{
+    // A small list is pasted, and undone, as in any box.
+    convertList(Pronto({12, 21, 1}) + "\n");
+    QVERIFY(input()->document()->isUndoAvailable());
+    QTest::keySequence(input(), QKeySequence::Undo);
+    VERIFY_GOES_IDLE();
+    QVERIFY(input()->toPlainText().isEmpty());
+
+    // A list of 3,000 keys pasted over itself again and again: the box keeps
+    // no history of it, which would hold every list it replaced, and its
+    // memory stays as it was after the second paste.
+    QString list;
+    for (int key = 0; key < 3'000; ++key)
+        list += QStringLiteral("key%1\t").arg(key) + Pronto({12, unsigned(key % 128), 1}) + '\n';
+    // The heap, large blocks that it maps of their own included.
+    const auto heap = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    std::size_t heapAfterSecond = 0;
+    for (int time = 1; time <= 4; ++time) {
+        convertList(list);
+        QCOMPARE(batch_->model()->rowCount(), 3'000);
+        QVERIFY(!input()->document()->isUndoAvailable());
+        if (time == 2)
+            heapAfterSecond = heap();
+    }
+#if MARVOLT_HEAP_MEASURED
+    const std::size_t now = heap();
+    const std::size_t growth = now - std::min(heapAfterSecond, now);
+    // Each paste kept more than the list's 1.2 MB of text.
+    QVERIFY2(growth < 512 * 1024, qPrintable(QStringLiteral("heap grew by %1 bytes").arg(growth)));
+#else
+    (void)heapAfterSecond;
+#endif
+    QTest::keySequence(input(), QKeySequence::Undo);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(input()->document()->blockCount(), 3'001);
+
+    // Emptied, the box takes a small list with its history again.
+    QTest::keySequence(input(), QKeySequence::SelectAll);
+    QTest::keyClick(input(), Qt::Key_Delete);
+    VERIFY_GOES_IDLE();
+    QVERIFY(input()->toPlainText().isEmpty());
+    QTest::keyClicks(input(), "Power");
+    QTest::keySequence(input(), QKeySequence::Undo);
+    VERIFY_GOES_IDLE();
+    QVERIFY(input()->toPlainText().isEmpty());
 }
 
 // With MARVOLT_RENDER_DIR set, saves both windows after a list with converted,

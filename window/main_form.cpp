@@ -19,7 +19,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSvgRenderer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -114,6 +119,7 @@ Main_form::Main_form(QWidget *parent)
     createCopyingAndBatch();
     setUpKeys();
     fitFonts();
+    placeOnScrollingPage();
     setTabOrderAndFocus();
 
     connect(command1_, &QPushButton::clicked, this, &Main_form::convertPronto);
@@ -246,8 +252,11 @@ void Main_form::createDecimalArea()
                            QStringLiteral("."));
     dot->setAlignment(Qt::AlignCenter);
     dot->setFont(PixelFont(font(), 24, true));
-    addBox(66, frame, inFrame(120, 248, kBoxWidth, kBoxHeight), tr("Device after the dot"))
-        ->setFont(plain);
+    QLineEdit *afterDot
+        = addBox(66, frame, inFrame(120, 248, kBoxWidth, kBoxHeight), tr("Device after the dot"));
+    afterDot->setFont(plain);
+    afterDot->setToolTip(tr("The number after the dot, 0 to 255: the upper device bits of a "
+                            "Sony 15 code, the extended field of a Sony 20 code, 0 for Sony 12"));
     addLabel(QStringLiteral("Label15"), frame, inFrame(168, 248, 56, kLabelHeight), tr("Function"))
         ->setFont(plain);
     addBox(67, frame, inFrame(224, 248, kBoxWidth, kBoxHeight), tr("Function number"))
@@ -260,6 +269,14 @@ void Main_form::createDecimalArea()
     combo1_->setInsertPolicy(QComboBox::NoInsert);
     combo1_->setFont(plain);
     combo1_->setAccessibleName(tr("Protocol variant"));
+    // White with black text, as the boxes beside it, on any desktop theme,
+    // its arrow too.
+    QPalette variantPalette = BoxPalette(combo1_->palette());
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        variantPalette.setColor(group, QPalette::Button, QColor(0xf0, 0xf0, 0xf0));
+        variantPalette.setColor(group, QPalette::ButtonText, Qt::black);
+    }
+    combo1_->setPalette(variantPalette);
 
     command2_ = new QPushButton(tr("Convert"), frame);
     command2_->setObjectName(QStringLiteral("Command2"));
@@ -300,6 +317,8 @@ void Main_form::createSircsArea()
     };
     for (const auto &b : boxes)
         addBox(b.number, this, {b.x, b.y, b.width, kBoxHeight}, tr(b.name));
+    boxes_[50]->setToolTip(tr("The bit count, 12, 15 or 20, from word 4 of the Pronto code; "
+                              "type one here for a code whose word 4 names none"));
 
     // Two boxes for the user's own notes; no action reads or writes them.
     addLabel(QStringLiteral("Label21"), this, {416, 320, 56, kLabelHeight}, tr("Device"));
@@ -465,6 +484,46 @@ void Main_form::fitFonts()
         text1_->setFont(PixelFont(font(), prontoSize));
 }
 
+void Main_form::placeOnScrollingPage()
+{
+    // The controls keep their fixed places on a page of the window's own
+    // size, which scrolls when the window is smaller: on a small screen, or
+    // at 150 or 200 % scaling, the window fits the screen and the codes and
+    // the message line at its foot are a scroll away; a larger window shows
+    // the page at its top left, as it always has. They are built on the
+    // window and moved onto the page here, each keeping its place.
+    const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    auto *scroll = new QScrollArea(this);
+    auto *page = new QWidget(scroll);
+    page->setObjectName(QStringLiteral("Page"));
+    page->setFixedSize(kClientSize);
+    for (QWidget *control : controls) {
+        if (!control->isWindow())
+            control->setParent(page);
+    }
+    scroll->setObjectName(QStringLiteral("PageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control, and the page scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(page);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    // No larger than the screen's room, with a margin for the frame and
+    // title bar that the desktop adds; a window too short for the page is
+    // wider by its scroll bar, so that it scrolls one way only.
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    const QSize room = screen->availableGeometry().size() - QSize(16, 48);
+    QSize size = kClientSize;
+    if (size.height() > room.height())
+        size.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    resize(size.boundedTo(room));
+}
+
 void Main_form::setTabOrderAndFocus()
 {
     // As a person works: the code or the numbers in, the codes out, then the
@@ -488,7 +547,8 @@ void Main_form::Load()
 {
     label13_->setText(tr("Copy the Pronto Discrete into this box and press the convert button. "
                          "The resultant code for your PC programmable Sony remote will appear in "
-                         "the appropriate box. Cut and past this into a text file for the remote"));
+                         "the appropriate box. Cut and paste this into a text file for the "
+                         "remote."));
     for (std::u32string_view variant : conversion::kVariantNames)
         combo1_->addItem(QString::fromStdU32String(std::u32string(variant)));
     // An editable combo box selects the first item added; start with none.

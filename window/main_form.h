@@ -33,6 +33,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 class Main_form : public QWidget
 {
@@ -76,6 +77,7 @@ private:
     void createSircsArea();
     void createPcCodeArea();
     void createCopyingAndBatch();
+    void placeOnScrollingPage();
     void setTabOrderAndFocus();
     void fitFonts();
     void Load();
@@ -117,6 +119,8 @@ private:
     // Ctrl+Return, Return and Ctrl+V as the keyboard drives the window.
     void setUpKeys();
     void pasteIntoProntoBox();
+    // A copy's word, beside the code box it is about.
+    void showCopyTip(QLineEdit *box, const QString &text);
     void clearForListKey();
 
     // A dropped file, or a dropped text of more than one line onto anything
@@ -144,6 +148,8 @@ private:
     // decimal entries.
     std::optional<conversion::SircKey> decimalStepKey_;
     std::unique_ptr<Batch_form> batch_;
+    QLabel *copyTip_ = nullptr;
+    QTimer *copyTipTimer_ = nullptr;
 
     conversion::CodeParts codeParts_;
 };

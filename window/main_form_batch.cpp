@@ -20,12 +20,14 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -126,15 +128,42 @@ void Main_form::pasteIntoProntoBox()
 void Main_form::copyCode(std::size_t model)
 {
     QLineEdit *box = boxes_.at(std::size_t(kCodeBoxes.at(model)));
-    const QPoint below = box->mapToGlobal(QPoint(0, box->height()));
     if (box->text().isEmpty()) {
-        QToolTip::showText(below, tr("No %1 to copy: convert a key first.").arg(ModelLabel(model)),
-                           box);
+        showCopyTip(box, tr("No %1 to copy: convert a key first.").arg(ModelLabel(model)));
         return;
     }
     box->selectAll();
     QApplication::clipboard()->setText(box->text());
-    QToolTip::showText(below, tr("%1 copied").arg(ModelLabel(model)), box);
+    showCopyTip(box, tr("%1 copied").arg(ModelLabel(model)));
+}
+
+void Main_form::showCopyTip(QLineEdit *box, const QString &text)
+{
+    // A tip of the window's own rather than a tooltip, which lies where the
+    // pointer is and covered the code box below; this one lies to the right
+    // of the box, over its model label, on the box's own row.
+    if (!copyTip_) {
+        copyTip_ = new QLabel(this, Qt::ToolTip);
+        copyTip_->setObjectName(QStringLiteral("CopyTip"));
+        copyTip_->setPalette(QToolTip::palette());
+        copyTip_->setFont(QToolTip::font());
+        copyTip_->setForegroundRole(QPalette::ToolTipText);
+        copyTip_->setBackgroundRole(QPalette::ToolTipBase);
+        copyTip_->setAutoFillBackground(true);
+        copyTip_->setFrameShape(QFrame::Box);
+        copyTip_->setMargin(2);
+        copyTipTimer_ = new QTimer(this);
+        copyTipTimer_->setSingleShot(true);
+        copyTipTimer_->setInterval(2500);
+        connect(copyTipTimer_, &QTimer::timeout, copyTip_, &QWidget::hide);
+    }
+    copyTip_->setText(text);
+    copyTip_->adjustSize();
+    copyTip_->move(
+        box->mapToGlobal(QPoint(box->width() + 2, (box->height() - copyTip_->height()) / 2)));
+    copyTip_->show();
+    copyTip_->raise();
+    copyTipTimer_->start();
 }
 
 bool Main_form::eventFilter(QObject *watched, QEvent *event)
@@ -291,6 +320,9 @@ void Main_form::showListKey(const lists::KeyEntry &entry)
                                 qsizetype(formats::code_lines::VariantName(key.bits).size()))));
         convertDecimal();
     }
+    // In view, whatever state it was left in: a minimized window brought
+    // back as it was before.
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();
     activateWindow();
@@ -298,8 +330,14 @@ void Main_form::showListKey(const lists::KeyEntry &entry)
 
 void Main_form::closeEvent(QCloseEvent *event)
 {
-    // The batch window belongs to this one: the program ends with it.
-    if (batch_)
+    // The batch window belongs to this one: the program ends with it, once
+    // a converted list there is saved or copied, or the user lets it go.
+    if (batch_) {
+        if (!batch_->mayCloseWithTheProgram()) {
+            event->ignore();
+            return;
+        }
         batch_->close();
+    }
     QWidget::closeEvent(event);
 }

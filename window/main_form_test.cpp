@@ -14,16 +14,20 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHash>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 
 #include <memory>
 
@@ -118,6 +122,8 @@ private slots:
     void tabOrderFollowsTheWork();
     void keyboardAlonePastesAndConverts();
     void boxesAreNamedForScreenReaders();
+    void boxesWhoseUseIsNotPlainHaveTips_data();
+    void boxesWhoseUseIsNotPlainHaveTips();
     void firstProntoConversionFillsEveryBox();
     void prontoCodesOfEachLength_data();
     void prontoCodesOfEachLength();
@@ -156,6 +162,8 @@ private slots:
     void pipelineGivesWhatTheWindowShows();
     void codeBoxesAreCopiedWholeInOneStep();
     void batchButtonLiesInFreeSpace();
+    void pageScrollsInAWindowTooSmallForIt();
+    void variantBoxReadsAsTheBoxesOnADarkTheme();
     void closingTheWindowEndsTheProgram();
     void renderForLookingOver();
 
@@ -306,7 +314,11 @@ void MainFormTest::startsEmptyWithThreeVariantsAndFocusOnConvert()
 
     auto *instruction = window_->findChild<QLabel *>(QStringLiteral("Label13"));
     QVERIFY(instruction->isVisible());
-    QVERIFY(instruction->text().startsWith(QStringLiteral("Copy the Pronto Discrete")));
+    QCOMPARE(instruction->text(),
+             QStringLiteral("Copy the Pronto Discrete into this box and press the convert button. "
+                            "The resultant code for your PC programmable Sony remote will appear "
+                            "in the appropriate box. Cut and paste this into a text file for the "
+                            "remote."));
     QVERIFY(!message()->isVisible());
 
     auto *command1 = window_->findChild<QPushButton *>(QStringLiteral("Command1"));
@@ -406,6 +418,33 @@ void MainFormTest::boxesAreNamedForScreenReaders()
     QCOMPARE(box(50)->accessibleName(), QStringLiteral("Bits"));
     QCOMPARE(box(57)->accessibleName(), QStringLiteral("NX7000 Code"));
     QCOMPARE(box(63)->accessibleName(), QStringLiteral("AX1400 Code"));
+}
+
+void MainFormTest::boxesWhoseUseIsNotPlainHaveTips_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("the box after the dot")
+        << 66
+        << "The number after the dot, 0 to 255: the upper device bits of a Sony 15 code, the "
+           "extended field of a Sony 20 code, 0 for Sony 12";
+    QTest::newRow("the Bits box") << 50
+                                  << "The bit count, 12, 15 or 20, from word 4 of the Pronto "
+                                     "code; type one here for a code whose word 4 names none";
+}
+
+void MainFormTest::boxesWhoseUseIsNotPlainHaveTips()
+{
+    QFETCH(int, number);
+    QFETCH(QString, tip);
+    // The pointer resting on the box.
+    const QPoint at = box(number)->rect().center();
+    QHelpEvent rest(QEvent::ToolTip, at, box(number)->mapToGlobal(at));
+    QApplication::sendEvent(box(number), &rest);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+    QToolTip::hideText();
+    VERIFY_GOES_IDLE();
 }
 
 void MainFormTest::firstProntoConversionFillsEveryBox()
@@ -1315,6 +1354,30 @@ void MainFormTest::codeBoxesAreCopiedWholeInOneStep()
     const QStringList expected = codes();
     const auto copied = [] { return QApplication::clipboard()->text(); };
 
+    // Each copy is said in a tip on the box's own row, which covers no
+    // code box.
+    const auto globalRect = [](const QWidget *widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    const int codeBoxes[] = {57, 58, 63};
+    for (int number : codeBoxes) {
+        QTest::mouseClick(box(number), Qt::LeftButton);
+        VERIFY_GOES_IDLE();
+        QWidget *tip = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowType() == Qt::ToolTip)
+                tip = window;
+        }
+        QVERIFY(tip);
+        const QRect place = globalRect(tip);
+        const QRect row = globalRect(box(number));
+        QVERIFY2(place.top() >= row.top() - 4 && place.bottom() <= row.bottom() + 4,
+                 qPrintable(QStringLiteral("Text%1").arg(number)));
+        for (int other : codeBoxes)
+            QVERIFY2(!place.intersects(globalRect(box(other))),
+                     qPrintable(QStringLiteral("Text%1 covers Text%2").arg(number).arg(other)));
+    }
+
     QTest::mouseClick(box(58), Qt::LeftButton);
     VERIFY_GOES_IDLE();
     QCOMPARE(copied(), expected[1]);
@@ -1360,11 +1423,101 @@ void MainFormTest::batchButtonLiesInFreeSpace()
     QVERIFY(!button->accessibleName().isEmpty());
     const QRect place = button->geometry();
     QVERIFY(window_->findChild<QWidget *>(QStringLiteral("Frame3"))->geometry().contains(place));
-    for (QWidget *other : window_->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget *other :
+         button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (other == button || other->objectName().startsWith(QLatin1String("Frame")))
             continue;
         QVERIFY2(!other->geometry().intersects(place), qPrintable(other->objectName()));
     }
+}
+
+void MainFormTest::pageScrollsInAWindowTooSmallForIt()
+{
+    // Where each control lies within its parent, at the window's own size
+    // (Qt's own parts of a control have names of Qt's).
+    QHash<QString, QRect> places;
+    for (const QWidget *control : window_->findChildren<QWidget *>()) {
+        const QString name = control->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && name != "PageScroll")
+            places.insert(name, control->geometry());
+    }
+    QCOMPARE(places.value("Text63"), QRect(16, 488, 137, 19));
+    QCOMPARE(places.value("Command2"), QRect(504, 16, 65, 25)); // in Frame4
+    // A window shorter and narrower than the fixed layout, as at 200 %
+    // scaling on a screen of 1280 by 800, or as a user leaves it.
+    window_->resize(420, 300);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    VERIFY_GOES_IDLE();
+    // Its whole height in view, and some of its width: the page scrolls
+    // sideways only as far as the text cursor of a box needs.
+    const auto inView = [this](const QWidget *control) {
+        const QRect place(control->mapTo(window_.get(), QPoint(0, 0)), control->size());
+        return place.top() >= 0 && place.bottom() < window_->height()
+            && place.intersects(window_->rect());
+    };
+    const auto whollyInView = [this](const QWidget *control) {
+        return window_->rect().contains(
+            QRect(control->mapTo(window_.get(), QPoint(0, 0)), control->size()));
+    };
+    QVERIFY(!inView(box(63)));
+    // Tab from Convert to the AX1400 code brings each control into view.
+    QStringList reached;
+    while (focusName() != "Text63" && reached.size() < 12) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        VERIFY_GOES_IDLE();
+        reached << focusName();
+        QVERIFY2(inView(QApplication::focusWidget()), qPrintable(reached.last()));
+    }
+    QCOMPARE(focusName(), QStringLiteral("Text63"));
+    // A refusal's message at the foot, and its Convert, are a scroll away.
+    type(65, "300");
+    QTest::keyClick(box(65), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QVERIFY(refused());
+    const auto bars = window_->findChildren<QScrollBar *>();
+    for (QScrollBar *bar : bars) {
+        if (bar->isVisible())
+            bar->setValue(bar->maximum());
+    }
+    VERIFY_GOES_IDLE();
+    QVERIFY(whollyInView(message()));
+    // Nothing moved within its parent (the message line is as high as its
+    // text), and at its own size again the window
+    // shows the whole layout from its top left.
+    window_->resize(601, 531);
+    VERIFY_GOES_IDLE();
+    for (const QWidget *control : window_->findChildren<QWidget *>()) {
+        if (places.contains(control->objectName()))
+            QVERIFY2(control->pos() == places.value(control->objectName()).topLeft(),
+                     qPrintable(control->objectName()));
+    }
+    for (int number : {2, 47, 57, 63, 64})
+        QVERIFY2(whollyInView(box(number)), qPrintable(QString::number(number)));
+    // And the window is no larger than the screen has room for.
+    const QRect room = window_->screen()->availableGeometry();
+    QVERIFY(window_->frameGeometry().height() <= room.height());
+}
+
+void MainFormTest::variantBoxReadsAsTheBoxesOnADarkTheme()
+{
+    // On a dark desktop theme the boxes keep their white, and so does the
+    // variant box beside them.
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(window_testing::DarkPalette());
+    window_ = std::make_unique<Main_form>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    VERIFY_GOES_IDLE();
+    const QImage shown = window_->grab().toImage();
+    QApplication::setPalette(light);
+    const auto colourIn = [this, &shown](const QWidget *control) {
+        const QPoint at = control->mapTo(window_.get(), QPoint(6, control->height() / 2));
+        return shown.pixelColor(at * shown.devicePixelRatio());
+    };
+    QCOMPARE(colourIn(box(65)), QColor(Qt::white));
+    QCOMPARE(colourIn(combo()), QColor(Qt::white));
+    QCOMPARE(combo()->lineEdit()->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 void MainFormTest::closingTheWindowEndsTheProgram()
