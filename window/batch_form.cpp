@@ -274,6 +274,11 @@ struct Batch_form::Job
     std::vector<KeyTableModel::Row> rows;
     QString source;
     QString notice; // what the reader said of the file as a whole
+    // The first line the reader passed over with a warning, and how many
+    // it passed over: a stray line beside keys that all converted is no
+    // refusal.
+    QString firstWarning;
+    int warnings = 0;
 };
 
 Batch_form::Batch_form(QWidget *parent)
@@ -656,9 +661,10 @@ void Batch_form::convertSlice()
         job.rows.push_back(std::move(row));
     };
     const auto onNotice = [&job](const lists::FileNotice &notice) {
-        job.notice = notice.kind == lists::FileNotice::Kind::Warning
-            ? tr("line %1: %2").arg(notice.line).arg(Utf8(notice.text))
-            : Utf8(notice.text);
+        if (notice.kind != lists::FileNotice::Kind::Warning)
+            job.notice = Utf8(notice.text);
+        else if (job.warnings++ == 0)
+            job.firstWarning = tr("line %1: %2").arg(notice.line).arg(Utf8(notice.text));
     };
     // A file said to be no list has nothing more worth reading.
     const auto onLine = [&job, &onKey, &onNotice](std::string_view line, bool tooLong) {
@@ -699,6 +705,11 @@ void Batch_form::finish()
     const int keys = model_->rowCount();
     const QString from = job_->source.isEmpty() ? QString() : tr(" from %1").arg(job_->source);
     const QString notice = job_->notice;
+    QString warning = job_->firstWarning;
+    if (job_->warnings == 2)
+        warning = tr("%1 (and 1 more line passed over)").arg(warning);
+    else if (job_->warnings > 2)
+        warning = tr("%1 (and %2 more lines passed over)").arg(warning).arg(job_->warnings - 1);
     job_.reset();
     progress_->hide();
     // The reader's word on the file as a whole (not text, or no list it
@@ -734,6 +745,11 @@ void Batch_form::finish()
                     .arg(BitsControlName(), QString::fromStdU32String(*options_.bits));
     if (!aboutFile.isEmpty())
         text += QLatin1Char(' ') + aboutFile;
+    if (!warning.isEmpty())
+        text += QLatin1Char(' ')
+            + (sourceName_.isEmpty()
+                   ? wording::AsSentence(warning)
+                   : tr("%1: %2").arg(sourceName_, wording::EndedAsSentence(warning)));
     showStatus(text, model_->refusedCount() > 0 || !aboutFile.isEmpty());
     table_->resizeColumnToContents(KeyTableModel::Name);
     if (model_->originsDiffer())

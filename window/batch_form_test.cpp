@@ -173,6 +173,7 @@ private slots:
     void literalChoiceReadsProntoAsTheMainWindowDoes();
     void chosenKeysOfEachFormatAreShownInTheMainWindow();
     void fileOfNoListIsSaidOnce();
+    void strayLinesOfALircFileAreWarnings();
     void droppedFilesAndListsOpenTheBatchWindow();
     void emptiedInputLeavesNoTable();
     void closingTheProgramAsksForAListNotKept();
@@ -1209,6 +1210,24 @@ void BatchFormTest::chosenKeysOfEachFormatAreShownInTheMainWindow()
     chooseByReturn(0);
     QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), Pronto38(21, 1));
     QCOMPARE(mainText(57), QStringLiteral("011F0000007F00000003"));
+}
+
+void BatchFormTest::strayLinesOfALircFileAreWarnings()
+{
+    // As lirc-remotes' files have it: a line of text before the comments,
+    // and an include. Every key converts, so the status is no refusal, and
+    // it names the first line passed over and how many more there were.
+    convertList("Sony RM-Y168\ninclude \"common.conf\"\n" + LircFile());
+    QCOMPARE(batch_->model()->rowCount(), 3);
+    QCOMPARE(batch_->model()->convertedCount(), 3);
+    QVERIFY2(!statusIsProblem(), qPrintable(statusText()));
+    QVERIFY2(statusText().contains("Line 1: "), qPrintable(statusText()));
+    QVERIFY2(statusText().contains("(and 1 more line passed over)"), qPrintable(statusText()));
+
+    // Beside a refused key the status is red, as for any refusal.
+    convertList("Sony RM-Y168\n" + QString(LircFile()).replace("0xA90", "0xZZZ"));
+    QVERIFY(batch_->model()->refusedCount() > 0);
+    QVERIFY(statusIsProblem());
 }
 
 void BatchFormTest::fileOfNoListIsSaidOnce()
