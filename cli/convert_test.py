@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 COMMAND = []  # set from the command line
@@ -266,6 +267,29 @@ class Converter(unittest.TestCase):
         status, written, err = self.run_converter("--to", "flipper", "keys.txt")
         self.assertEqual((status, len(err.splitlines())), (0, 1), err)
         self.assertIn("name: Caf", written)
+
+    def test_names_given_many_times_are_made_unique_at_once(self):
+        # A device whose every key is called Power, as lists learned in a hurry are: each
+        # copy takes the next free number, however many there are, in about the time a
+        # streamed output takes.
+        count = 16_000
+        self.write("keys.txt", ("Power\t" + pronto(12, 21, 1) + "\n") * count
+                   + "Power_3\t" + pronto(12, 21, 1) + "\n")
+        cases = [
+            ("lirc", r"^    (Power\S*) ", ["Power"] + [f"Power_{n}" for n in range(2, count + 1)]
+             + ["Power_3_2"]),
+            # The Flipper's writer knows every name before it numbers one.
+            ("flipper", r"^name: (.*)$", ["Power"] + [f"Power {n}" for n in range(2, count + 1)]
+             + ["Power_3"]),
+        ]
+        for to, pattern, names in cases:
+            with self.subTest(to):
+                started = time.monotonic()
+                status, out, err = self.run_converter("--to", to, "keys.txt")
+                elapsed = time.monotonic() - started
+                self.assertEqual(status, 0)
+                self.assertEqual(re.findall(pattern, out, re.M), names)
+                self.assertLess(elapsed, 5, "renaming takes more than linear time")
 
     def test_refusals_and_warnings_on_standard_error(self):
         cut = pronto(20, 100, 26, 73)[:134]

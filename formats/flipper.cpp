@@ -9,7 +9,8 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace formats::flipper {
 
@@ -356,7 +357,7 @@ WriteResult Write(std::span<const NamedKey> keys)
     // Every name as it will stand before any is made unique, so that a name
     // made unique does not take one that a later key has already.
     std::vector<std::string> names(keys.size());
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!FitsItsFrame(keys[i].key))
             continue;
@@ -366,7 +367,8 @@ WriteResult Write(std::span<const NamedKey> keys)
         taken.insert(names[i]);
     }
 
-    std::set<std::string> written;
+    std::unordered_set<std::string> written;
+    std::unordered_map<std::string, int> nextNumber;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const NamedKey &key = keys[i];
         if (!FitsItsFrame(key.key)) {
@@ -379,14 +381,16 @@ WriteResult Write(std::span<const NamedKey> keys)
             why = key.name.empty() ? "it had no name"
                                    : "a Flipper name is printable ASCII with no blanks at its ends";
         if (written.contains(name)) {
-            for (int n = 2;; ++n) {
-                const std::string other = names[i] + " " + std::to_string(n);
-                if (!taken.contains(other)) {
-                    name = other;
+            // Every number below the one a name's last copy took is taken,
+            // and stays so: the next copy starts from there.
+            int &n = nextNumber.try_emplace(names[i], 2).first->second;
+            for (;; ++n) {
+                std::string other = names[i] + " " + std::to_string(n);
+                if (taken.insert(other).second) {
+                    name = std::move(other);
                     break;
                 }
             }
-            taken.insert(name);
             why += why.empty() ? "" : ", and ";
             why += "the Flipper tells a remote's buttons apart by name";
         }

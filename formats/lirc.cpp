@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace formats::lirc {
 
@@ -717,16 +718,24 @@ WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
         out += "  frequency    " + std::to_string(kCarrierHz) + "\n\n";
         out += "  begin codes\n";
 
-        std::set<std::string> taken; // lircd looks a key's name up in any case
+        std::unordered_set<std::string> taken; // lircd looks a key's name up in any case
+        // For each name given more than once, the number its next copy
+        // tries first: every one below it is taken, and stays so.
+        std::unordered_map<std::string, int> nextNumber;
         for (const NamedKey &key : keys) {
             if (!inBlock(key))
                 continue;
             std::string name = LircName(key.name);
             const bool madeValid = name != key.name;
             const std::string valid = name;
-            for (int n = 2; taken.contains(LowerText(name)); ++n)
-                name = valid + "_" + std::to_string(n);
-            taken.insert(LowerText(name));
+            if (std::string lower = LowerText(name); !taken.insert(lower).second) {
+                int &n = nextNumber.try_emplace(std::move(lower), 2).first->second;
+                for (;; ++n) {
+                    name = valid + "_" + std::to_string(n);
+                    if (taken.insert(LowerText(name)).second)
+                        break;
+                }
+            }
             if (madeValid || name != valid)
                 result.changes.push_back(
                     "The key " + Quoted(key.name) + " of " + remote + " is written " + Quoted(name)
