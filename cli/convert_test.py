@@ -126,12 +126,16 @@ class Converter(unittest.TestCase):
         ]
         power_twice = (pronto(12, 21, 1) + "\n" + pronto(20, 100, 26, 73) + "\n").encode()
         unknown = (pronto(15, 58, 164, word4="0011") + "\n").encode()
-        for options in (["--model", "AX1400"], ["--model=ax1400"], ["-m", "Ax1400"], ["-mAX1400"]):
+        # Options as GNU tools take them: bundled, abbreviated, after the files.
+        for options in (["--model", "AX1400"], ["--model=ax1400"], ["-m", "Ax1400"], ["-mAX1400"],
+                        ["--mod=AX1400"], ["--m", "ax1400"], ["-lm", "ax1400"], ["-lmAX1400"]):
             cases.append((f"{' '.join(options)}: the lines for the remote's file", power_twice,
                           options, 0, "01010000001500000081\n031A4900006400000081\n", ""))
-        for options in (["--bits=15"], ["--bits", "15"], ["-b", "15"], ["-b15"]):
-            cases.append((f"--literal {' '.join(options)} for texts whose word 4 names none",
-                          unknown, ["--literal"] + options + ["--model=NX7000"], 0,
+        for options in (["--literal", "--bits=15"], ["--literal", "--bits", "15"],
+                        ["--literal", "-b", "15"], ["--literal", "-b15"], ["-lb15"], ["-lb", "15"],
+                        ["--lit", "--bi=15"], ["-l", "--b", "15"]):
+            cases.append((f"{' '.join(options)} for texts whose word 4 names none",
+                          unknown, options + ["--model=NX7000"], 0,
                           "02040500003A00000003\n", ""))
         cases.append(("by timing, a text whose word 4 names too many pairs", unknown,
                       ["--model=NX7000"], 1, "",
@@ -331,6 +335,9 @@ class Converter(unittest.TestCase):
                 (["--frobnicate"], "unknown option --frobnicate"), (["-x"], "unknown option -x"),
                 (["--model"], "option --model needs a value"),
                 (["--bits"], "option --bits needs a value"), (["-b"], "option -b needs a value"),
+                (["-lb"], "option -b needs a value"), (["--mo"], "option --model needs a value"),
+                (["--literal=yes"], "option --literal takes no value"),
+                (["-lx"], "unknown option -x"),
                 (["missing.txt"], "marvolt-convert: missing.txt: ")]:
             with self.subTest(args):
                 status, out, err = self.run_converter(*args)

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <getopt.h>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -231,72 +232,73 @@ std::optional<std::size_t> ModelNamed(std::string_view name)
     return std::nullopt;
 }
 
+// The option that getopt_long stopped at, for a usage error: "--model" for
+// "--mod=x", "-b" for the b of "-lb", as written for one it does not know.
+std::string OptionNamed(int argc, char **argv, const option *longOptions)
+{
+    const std::string_view arg = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    if (arg.starts_with("--")) {
+        for (const option *known = longOptions; optopt != 0 && known->name; ++known)
+            if (known->val == optopt)
+                return std::string("--") + known->name;
+        return std::string(arg.substr(0, arg.find('=')));
+    }
+    if (optopt > 0 && optopt < 128)
+        return std::string("-") + char(optopt);
+    return std::string(arg);
+}
+
 Options ParseOptions(int argc, char **argv)
 {
+    // The long options' names, in full: getopt_long takes any unambiguous
+    // abbreviation (--mod=AX4000) and short options bundled (-lb15).
+    enum { kVersion = 256 };
+    static const option kLongOptions[] = {
+        {"from", required_argument, nullptr, 'f'},   {"to", required_argument, nullptr, 't'},
+        {"model", required_argument, nullptr, 'm'},  {"literal", no_argument, nullptr, 'l'},
+        {"bits", required_argument, nullptr, 'b'},   {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+    };
     Options options;
-    bool onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (onlyFiles || arg == "-" || arg.empty() || arg.front() != '-') {
-            options.files.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyFiles = true;
-            continue;
-        }
-        if (arg == "-h" || arg == "--help")
+    opterr = 0; // its errors are said here, in one line with the way to help
+    for (;;) {
+        const int previous = optind;
+        const int found = getopt_long(argc, argv, ":f:t:m:lb:h", kLongOptions, nullptr);
+        if (found == -1)
+            break;
+        const std::string_view value = optarg ? optarg : "";
+        switch (found) {
+        case 'h':
             WriteAndExit(kUsage);
-        if (arg == "--version")
+        case kVersion:
             WriteAndExit(std::string(kProgram) + " " + MARVOLT_VERSION + "\n"
                          + "Copyright (c) The Marvolt developers. MIT licence.\n");
-        // --name=value, --name value, -n value, -nvalue
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto equals = arg.find('='); arg.substr(0, 2) == "--" && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else if (arg.substr(0, 2) != "--" && arg.size() > 2) {
-            name = arg.substr(0, 2);
-            value = arg.substr(2);
-        }
-        if (name == "--literal" || name == "-l") {
-            if (value)
-                UsageError("option " + std::string(name) + " takes no value");
+        case 'l':
             options.literal = true;
-            continue;
-        }
-        const bool isModel = name == "--model" || name == "-m";
-        const bool isBits = name == "--bits" || name == "-b";
-        const bool isFrom = name == "--from" || name == "-f";
-        const bool isTo = name == "--to" || name == "-t";
-        if (!isModel && !isBits && !isFrom && !isTo)
-            UsageError("unknown option " + std::string(arg));
-        if (!value) {
-            if (i + 1 >= argc)
-                UsageError("option " + std::string(name) + " needs a value");
-            value = argv[++i];
-        }
-        if (isFrom) {
-            options.from = formats::InputNamed(*value);
+            break;
+        case 'f':
+            options.from = formats::InputNamed(value);
             if (!options.from)
-                UsageError("unknown format '" + std::string(*value) + "' for --from: it is "
+                UsageError("unknown format '" + std::string(value) + "' for --from: it is "
                            + NamesOf(formats::Inputs()));
-        } else if (isTo) {
-            options.to = formats::OutputNamed(*value);
+            break;
+        case 't':
+            options.to = formats::OutputNamed(value);
             if (!options.to)
-                UsageError("unknown format '" + std::string(*value) + "' for --to: it is "
+                UsageError("unknown format '" + std::string(value) + "' for --to: it is "
                            + NamesOf(formats::Outputs()));
-        } else if (isModel) {
-            options.model = ModelNamed(*value);
+            break;
+        case 'm':
+            options.model = ModelNamed(value);
             if (!options.model)
-                UsageError("unknown model '" + std::string(*value)
+                UsageError("unknown model '" + std::string(value)
                            + "': it is NX7000, AX4000 or AX1400");
-        } else {
+            break;
+        case 'b': {
             // The count is read as the core reads the Bits box, and refused
             // in the same words.
             Text count;
-            if (DecodeUtf8(*value, count))
+            if (DecodeUtf8(value, count))
                 count = FromAscii("?");
             const auto bitsCode = BitsCodeFromCount(count);
             if (!bitsCode || !bitsCode.value()) {
@@ -307,8 +309,22 @@ Options ParseOptions(int argc, char **argv)
                 std::exit(2);
             }
             options.bits = std::move(count);
+            break;
+        }
+        case ':':
+            UsageError("option " + OptionNamed(argc, argv, kLongOptions) + " needs a value");
+        default: {
+            // An option it does not know, or a value given to --literal.
+            const std::string written = OptionNamed(argc, argv, kLongOptions);
+            const std::string_view arg = optind > previous ? argv[optind - 1] : "";
+            if (optopt != 0 && arg.starts_with("--") && arg.find('=') != arg.npos)
+                UsageError("option " + written + " takes no value");
+            UsageError("unknown option " + written);
+        }
         }
     }
+    for (int i = optind; i < argc; ++i)
+        options.files.emplace_back(argv[i]);
     if (options.bits && !options.literal)
         UsageError("--bits is for the literal reading: give it with --literal");
     if (!options.to)
