@@ -137,6 +137,15 @@ class Converter(unittest.TestCase):
             cases.append((f"{' '.join(options)} for texts whose word 4 names none",
                           unknown, options + ["--model=NX7000"], 0,
                           "02040500003A00000003\n", ""))
+        # Both readings take the name off the line alike, the README's own lines among them.
+        named = ("Volume up: " + pronto(12, 21, 1) + "\n  Lead in  " + pronto(12, 21, 1)
+                 + "\nTwo tabs\t\t" + pronto(12, 21, 1) + "\nBlank " + pronto(12, 21, 1) + "\n")
+        for options in ([], ["--literal"]):
+            cases.append((f"{' '.join(options) or 'by timing'}: names set off by a colon, blanks, "
+                          "two tabs", named.encode(), options, 0,
+                          HEADER + "".join(row(name, 12, 1, 0, 21, "010100000015")
+                                           for name in ("Volume up", "Lead in", "Two tabs",
+                                                        "Blank")), ""))
         cases.append(("by timing, a text whose word 4 names too many pairs", unknown,
                       ["--model=NX7000"], 1, "",
                       "keys.txt:1: the text has 36 words, its header promises 38\n"))

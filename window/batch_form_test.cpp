@@ -598,7 +598,8 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
     const QString hint = "If the line starts with the key's name, set the name off with a tab, "
                          "not a space: a Pronto code starts with the word 0000.";
     const QString list = "# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower "
-        + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}).left(60) + "\n";
+        + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}).left(60)
+        + "\nPower is not a code, but it has words enough\n";
     // Read by timing, a name may be set off by blanks as well as a tab: the
     // words before the header are the name.
     convertList(list);
@@ -612,16 +613,18 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
                             "promises 30)."));
     QVERIFY(statusIsProblem());
 
-    // Read as the main window reads it, only a tab sets a name off, and the
-    // note says so.
+    // Read as the main window reads it, the names are found the same way;
+    // a line with no code, whose first word is its name, gets the hint.
     QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
                       Qt::LeftButton);
     waitUntilConverted();
-    clickRow(0);
-    QCOMPARE(statusText(), "Line 2: Not converted. " + misread + ' ' + hint);
+    QCOMPARE(cells(0).first(), QStringLiteral("Power"));
+    QCOMPARE(cells(1).first(), QStringLiteral("TV\tPower"));
+    QVERIFY(batch_->model()->row(0).key.converted());
+    QVERIFY(batch_->model()->row(1).key.converted());
+    clickRow(3);
+    QCOMPARE(statusText(), "Line 5: Not converted. " + misread + ' ' + hint);
     QVERIFY(statusIsProblem());
-    clickRow(1);
-    QCOMPARE(statusText(), "Line 3, TV: Not converted. " + misread + ' ' + hint);
     // A code with no name before it gets no hint.
     clickRow(2);
     QVERIFY2(statusText().startsWith("Line 4, Mute: Converted, but check: ")
