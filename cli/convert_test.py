@@ -20,7 +20,7 @@ import unittest
 COMMAND = []  # set from the command line
 WINE = False  # the Windows build, under wine: no /dev/full, no line break in a file name
 HEADER = "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n"
-NO_COUNT = "Word 4 (0011) gives no bit count: give --bits 12, 15 or 20 and convert again."
+NO_COUNT = "Word 4 (0011) gives no bit count: give --literal --bits 12, 15 or 20."
 # What the reading by timing says of the same text: its header promises more pairs than it has.
 WORDS_38 = "the text has 30 words, its header promises 38"
 COUNT_US = 0.241246  # one Pronto count is word 2 x this many microseconds
@@ -197,13 +197,13 @@ class Converter(unittest.TestCase):
                     self.assertEqual((status, got), (1 if err else 0, err))
                 else:  # converted, with a note on the main window's other reading
                     self.assertEqual(status, 0)
-                    self.assertRegex(got, r"\Akeys.txt:1: warning: the main window reads ")
+                    self.assertRegex(got, r"\Akeys.txt:1: warning: --literal reads ")
 
     def test_the_main_window_reading_otherwise_is_noted(self):
         # Bit 4 of function 18 is a 0 burst of 0017: 0 by its time, 1 for the main window.
         text = learned(15, 18, 48, burst={4: 0x17})
         self.write("keys.txt", "Key\t" + text + "\n")
-        note = "the main window reads bit 4 (0017) as 1: Sony 15, 16.1, function 26"
+        note = "--literal reads bit 4 (0017) as 1: Sony 15, 16.1, function 26"
         self.assertEqual(self.run_converter("keys.txt"), (
             0, HEADER + row("Key", 15, 16, 1, 18, "021001000012", note),
             "keys.txt:1: warning: " + note + "\n"))
@@ -304,6 +304,33 @@ class Converter(unittest.TestCase):
                 self.assertEqual(re.findall(pattern, out, re.M), names)
                 self.assertLess(elapsed, 5, "renaming takes more than linear time")
 
+    def test_advice_names_what_the_converter_takes(self):
+        # Every refusal, warning and note in the converter's words: its advice is what it takes
+        # (--bits only with --literal), it is run again rather than converting again, and the
+        # reading by word position is --literal, with no window in sight.
+        once = pronto(12, 21, 1).replace("0000 000d", "000d 0000", 1)
+        lines = [
+            ("no count", pronto(12, 21, 1, word4="0011"), "give --literal --bits 12, 15 or 20."),
+            ("no word 4", "0000 0067", "or give --literal --bits 12, 15 or 20."),
+            ("count in word 3", once, "give --literal --bits 12 to read it from word 5"),
+            ("cut", pronto(20, 100, 26, 73)[:134], "Put the whole code on its line."),
+            ("extra blank", pronto(12, 21, 1).replace(" ", "  ", 2), "Remove the extra blanks."),
+            ("short burst", learned(15, 18, 48, burst={4: 0x17}), "--literal reads bit 4 (0017)"),
+            ("once part", learned(12, 21, 1, once=[0x60, 0x18, 0x30, 0x200]),
+             "change word 3 to 0000."),
+        ]
+        self.write("keys.txt", "".join(f"{name}\t{text}\n" for name, text, _ in lines))
+        said = self.run_converter("keys.txt")[2] + self.run_converter("--literal", "keys.txt")[2]
+        for name, _, advice in lines:
+            with self.subTest(name):
+                self.assertIn(advice, said)
+        for words in ("convert again", "main window", "Bits box", "paste"):
+            self.assertNotIn(words, said)
+        for args in (["--bits", "16"], ["--bits", "x"]):
+            status, _, err = self.run_converter("--literal", *args, "keys.txt")
+            self.assertEqual(status, 2)
+            self.assertRegex(err, r"give --literal --bits 12, 15 or 20\.\n\Z")
+
     def test_refusals_and_warnings_on_standard_error(self):
         cut = pronto(20, 100, 26, 73)[:134]
         self.write("keys.txt", "Odd\t" + pronto(12, 21, 1, word4="0011") + "\nCut\t" + cut
@@ -337,8 +364,8 @@ class Converter(unittest.TestCase):
 
     def test_usage_and_input_errors(self):
         for args, says in [
-                (["--bits", "13"], "--bits is \u201c13\u201d, which is not a bit count: give --bits 12, "
-                                   "15 or 20 and convert again."),
+                (["--bits", "13"], "--bits is \u201c13\u201d, which is not a bit count: give --literal "
+                                   "--bits 12, 15 or 20."),
                 (["-b", "x"], "--bits is \u201cx\u201d, which is not a number"),
                 (["--model", "NX1"], "NX7000"), (["--model="], "unknown model ''"),
                 (["--frobnicate"], "unknown option --frobnicate"), (["-x"], "unknown option -x"),

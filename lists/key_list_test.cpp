@@ -119,7 +119,7 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
     // Refusals in the words of the front end that reads the list.
     EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
-                                         "--bits 12, 15 or 20 and convert again."}));
+                                         "--literal --bits 12, 15 or 20."}));
 }
 
 // Both readings take a key's name off its line the same way, however it is
