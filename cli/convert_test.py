@@ -302,7 +302,9 @@ class Converter(unittest.TestCase):
                 elapsed = time.monotonic() - started
                 self.assertEqual(status, 0)
                 self.assertEqual(re.findall(pattern, out, re.M), names)
-                self.assertLess(elapsed, 5, "renaming takes more than linear time")
+                # A build with sanitizers runs several times slower.
+                self.assertLess(elapsed, 15 if "ASAN_OPTIONS" in os.environ else 5,
+                                "renaming takes more than linear time")
 
     def test_advice_names_what_the_converter_takes(self):
         # Every refusal, warning and note in the converter's words: its advice is what it takes
@@ -330,6 +332,29 @@ class Converter(unittest.TestCase):
             status, _, err = self.run_converter("--literal", *args, "keys.txt")
             self.assertEqual(status, 2)
             self.assertRegex(err, r"give --literal --bits 12, 15 or 20\.\n\Z")
+
+    def test_every_output_streams(self):
+        if WINE or "ASAN_OPTIONS" in os.environ:
+            # Wine's own memory, or the sanitizer's shadow of it, would be limited too.
+            self.skipTest("the program's memory alone is limited only when run natively")
+        import resource
+        count = 300_000
+        self.write("keys.txt", "".join(f"key{i}\t{pronto(12, i % 128, i % 32)}\n"
+                                       for i in range(count)))
+        # Outputs of a key a line hold no key once it is written: the program runs in the
+        # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
+        # (keys put in their remotes) hold a name and the numbers of each key, no text.
+        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0),
+                                ("names-and-codes", 0), ("flipper", 200), ("lirc", 200)]:
+            with self.subTest(to):
+                limit = (24 << 20) + bytes_a_key * count
+                args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
+                done = subprocess.run(
+                    COMMAND + args + ["keys.txt"], cwd=self.dir.name, timeout=300,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+                self.assertEqual(done.returncode, 0,
+                                 f"not done in {limit >> 20} MB: {done.stderr[-200:]!r}")
 
     def test_refusals_and_warnings_on_standard_error(self):
         cut = pronto(20, 100, 26, 73)[:134]

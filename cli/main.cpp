@@ -5,9 +5,10 @@
 // so that it builds wherever a C++20 compiler does: it streams its input
 // line by line through the list reader (lists/), which tells each file's
 // format and decodes each key, and writes each key's line of the table or
-// of code lines as soon as it is converted. The other outputs are whole
-// files (a Flipper file has a header, LIRC one block a bit count), written
-// by their format's writer once every file is read.
+// of code lines as soon as it is converted. The other outputs are written
+// by their format's writer, key by key too, but for the Flipper's, whose
+// names are made unique, and LIRC's, whose keys go in their remotes: those
+// keep each key's name and numbers until every file is read.
 
 #include "inputs.h"
 #include "key_list.h"
@@ -312,13 +313,16 @@ Options ParseOptions(int argc, char **argv)
             break;
         }
         case ':':
-            UsageError("option " + OptionNamed(argc, argv, kLongOptions) + " needs a value");
         default: {
-            // An option it does not know, or a value given to --literal.
+            // A value missing, a value given to --literal (which glibc and
+            // mingw-w64 tell apart differently), or an option it does not
+            // know.
             const std::string written = OptionNamed(argc, argv, kLongOptions);
             const std::string_view arg = optind > previous ? argv[optind - 1] : "";
             if (optopt != 0 && arg.starts_with("--") && arg.find('=') != arg.npos)
                 UsageError("option " + written + " takes no value");
+            if (found == ':')
+                UsageError("option " + written + " needs a value");
             UsageError("unknown option " + written);
         }
         }
@@ -394,6 +398,11 @@ public:
         if (options_.to->format == formats::OutputFormat::Table)
             out_.buffer()
                 += "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n";
+        if (!WrittenAsTheyCome()) {
+            formats::WriteOptions write;
+            write.model = options_.model.value_or(0);
+            writer_ = formats::MakeWriter(*options_.to, write);
+        }
     }
 
     // One file, or standard input for "-". False on an input error, which
@@ -453,17 +462,13 @@ public:
         return true;
     }
 
-    // The outputs that are a whole file, once every file is read; each
-    // change a writer made to fit the format is said once.
+    // What a format's writer keeps to the end (the Flipper's names, LIRC's
+    // remotes), once every file is read.
     void Finish()
     {
-        if (!WrittenAsTheyCome()) {
-            formats::WriteOptions write;
-            write.model = options_.model.value_or(0);
-            const formats::WriteResult written = formats::WriteKeys(*options_.to, keys_, write);
-            out_.buffer() += written.text;
-            for (const std::string &change : written.changes)
-                std::cerr << kProgram << ": " << change << '\n';
+        if (writer_) {
+            writer_->Finish(written_, [this](formats::WriteResult &written) { Drain(written); });
+            Drain(written_);
         }
         out_.Flush();
     }
@@ -516,11 +521,32 @@ private:
             out += '\n';
             break;
         default:
-            keys_.push_back({entry.name, key});
+            named_.name = entry.name;
+            named_.key = key;
+            // A lircd.conf names each key's remote, which a format of remotes
+            // keeps; the origin of other formats (a code line's model) is
+            // no remote.
+            named_.remote.clear();
+            if (reader_.format() && reader_.format()->format == formats::InputFormat::Lirc)
+                named_.remote = entry.origin;
+            writer_->Key(named_, written_);
+            Drain(written_);
             break;
         }
         if (entry.status == KeyEntry::Status::Check)
             Report(entry.line, "warning: ", entry.note);
+    }
+
+    // What a writer has written goes out with the rest; each change it
+    // made to fit the format is said once, as it is made.
+    void Drain(formats::WriteResult &written)
+    {
+        out_.buffer() += written.text;
+        written.text.clear();
+        for (const std::string &change : written.changes)
+            std::cerr << kProgram << ": " << change << '\n';
+        written.changes.clear();
+        out_.FlushIfFull();
     }
 
     // FILE:LINE: kind text.
@@ -541,7 +567,11 @@ private:
     KeyListReader reader_;
     Output out_;
     std::array<std::string, kRemoteModels.size()> suffixes_;
-    std::vector<formats::NamedKey> keys_; // for an output written whole
+    // The writer of any other output, and what it has written that is not
+    // yet out.
+    std::unique_ptr<formats::KeyWriter> writer_;
+    formats::WriteResult written_;
+    formats::NamedKey named_;
     std::string file_; // as messages show it
     std::string report_;
     bool anyRefused_ = false;
