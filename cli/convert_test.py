@@ -183,6 +183,9 @@ class Converter(unittest.TestCase):
              [power, input_, guide], ""),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
+            ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
+             + row("Input", 15, 4, 5, 58, input_, "a note") + row("Guide", 20, 26, 73, 100, guide),
+             [power, input_, guide], ""),
             ("pronto learned at 38 kHz, 0 bursts of 0017", "Guide\t"
              + learned(20, 100, 26, 73, carrier=0x6D) + "\n", [guide], None),
             ("pronto with a start-up burst in its once part", "Power\t"
@@ -240,7 +243,8 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines and the remotes' code lines "
+                              "Global Cach\u00e9 sendir lines, the remotes' code lines and the "
+                              "converter's table "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))

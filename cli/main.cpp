@@ -15,6 +15,7 @@
 #include "messages.h"
 #include "outputs.h"
 #include "pipeline.h"
+#include "table.h"
 #include "text_fields.h"
 #include "text_lines.h"
 #include "utf8.h"
@@ -78,6 +79,7 @@ constexpr std::string_view kUsage
       "             sendir,1:1,1,40000,3,1,96,24,48,24,24,24,...\n"
       "  codes    the remotes' own code lines, with or without a name and a tab first\n"
       "             01010000001500000003\n"
+      "  table    this program's own table, under its header line (name, bits ...)\n"
       "Pronto codes are read by the timing of their bursts, as a remote's receiver\n"
       "reads them; where the main window, which reads each word at its place, would\n"
       "read another key, the note says so.\n"
@@ -86,7 +88,8 @@ constexpr std::string_view kUsage
       "  name bits device subdevice function NX7000 AX4000 AX1400 note\n"
       "\n"
       "  -f, --from=FORMAT  read every file as FORMAT (pronto, csv, flipper, lirc,\n"
-      "                     sendir, codes) rather than tell it from its first lines\n"
+      "                     sendir, codes, table) rather than tell it from its first\n"
+      "                     lines\n"
       "  -t, --to=FORMAT    write FORMAT: table (the default), codes, names-and-codes\n"
       "                     (name, tab, code line), pronto, flipper, lirc, sendir, csv\n"
       "  -m, --model=MODEL  the model of the code lines (NX7000, AX4000 or AX1400, in\n"
@@ -396,8 +399,7 @@ public:
         for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
             suffixes_[model] = ToUtf8(kRemoteModels[model].suffix);
         if (options_.to->format == formats::OutputFormat::Table)
-            out_.buffer()
-                += "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n";
+            out_.buffer() += formats::table::Header(false) + "\n";
         if (!WrittenAsTheyCome()) {
             formats::WriteOptions write;
             write.model = options_.model.value_or(0);
