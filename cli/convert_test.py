@@ -285,6 +285,49 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, len(err.splitlines())), (0, 1), err)
         self.assertIn("name: Caf", written)
 
+    def test_remotes_and_origins_are_kept(self):
+        def remote(name, bits, codes):
+            return (f"begin remote\n  name {name}\n  bits {bits}\n  flags SPACE_ENC\n"
+                    "  header 2400 600\n  one 1200 600\n  zero 600 600\n  gap 45000\n"
+                    "  begin codes\n" + "".join(f"    {key} {code}\n" for key, code in codes)
+                    + "  end codes\nend remote\n")
+        self.write("devices.lircd.conf", "# Sony devices\n"
+                   + remote("AMP", 12, [("Power", "0xA90"), ("Mute", "0x290")])
+                   + remote("TV", 12, [("Power", "0xA90")]) + remote("VCR", 15, [("Power", "0x540C")]))
+        self.write("tv.txt", "Power\t" + pronto(12, 21, 1) + "\n")
+        self.write("dvd.txt", "Guide\t" + pronto(20, 100, 26, 73) + "\n")
+        power, mute = row("Power", 12, 1, 0, 21, "010100000015"), row("Mute", 12, 1, 0, 20,
+                                                                      "010100000014")
+        origin_header = HEADER.replace("name\t", "name\torigin\t", 1)
+        cases = [
+            ("a lircd.conf's remotes stay its remotes", ["--to", "lirc", "devices.lircd.conf"],
+             r"^  name  (\S+)|^    (\S+) ", ["AMP", "Power", "Mute", "TV", "Power", "VCR", "Power"]),
+            ("the table says each key's remote",
+             ["devices.lircd.conf"], None,
+             origin_header + power.replace("\t", "\tAMP\t", 1) + mute.replace("\t", "\tAMP\t", 1)
+             + power.replace("\t", "\tTV\t", 1)
+             + row("Power", 15, 16, 1, 21, "021001000015").replace("\t", "\tVCR\t", 1)),
+            ("and each key's file, when there are several", ["tv.txt", "dvd.txt"], None,
+             origin_header + power.replace("\t", "\ttv.txt\t", 1)
+             + row("Guide", 20, 26, 73, 100, "031A49000064").replace("\t", "\tdvd.txt\t", 1)),
+            ("no origin column for keys of one file that names none", ["tv.txt"], None,
+             HEADER + power),
+            ("sendir commands for the iTach itself: no names, a CR after each",
+             ["--to", "sendir-plain", "tv.txt", "dvd.txt"], None,
+             sendir(12, 21, 1) + "\r"
+             + sendir(20, 100, 26, 73) + "\r"),
+        ]
+        for name, args, pattern, expected in cases:
+            with self.subTest(name):
+                done = subprocess.run(COMMAND + args, cwd=self.dir.name, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=120,
+                                      env=dict(os.environ, WINEDEBUG="-all"))
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                out = done.stdout.decode()
+                if pattern:
+                    out = ["".join(m) for m in re.findall(pattern, out, re.M)]
+                self.assertEqual(out, expected)
+
     def test_names_given_many_times_are_made_unique_at_once(self):
         # A device whose every key is called Power, as lists learned in a hurry are: each
         # copy takes the next free number, however many there are, in about the time a

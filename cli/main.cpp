@@ -398,8 +398,6 @@ public:
     {
         for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
             suffixes_[model] = ToUtf8(kRemoteModels[model].suffix);
-        if (options_.to->format == formats::OutputFormat::Table)
-            out_.buffer() += formats::table::Header(false) + "\n";
         if (!WrittenAsTheyCome()) {
             formats::WriteOptions write;
             write.model = options_.model.value_or(0);
@@ -468,6 +466,7 @@ public:
     // remotes), once every file is read.
     void Finish()
     {
+        WriteTableHeader();
         if (writer_) {
             writer_->Finish(written_, [this](formats::WriteResult &written) { Drain(written); });
             Drain(written_);
@@ -494,6 +493,7 @@ private:
 
     void Key(const KeyEntry &entry) override
     {
+        WriteTableHeader(&entry);
         if (!entry.converted() || !entry.key) {
             anyRefused_ = true;
             Report(entry.line, "", entry.note);
@@ -508,6 +508,11 @@ private:
             break;
         case formats::OutputFormat::Table:
             out += OneCell(entry.name);
+            if (withOrigins_) {
+                out += '\t';
+                out += OneCell(entry.origin.empty() && options_.files.size() > 1 ? file_
+                                                                                 : entry.origin);
+            }
             out += '\t';
             AppendDecimal(unsigned(key.bits), out);
             for (unsigned field : {key.device, key.second, key.function}) {
@@ -537,6 +542,21 @@ private:
         }
         if (entry.status == KeyEntry::Status::Check)
             Report(entry.line, "warning: ", entry.note);
+    }
+
+    // The table's header, before its first key or at its end. The table is
+    // written as it is read, so whether keys come from several places is
+    // told by what can be known then: several files, or a first key that
+    // names its remote (a lircd.conf's) or format (a code line's model).
+    // Each key's origin is that, or its file.
+    void WriteTableHeader(const KeyEntry *first = nullptr)
+    {
+        if (headerWritten_ || options_.to->format != formats::OutputFormat::Table)
+            return;
+        headerWritten_ = true;
+        withOrigins_ = options_.files.size() > 1 || (first && !first->origin.empty());
+        out_.buffer() += formats::table::Header(withOrigins_);
+        out_.buffer() += '\n';
     }
 
     // What a writer has written goes out with the rest; each change it
@@ -577,6 +597,8 @@ private:
     std::string file_; // as messages show it
     std::string report_;
     bool anyRefused_ = false;
+    bool headerWritten_ = false;
+    bool withOrigins_ = false; // the table has an origin column
     std::unique_ptr<char[]> chunk_ = std::make_unique<char[]>(kInputBufferBytes);
     std::unique_ptr<char[]> fileBuffer_ = std::make_unique<char[]>(kInputBufferBytes);
 };

@@ -74,7 +74,7 @@ struct NamedKey
     conversion::SircKey key;
     // The remote it came from, where the list named one (a remote of a
     // lircd.conf): a format that holds remotes keeps it. Empty for none.
-    std::string remote;
+    std::string remote = {};
 };
 
 struct WriteResult

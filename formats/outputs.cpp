@@ -15,7 +15,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 8> kOutputs {{
+constexpr std::array<Output, 9> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -25,6 +25,8 @@ constexpr std::array<Output, 8> kOutputs {{
     {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false},
     {OutputFormat::NamesAndCodes, "names-and-codes",
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
+    {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
+     "txt", false, false},
 }};
 
 } // namespace
@@ -108,6 +110,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return std::make_unique<LineWriter>("", EachOnItsOwn(pronto_lines::Write));
     case OutputFormat::Sendir:
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::Write));
+    case OutputFormat::SendirCommands:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);

@@ -22,6 +22,7 @@ enum class OutputFormat {
     Sendir, // Global Caché sendir lines
     Csv, // the irdb CSV columns
     NamesAndCodes, // name, tab, one model's code line
+    SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
 };
 
 struct Output

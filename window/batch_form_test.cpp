@@ -743,7 +743,7 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     suggested << name->text();
     QCOMPARE(suggested,
              (QStringList {"device40.tsv", "device40.txt", "device40.ir", "device40.lircd.conf",
-                           "device40.txt", "device40.csv", "device40-NX7000.tsv",
+                           "device40.txt", "device40.csv", "device40-NX7000.tsv", "device40.txt",
                            "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
@@ -807,7 +807,8 @@ void BatchFormTest::savesEachOutputAsItsWriterWrites()
                  QString::fromUtf8(last->title.data(), last->title.size()).arg("AX4000")),
              qPrintable(dialog->selectedNameFilter()));
     QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
-             QStringLiteral("codes-AX4000.tsv"));
+             QStringLiteral("codes.")
+                 + QString::fromLatin1(last->suffix.data(), last->suffix.size()));
     QTest::keyClick(dialog, Qt::Key_Escape);
     VERIFY_GOES_IDLE();
     QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
