@@ -106,8 +106,16 @@ public:
         if (values[0] != 12 && values[0] != 15 && values[0] != 20)
             return Refuse(number, name, "the bits " + Quoted(cell(Bits)) + " are not 12, 15 or 20",
                           sink);
+        const conversion::SircKey key {int(values[0]), values[1], values[2], values[3]};
+        if (!FitsItsFrame(key))
+            return Refuse(number, name,
+                          "device " + std::to_string(key.device) + ", subdevice "
+                              + std::to_string(key.second) + " and function "
+                              + std::to_string(key.function) + " do not fit a SIRC frame of "
+                              + std::to_string(key.bits) + " bits",
+                          sink);
         key_.kind = ListedKey::Kind::Numbers;
-        key_.key = {int(values[0]), values[1], values[2], values[3]};
+        key_.key = key;
         sink.Key(key_);
     }
 

@@ -35,10 +35,12 @@ TEST(TableReader, ReadsTheConvertersAndTheBatchWindowsTables)
          {"2 Mute refused: the row has no numbers: the text ends inside bit 4",
           "4 Power 12 1.0 21"}},
         {"numbers no key has",
-         Header(false) + "\nA\t13\t1\t0\t21\nB\t12\t1\t0\t256\nC\t12\tx\t0\t1\n",
+         Header(false) + "\nA\t13\t1\t0\t21\nB\t12\t1\t0\t256\nC\t12\tx\t0\t1\nD\t12\t32\t0\t1\n",
          {"2 A refused: the bits \u201C13\u201D are not 12, 15 or 20",
           "3 B refused: the function \u201C256\u201D is not a whole number from 0 to 255",
-          "4 C refused: the device \u201Cx\u201D is not a whole number from 0 to 255"}},
+          "4 C refused: the device \u201Cx\u201D is not a whole number from 0 to 255",
+          "5 D refused: device 32, subdevice 0 and function 1 do not fit a SIRC frame of 12 "
+          "bits"}},
     };
     for (const Case &c : kCases) {
         const std::unique_ptr<FormatReader> reader = MakeReader();
