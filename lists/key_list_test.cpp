@@ -136,6 +136,14 @@ TEST(KeyListReader, BothReadingsFindTheNameAlike)
     };
     EXPECT_EQ(ReadList(list), expected);
     EXPECT_EQ(ReadList(list, Literal()), expected);
+    // A Pronto code of another type is no Sony key, but its name is its
+    // name in both readings.
+    for (const ReadOptions &options : {ReadOptions {}, Literal()}) {
+        const std::vector<std::string> read
+            = ReadList("RC5 power\t5000 0073 0000 0001 0001 0001\n", options);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_TRUE(read[0].starts_with("1 RC5 power refused: ")) << read[0];
+    }
     // A text that is no Pronto code keeps what comes before its tab as its
     // name, and its words for the reading to refuse.
     EXPECT_EQ(ReadList("Power\t" + code + "\nGarbage\tthis is not a code\n", Literal()),
