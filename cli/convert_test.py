@@ -14,12 +14,13 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 COMMAND = []  # set from the command line
 WINE = False  # the Windows build, under wine: no /dev/full, no line break in a file name
 HEADER = "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n"
-NO_COUNT = "Word 4 (0011) gives no bit count: give --bits 12, 15 or 20 and convert again."
+NO_COUNT = "Word 4 (0011) gives no bit count: give --literal --bits 12, 15 or 20."
 # What the reading by timing says of the same text: its header promises more pairs than it has.
 WORDS_38 = "the text has 30 words, its header promises 38"
 COUNT_US = 0.241246  # one Pronto count is word 2 x this many microseconds
@@ -142,7 +143,8 @@ class Converter(unittest.TestCase):
              b"# T\xe9l\xe9commande de J\xf6rg\nSony RM-Y168\ninclude \"common.conf\"\n"
              b"begin remote\n  name TV\n  bits 12\n  flags SPACE_ENC\n  header 2400 600\n"
              b"  one 1200 600\n  zero 600 600\n  begin codes\n    Power 0xA90\n  end codes\n"
-             b"end remote\n", [], 0, HEADER + power,
+             b"end remote\n", [], 0,
+             HEADER.replace("name\t", "name\torigin\t", 1) + power.replace("\t", "\tTV\t", 1),
              "keys.txt:2: warning: \u201cSony RM-Y168\u201d stands outside every \u201cbegin "
              "remote\u201d \u2026 \u201cend remote\u201d block, and is passed over\n"
              "keys.txt:3: warning: \u201cinclude \"common.conf\"\u201d names another file, which "
@@ -167,12 +169,16 @@ class Converter(unittest.TestCase):
         ]
         power_twice = (pronto(12, 21, 1) + "\n" + pronto(20, 100, 26, 73) + "\n").encode()
         unknown = (pronto(15, 58, 164, word4="0011") + "\n").encode()
-        for options in (["--model", "AX1400"], ["--model=ax1400"], ["-m", "Ax1400"], ["-mAX1400"]):
+        # Options as GNU tools take them: bundled, abbreviated, after the files.
+        for options in (["--model", "AX1400"], ["--model=ax1400"], ["-m", "Ax1400"], ["-mAX1400"],
+                        ["--mod=AX1400"], ["--m", "ax1400"], ["-lm", "ax1400"], ["-lmAX1400"]):
             cases.append((f"{' '.join(options)}: the lines for the remote's file", power_twice,
                           options, 0, "01010000001500000081\n031A4900006400000081\n", ""))
-        for options in (["--bits=15"], ["--bits", "15"], ["-b", "15"], ["-b15"]):
-            cases.append((f"--literal {' '.join(options)} for texts whose word 4 names none",
-                          unknown, ["--literal"] + options + ["--model=NX7000"], 0,
+        for options in (["--literal", "--bits=15"], ["--literal", "--bits", "15"],
+                        ["--literal", "-b", "15"], ["--literal", "-b15"], ["-lb15"], ["-lb", "15"],
+                        ["--lit", "--bi=15"], ["-l", "--b", "15"]):
+            cases.append((f"{' '.join(options)} for texts whose word 4 names none",
+                          unknown, options + ["--model=NX7000"], 0,
                           "02040500003A00000003\n", ""))
         # No count makes a code of a text that holds no SIRC frame.
         cases.append(("--literal --bits 20: words and a cut code are refused",
@@ -180,9 +186,9 @@ class Converter(unittest.TestCase):
                       ["--literal", "--bits", "20", "--model=NX7000"], 1, "",
                       "keys.txt:1: Word 1 is \u201cthis\u201d, not four hexadecimal digits: it "
                       "holds a character that is not a hexadecimal digit, and the words after it "
-                      "may be misread. Check the text and convert again.\nkeys.txt:2: The text "
+                      "may be misread. Check the text.\nkeys.txt:2: The text "
                       "ends in word 4, but a 20-bit code has 46 words: bits 1 to 20 are missing. "
-                      "Put the whole code on its line and convert again.\n"))
+                      "Put the whole code on its line.\n"))
         # A once part that opens with a start-up burst: the once part is named, and the key of
         # the frame the remote repeats is given.
         repeated = pronto(15, 61, 23 | 4 << 5).split()[4:]
@@ -194,6 +200,15 @@ class Converter(unittest.TestCase):
                       "bits were read from that once part, not from the frame it repeats from word "
                       "27. The text read by its timing is Sony 15, device 23.4, function 61, NX7000 "
                       "code 02170400003D00000003.\n"))
+        # Both readings take the name off the line alike, the README's own lines among them.
+        named = ("Volume up: " + pronto(12, 21, 1) + "\n  Lead in  " + pronto(12, 21, 1)
+                 + "\nTwo tabs\t\t" + pronto(12, 21, 1) + "\nBlank " + pronto(12, 21, 1) + "\n")
+        for options in ([], ["--literal"]):
+            cases.append((f"{' '.join(options) or 'by timing'}: names set off by a colon, blanks, "
+                          "two tabs", named.encode(), options, 0,
+                          HEADER + "".join(row(name, 12, 1, 0, 21, "010100000015")
+                                           for name in ("Volume up", "Lead in", "Two tabs",
+                                                        "Blank")), ""))
         cases.append(("by timing, a text whose word 4 names too many pairs", unknown,
                       ["--model=NX7000"], 1, "",
                       "keys.txt:1: the text has 36 words, its header promises 38\n"))
@@ -231,6 +246,9 @@ class Converter(unittest.TestCase):
              [power, input_, guide], ""),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
+            ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
+             + row("Input", 15, 4, 5, 58, input_, "a note") + row("Guide", 20, 26, 73, 100, guide),
+             [power, input_, guide], ""),
             ("pronto learned at 38 kHz, 0 bursts of 0017", "Guide\t"
              + learned(20, 100, 26, 73, carrier=0x6D) + "\n", [guide], None),
             ("pronto with a start-up burst in its once part", "Power\t"
@@ -245,13 +263,13 @@ class Converter(unittest.TestCase):
                     self.assertEqual((status, got), (1 if err else 0, err))
                 else:  # converted, with a note on the main window's other reading
                     self.assertEqual(status, 0)
-                    self.assertRegex(got, r"\Akeys.txt:1: warning: the main window reads ")
+                    self.assertRegex(got, r"\Akeys.txt:1: warning: --literal reads ")
 
     def test_the_main_window_reading_otherwise_is_noted(self):
         # Bit 4 of function 18 is a 0 burst of 0017: 0 by its time, 1 for the main window.
         text = learned(15, 18, 48, burst={4: 0x17})
         self.write("keys.txt", "Key\t" + text + "\n")
-        note = "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26"
+        note = "--literal reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26"
         self.assertEqual(self.run_converter("keys.txt"), (
             0, HEADER + row("Key", 15, 16, 1, 18, "021001000012", note),
             "keys.txt:1: warning: " + note + "\n"))
@@ -288,7 +306,8 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines and the remotes' code lines "
+                              "Global Cach\u00e9 sendir lines, the remotes' code lines and the "
+                              "converter's table "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))
@@ -329,6 +348,124 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, len(err.splitlines())), (0, 1), err)
         self.assertIn("name: Caf", written)
 
+    def test_remotes_and_origins_are_kept(self):
+        def remote(name, bits, codes):
+            return (f"begin remote\n  name {name}\n  bits {bits}\n  flags SPACE_ENC\n"
+                    "  header 2400 600\n  one 1200 600\n  zero 600 600\n  gap 45000\n"
+                    "  begin codes\n" + "".join(f"    {key} {code}\n" for key, code in codes)
+                    + "  end codes\nend remote\n")
+        self.write("devices.lircd.conf", "# Sony devices\n"
+                   + remote("AMP", 12, [("Power", "0xA90"), ("Mute", "0x290")])
+                   + remote("TV", 12, [("Power", "0xA90")]) + remote("VCR", 15, [("Power", "0x540C")]))
+        self.write("tv.txt", "Power\t" + pronto(12, 21, 1) + "\n")
+        self.write("dvd.txt", "Guide\t" + pronto(20, 100, 26, 73) + "\n")
+        power, mute = row("Power", 12, 1, 0, 21, "010100000015"), row("Mute", 12, 1, 0, 20,
+                                                                      "010100000014")
+        origin_header = HEADER.replace("name\t", "name\torigin\t", 1)
+        cases = [
+            ("a lircd.conf's remotes stay its remotes", ["--to", "lirc", "devices.lircd.conf"],
+             r"^  name  (\S+)|^    (\S+) ", ["AMP", "Power", "Mute", "TV", "Power", "VCR", "Power"]),
+            ("the table says each key's remote",
+             ["devices.lircd.conf"], None,
+             origin_header + power.replace("\t", "\tAMP\t", 1) + mute.replace("\t", "\tAMP\t", 1)
+             + power.replace("\t", "\tTV\t", 1)
+             + row("Power", 15, 16, 1, 21, "021001000015").replace("\t", "\tVCR\t", 1)),
+            ("and each key's file, when there are several", ["tv.txt", "dvd.txt"], None,
+             origin_header + power.replace("\t", "\ttv.txt\t", 1)
+             + row("Guide", 20, 26, 73, 100, "031A49000064").replace("\t", "\tdvd.txt\t", 1)),
+            ("no origin column for keys of one file that names none", ["tv.txt"], None,
+             HEADER + power),
+            ("sendir commands for the iTach itself: no names, a CR after each",
+             ["--to", "sendir-plain", "tv.txt", "dvd.txt"], None,
+             sendir(12, 21, 1) + "\r"
+             + sendir(20, 100, 26, 73) + "\r"),
+        ]
+        for name, args, pattern, expected in cases:
+            with self.subTest(name):
+                done = subprocess.run(COMMAND + args, cwd=self.dir.name, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, timeout=120,
+                                      env=dict(os.environ, WINEDEBUG="-all"))
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                out = done.stdout.decode()
+                if pattern:
+                    out = ["".join(m) for m in re.findall(pattern, out, re.M)]
+                self.assertEqual(out, expected)
+
+    def test_names_given_many_times_are_made_unique_at_once(self):
+        # A device whose every key is called Power, as lists learned in a hurry are: each
+        # copy takes the next free number, however many there are, in about the time a
+        # streamed output takes.
+        count = 16_000
+        self.write("keys.txt", ("Power\t" + pronto(12, 21, 1) + "\n") * count
+                   + "Power_3\t" + pronto(12, 21, 1) + "\n")
+        cases = [
+            ("lirc", r"^    (Power\S*) ", ["Power"] + [f"Power_{n}" for n in range(2, count + 1)]
+             + ["Power_3_2"]),
+            # The Flipper's writer knows every name before it numbers one.
+            ("flipper", r"^name: (.*)$", ["Power"] + [f"Power {n}" for n in range(2, count + 1)]
+             + ["Power_3"]),
+        ]
+        for to, pattern, names in cases:
+            with self.subTest(to):
+                started = time.monotonic()
+                status, out, err = self.run_converter("--to", to, "keys.txt")
+                elapsed = time.monotonic() - started
+                self.assertEqual(status, 0)
+                self.assertEqual(re.findall(pattern, out, re.M), names)
+                # A build with sanitizers runs several times slower.
+                self.assertLess(elapsed, 15 if "ASAN_OPTIONS" in os.environ else 5,
+                                "renaming takes more than linear time")
+
+    def test_advice_names_what_the_converter_takes(self):
+        # Every refusal, warning and note in the converter's words: its advice is what it takes
+        # (--bits only with --literal), it is run again rather than converting again, and the
+        # reading by word position is --literal, with no window in sight.
+        once = pronto(12, 21, 1).replace("0000 000d", "000d 0000", 1)
+        lines = [
+            ("no count", pronto(12, 21, 1, word4="0011"), "give --literal --bits 12, 15 or 20."),
+            ("no word 4", "0000 0067", "or give --literal --bits 12, 15 or 20."),
+            ("count in word 3", once, "give --literal --bits 12 to read it from word 5"),
+            ("cut", pronto(20, 100, 26, 73)[:134], "Put the whole code on its line."),
+            ("extra blank", pronto(12, 21, 1).replace(" ", "  ", 2), "Remove the extra blanks."),
+            ("short burst", learned(15, 18, 48, burst={4: 0x17}), "--literal reads bit 4 (0017)"),
+            ("once part", learned(12, 21, 1, once=[0x60, 0x18, 0x30, 0x200]),
+             "The text read by its timing is Sony 12, device 1, function 21"),
+        ]
+        self.write("keys.txt", "".join(f"{name}\t{text}\n" for name, text, _ in lines))
+        said = self.run_converter("keys.txt")[2] + self.run_converter("--literal", "keys.txt")[2]
+        for name, _, advice in lines:
+            with self.subTest(name):
+                self.assertIn(advice, said)
+        for words in ("convert again", "main window", "Bits box", "paste"):
+            self.assertNotIn(words, said)
+        for args in (["--bits", "16"], ["--bits", "x"]):
+            status, _, err = self.run_converter("--literal", *args, "keys.txt")
+            self.assertEqual(status, 2)
+            self.assertRegex(err, r"give --literal --bits 12, 15 or 20\.\n\Z")
+
+    def test_every_output_streams(self):
+        if WINE or "ASAN_OPTIONS" in os.environ:
+            # Wine's own memory, or the sanitizer's shadow of it, would be limited too.
+            self.skipTest("the program's memory alone is limited only when run natively")
+        import resource
+        count = 300_000
+        self.write("keys.txt", "".join(f"key{i}\t{pronto(12, i % 128, i % 32)}\n"
+                                       for i in range(count)))
+        # Outputs of a key a line hold no key once it is written: the program runs in the
+        # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
+        # (keys put in their remotes) hold a name and the numbers of each key, no text.
+        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0),
+                                ("names-and-codes", 0), ("flipper", 200), ("lirc", 200)]:
+            with self.subTest(to):
+                limit = (24 << 20) + bytes_a_key * count
+                args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
+                done = subprocess.run(
+                    COMMAND + args + ["keys.txt"], cwd=self.dir.name, timeout=300,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                    preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+                self.assertEqual(done.returncode, 0,
+                                 f"not done in {limit >> 20} MB: {done.stderr[-200:]!r}")
+
     def test_refusals_and_warnings_on_standard_error(self):
         cut = pronto(20, 100, 26, 73)[:134]
         self.write("keys.txt", "Odd\t" + pronto(12, 21, 1, word4="0011") + "\nCut\t" + cut
@@ -342,7 +479,7 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, HEADER))
         self.assertEqual(err, "keys.txt:1: " + NO_COUNT + "\nkeys.txt:2: The text ends in word 27, "
                          "but a 20-bit code has 46 words: bits 12 to 20 are missing. Put the whole "
-                         "code on its line and convert again.\n")
+                         "code on its line.\n")
         # A lead-out cut leaves every bit: the key is converted, with the warning in its note.
         self.write("keys.txt", "Tail\t" + pronto(12, 21, 1)[:-1] + "\n")
         status, out, err = self.run_converter("--literal", "keys.txt")
@@ -365,13 +502,16 @@ class Converter(unittest.TestCase):
 
     def test_usage_and_input_errors(self):
         for args, says in [
-                (["--bits", "13"], "--bits is \u201c13\u201d, which is not a bit count: give --bits 12, "
-                                   "15 or 20 and convert again."),
+                (["--bits", "13"], "--bits is \u201c13\u201d, which is not a bit count: give --literal "
+                                   "--bits 12, 15 or 20."),
                 (["-b", "x"], "--bits is \u201cx\u201d, which is not a number"),
                 (["--model", "NX1"], "NX7000"), (["--model="], "unknown model ''"),
                 (["--frobnicate"], "unknown option --frobnicate"), (["-x"], "unknown option -x"),
                 (["--model"], "option --model needs a value"),
                 (["--bits"], "option --bits needs a value"), (["-b"], "option -b needs a value"),
+                (["-lb"], "option -b needs a value"), (["--mo"], "option --model needs a value"),
+                (["--literal=yes"], "option --literal takes no value"),
+                (["-lx"], "unknown option -x"),
                 (["missing.txt"], "marvolt-convert: missing.txt: ")]:
             with self.subTest(args):
                 status, out, err = self.run_converter(*args)

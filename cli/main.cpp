@@ -5,15 +5,17 @@
 // so that it builds wherever a C++20 compiler does: it streams its input
 // line by line through the list reader (lists/), which tells each file's
 // format and decodes each key, and writes each key's line of the table or
-// of code lines as soon as it is converted. The other outputs are whole
-// files (a Flipper file has a header, LIRC one block a bit count), written
-// by their format's writer once every file is read.
+// of code lines as soon as it is converted. The other outputs are written
+// by their format's writer, key by key too, but for the Flipper's, whose
+// names are made unique, and LIRC's, whose keys go in their remotes: those
+// keep each key's name and numbers until every file is read.
 
 #include "inputs.h"
 #include "key_list.h"
 #include "messages.h"
 #include "outputs.h"
 #include "pipeline.h"
+#include "table.h"
 #include "text_fields.h"
 #include "text_lines.h"
 #include "utf8.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <getopt.h>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -76,17 +79,22 @@ constexpr std::string_view kUsage
       "             sendir,1:1,1,40000,3,1,96,24,48,24,24,24,...\n"
       "  codes    the remotes' own code lines, with or without a name and a tab first\n"
       "             01010000001500000003\n"
+      "  table    this program's own table, under its header line (name, bits ...)\n"
       "Pronto codes are read by the timing of their bursts, as a remote's receiver\n"
-      "reads them; where the main window, which reads each word at its place, would\n"
-      "read another key, the note says so.\n"
+      "reads them; where --literal, which reads each word at its place as the main\n"
+      "window does, would read another key, the note says so.\n"
       "\n"
       "The default output is tab-separated, one line per key, under the header\n"
       "  name bits device subdevice function NX7000 AX4000 AX1400 note\n"
+      "with an origin column after the name when keys come from several files, or\n"
+      "name their remote (a lircd.conf) or model (code lines).\n"
       "\n"
       "  -f, --from=FORMAT  read every file as FORMAT (pronto, csv, flipper, lirc,\n"
-      "                     sendir, codes) rather than tell it from its first lines\n"
+      "                     sendir, codes, table) rather than tell it from its first\n"
+      "                     lines\n"
       "  -t, --to=FORMAT    write FORMAT: table (the default), codes, names-and-codes\n"
-      "                     (name, tab, code line), pronto, flipper, lirc, sendir, csv\n"
+      "                     (name, tab, code line), pronto, flipper, lirc, sendir, csv,\n"
+      "                     sendir-plain (the iTach's own commands: no names, CR ends)\n"
       "  -m, --model=MODEL  the model of the code lines (NX7000, AX4000 or AX1400, in\n"
       "                     any case) for --to codes and names-and-codes; alone, the\n"
       "                     same as --to codes: the lines for the remote's text file\n"
@@ -231,72 +239,73 @@ std::optional<std::size_t> ModelNamed(std::string_view name)
     return std::nullopt;
 }
 
+// The option that getopt_long stopped at, for a usage error: "--model" for
+// "--mod=x", "-b" for the b of "-lb", as written for one it does not know.
+std::string OptionNamed(int argc, char **argv, const option *longOptions)
+{
+    const std::string_view arg = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    if (arg.starts_with("--")) {
+        for (const option *known = longOptions; optopt != 0 && known->name; ++known)
+            if (known->val == optopt)
+                return std::string("--") + known->name;
+        return std::string(arg.substr(0, arg.find('=')));
+    }
+    if (optopt > 0 && optopt < 128)
+        return std::string("-") + char(optopt);
+    return std::string(arg);
+}
+
 Options ParseOptions(int argc, char **argv)
 {
+    // The long options' names, in full: getopt_long takes any unambiguous
+    // abbreviation (--mod=AX4000) and short options bundled (-lb15).
+    enum { kVersion = 256 };
+    static const option kLongOptions[] = {
+        {"from", required_argument, nullptr, 'f'},   {"to", required_argument, nullptr, 't'},
+        {"model", required_argument, nullptr, 'm'},  {"literal", no_argument, nullptr, 'l'},
+        {"bits", required_argument, nullptr, 'b'},   {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, kVersion}, {nullptr, 0, nullptr, 0},
+    };
     Options options;
-    bool onlyFiles = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (onlyFiles || arg == "-" || arg.empty() || arg.front() != '-') {
-            options.files.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            onlyFiles = true;
-            continue;
-        }
-        if (arg == "-h" || arg == "--help")
+    opterr = 0; // its errors are said here, in one line with the way to help
+    for (;;) {
+        const int previous = optind;
+        const int found = getopt_long(argc, argv, ":f:t:m:lb:h", kLongOptions, nullptr);
+        if (found == -1)
+            break;
+        const std::string_view value = optarg ? optarg : "";
+        switch (found) {
+        case 'h':
             WriteAndExit(kUsage);
-        if (arg == "--version")
+        case kVersion:
             WriteAndExit(std::string(kProgram) + " " + MARVOLT_VERSION + "\n"
                          + "Copyright (c) The Marvolt developers. MIT licence.\n");
-        // --name=value, --name value, -n value, -nvalue
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto equals = arg.find('='); arg.substr(0, 2) == "--" && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else if (arg.substr(0, 2) != "--" && arg.size() > 2) {
-            name = arg.substr(0, 2);
-            value = arg.substr(2);
-        }
-        if (name == "--literal" || name == "-l") {
-            if (value)
-                UsageError("option " + std::string(name) + " takes no value");
+        case 'l':
             options.literal = true;
-            continue;
-        }
-        const bool isModel = name == "--model" || name == "-m";
-        const bool isBits = name == "--bits" || name == "-b";
-        const bool isFrom = name == "--from" || name == "-f";
-        const bool isTo = name == "--to" || name == "-t";
-        if (!isModel && !isBits && !isFrom && !isTo)
-            UsageError("unknown option " + std::string(arg));
-        if (!value) {
-            if (i + 1 >= argc)
-                UsageError("option " + std::string(name) + " needs a value");
-            value = argv[++i];
-        }
-        if (isFrom) {
-            options.from = formats::InputNamed(*value);
+            break;
+        case 'f':
+            options.from = formats::InputNamed(value);
             if (!options.from)
-                UsageError("unknown format '" + std::string(*value) + "' for --from: it is "
+                UsageError("unknown format '" + std::string(value) + "' for --from: it is "
                            + NamesOf(formats::Inputs()));
-        } else if (isTo) {
-            options.to = formats::OutputNamed(*value);
+            break;
+        case 't':
+            options.to = formats::OutputNamed(value);
             if (!options.to)
-                UsageError("unknown format '" + std::string(*value) + "' for --to: it is "
+                UsageError("unknown format '" + std::string(value) + "' for --to: it is "
                            + NamesOf(formats::Outputs()));
-        } else if (isModel) {
-            options.model = ModelNamed(*value);
+            break;
+        case 'm':
+            options.model = ModelNamed(value);
             if (!options.model)
-                UsageError("unknown model '" + std::string(*value)
+                UsageError("unknown model '" + std::string(value)
                            + "': it is NX7000, AX4000 or AX1400");
-        } else {
+            break;
+        case 'b': {
             // The count is read as the core reads the Bits box, and refused
             // in the same words.
             Text count;
-            if (DecodeUtf8(*value, count))
+            if (DecodeUtf8(value, count))
                 count = FromAscii("?");
             const auto bitsCode = BitsCodeFromCount(count);
             if (!bitsCode || !bitsCode.value()) {
@@ -307,8 +316,25 @@ Options ParseOptions(int argc, char **argv)
                 std::exit(2);
             }
             options.bits = std::move(count);
+            break;
+        }
+        case ':':
+        default: {
+            // A value missing, a value given to --literal (which glibc and
+            // mingw-w64 tell apart differently), or an option it does not
+            // know.
+            const std::string written = OptionNamed(argc, argv, kLongOptions);
+            const std::string_view arg = optind > previous ? argv[optind - 1] : "";
+            if (optopt != 0 && arg.starts_with("--") && arg.find('=') != arg.npos)
+                UsageError("option " + written + " takes no value");
+            if (found == ':')
+                UsageError("option " + written + " needs a value");
+            UsageError("unknown option " + written);
+        }
         }
     }
+    for (int i = optind; i < argc; ++i)
+        options.files.emplace_back(argv[i]);
     if (options.bits && !options.literal)
         UsageError("--bits is for the literal reading: give it with --literal");
     if (!options.to)
@@ -375,9 +401,11 @@ public:
     {
         for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
             suffixes_[model] = ToUtf8(kRemoteModels[model].suffix);
-        if (options_.to->format == formats::OutputFormat::Table)
-            out_.buffer()
-                += "name\tbits\tdevice\tsubdevice\tfunction\tNX7000\tAX4000\tAX1400\tnote\n";
+        if (!WrittenAsTheyCome()) {
+            formats::WriteOptions write;
+            write.model = options_.model.value_or(0);
+            writer_ = formats::MakeWriter(*options_.to, write);
+        }
     }
 
     // One file, or standard input for "-". False on an input error, which
@@ -437,17 +465,14 @@ public:
         return true;
     }
 
-    // The outputs that are a whole file, once every file is read; each
-    // change a writer made to fit the format is said once.
+    // What a format's writer keeps to the end (the Flipper's names, LIRC's
+    // remotes), once every file is read.
     void Finish()
     {
-        if (!WrittenAsTheyCome()) {
-            formats::WriteOptions write;
-            write.model = options_.model.value_or(0);
-            const formats::WriteResult written = formats::WriteKeys(*options_.to, keys_, write);
-            out_.buffer() += written.text;
-            for (const std::string &change : written.changes)
-                std::cerr << kProgram << ": " << change << '\n';
+        WriteTableHeader();
+        if (writer_) {
+            writer_->Finish(written_, [this](formats::WriteResult &written) { Drain(written); });
+            Drain(written_);
         }
         out_.Flush();
     }
@@ -473,6 +498,7 @@ private:
 
     void Key(const KeyEntry &entry) override
     {
+        WriteTableHeader(&entry);
         if (!entry.converted() || !entry.key) {
             anyRefused_ = true;
             Report(entry.line, "", entry.note);
@@ -487,6 +513,11 @@ private:
             break;
         case formats::OutputFormat::Table:
             out += OneCell(entry.name);
+            if (withOrigins_) {
+                out += '\t';
+                out += OneCell(entry.origin.empty() && options_.files.size() > 1 ? file_
+                                                                                 : entry.origin);
+            }
             out += '\t';
             AppendDecimal(unsigned(key.bits), out);
             for (unsigned field : {key.device, key.second, key.function}) {
@@ -502,11 +533,47 @@ private:
             out += '\n';
             break;
         default:
-            keys_.push_back({entry.name, key});
+            named_.name = entry.name;
+            named_.key = key;
+            // A lircd.conf names each key's remote, which a format of remotes
+            // keeps; the origin of other formats (a code line's model) is
+            // no remote.
+            named_.remote.clear();
+            if (reader_.format() && reader_.format()->format == formats::InputFormat::Lirc)
+                named_.remote = entry.origin;
+            writer_->Key(named_, written_);
+            Drain(written_);
             break;
         }
         if (entry.status == KeyEntry::Status::Check)
             Report(entry.line, "warning: ", entry.note);
+    }
+
+    // The table's header, before its first key or at its end. The table is
+    // written as it is read, so whether keys come from several places is
+    // told by what can be known then: several files, or a first key that
+    // names its remote (a lircd.conf's) or format (a code line's model).
+    // Each key's origin is that, or its file.
+    void WriteTableHeader(const KeyEntry *first = nullptr)
+    {
+        if (headerWritten_ || options_.to->format != formats::OutputFormat::Table)
+            return;
+        headerWritten_ = true;
+        withOrigins_ = options_.files.size() > 1 || (first && !first->origin.empty());
+        out_.buffer() += formats::table::Header(withOrigins_);
+        out_.buffer() += '\n';
+    }
+
+    // What a writer has written goes out with the rest; each change it
+    // made to fit the format is said once, as it is made.
+    void Drain(formats::WriteResult &written)
+    {
+        out_.buffer() += written.text;
+        written.text.clear();
+        for (const std::string &change : written.changes)
+            std::cerr << kProgram << ": " << change << '\n';
+        written.changes.clear();
+        out_.FlushIfFull();
     }
 
     // FILE:LINE: kind text.
@@ -527,10 +594,16 @@ private:
     KeyListReader reader_;
     Output out_;
     std::array<std::string, kRemoteModels.size()> suffixes_;
-    std::vector<formats::NamedKey> keys_; // for an output written whole
+    // The writer of any other output, and what it has written that is not
+    // yet out.
+    std::unique_ptr<formats::KeyWriter> writer_;
+    formats::WriteResult written_;
+    formats::NamedKey named_;
     std::string file_; // as messages show it
     std::string report_;
     bool anyRefused_ = false;
+    bool headerWritten_ = false;
+    bool withOrigins_ = false; // the table has an origin column
     std::unique_ptr<char[]> chunk_ = std::make_unique<char[]>(kInputBufferBytes);
     std::unique_ptr<char[]> fileBuffer_ = std::make_unique<char[]>(kInputBufferBytes);
 };

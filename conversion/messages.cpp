@@ -28,7 +28,8 @@ CountWords CountWordsOf(FrontEnd frontEnd)
     case FrontEnd::BatchWindow:
         return {U"The Bits choice holds %1", U"choose %1 in the Bits choice", U"choose %1 in it"};
     case FrontEnd::Converter:
-        return {U"--bits is %1", U"give --bits %1", U"give --bits %1"};
+        // --bits serves only the literal reading: alone it is refused.
+        return {U"--bits is %1", U"give --literal --bits %1", U"give --literal --bits %1"};
     case FrontEnd::MainWindow:
         break;
     }
@@ -41,6 +42,13 @@ std::u32string_view GiveWholeCode(FrontEnd frontEnd)
 {
     return frontEnd == FrontEnd::Converter ? U"put the whole Pronto code on its line"
                                            : U"paste the whole Pronto code";
+}
+
+// What follows the step that mends a text, where the front end has a
+// Convert to press; the converter is simply run again.
+std::u32string_view AndConvertAgain(FrontEnd frontEnd)
+{
+    return frontEnd == FrontEnd::Converter ? U"" : U" and convert again";
 }
 
 // Microseconds as milliseconds with one decimal: 8993 gives "9.0".
@@ -118,22 +126,26 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextVi
     case LayoutWarning::Kind::NotFourHexDigits: {
         const Text start = Format(U"Word %1 is %2, not four hexadecimal digits: ",
                                   {Decimal(warning.word), Quote(warning.found)});
+        const TextView again = AndConvertAgain(frontEnd);
         switch (warning.cause) {
         case Cause::ExtraBlankBefore:
         case Cause::None:
             return start
-                + U"the text has an extra space or line break before it, and the words after "
-                  U"it are misread. Remove the extra blanks and convert again.";
+                + Format(U"the text has an extra space or line break before it, and the words "
+                         U"after it are misread. Remove the extra blanks%1.",
+                         {again});
         case Cause::TooFewDigits:
             return start
-                + U"it is shorter than four digits, and the words after it are misread. Write "
-                  U"every word with four digits and convert again.";
+                + Format(U"it is shorter than four digits, and the words after it are misread. "
+                         U"Write every word with four digits%1.",
+                         {again});
         case Cause::NotHexDigit:
             break;
         }
         return start
-            + U"it holds a character that is not a hexadecimal digit, and the words after it "
-              U"may be misread. Check the text and convert again.";
+            + Format(U"it holds a character that is not a hexadecimal digit, and the words after "
+                     U"it may be misread. Check the text%1.",
+                     {again});
     }
     case LayoutWarning::Kind::CutShort: {
         const Text where = warning.word == 0
@@ -151,7 +163,8 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextVi
             : Format(U"bits %1 to %2 are missing.", {Decimal(warning.bit), Decimal(bits)});
         const Text give = frontEnd == FrontEnd::Converter ? Text(U"Put the whole code on its line")
                                                           : Text(U"Paste the whole code");
-        return Format(U"%1, but %2: %3 %4 and convert again.", {where, code, lost, give});
+        return Format(U"%1, but %2: %3 %4%5.",
+                      {where, code, lost, give, AndConvertAgain(frontEnd)});
     }
     case LayoutWarning::Kind::NotSirc:
         if (warning.word == 1)
@@ -163,8 +176,10 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextVi
                       {Milliseconds(warning.leadInOn), Milliseconds(warning.leadInOff)});
     case LayoutWarning::Kind::ReadFromOncePart:
         return OncePartReadFrom(warning)
-            + Format(U" To read that frame, delete words 5 to %1, change word 3 to 0000 and "
-                     U"convert again.",
+            + Format(frontEnd == FrontEnd::Converter
+                         ? U" To read that frame, delete words 5 to %1 and change word 3 to 0000."
+                         : U" To read that frame, delete words 5 to %1, change word 3 to 0000 and "
+                           U"convert again.",
                      {Decimal(warning.frameStart - 1)});
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
@@ -271,33 +286,35 @@ Text NoCountReason(const std::array<TextView, 4> &headerWords, FrontEnd frontEnd
     const TextView word3 = headerWords[2];
     const TextView word4 = headerWords[3];
     if (word4.empty())
-        return Format(U"The text has no word 4, so there is no bit count: %1, or %2, and convert "
-                      U"again.",
-                      {GiveWholeCode(frontEnd), Format(words.give, {U"12, 15 or 20"})});
+        return Format(U"The text has no word 4, so there is no bit count: %1, or %2%3.",
+                      {GiveWholeCode(frontEnd), Format(words.give, {U"12, 15 or 20"}),
+                       frontEnd == FrontEnd::Converter ? U"" : U", and convert again"});
     // A wrong header word misplaces word 4: say so rather than blame word 4.
     if (const auto wrong = WrongHeaderWord(headerWords))
         return DescribeLayoutWarning(*wrong, U"", frontEnd);
     if (const auto suggested = BitCountSuggestedByWord3(word3))
         return Format(U"Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
-                      U"%3-bit frame once: %4 and convert again to read it from word 5, where that "
-                      U"frame starts.",
-                      {word4, word3, *suggested, Format(words.give, {*suggested})});
-    return Format(U"Word 4 (%1) gives no bit count: %2 and convert again.",
-                  {word4, Format(words.give, {U"12, 15 or 20"})});
+                      U"%3-bit frame once: %4%5 to read it from word 5, where that frame starts.",
+                      {word4, word3, *suggested, Format(words.give, {*suggested}),
+                       AndConvertAgain(frontEnd)});
+    return Format(U"Word 4 (%1) gives no bit count: %2%3.",
+                  {word4, Format(words.give, {U"12, 15 or 20"}), AndConvertAgain(frontEnd)});
 }
 
 Text CountNotANumber(TextView count, FrontEnd frontEnd)
 {
     const CountWords words = CountWordsOf(frontEnd);
-    return Format(U"%1, which is not a number: %2 and convert again.",
-                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"})});
+    return Format(U"%1, which is not a number: %2%3.",
+                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"}),
+                   AndConvertAgain(frontEnd)});
 }
 
 Text NotABitCount(TextView count, FrontEnd frontEnd)
 {
     const CountWords words = CountWordsOf(frontEnd);
-    return Format(U"%1, which is not a bit count: %2 and convert again.",
-                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"})});
+    return Format(U"%1, which is not a bit count: %2%3.",
+                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"}),
+                   AndConvertAgain(frontEnd)});
 }
 
 Text DescribeNotTextFile(const NotTextFile &file)

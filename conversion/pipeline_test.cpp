@@ -130,18 +130,18 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
          U"The Bits choice holds \u201C16\u201D, which is not a bit count: choose 12, 15 or 20 in "
          U"it and convert again.",
          U"Paste the whole code and convert again."},
+        // The converter's --bits serves only with --literal, and it is run
+        // again rather than converting again.
         {FrontEnd::Converter,
          U"The text has no word 4, so there is no bit count: put the whole Pronto code on its "
-         U"line, or give --bits 12, 15 or 20, and convert again.",
-         U"Word 4 (0011) gives no bit count: give --bits 12, 15 or 20 and convert again.",
+         U"line, or give --literal --bits 12, 15 or 20.",
+         U"Word 4 (0011) gives no bit count: give --literal --bits 12, 15 or 20.",
          U"Word 4 (0000) gives no bit count, but word 3 (000d) says the code sends a 12-bit frame "
-         U"once: give --bits 12 and convert again to read it from word 5, where that frame "
-         U"starts.",
-         U"--bits is \u201Cx\u201D, which is not a number: give --bits 12, 15 or 20 and convert "
-         U"again.",
-         U"--bits is \u201C16\u201D, which is not a bit count: give --bits 12, 15 or 20 and "
-         U"convert again.",
-         U"Put the whole code on its line and convert again."},
+         U"once: give --literal --bits 12 to read it from word 5, where that frame starts.",
+         U"--bits is \u201Cx\u201D, which is not a number: give --literal --bits 12, 15 or 20.",
+         U"--bits is \u201C16\u201D, which is not a bit count: give --literal --bits 12, 15 or "
+         U"20.",
+         U"Put the whole code on its line."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.frontEnd));

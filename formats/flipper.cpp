@@ -1,5 +1,6 @@
 #include "flipper.h"
 
+#include "kept_names.h"
 #include "quote.h"
 #include "text_fields.h"
 #include "utf8.h"
@@ -9,7 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <set>
+#include <unordered_map>
 
 namespace formats::flipper {
 
@@ -373,64 +374,118 @@ std::string PrintableName(std::string_view utf8)
 
 } // namespace
 
+namespace {
+
+class Writer final : public KeyWriter
+{
+public:
+    void Key(const NamedKey &key, WriteResult &out) override
+    {
+        if (!headerWritten_) {
+            out.text += "Filetype: IR signals file\nVersion: 1\n";
+            headerWritten_ = true;
+        }
+        ++count_;
+        Kept kept {names_.Keep(key.name), {}, key.key};
+        if (FitsItsFrame(key.key)) {
+            // Every name as it will stand before any is made unique, so that
+            // a name made unique does not take one that a later key has.
+            std::string printable = PrintableName(key.name);
+            if (printable.empty())
+                printable = "Key " + std::to_string(count_);
+            kept.printable = printable == kept.name ? kept.name : names_.Keep(printable);
+            names_of_.try_emplace(kept.printable);
+        }
+        kept_.push_back(kept);
+    }
+
+    void Finish(WriteResult &out, const Drain &drain) override
+    {
+        if (!headerWritten_) {
+            out.text += "Filetype: IR signals file\nVersion: 1\n";
+            headerWritten_ = true;
+        }
+        for (const Kept &kept : kept_) {
+            if (!FitsItsFrame(kept.key)) {
+                out.changes.push_back(LeftOut({std::string(kept.name), kept.key, {}}));
+                continue;
+            }
+            std::string_view name = kept.printable;
+            std::string why;
+            if (name != kept.name)
+                why = kept.name.empty()
+                    ? "it had no name"
+                    : "a Flipper name is printable ASCII with no blanks at its ends";
+            Name &state = names_of_[kept.printable];
+            if (state.written) {
+                // Every number below the one a name's last copy took is
+                // taken, and stays so: the next copy starts from there.
+                for (;; ++state.next) {
+                    const std::string other
+                        = std::string(kept.printable) + " " + std::to_string(state.next);
+                    if (!names_of_.contains(other)) {
+                        name = names_.Keep(other);
+                        break;
+                    }
+                }
+                why += why.empty() ? "" : ", and ";
+                why += "the Flipper tells a remote's buttons apart by name";
+            }
+            names_of_[name].written = true;
+            if (!why.empty())
+                out.changes.push_back(Quoted(kept.name) + " written as " + Quoted(name) + ": "
+                                      + why);
+
+            const Protocol &protocol = ProtocolOf(kept.key.bits);
+            const std::uint32_t address = kept.key.bits == 20
+                ? kept.key.device + 32 * kept.key.second
+                : conversion::FrameDevice(kept.key);
+            out.text += "# \nname: ";
+            out.text += name;
+            out.text += "\ntype: parsed\nprotocol: ";
+            out.text += protocol.name;
+            out.text += "\naddress: ";
+            AppendFourBytes(address, out.text);
+            out.text += "\ncommand: ";
+            AppendFourBytes(kept.key.function, out.text);
+            out.text += '\n';
+            if (drain)
+                drain(out);
+        }
+    }
+
+private:
+    struct Kept
+    {
+        std::string_view name; // as given
+        std::string_view printable; // as the Flipper holds it, before it is made unique
+        conversion::SircKey key;
+    };
+    // A name taken, by a key's own or by one made unique.
+    struct Name
+    {
+        bool written = false; // a key is written under it
+        int next = 2; // where a copy's number is looked for first
+    };
+
+    bool headerWritten_ = false;
+    std::size_t count_ = 0;
+    KeptNames names_;
+    std::vector<Kept> kept_;
+    std::unordered_map<std::string_view, Name> names_of_;
+};
+
+} // namespace
+
+std::unique_ptr<KeyWriter> MakeWriter()
+{
+    return std::make_unique<Writer>();
+}
+
 WriteResult Write(std::span<const NamedKey> keys)
 {
-    WriteResult result;
-    result.text = "Filetype: IR signals file\nVersion: 1\n";
-
-    // Every name as it will stand before any is made unique, so that a name
-    // made unique does not take one that a later key has already.
-    std::vector<std::string> names(keys.size());
-    std::set<std::string> taken;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (!FitsItsFrame(keys[i].key))
-            continue;
-        names[i] = PrintableName(keys[i].name);
-        if (names[i].empty())
-            names[i] = "Key " + std::to_string(i + 1);
-        taken.insert(names[i]);
-    }
-
-    std::set<std::string> written;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const NamedKey &key = keys[i];
-        if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
-            continue;
-        }
-        std::string name = names[i];
-        std::string why;
-        if (name != key.name)
-            why = key.name.empty() ? "it had no name"
-                                   : "a Flipper name is printable ASCII with no blanks at its ends";
-        if (written.contains(name)) {
-            for (int n = 2;; ++n) {
-                const std::string other = names[i] + " " + std::to_string(n);
-                if (!taken.contains(other)) {
-                    name = other;
-                    break;
-                }
-            }
-            taken.insert(name);
-            why += why.empty() ? "" : ", and ";
-            why += "the Flipper tells a remote's buttons apart by name";
-        }
-        written.insert(name);
-        if (!why.empty())
-            result.changes.push_back(Quoted(key.name) + " written as " + Quoted(name) + ": " + why);
-
-        const Protocol &protocol = ProtocolOf(key.key.bits);
-        const std::uint32_t address = key.key.bits == 20 ? key.key.device + 32 * key.key.second
-                                                         : conversion::FrameDevice(key.key);
-        result.text += "# \nname: " + name + "\ntype: parsed\nprotocol: ";
-        result.text += protocol.name;
-        result.text += "\naddress: ";
-        AppendFourBytes(address, result.text);
-        result.text += "\ncommand: ";
-        AppendFourBytes(key.key.function, result.text);
-        result.text += '\n';
-    }
-    return result;
+    Writer writer;
+    return WriteAll(writer, keys);
 }
 
 } // namespace formats::flipper

@@ -105,5 +105,8 @@ private:
 // second "Power" is written "Power 2"). A key whose numbers do not fit its
 // frame is left out. Each key changed or left out is said once in changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
+// The same, key by key: the header at once, the keys at Finish, once every
+// name is known.
+[[nodiscard]] std::unique_ptr<KeyWriter> MakeWriter();
 
 } // namespace formats::flipper

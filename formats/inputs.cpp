@@ -6,6 +6,7 @@
 #include "lirc.h"
 #include "pronto_lines.h"
 #include "sendir.h"
+#include "table.h"
 #include "text_fields.h"
 
 #include <array>
@@ -15,7 +16,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 6> kInputs {{
+constexpr std::array<Input, 7> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -30,6 +31,8 @@ constexpr std::array<Input, 6> kInputs {{
      sendir::MakeReader},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader},
+    {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
+     table::MakeReader},
 }};
 
 } // namespace

@@ -45,28 +45,32 @@ void AppendField(std::string_view name, std::string &out)
 
 } // namespace
 
+void WriteRow(const NamedKey &key, WriteResult &out)
+{
+    if (!FitsItsFrame(key.key)) {
+        out.changes.push_back(LeftOut(key));
+        return;
+    }
+    const std::string name = OneLineName(key.name);
+    if (name != key.name)
+        out.changes.push_back(
+            NameWritten(key.name, name, "a name here is one line, with no blanks around it"));
+    AppendField(name, out.text);
+    out.text += ',';
+    out.text += ProtocolOf(key.key.bits);
+    out.text += ',' + std::to_string(conversion::FrameDevice(key.key)) + ',';
+    out.text += key.key.bits == 20 ? std::to_string(key.key.second) : std::string("-1");
+    out.text += ',' + std::to_string(key.key.function) + '\n';
+}
+
 WriteResult Write(std::span<const NamedKey> keys)
 {
     WriteResult result;
     result.text.reserve(kHeader.size() + 1 + keys.size() * 32);
     result.text += kHeader;
     result.text += '\n';
-    for (const NamedKey &key : keys) {
-        if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
-            continue;
-        }
-        const std::string name = OneLineName(key.name);
-        if (name != key.name)
-            result.changes.push_back(
-                NameWritten(key.name, name, "a name here is one line, with no blanks around it"));
-        AppendField(name, result.text);
-        result.text += ',';
-        result.text += ProtocolOf(key.key.bits);
-        result.text += ',' + std::to_string(conversion::FrameDevice(key.key)) + ',';
-        result.text += key.key.bits == 20 ? std::to_string(key.key.second) : std::string("-1");
-        result.text += ',' + std::to_string(key.key.function) + '\n';
-    }
+    for (const NamedKey &key : keys)
+        WriteRow(key, result);
     return result;
 }
 

@@ -42,5 +42,7 @@ inline constexpr std::string_view kHeader = "functionname,protocol,device,subdev
 // for a comment. A key whose fields do not fit its frame is left out. Each
 // key changed or left out is said once in changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
+// One key's row of it, or its change when left out.
+void WriteRow(const NamedKey &key, WriteResult &out);
 
 } // namespace formats::irdb_csv

@@ -1,5 +1,6 @@
 #include "lirc.h"
 
+#include "kept_names.h"
 #include "quote.h"
 #include "text_fields.h"
 #include "writer_notes.h"
@@ -9,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <set>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace formats::lirc {
 
@@ -705,57 +708,157 @@ void AppendPadded(std::string &out, std::string_view text, std::size_t width)
 
 } // namespace
 
-WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
-{
-    WriteResult result;
-    const std::string device = options.deviceName.empty() ? std::string(kDefaultDeviceName)
-                                                          : LircName(options.deviceName);
-    if (!options.deviceName.empty() && device != options.deviceName)
-        result.changes.push_back("The device name " + Quoted(options.deviceName) + " is written "
-                                 + Quoted(device)
-                                 + ": a LIRC name is one word of printable characters.");
-    for (const NamedKey &key : keys)
-        if (!FitsItsFrame(key.key))
-            result.changes.push_back(LeftOut(key));
+namespace {
 
-    for (int bits : {12, 15, 20}) {
-        const auto inBlock
-            = [bits](const NamedKey &key) { return key.key.bits == bits && FitsItsFrame(key.key); };
-        if (std::none_of(keys.begin(), keys.end(), inBlock))
-            continue;
-        const std::string remote = device + "_" + std::to_string(bits);
-        std::string &out = result.text;
-        if (!out.empty())
-            out += '\n';
-        out += "begin remote\n\n";
-        out += "  name  " + remote + "\n";
-        out += "  bits           " + std::to_string(bits) + "\n";
-        out += "  flags SPACE_ENC|CONST_LENGTH\n";
-        out += "  eps            30\n";
-        out += "  aeps          100\n\n";
-        out += "  header       2400   600\n";
-        out += "  one          1200   600\n";
-        out += "  zero          600   600\n";
+class Writer final : public KeyWriter
+{
+public:
+    explicit Writer(const WriteOptions &options)
+        : deviceName_(options.deviceName)
+    { }
+
+    void Key(const NamedKey &key, WriteResult &out) override
+    {
+        (void)out;
+        std::uint32_t remote = 0;
+        if (!key.remote.empty()) {
+            const auto [at, added] = remoteOf_.try_emplace(key.remote, remotes_.size());
+            if (added)
+                remotes_.push_back({names_.Keep(key.remote)});
+            remote = std::uint32_t(at->second);
+        } else if (!remoteless_) {
+            remoteless_ = remotes_.size();
+            remotes_.push_back({});
+        }
+        if (key.remote.empty())
+            remote = std::uint32_t(*remoteless_);
+        if (FitsItsFrame(key.key))
+            remotes_[remote].counts |= CountBit(key.key.bits);
+        kept_.push_back({names_.Keep(key.name), remote, key.key});
+    }
+
+    void Finish(WriteResult &out, const Drain &drain) override
+    {
+        const std::string device
+            = deviceName_.empty() ? std::string(kDefaultDeviceName) : LircName(deviceName_);
+        if (!deviceName_.empty() && device != deviceName_)
+            out.changes.push_back("The device name " + Quoted(deviceName_) + " is written "
+                                  + Quoted(device)
+                                  + ": a LIRC name is one word of printable characters.");
+        for (const Kept &kept : kept_)
+            if (!FitsItsFrame(kept.key))
+                out.changes.push_back(LeftOut({std::string(kept.name), kept.key, {}}));
+
+        // The keys of each remote of the list, in the order the list names
+        // them, one block a bit count (a LIRC remote has one), in the order
+        // 12, 15, 20; each block's keys in the order given.
+        std::vector<std::uint32_t> order;
+        for (std::uint32_t i = 0; i < kept_.size(); ++i)
+            if (FitsItsFrame(kept_[i].key))
+                order.push_back(i);
+        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            return std::pair(kept_[a].remote, kept_[a].key.bits)
+                < std::pair(kept_[b].remote, kept_[b].key.bits);
+        });
+        for (std::size_t at = 0; at < order.size();) {
+            std::size_t end = at;
+            const Kept &first = kept_[order[at]];
+            while (end < order.size() && kept_[order[end]].remote == first.remote
+                   && kept_[order[end]].key.bits == first.key.bits)
+                ++end;
+            WriteBlock(std::span(order).subspan(at, end - at), device, out, drain);
+            at = end;
+        }
+    }
+
+private:
+    struct Kept
+    {
+        std::string_view name;
+        std::uint32_t remote; // in remotes_
+        conversion::SircKey key;
+    };
+    struct Remote
+    {
+        std::string_view name; // as the list names it; empty for keys of none
+        unsigned counts = 0; // the bit counts of its keys, by CountBit
+    };
+
+    static unsigned CountBit(int bits) { return bits == 12 ? 1 : bits == 15 ? 2 : 4; }
+
+    // The remote's name in the file, and the change to say when it is not
+    // the list's.
+    std::string RemoteName(const Remote &remote, int bits, const std::string &device,
+                           WriteResult &out)
+    {
+        if (remote.name.empty())
+            return device + "_" + std::to_string(bits);
+        std::string name = LircName(remote.name);
+        if (name != remote.name && bits == LowestCount(remote.counts))
+            out.changes.push_back("The remote " + Quoted(remote.name) + " is written "
+                                  + Quoted(name)
+                                  + ": a LIRC name is one word of printable characters.");
+        // A remote of the list with keys of two bit counts is two remotes.
+        if (remote.counts != CountBit(bits))
+            name += "_" + std::to_string(bits);
+        return name;
+    }
+
+    static int LowestCount(unsigned counts) { return counts & 1 ? 12 : counts & 2 ? 15 : 20; }
+
+    void WriteBlock(std::span<const std::uint32_t> keys, const std::string &device,
+                    WriteResult &out, const Drain &drain)
+    {
+        const int bits = kept_[keys.front()].key.bits;
+        const std::string remote
+            = RemoteName(remotes_[kept_[keys.front()].remote], bits, device, out);
+        std::string &text = out.text;
+        if (anyBlock_)
+            text += '\n';
+        anyBlock_ = true;
+        text += "begin remote\n\n";
+        text += "  name  " + remote + "\n";
+        text += "  bits           " + std::to_string(bits) + "\n";
+        text += "  flags SPACE_ENC|CONST_LENGTH\n";
+        text += "  eps            30\n";
+        text += "  aeps          100\n\n";
+        text += "  header       2400   600\n";
+        text += "  one          1200   600\n";
+        text += "  zero          600   600\n";
         // With CONST_LENGTH the gap is the whole frame's period; and as a
         // device acts on a key only after two or three frames, each press
         // sends three.
-        out += "  gap          " + std::to_string(kFramePeriod) + "\n";
-        out += "  min_repeat      2\n";
-        out += "  frequency    " + std::to_string(kCarrierHz) + "\n\n";
-        out += "  begin codes\n";
+        text += "  gap          " + std::to_string(kFramePeriod) + "\n";
+        text += "  min_repeat      2\n";
+        text += "  frequency    " + std::to_string(kCarrierHz) + "\n\n";
+        text += "  begin codes\n";
 
-        std::set<std::string> taken; // lircd looks a key's name up in any case
-        for (const NamedKey &key : keys) {
-            if (!inBlock(key))
-                continue;
+        // lircd looks a key's name up in any case: the names taken, in lower
+        // case, and for each name given more than once, the number its next
+        // copy tries first (every one below it is taken, and stays so).
+        KeptNames lowerNames;
+        std::unordered_set<std::string_view> taken;
+        std::unordered_map<std::string_view, int> nextNumber;
+        for (const std::uint32_t index : keys) {
+            const Kept &key = kept_[index];
             std::string name = LircName(key.name);
             const bool madeValid = name != key.name;
             const std::string valid = name;
-            for (int n = 2; taken.contains(LowerText(name)); ++n)
-                name = valid + "_" + std::to_string(n);
-            taken.insert(LowerText(name));
+            const std::string lower = LowerText(name);
+            if (taken.contains(lower)) {
+                auto next = nextNumber.find(lower);
+                if (next == nextNumber.end())
+                    next = nextNumber.emplace(lowerNames.Keep(lower), 2).first;
+                int &n = next->second;
+                for (;; ++n) {
+                    name = valid + "_" + std::to_string(n);
+                    if (!taken.contains(LowerText(name)))
+                        break;
+                }
+            }
+            taken.insert(lowerNames.Keep(LowerText(name)));
             if (madeValid || name != valid)
-                result.changes.push_back(
+                out.changes.push_back(
                     "The key " + Quoted(key.name) + " of " + remote + " is written " + Quoted(name)
                     + ": "
                     + (madeValid ? "a LIRC name is one word of printable characters, not "
@@ -767,14 +870,36 @@ WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
             char code[16];
             std::snprintf(code, sizeof code, "0x%0*X", (bits + 3) / 4,
                           static_cast<unsigned>(CodeOf(key.key)));
-            out += "    ";
-            AppendPadded(out, name, 24);
-            out += code;
-            out += '\n';
+            text += "    ";
+            AppendPadded(text, name, 24);
+            text += code;
+            text += '\n';
+            if (drain)
+                drain(out);
         }
-        out += "  end codes\n\nend remote\n";
+        out.text += "  end codes\n\nend remote\n";
     }
-    return result;
+
+    std::string deviceName_;
+    KeptNames names_;
+    std::vector<Kept> kept_;
+    std::vector<Remote> remotes_;
+    std::unordered_map<std::string, std::size_t> remoteOf_;
+    std::optional<std::size_t> remoteless_; // in remotes_, once a key of no remote comes
+    bool anyBlock_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<KeyWriter> MakeWriter(const WriteOptions &options)
+{
+    return std::make_unique<Writer>(options);
+}
+
+WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options)
+{
+    Writer writer(options);
+    return WriteAll(writer, keys);
 }
 
 } // namespace formats::lirc

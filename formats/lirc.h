@@ -146,12 +146,20 @@ struct WriteOptions
     std::string deviceName = std::string(kDefaultDeviceName);
 };
 
-// One remote a bit count, in the order 12, 15, 20, each with the keys of
-// that count in the order given: SIRC's timings, frequency 40000, each code
-// as LIRC sends it. A key whose fields do not fit its frame is left out;
-// names are made names LIRC reads (no blanks, not "begin" or "end", no '#'
-// first) and unique within their remote; each such change is said once.
+// The keys in the remotes they came from (NamedKey::remote), in the order
+// the list names them: a lircd.conf of AMP, TV and VCR is written as those
+// three; a remote whose keys have two bit counts is one remote a count
+// ("AMP_12", "AMP_15"), as a LIRC remote has one. Keys of no remote are in
+// one remote a bit count, named for the device ("Sony_12", "Sony_15",
+// "Sony_20"). Each remote has SIRC's timings, frequency 40000, its keys in
+// the order given, each code as LIRC sends it. A key whose fields do not
+// fit its frame is left out; names are made names LIRC reads (no blanks,
+// not "begin" or "end", no '#' first) and unique within their remote; each
+// such change is said once.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys, const WriteOptions &options = {});
+// The same, key by key: every key is kept, as names and numbers, and written
+// at Finish, in its remote.
+[[nodiscard]] std::unique_ptr<KeyWriter> MakeWriter(const WriteOptions &options = {});
 
 // The code LIRC sends for a key, most significant bit first: 0xA90 for the
 // 12-bit function 21, device 1.

@@ -409,6 +409,31 @@ TEST(LircWriter, WritesTheGoldenFile)
               }));
 }
 
+// The remotes of the list are kept: a lircd.conf of AMP, TV and VCR is
+// written as those three, each key in its own, read back so.
+TEST(LircWriter, KeepsTheRemotesOfTheList)
+{
+    const std::vector<NamedKey> keys {
+        {"Power", {12, 1, 0, 21}, "AMP"},
+        {"Power", {12, 1, 0, 21}, "TV"},
+        {"Mute", {12, 1, 0, 20}, "AMP"},
+        {"Menu", {15, 16, 1, 21}, "AMP"}, // a second bit count: a second remote
+        {"Eject", {20, 26, 73, 21}, "VCR deck"},
+        {"Guide", {12, 1, 0, 96}}, // a key of no remote
+    };
+    const WriteResult written = Write(keys);
+    Reader reader;
+    EXPECT_EQ(Describe(testing::ReadKeys(reader, written.text)),
+              (std::vector<std::string> {
+                  "17 Power [AMP_12] 12 1.0 21", "18 Mute [AMP_12] 12 1.0 20",
+                  "39 Menu [AMP_15] 15 16.1 21", "60 Power [TV] 12 1.0 21",
+                  "81 Eject [VCR_deck] 20 26.73 21", "102 Guide [Sony_12] 12 1.0 96"}));
+    EXPECT_EQ(written.changes,
+              (std::vector<std::string> {
+                  "The remote \u201CVCR deck\u201D is written \u201CVCR_deck\u201D: a LIRC "
+                  "name is one word of printable characters."}));
+}
+
 TEST(LircWriter, WritesWhatItsReaderReadsBackTheSame)
 {
     const std::vector<NamedKey> keys = testing::RoundTripKeys();

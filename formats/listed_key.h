@@ -11,6 +11,7 @@
 #include "sirc_key.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -103,14 +104,46 @@ struct NamedKey
 {
     std::string name;
     conversion::SircKey key;
+    // The remote it came from, where the list named one (a remote of a
+    // lircd.conf): a format that holds remotes keeps it. Empty for none.
+    std::string remote = {};
 };
 
 struct WriteResult
 {
-    std::string text; // the whole file
+    std::string text; // the whole file, or what is written of it so far
     // What was changed to fit the format (a name made printable, a name made
     // unique ...), each said once.
     std::vector<std::string> changes;
 };
+
+// Writes keys as they come, so that a front end can write a list of any
+// length as it reads it. A format whose lines each hold a key writes each
+// key at once; one that must see every key first (to make names unique, to
+// put keys in their remotes) keeps only what that needs, names and numbers,
+// and writes at Finish.
+class KeyWriter
+{
+public:
+    using Drain = std::function<void(WriteResult &)>;
+    virtual ~KeyWriter() = default;
+    // The next key, in the order given: what is written of it, and what was
+    // changed, go to out.
+    virtual void Key(const NamedKey &key, WriteResult &out) = 0;
+    // After the last key: the rest of the file. A writer that writes many
+    // keys here gives out to drain (when there is one) after each, for the
+    // front end to take away what it holds.
+    virtual void Finish(WriteResult &out, const Drain &drain) = 0;
+};
+
+// Every key through the writer, into one result.
+[[nodiscard]] inline WriteResult WriteAll(KeyWriter &writer, std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    for (const NamedKey &key : keys)
+        writer.Key(key, result);
+    writer.Finish(result, {});
+    return result;
+}
 
 } // namespace formats

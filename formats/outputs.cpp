@@ -9,12 +9,13 @@
 #include "text_fields.h"
 
 #include <array>
+#include <functional>
 
 namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 8> kOutputs {{
+constexpr std::array<Output, 9> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -24,6 +25,8 @@ constexpr std::array<Output, 8> kOutputs {{
     {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false},
     {OutputFormat::NamesAndCodes, "names-and-codes",
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
+    {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
+     "txt", false, false},
 }};
 
 } // namespace
@@ -41,33 +44,99 @@ const Output *OutputNamed(std::string_view name)
     return nullptr;
 }
 
+namespace {
+
+// A format of a key a line, whose lines are what its writer writes of each
+// key on its own, after the header a format has.
+class LineWriter final : public KeyWriter
+{
+public:
+    using WriteOne = std::function<void(const NamedKey &, WriteResult &)>;
+    LineWriter(std::string_view header, WriteOne writeOne)
+        : header_(header)
+        , writeOne_(std::move(writeOne))
+    { }
+
+    void Key(const NamedKey &key, WriteResult &out) override
+    {
+        Start(out);
+        writeOne_(key, out);
+    }
+    void Finish(WriteResult &out, const Drain &) override { Start(out); }
+
+private:
+    void Start(WriteResult &out)
+    {
+        if (!started_)
+            out.text += header_;
+        started_ = true;
+    }
+
+    std::string header_;
+    WriteOne writeOne_;
+    bool started_ = false;
+};
+
+// A list of one key, as Write writes it, added to out.
+template <typename Write> LineWriter::WriteOne EachOnItsOwn(Write write)
+{
+    return [write](const NamedKey &key, WriteResult &out) {
+        WriteResult one = write(std::span<const NamedKey>(&key, 1));
+        out.text += one.text;
+        for (std::string &change : one.changes)
+            out.changes.push_back(std::move(change));
+    };
+}
+
+} // namespace
+
+std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &options)
+{
+    if (output.codeLines && options.model >= code_lines::kModels.size())
+        return nullptr;
+    switch (output.format) {
+    case OutputFormat::Codes:
+    case OutputFormat::NamesAndCodes: {
+        const code_lines::WriteOptions lines {output.format == OutputFormat::Codes
+                                                  ? code_lines::Layout::Codes
+                                                  : code_lines::Layout::NamesAndCodes,
+                                              options.model};
+        return std::make_unique<LineWriter>("",
+                                            EachOnItsOwn([lines](std::span<const NamedKey> keys) {
+                                                return code_lines::Write(keys, lines);
+                                            }));
+    }
+    case OutputFormat::Pronto:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(pronto_lines::Write));
+    case OutputFormat::Sendir:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::Write));
+    case OutputFormat::SendirCommands:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
+    case OutputFormat::Csv:
+        return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
+                                            irdb_csv::WriteRow);
+    case OutputFormat::Flipper:
+        return flipper::MakeWriter();
+    case OutputFormat::Lirc:
+        return lirc::MakeWriter({options.deviceName});
+    case OutputFormat::Table:
+        break;
+    }
+    return nullptr;
+}
+
 WriteResult WriteKeys(const Output &output, std::span<const NamedKey> keys,
                       const WriteOptions &options)
 {
     if (output.codeLines && options.model >= code_lines::kModels.size())
         return {{},
                 {"Nothing is written: there is no model " + std::to_string(options.model) + "."}};
-    switch (output.format) {
-    case OutputFormat::Codes:
-        return code_lines::Write(keys, {code_lines::Layout::Codes, options.model});
-    case OutputFormat::NamesAndCodes:
-        return code_lines::Write(keys, {code_lines::Layout::NamesAndCodes, options.model});
-    case OutputFormat::Pronto:
-        return pronto_lines::Write(keys);
-    case OutputFormat::Flipper:
-        return flipper::Write(keys);
-    case OutputFormat::Lirc:
-        return lirc::Write(keys, {options.deviceName});
-    case OutputFormat::Sendir:
-        return sendir::Write(keys);
-    case OutputFormat::Csv:
-        return irdb_csv::Write(keys);
-    case OutputFormat::Table:
-        break;
-    }
-    return {{},
-            {"Nothing is written: the " + std::string(output.name)
-             + " is made by the window or the converter, which hold its notes."}};
+    const std::unique_ptr<KeyWriter> writer = MakeWriter(output, options);
+    if (!writer)
+        return {{},
+                {"Nothing is written: the " + std::string(output.name)
+                 + " is made by the window or the converter, which hold its notes."}};
+    return WriteAll(*writer, keys);
 }
 
 } // namespace formats

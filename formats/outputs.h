@@ -6,6 +6,7 @@
 #include "listed_key.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ enum class OutputFormat {
     Sendir, // Global Caché sendir lines
     Csv, // the irdb CSV columns
     NamesAndCodes, // name, tab, one model's code line
+    SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
 };
 
 struct Output
@@ -59,5 +61,12 @@ struct WriteOptions
 // text, and a change saying that nothing was written.
 [[nodiscard]] WriteResult WriteKeys(const Output &output, std::span<const NamedKey> keys,
                                     const WriteOptions &options);
+
+// The output's writer, for keys given one at a time: what WriteKeys gives,
+// written as the keys come where the format allows (every output but the
+// Flipper's and LIRC's, which must see every name first). nullptr where
+// WriteKeys gives no text.
+[[nodiscard]] std::unique_ptr<KeyWriter> MakeWriter(const Output &output,
+                                                    const WriteOptions &options);
 
 } // namespace formats

@@ -36,7 +36,7 @@ TEST(Outputs, AreFoundByNameInAnyCase)
     }
     EXPECT_EQ(names,
               (std::vector<std::string_view> {"codes", "table", "pronto", "flipper", "lirc",
-                                              "sendir", "csv", "names-and-codes"}));
+                                              "sendir", "csv", "names-and-codes", "sendir-plain"}));
     EXPECT_EQ(OutputNamed("Names-And-CODES"), OutputNamed("names-and-codes"));
     for (std::string_view unknown : {"", "code", "names-and-codes ", "tsv", "ir"})
         EXPECT_EQ(OutputNamed(unknown), nullptr) << unknown;
@@ -202,6 +202,19 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
                     EXPECT_EQ(read[i].signal.once, std::vector<double>()) << keys[i].name;
                     EXPECT_EQ(read[i].signal.repeat, testing::Frame(keys[i].key)) << keys[i].name;
                 }
+                break;
+            }
+            case OutputFormat::SendirCommands: {
+                // The iTach's commands, a CR after each: the lines of
+                // sendir without their names.
+                EXPECT_EQ(written.text.find('\n'), std::string::npos);
+                std::string lines = written.text;
+                std::replace(lines.begin(), lines.end(), '\r', '\n');
+                const WriteResult named = WriteKeys(*OutputNamed("sendir"), keys, {});
+                std::string unnamedLines;
+                for (std::string_view line : Lines(named.text))
+                    unnamedLines += std::string(line.substr(line.find('\t') + 1)) + "\n";
+                EXPECT_EQ(lines, unnamedLines);
                 break;
             }
             case OutputFormat::Pronto:

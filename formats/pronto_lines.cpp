@@ -111,12 +111,38 @@ bool IsAsciiBlank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// Whether the name may hold a word of four hex digits, which could start a
+// code ("Face 0000 ..." is a name; "5000 0073 ..." a code of another type):
+// a run of exactly four hex digits after the start, a blank or a colon, and
+// before the end or a blank, taking any byte of a multi-byte character for
+// a blank.
+bool MayHoldHexWord(std::string_view name)
+{
+    const auto bounds = [](unsigned char c) { return c <= ' ' || c >= 0x80; };
+    for (std::size_t at = 0; at < name.size();) {
+        if (!IsHexDigit(name[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < name.size() && IsHexDigit(name[end]))
+            ++end;
+        const bool startsWord
+            = at == 0 || name[at - 1] == ':' || bounds(static_cast<unsigned char>(name[at - 1]));
+        const bool endsWord = end == name.size() || bounds(static_cast<unsigned char>(name[end]));
+        if (end - at == 4 && startsWord && endsWord)
+            return true;
+        at = end;
+    }
+    return false;
+}
+
 // A name, a tab, then at once the code's header, as nearly every line of a
 // list is: the name and code timing::SplitListLine gives, found without
 // reading the name word by word. Nothing for any other line, which
-// SplitListLine reads. The name holds no word 0000 that could start a code,
-// and ends on neither side in a blank or a colon that SplitListLine would
-// take off.
+// SplitListLine reads. The name holds no word of four hex digits that could
+// start a code, and ends on neither side in a blank or a colon that
+// SplitListLine would take off.
 std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
 {
     const std::size_t tab = line.find('\t');
@@ -128,8 +154,7 @@ std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
         return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F
             && c != ':';
     };
-    if (!plainEnd(name.front()) || !plainEnd(name.back())
-        || name.find("0000") != std::string_view::npos)
+    if (!plainEnd(name.front()) || !plainEnd(name.back()) || MayHoldHexWord(name))
         return std::nullopt;
     if (code.size() < 9 || code.substr(0, 5) != "0000 " || code.substr(5, 4) == "0000"
         || !IsHexDigit(code[5]) || !IsHexDigit(code[6]) || !IsHexDigit(code[7])

@@ -404,4 +404,20 @@ WriteResult Write(std::span<const NamedKey> keys)
     return result;
 }
 
+WriteResult WriteCommands(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    for (const NamedKey &key : keys) {
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back(LeftOut(key));
+            continue;
+        }
+        result.text += "sendir,1:1,1," + std::to_string(kWrittenHz) + ','
+            + std::to_string(kWrittenRepeat) + ",1,";
+        AppendFrame(key.key, result.text);
+        result.text += '\r';
+    }
+    return result;
+}
+
 } // namespace formats::sendir

@@ -68,5 +68,9 @@ private:
 // comment. A key whose numbers do not fit its frame is left out. Each key
 // changed or left out is said once in changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
+// The commands as the iTach itself takes them, on its port 4998 or from a
+// file sent there: the same command a key, with no name, each ended by a
+// CR, as every command of its API is.
+[[nodiscard]] WriteResult WriteCommands(std::span<const NamedKey> keys);
 
 } // namespace formats::sendir

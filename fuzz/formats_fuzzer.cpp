@@ -22,6 +22,7 @@
 #include "listed_key.h"
 #include "pronto_lines.h"
 #include "sendir.h"
+#include "table.h"
 #include "utf8.h"
 
 #include <sanitizer/allocator_interface.h>
@@ -278,6 +279,15 @@ bool WrittenAsCsvRow(const std::vector<std::string_view> &lines, const ListedKey
         && line.find(std::to_string(k.function)) != std::string::npos;
 }
 
+// A row of the converter's table: its line holds the bits and the function.
+bool WrittenAsTableRow(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string_view line = lines[key.line - 1];
+    return key.kind == ListedKey::Kind::Numbers
+        && line.find(std::to_string(key.key.bits)) != std::string_view::npos
+        && line.find(std::to_string(key.key.function)) != std::string_view::npos;
+}
+
 struct Format
 {
     const char *name;
@@ -287,9 +297,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 6> &Formats()
+const std::array<Format, 7> &Formats()
 {
-    static const std::array<Format, 6> formats {{
+    static const std::array<Format, 7> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -299,6 +309,7 @@ const std::array<Format, 6> &Formats()
         {"pronto lines", formats::pronto_lines::MakeReader, formats::pronto_lines::Bid,
          WrittenAsProntoLine, 0},
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
+        {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
     }};
     return formats;
 }

@@ -255,7 +255,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Check(split->code.data() >= line.data()
                       && split->code.data() + split->code.size() <= line.data() + line.size(),
                   "the code lies within the line");
-            Check(split->code.starts_with("0000"), "the code starts with 0000");
+            const bool hexWord = split->code.size() >= 4
+                && std::all_of(split->code.begin(), split->code.begin() + 4, [](char c) {
+                                     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')
+                                         || (c >= 'A' && c <= 'F');
+                                 });
+            Check(hexWord, "the code starts with a word of four hex digits");
         }
         break;
     }

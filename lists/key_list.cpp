@@ -353,31 +353,7 @@ struct KeyListReader::State final : formats::KeySink
                                           : messages::LineNotUtf8(failure->byte),
                                       *this);
         }
-        if (options.literal && format->format == formats::InputFormat::Pronto)
-            return LiteralProntoLine(text, number);
         reader->Line(text, number, *this);
-    }
-
-    // A Pronto line as the main window's list reading always took it: the
-    // name is what comes before a tab, the text all after it.
-    void LiteralProntoLine(std::string_view text, std::size_t number)
-    {
-        if (number == 1 && text.starts_with(kByteOrderMark))
-            text.remove_prefix(kByteOrderMark.size());
-        if (!HoldsContent(text))
-            return;
-        ListedKey &listed = entry.listed;
-        listed.line = number;
-        listed.origin.clear();
-        listed.kind = ListedKey::Kind::Pronto;
-        if (const std::size_t tab = text.find('\t'); tab != std::string_view::npos) {
-            listed.name.assign(formats::TrimSpacesAndTabs(text.substr(0, tab)));
-            listed.text.assign(text.substr(tab + 1));
-        } else {
-            listed.name.clear();
-            listed.text.assign(text);
-        }
-        Give();
     }
 
     void Key(const ListedKey &key) override

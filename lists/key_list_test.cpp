@@ -110,17 +110,12 @@ TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
 TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
 {
     const std::string odd = Pronto({15, 58, 164}).replace(15, 4, "0011");
-    const std::string list = "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "Odd\t" + odd + "\nPower "
-        + Pronto({12, 21, 1}) + "\n";
+    const std::string list = "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "Odd\t" + odd + "\n";
     EXPECT_EQ(ReadList(list, Literal()),
               (std::vector<std::string> {
                   "1 Volume up 01010000001200000003",
                   "2 Odd refused: Word 4 (0011) gives no bit count: type 12, 15 or 20 into the "
                   "Bits box and convert again.",
-                  // A name set off by a blank is read as the code's first words.
-                  "3 3 refused: Word 1 is \u201CPowe\u201D, not four hexadecimal digits: it holds "
-                  "a character that is not a hexadecimal digit, and the words after it may be "
-                  "misread. Check the text and convert again.",
               }));
     // A count for the texts whose word 4 names none, and for no text that
     // holds no SIRC frame.
@@ -134,7 +129,39 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
     // Refusals in the words of the front end that reads the list.
     EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
-                                         "--bits 12, 15 or 20 and convert again."}));
+                                         "--literal --bits 12, 15 or 20."}));
+}
+
+// Both readings take a key's name off its line the same way, however it is
+// set off, and leave the main window's reading the code alone.
+TEST(KeyListReader, BothReadingsFindTheNameAlike)
+{
+    const std::string code = Pronto({12, 21, 1});
+    const std::string list = "Power\t" + code + "\nVolume up: " + code + "\nVol down " + code
+        + "\n  Lead in  " + code + "\nTwo tabs\t\t" + code + "\nTab blank\t " + code + "\n";
+    const std::vector<std::string> expected {
+        "1 Power 01010000001500000003",    "2 Volume up 01010000001500000003",
+        "3 Vol down 01010000001500000003", "4 Lead in 01010000001500000003",
+        "5 Two tabs 01010000001500000003", "6 Tab blank 01010000001500000003",
+    };
+    EXPECT_EQ(ReadList(list), expected);
+    EXPECT_EQ(ReadList(list, Literal()), expected);
+    // A Pronto code of another type is no Sony key, but its name is its
+    // name in both readings.
+    for (const ReadOptions &options : {ReadOptions {}, Literal()}) {
+        const std::vector<std::string> read
+            = ReadList("RC5 power\t5000 0073 0000 0001 0001 0001\n", options);
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_TRUE(read[0].starts_with("1 RC5 power refused: ")) << read[0];
+    }
+    // A text that is no Pronto code keeps what comes before its tab as its
+    // name, and its words for the reading to refuse.
+    EXPECT_EQ(ReadList("Power\t" + code + "\nGarbage\tthis is not a code\n", Literal()),
+              (std::vector<std::string> {
+                  "1 Power 01010000001500000003",
+                  "2 Garbage refused: Word 1 is \u201Cthis\u201D, not four hexadecimal digits: it "
+                  "holds a character that is not a hexadecimal digit, and the words after it may "
+                  "be misread. Check the text and convert again."}));
 }
 
 // Learned codes that the timing decoder reads right and the main window

@@ -11,6 +11,13 @@ std::string Number(std::size_t number)
     return std::to_string(number);
 }
 
+// The reading by word position, as the front end names it: the converter's
+// user knows it as --literal, and has no main window in sight.
+std::string WordByPlaceReading(conversion::FrontEnd frontEnd)
+{
+    return frontEnd == conversion::FrontEnd::Converter ? "--literal" : "the main window";
+}
+
 } // namespace
 
 std::string LineTooLong(std::size_t maxBytes)
@@ -37,9 +44,9 @@ std::string DoesNotFitItsFrame(const conversion::SircKey &key)
 }
 
 std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
-                                const conversion::SircKey &key)
+                                const conversion::SircKey &key, conversion::FrontEnd frontEnd)
 {
-    std::string text = "the main window reads ";
+    std::string text = WordByPlaceReading(frontEnd) + " reads ";
     // Those it reads as 1 (a short burst it does not know as 0), then any
     // it reads as 0.
     bool anyBefore = false;
@@ -68,34 +75,36 @@ std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
 }
 
 std::string MainWindowReadsCount(int count, std::string_view word4, int frameBits,
-                                 const conversion::SircKey &key)
+                                 const conversion::SircKey &key, conversion::FrontEnd frontEnd)
 {
-    return "the main window reads " + Number(std::size_t(count)) + " bits, as word 4 ("
-        + std::string(word4) + ") says, where the frame has " + Number(std::size_t(frameBits))
-        + ": " + conversion::KeyName(key);
+    return WordByPlaceReading(frontEnd) + " reads " + Number(std::size_t(count))
+        + " bits, as word 4 (" + std::string(word4) + ") says, where the frame has "
+        + Number(std::size_t(frameBits)) + ": " + conversion::KeyName(key);
 }
 
-std::string MainWindowReadsFromWord5(std::size_t frameWord, const conversion::SircKey &key)
+std::string MainWindowReadsFromWord5(std::size_t frameWord, const conversion::SircKey &key,
+                                     conversion::FrontEnd frontEnd)
 {
-    return "the main window reads the frame from word 5, where it starts at word "
+    return WordByPlaceReading(frontEnd) + " reads the frame from word 5, where it starts at word "
         + Number(frameWord) + ": " + conversion::KeyName(key);
 }
 
-std::string MainWindowReadsByPlace(const conversion::SircKey &key)
+std::string MainWindowReadsByPlace(const conversion::SircKey &key, conversion::FrontEnd frontEnd)
 {
-    return "the main window reads each word at its place in the text, and this text's words "
-           "are not where it looks: "
+    return WordByPlaceReading(frontEnd)
+        + " reads each word at its place in the text, and this text's words "
+          "are not where it looks: "
         + conversion::KeyName(key);
 }
 
-std::string MainWindowReads(const conversion::SircKey &key)
+std::string MainWindowReads(const conversion::SircKey &key, conversion::FrontEnd frontEnd)
 {
-    return "the main window reads " + conversion::KeyName(key);
+    return WordByPlaceReading(frontEnd) + " reads " + conversion::KeyName(key);
 }
 
-std::string MainWindowRefuses(std::string_view refusal)
+std::string MainWindowRefuses(std::string_view refusal, conversion::FrontEnd frontEnd)
 {
-    return "the main window gives no code for it: " + std::string(refusal);
+    return WordByPlaceReading(frontEnd) + " gives no code for it: " + std::string(refusal);
 }
 
 void AppendNote(std::string_view note, std::string &to)
@@ -111,7 +120,7 @@ std::string NotAList(conversion::FrontEnd frontEnd)
 {
     std::string text = "not a list of keys this program reads: it reads Pronto lines, irdb CSV, "
                        "Flipper Zero .ir files, LIRC lircd.conf files, Global Cach\xC3\xA9 sendir "
-                       "lines and the remotes' code lines";
+                       "lines, the remotes' code lines and the converter's table";
     if (frontEnd == conversion::FrontEnd::Converter)
         text += " (--from names the format of a file it does not tell)";
     return text;

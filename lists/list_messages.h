@@ -31,17 +31,25 @@ struct BitReadOtherwise
     bool readAsOne; // what the main window reads it as
 };
 // "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26",
-// and "bits 4 (0017) and 9 (001A) as 1" for several.
+// and "bits 4 (0017) and 9 (001A) as 1" for several. The windows name the
+// reading by the main window; the converter by its --literal, which reads
+// so.
 [[nodiscard]] std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
-                                              const conversion::SircKey &key);
+                                              const conversion::SircKey &key,
+                                              conversion::FrontEnd frontEnd);
 [[nodiscard]] std::string MainWindowReadsCount(int count, std::string_view word4, int frameBits,
-                                               const conversion::SircKey &key);
+                                               const conversion::SircKey &key,
+                                               conversion::FrontEnd frontEnd);
 [[nodiscard]] std::string MainWindowReadsFromWord5(std::size_t frameWord,
-                                                   const conversion::SircKey &key);
-[[nodiscard]] std::string MainWindowReadsByPlace(const conversion::SircKey &key);
-[[nodiscard]] std::string MainWindowReads(const conversion::SircKey &key);
+                                                   const conversion::SircKey &key,
+                                                   conversion::FrontEnd frontEnd);
+[[nodiscard]] std::string MainWindowReadsByPlace(const conversion::SircKey &key,
+                                                 conversion::FrontEnd frontEnd);
+[[nodiscard]] std::string MainWindowReads(const conversion::SircKey &key,
+                                          conversion::FrontEnd frontEnd);
 // refusal as the main window words it.
-[[nodiscard]] std::string MainWindowRefuses(std::string_view refusal);
+[[nodiscard]] std::string MainWindowRefuses(std::string_view refusal,
+                                            conversion::FrontEnd frontEnd);
 
 // Notes joined in one cell.
 void AppendNote(std::string_view note, std::string &to);

@@ -134,7 +134,7 @@ const std::string &MainWindowReading::Differences(std::string_view text,
         return note_;
     conversion::ConvertPronto(text_, std::nullopt, conversion_, frontEnd);
     if (!conversion_.converted()) {
-        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal));
+        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), frontEnd);
         return note_;
     }
     const conversion::CodeParts &parts = conversion_.parts;
@@ -152,18 +152,18 @@ const std::string &MainWindowReading::Differences(std::string_view text,
             frame = &candidate;
     }
     if (!frame) {
-        note_ = messages::MainWindowReads(read);
+        note_ = messages::MainWindowReads(read, frontEnd);
         return note_;
     }
     if (read.bits != frame->bits) {
         note_ = messages::MainWindowReadsCount(
             read.bits, conversion::ToUtf8(conversion::TextView(conversion_.words[3])), frame->bits,
-            read);
+            read, frontEnd);
         return note_;
     }
     const std::size_t frameWord = timing::ProntoWordOfDuration(frame->start);
     if (frameWord != 5) {
-        note_ = messages::MainWindowReadsFromWord5(frameWord, read);
+        note_ = messages::MainWindowReadsFromWord5(frameWord, read, frontEnd);
         return note_;
     }
     // The same frame at the same place: the bits the two read otherwise,
@@ -195,11 +195,11 @@ const std::string &MainWindowReading::Differences(std::string_view text,
             bits.push_back({bit, words_[at++], (readValue & mask) != 0});
     }
     if (!wordsInPlace)
-        note_ = messages::MainWindowReadsByPlace(read);
+        note_ = messages::MainWindowReadsByPlace(read, frontEnd);
     else if (!bits.empty())
-        note_ = messages::MainWindowReadsBits(bits, read);
+        note_ = messages::MainWindowReadsBits(bits, read, frontEnd);
     else
-        note_ = messages::MainWindowReads(read);
+        note_ = messages::MainWindowReads(read, frontEnd);
     return note_;
 }
 

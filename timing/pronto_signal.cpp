@@ -232,19 +232,58 @@ ProntoDecoding DecodePronto(std::string_view text)
 
 std::size_t FindProntoStart(std::string_view line)
 {
+    // Words are parted by blanks; a count of them from a place to the end
+    // is the line's count less those before it.
+    std::size_t totalWords = 0;
+    for (std::size_t at = SkipBlanks(line, 0); at < line.size(); at = SkipBlanks(line, at)) {
+        ++totalWords;
+        at = WordEnd(line, at);
+    }
+    std::size_t wordsBefore = 0; // blank-parted words that start before the one at hand
+    std::size_t previousEnd = 0; // where the word before it ended
+    bool first = true;
     std::size_t at = 0;
     while (at < line.size()) {
-        at = SkipBlanks(line, at);
-        if (at >= line.size())
+        const std::size_t start = SkipBlanks(line, at);
+        if (start >= line.size())
             break;
-        if (HexWordAt(line, at) == 0) {
-            const std::size_t carrier = SkipBlanks(line, at + 4);
-            if (carrier > at + 4 && carrier < line.size() && HexWordAt(line, carrier) > 0)
-                return at;
+        const bool afterBlank = start > at || first;
+        const bool afterTab = !first && afterBlank
+            && line.substr(previousEnd, start - previousEnd).find('\t') != std::string_view::npos;
+        at = start;
+        // A Pronto header: four words of four hex digits, the code's type,
+        // carrier, once pairs and repeat pairs.
+        std::array<int, 4> header {-1, -1, -1, -1};
+        for (std::size_t word = 0, next = at; word < 4 && next < line.size(); ++word) {
+            header[word] = HexWordAt(line, next);
+            if (header[word] < 0)
+                break;
+            const std::size_t after = SkipBlanks(line, next + 4);
+            if (after == next + 4 && word < 3)
+                break;
+            next = after;
         }
+        const bool isHeader = header[3] >= 0;
+        const std::size_t wordsLeft = totalWords - wordsBefore + (afterBlank ? 0 : 1);
+        // A learned code: 0000 and a carrier word, so that a name ending in
+        // 0000 does not take the code's first word.
+        if (header[0] == 0 && header[1] > 0)
+            return at;
+        // A code of any other type, whole: its header promises the words
+        // the line has from there on. A name of hex words ("Face") promises
+        // other counts.
+        if (isHeader && wordsLeft == 4 + 2 * std::size_t(header[2] + header[3]))
+            return at;
+        // Or one set off from its name by a tab, whole or not.
+        if (afterTab && header[0] >= 0 && header[1] >= 0)
+            return at;
         // The next word: after a blank, or after a colon that ends a name.
+        if (afterBlank)
+            ++wordsBefore;
+        first = false;
         while (at < line.size() && BlankAt(line, at) == 0 && line[at] != ':')
             ++at;
+        previousEnd = at;
         if (at < line.size() && line[at] == ':')
             ++at;
     }

@@ -664,7 +664,8 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
     const QString hint = "If the line starts with the key's name, set the name off with a tab, "
                          "not a space: a Pronto code starts with the word 0000.";
     const QString list = "# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower "
-        + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}).left(60) + "\n";
+        + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}).left(60)
+        + "\nPower is not a code, but it has words enough\n";
     // Read by timing, a name may be set off by blanks as well as a tab: the
     // words before the header are the name.
     convertList(list);
@@ -678,18 +679,19 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
                             "promises 30)."));
     QVERIFY(statusIsProblem());
 
-    // Read as the main window reads it, only a tab sets a name off, and the
-    // note says so.
+    // Read as the main window reads it, the names are found the same way;
+    // a line with no code, whose first word is its name, gets the hint.
     QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
                       Qt::LeftButton);
     waitUntilConverted();
-    clickRow(0);
-    QCOMPARE(statusText(), "Line 2: Not converted. " + misread + ' ' + hint);
+    QCOMPARE(cells(0).first(), QStringLiteral("Power"));
+    QCOMPARE(cells(1).first(), QStringLiteral("TV\tPower"));
+    QVERIFY(batch_->model()->row(0).key.converted());
+    QVERIFY(batch_->model()->row(1).key.converted());
+    clickRow(3);
+    QCOMPARE(statusText(), "Line 5: Not converted. " + misread + ' ' + hint);
     QVERIFY(statusIsProblem());
-    clickRow(1);
-    QCOMPARE(statusText(), "Line 3, TV: Not converted. " + misread + ' ' + hint);
-    // A code with no name before it gets no hint; cut short, it gives no
-    // code there either.
+    // A code cut short gives no code there either, and no hint.
     clickRow(2);
     QVERIFY2(statusText().startsWith("Line 4, Mute: Not converted. The text ends in word 12")
                  && !statusText().contains("tab"),
@@ -807,10 +809,11 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     suggested << name->text();
     // Never the file the list was read from, which would lose its keys not
     // converted.
-    QCOMPARE(suggested,
-             (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
-                           "device40.lircd.conf", "device40-converted.txt", "device40.csv",
-                           "device40-NX7000.tsv", "device40-NX7000.txt"}));
+    QCOMPARE(
+        suggested,
+        (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
+                      "device40.lircd.conf", "device40-converted.txt", "device40.csv",
+                      "device40-NX7000.tsv", "device40-converted.txt", "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
     name->selectAll();
@@ -964,7 +967,8 @@ void BatchFormTest::savesEachOutputAsItsWriterWrites()
                  QString::fromUtf8(last->title.data(), last->title.size()).arg("AX4000")),
              qPrintable(dialog->selectedNameFilter()));
     QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text(),
-             QStringLiteral("codes-AX4000.tsv"));
+             QStringLiteral("codes.")
+                 + QString::fromLatin1(last->suffix.data(), last->suffix.size()));
     QTest::keyClick(dialog, Qt::Key_Escape);
     VERIFY_GOES_IDLE();
     QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
