@@ -25,7 +25,7 @@ TEST(BinToHex, ConvertsMostSignificantDigitFirst)
         {U"100000000", U"100"},
         {Text(31, U'1'), U"7FFFFFFF"},
         {Text(40, U'0') + U"1", U"01"},
-        {Text(kBinToHexMaxLength - 1, U'0') + U"1", U"01"}, // as long as may be
+        {Text(32766, U'0') + U"1", U"01"}, // as long as may be
     };
     for (const Case &c : cases) {
         const auto result = BinToHex(c.binNum);
@@ -55,7 +55,7 @@ TEST(BinToHex, ValuesAndLengthsPastItsRangeFailOnTheirOwn)
     EXPECT_EQ(tooLarge.failure().kind, BinToHexFailure::Kind::TooLarge);
     EXPECT_NE(tooLarge.failure().number, 1002);
 
-    const auto tooLong = BinToHex(Text(kBinToHexMaxLength + 1, U'0'));
+    const auto tooLong = BinToHex(Text(32768, U'0')); // one past the longest
     ASSERT_FALSE(tooLong.ok());
     EXPECT_EQ(tooLong.failure().kind, BinToHexFailure::Kind::TooLong);
     EXPECT_NE(tooLong.failure().number, tooLarge.failure().number);

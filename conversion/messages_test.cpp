@@ -1,7 +1,11 @@
+#include "layout_check.h"
 #include "messages.h"
 #include "utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace conversion {
 namespace {
@@ -42,6 +46,27 @@ TEST(Messages, NameSetOffBySpaceGetsTheTabHint)
 
 namespace conversion {
 namespace {
+
+// Each cause of a word that is not four hex digits, and each kind of
+// warning, says its own message.
+TEST(Messages, EachLayoutWarningSaysItsOwnMessage)
+{
+    using Kind = LayoutWarning::Kind;
+    using Cause = LayoutWarning::Cause;
+    std::vector<Text> messages;
+    const auto own = [&messages](const LayoutWarning &warning) {
+        const Text message = DescribeLayoutWarning(warning, U"12");
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), message), 0) << ToUtf8(message);
+        messages.push_back(message);
+    };
+    for (Cause cause : {Cause::ExtraBlankBefore, Cause::TooFewDigits, Cause::NotHexDigit})
+        own({Kind::NotFourHexDigits, 6, 0, 0, U"00g8", cause});
+    own({Kind::CutShort, 6, 1, 30, U"0018"});
+    own({Kind::ShortBurstReadAsOne, 7, 1, 0, U"0017"});
+    own({Kind::NotSirc, 1, 0, 0, U"0100"});
+    own({Kind::ReadFromOncePart, 3, 0, 0, U"000B"});
+}
 
 // A quoted piece of a file is shown, never acted on: no control character
 // of any kind reaches a terminal or breaks the message's line.

@@ -2,8 +2,12 @@
 
 #include "messages.h"
 #include "testing/printers.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace conversion {
 namespace {
@@ -100,6 +104,15 @@ TEST(PcCode, HexFromDecimalEntryRefusesWhatAFieldCannotHold)
         EXPECT_EQ(result.failure().kind, c.kind) << ::testing::PrintToString(c.entry);
     }
     EXPECT_EQ(Describe({Kind::TooLarge}), U"is larger than 255");
+    // Each kind says what is wrong in words of its own, in the message an
+    // entry's refusal shows.
+    std::vector<Text> messages;
+    for (Kind kind : {Kind::Empty, Kind::NotWholeNumber, Kind::TooLarge}) {
+        const Text message = DecimalEntryRefused(U"Device", {kind});
+        EXPECT_NE(message.find(Describe({kind})), Text::npos) << ToUtf8(message);
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), message), 0) << ToUtf8(message);
+        messages.push_back(message);
+    }
 }
 
 // Both sides of every limit. Device, second field, function are the code

@@ -198,6 +198,30 @@ TEST(FlipperReader, TakesAtMostTheTimingsAFlipperHolds)
                   "holds"});
 }
 
+// A byte-order mark before the first line, whatever that line is, is read
+// past; the same bytes later are part of the line.
+TEST(FlipperReader, ReadsPastAByteOrderMarkBeforeTheFirstLineOnly)
+{
+    const std::string block = "type: parsed\nprotocol: SIRC\naddress: 01 00 00 00\n"
+                              "command: 15 00 00 00\n";
+    const struct
+    {
+        std::string file;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"\xEF\xBB\xBFname: Power\n" + block, {"1 Power: 12-bit device 1 second 0 function 21"}},
+        {"\xEF\xBB\xBF# Sony\nname: Power\n" + block,
+         {"2 Power: 12-bit device 1 second 0 function 21"}},
+        {"\xEF\xBB\xBF"
+         "Filetype: Flipper SubGhz Key File\n",
+         {"1 : refused: \u201CFlipper SubGhz Key File\u201D is a Flipper file of another kind, "
+          "not of IR signals"}},
+        {"# Sony\n\xEF\xBB\xBFname: Power\n" + block, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Describe(Read(c.file)), c.keys) << c.file;
+}
+
 TEST(FlipperReader, RefusesLinesOutsideBlocksOneByOne)
 {
     // What a Flipper reader forced onto another kind of file says: each line
@@ -234,6 +258,11 @@ TEST(FlipperBid, IsSureOfItsHeaderAndLessSureOfBlocksAlone)
         {{"Filetype: Flipper SubGhz Key File", "Version: 1"}, 0},
         {{"name: Power", "type: parsed", "protocol: SIRC"}, 60},
         {{"name: Power", "type: raw"}, 60},
+        {{"# name: Power", "type: parsed"}, 0}, // a type with no name before it
+        {{"type: parsed", "name: Power"}, 0},
+        {{"type: raw", "protocol: SIRC", "name: Power"}, 0},
+        {{"name: Power", "type: other"}, 0},
+        {{"name: Power", "type:parsed"}, 0},
         {{"0000 0067 0000 000D 0060 0018"}, 0},
         {{"functionname,protocol,device,subdevice,function"}, 0},
         {{"Power\tsendir,1:1,1,40000,3,1,96,24"}, 0},
@@ -267,6 +296,11 @@ TEST(FlipperWriter, MakesNamesPrintableAndUniqueAndSaysSoOnce)
         {"\U0001F4FA\tTV", KeyFromFrame(12, 1, 0, 37)},
         {"P\u00F6wer", KeyFromFrame(12, 1, 0, 46)}, // printable as "P_wer"
         {"P_wer", KeyFromFrame(12, 1, 0, 47)},
+        // The ends of printable ASCII, in UTF-8 and in bytes that are not.
+        {"~ Vol\x7F", KeyFromFrame(12, 1, 0, 48)},
+        {"\x1F! Vol", KeyFromFrame(12, 1, 0, 49)},
+        {"~ Bad\xFF\x7F", KeyFromFrame(12, 1, 0, 50)},
+        {"\x1F! Bad\xFF", KeyFromFrame(12, 1, 0, 51)},
     };
     const WriteResult result = Write(keys);
     std::vector<std::string> names;
@@ -274,7 +308,8 @@ TEST(FlipperWriter, MakesNamesPrintableAndUniqueAndSaysSoOnce)
         names.push_back(key.name);
     EXPECT_EQ(names,
               (std::vector<std::string> {"Power", "Lautst_rke +", "Mute", "Key 4", "Power 3",
-                                         "Power 2", "__TV", "P_wer", "P_wer 2"}));
+                                         "Power 2", "__TV", "P_wer", "P_wer 2", "~ Vol_", "_! Vol",
+                                         "~ Bad__", "_! Bad_"}));
     const std::vector<std::string> changes {
         "\u201CLautst\u00E4rke +\u201D written as \u201CLautst_rke +\u201D: a Flipper name is "
         "printable ASCII with no blanks at its ends",
@@ -289,6 +324,14 @@ TEST(FlipperWriter, MakesNamesPrintableAndUniqueAndSaysSoOnce)
         "ASCII with no blanks at its ends",
         "\u201CP_wer\u201D written as \u201CP_wer 2\u201D: the Flipper tells a remote's buttons "
         "apart by name",
+        "\u201C~ Vol\u2421\u201D written as \u201C~ Vol_\u201D: a Flipper name is printable ASCII "
+        "with no blanks at its ends",
+        "\u201C\u241F! Vol\u201D written as \u201C_! Vol\u201D: a Flipper name is printable ASCII "
+        "with no blanks at its ends",
+        "\u201C~ Bad\uFFFD\u2421\u201D written as \u201C~ Bad__\u201D: a Flipper name is "
+        "printable ASCII with no blanks at its ends",
+        "\u201C\u241F! Bad\uFFFD\u201D written as \u201C_! Bad_\u201D: a Flipper name is "
+        "printable ASCII with no blanks at its ends",
     };
     EXPECT_EQ(result.changes, changes);
 }

@@ -1,6 +1,7 @@
 #include "irdb_csv.h"
 
 #include "testing/list_reader.h"
+#include "testing/read_keys.h"
 #include "testing/writer_fixtures.h"
 #include "utf8.h"
 
@@ -51,6 +52,32 @@ TEST(IrdbCsvWriter, WritesTheGoldenFileThatTheListReaderReadsBack)
     EXPECT_EQ(ReadNames(written.text),
               (std::vector<std::string> {"Power", "Input", "Menu, top", "Say \"hi\"", "#1",
                                          "Vol Up", "8"}));
+}
+
+// The header is the first line; on any other it is a row like the rest,
+// and one that does not name a Sony protocol.
+TEST(IrdbCsvReader, TakesTheHeaderOnTheFirstLineOnly)
+{
+    const std::string header(kHeader);
+    const struct
+    {
+        std::string file;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {header + "\nPower,Sony12,1,-1,21\n", {"2 Power 12 1.0 21"}},
+        {header + "\r\nPower,Sony12,1,-1,21\r\n", {"2 Power 12 1.0 21"}},
+        {"Power,Sony12,1,-1,21\n" + header + "\n",
+         {"1 Power 12 1.0 21",
+          "2 functionname refused: the protocol \u201Cprotocol\u201D is not "
+          "Sony12, Sony15 or Sony20"}},
+        {header + "\n" + header + "\n",
+         {"2 functionname refused: the protocol \u201Cprotocol\u201D is not Sony12, Sony15 or "
+          "Sony20"}},
+    };
+    for (const auto &c : cases) {
+        const std::unique_ptr<FormatReader> reader = MakeReader();
+        EXPECT_EQ(testing::Describe(testing::ReadKeys(*reader, c.file)), c.keys) << c.file;
+    }
 }
 
 TEST(IrdbCsvWriter, WritesJustTheHeaderForNoKeys)

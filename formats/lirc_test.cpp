@@ -68,6 +68,29 @@ TEST(LircReader, ReadsEveryWayASonyRemoteIsWritten)
                     "    A 0220\n    B 09\n"),
          {"11 A [TV] 12 1.0 21",
           "12 B [TV] refused: the code \u201C09\u201D of \u201CB\u201D is not a number"}},
+        {"a digit as large as its base, and 64 bits and more",
+         SircRemote("TV", "  bits 12\n",
+                    "    A 08\n    B 2704a\n    C 0x\n    D 0xA9G\n    E 0xFFFFFFFFFFFFFFFF\n"
+                    "    F 0x10000000000000000\n    G 18446744073709551616\n    H 0\n"),
+         {"9 A [TV] refused: the code \u201C08\u201D of \u201CA\u201D is not a number",
+          "10 B [TV] refused: the code \u201C2704a\u201D of \u201CB\u201D is not a number",
+          "11 C [TV] refused: the code \u201C0x\u201D of \u201CC\u201D is not a number",
+          "12 D [TV] refused: the code \u201C0xA9G\u201D of \u201CD\u201D is not a number",
+          "13 E [TV] refused: the code 0xFFFFFFFFFFFFFFFF of \u201CE\u201D has more than the 12 "
+          "bits of its remote",
+          "14 F [TV] refused: the code \u201C0x10000000000000000\u201D of \u201CF\u201D is not "
+          "a number",
+          "15 G [TV] refused: the code \u201C18446744073709551616\u201D of \u201CG\u201D is "
+          "not a number",
+          "16 H [TV] 12 0.0 0"}},
+        // Timings as far from SIRC's as a capture may stray: 30 % of each,
+        // and at least 100 µs.
+        {"timings at the edge of what is SIRC",
+         "begin remote\n name TV\n bits 12\n header 3120 420\n one 1560 780\n"
+         " zero 780 420\n begin codes\n  P 0xA90\n end codes\nend remote\n"
+         "begin remote\n name TV2\n bits 12\n header 1680 780\n one 840 420\n"
+         " zero 420 780\n begin codes\n  P 0xA90\n end codes\nend remote\n",
+         {"8 P [TV] 12 1.0 21", "18 P [TV2] 12 1.0 21"}},
 
         // The same frames split between pre_data, the code and post_data.
         {"pre_data of 4 bits",
@@ -214,6 +237,21 @@ TEST(LircReader, RefusesFramesOfOtherLengths)
          SircRemote("R", "  bits 8\n  pre_data_bits 4\n  pre_data 0x1A\n", "    K 0x1\n"),
          {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: its pre_data 0x1A is wider than "
           "its 4 pre_data_bits"}},
+        {"a header just past the edge of SIRC's",
+         "begin remote\n name R\n bits 12\n header 3121 600\n one 1200 600\n"
+         " zero 600 600\n begin codes\n  K 0x1\n end codes\nend remote\n",
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: header 3121 600 is not SIRC's "
+          "2400 600"}},
+        {"a one just past the edge of SIRC's",
+         "begin remote\n name R\n bits 12\n header 2400 600\n one 1561 600\n"
+         " zero 600 600\n begin codes\n  K 0x1\n end codes\nend remote\n",
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: one 1561 600 and zero 600 600 "
+          "are not SIRC's 1200 600 and 600 600"}},
+        {"a zero's off time just short of SIRC's",
+         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n"
+         " zero 600 419\n begin codes\n  K 0x1\n end codes\nend remote\n",
+         {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: one 1200 600 and zero 600 419 "
+          "are not SIRC's 1200 600 and 600 600"}},
         {"no bits",
          SircRemote("R", "", "    K 0x1\n"),
          {"1 R [R] refused: the remote \u201CR\u201D is not SIRC: it gives no bits"}},

@@ -25,18 +25,25 @@ using testing::Describe;
 
 TEST(Outputs, AreFoundByNameInAnyCase)
 {
-    std::vector<std::string_view> names;
+    // Each output is found by its own name, in any case, and by no other;
+    // each format is offered once. (What each is called is the converter's
+    // --to, tried by its own tests.)
+    std::vector<OutputFormat> formats;
     for (const Output &output : Outputs()) {
-        names.push_back(output.name);
+        EXPECT_EQ(std::count(formats.begin(), formats.end(), output.format), 0) << output.name;
+        formats.push_back(output.format);
         EXPECT_EQ(OutputNamed(output.name), &output);
+        std::string upper(output.name);
+        for (char &c : upper)
+            c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        EXPECT_EQ(OutputNamed(upper), &output) << upper;
+        EXPECT_EQ(OutputNamed(output.name.substr(1)), nullptr) << output.name;
+        EXPECT_EQ(OutputNamed(std::string(output.name) + "s"), nullptr) << output.name;
         EXPECT_FALSE(output.title.empty());
         EXPECT_FALSE(output.suffix.empty() || output.suffix.starts_with('.'));
         EXPECT_EQ(output.codeLines, output.title.find("%1") != std::string_view::npos)
             << output.name;
     }
-    EXPECT_EQ(names,
-              (std::vector<std::string_view> {"codes", "table", "pronto", "flipper", "lirc",
-                                              "sendir", "csv", "names-and-codes", "sendir-plain"}));
     EXPECT_EQ(OutputNamed("Names-And-CODES"), OutputNamed("names-and-codes"));
     for (std::string_view unknown : {"", "code", "names-and-codes ", "tsv", "ir"})
         EXPECT_EQ(OutputNamed(unknown), nullptr) << unknown;
@@ -62,6 +69,11 @@ TEST(Outputs, PassTheModelAndTheDeviceNameOn)
 {
     const std::vector<NamedKey> keys {{"Power", {12, 1, 0, 21}}};
     EXPECT_EQ(WriteKeys(*OutputNamed("codes"), keys, {2, ""}).text, "01010000001500000081\n");
+    // With no model chosen, the first: the NX7000.
+    EXPECT_EQ(WriteKeys(*OutputNamed("codes"), keys, {}).text, "01010000001500000003\n");
+    EXPECT_EQ(WriteKeys(*OutputNamed("names-and-codes"), keys, {}).text,
+              "Power\t01010000001500000003\n");
+    EXPECT_EQ(code_lines::Write(keys, {}).text, "01010000001500000003\n");
     EXPECT_EQ(WriteKeys(*OutputNamed("names-and-codes"), keys, {1, ""}).text,
               "Power\t01010000001500000083\n");
     EXPECT_NE(WriteKeys(*OutputNamed("lirc"), keys, {0, "TV"}).text.find("name  TV_12\n"),

@@ -102,11 +102,19 @@ TEST(ProntoLinesWriter, WritesNamesTheListReaderGivesBack)
         {"  ", {12, 1, 0, 4}},
         {"  # not a comment", {12, 1, 0, 5}},
         {"\xE2\x99\xAA Sound", {12, 1, 0, 6}},
+        {"Del\x7F~", {12, 1, 0, 7}},
+        {"Unit\x1F!", {12, 1, 0, 8}},
     };
-    const std::vector<std::string> names {"A B", "caf\xC3\xA9 \uFFFD\uFFFD", "\uFFFD\uFFFD\uFFFD",
-                                          "4",   "_# not a comment",         "\xE2\x99\xAA Sound"};
+    const std::vector<std::string> names {"A B",
+                                          "caf\xC3\xA9 \uFFFD\uFFFD",
+                                          "\uFFFD\uFFFD\uFFFD",
+                                          "4",
+                                          "_# not a comment",
+                                          "\xE2\x99\xAA Sound",
+                                          "Del ~",
+                                          "Unit !"};
     const WriteResult written = Write(keys);
-    EXPECT_EQ(written.changes.size(), 5u);
+    EXPECT_EQ(written.changes.size(), 7u);
 
     std::vector<std::string> read;
     for (const lists::KeyEntry &entry : testing::ReadByTheListReader(written.text).keys) {
@@ -149,13 +157,43 @@ TEST(ProntoLinesReader, SplitsEveryLineAsTheTimingReaderDoes)
     // of the pieces a name and a code are made of.
     const char *kPieces[] = {"Power", " ",        "\t",   ":",    "0000", "0067", "000d", "0060",
                              "x0000", "\xC2\xA0", "0018", "03f6", "#",    "\r",   "Vol+", "0000\t"};
-    std::mt19937 random(17);
     std::unique_ptr<FormatReader> reader = MakeReader();
     testing::CollectKeys sink;
-    for (int i = 0; i < 20000; ++i) {
+    // First the lines at each edge of the quick split: a name that ends in
+    // a colon or a blank or holds 0000, a carrier word of 0000 or not four
+    // hex digits, a word run on.
+    const std::vector<std::string> edges {
+        "Power\t0000 0067 0000 000d",
+        "Power:\t0000 0067 0000 000d",
+        "Power \t0000 0067 0000 000d",
+        " Power\t0000 0067 0000 000d",
+        "Pow0000er\t0000 0067 0000 000d",
+        "x0000\t0000 0067 0000 000d",
+        "Power\t0000 0000 0000 000d",
+        "Power\t0000 006G 0000 000d",
+        "Power\t0000 00670 0000 000d",
+        "Power\t0000 0067\t0000 000d",
+        "Power\t0000 0067",
+        "Power\t0000 006",
+        "Power\t0000  0067 0000 000d",
+        "\tPower\t0000 0067 0000 000d",
+        "Power\t 0000 0067 0000 000d",
+        "Power\t0000 0067 0000 000d  \r",
+        ":\t0000 0067 0000 000d",
+        "TV 0000\t0000 0067 0000 000d",
+        "0000\t0000 0067 0000 000d",
+        "A 0000 0067\t0000 0067 0000 000d",
+        "Vol+\t0000 0067\xC2\xA0"
+        "0000 000d",
+    };
+    std::mt19937 random(17);
+    for (std::size_t i = 0; i < edges.size() + 20000; ++i) {
         std::string line;
-        for (int n = int(random() % 9); n > 0; --n)
-            line += kPieces[random() % std::size(kPieces)];
+        if (i < edges.size())
+            line = edges[i];
+        else
+            for (int n = int(random() % 9); n > 0; --n)
+                line += kPieces[random() % std::size(kPieces)];
         sink.keys.clear();
         reader->Line(line, 2, sink);
         const auto split = timing::SplitListLine(line);

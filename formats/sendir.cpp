@@ -299,7 +299,7 @@ int Bid(std::span<const std::string_view> firstLines)
 
 bool Reader::PassesOver(std::string_view line, std::size_t number) const
 {
-    (void)number;
+    line = WithoutByteOrderMark(line, number);
     const std::size_t first = line.find_first_not_of('\r'); // CRs are dropped wherever they are
     return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
 }
@@ -309,7 +309,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     if (PassesOver(line, number))
         return;
     std::string withoutCr; // not kept: a line of any length leaves nothing behind
-    line = WithoutCr(line, withoutCr);
+    line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
 
     const NamedCommand named = SplitName(line);
     key_.name.assign(named.name);

@@ -169,6 +169,53 @@ TEST(SendirReader, RefusesALineWithItsReasonAndReadsTheRest)
     }
 }
 
+// The other side of each limit the refusals above name: the value at the
+// limit is read.
+TEST(SendirReader, TakesEachValueAtItsLimit)
+{
+    std::string fifteenPairs;
+    std::vector<double> fifteenTimes;
+    for (int pair = 1; pair <= 15; ++pair) {
+        fifteenPairs += ",1," + std::to_string(pair);
+        fifteenTimes.insert(fifteenTimes.end(), {1e6 / 40000, pair * 1e6 / 40000});
+    }
+    const struct
+    {
+        std::string line;
+        double hz;
+        std::vector<double> once, repeat; // in counts of 1 / hz
+    } cases[] = {
+        {"15000,3,1,96,24", 15000, {}, {96, 24}},
+        {"500000,3,1,96,24", 500000, {}, {96, 24}},
+        {"40000,1,1,96,24", 40000, {}, {96, 24}},
+        {"40000,50,1,96,24", 40000, {}, {96, 24}},
+        {"40000,3,3,96,24,48,24", 40000, {96, 24}, {48, 24}},
+        {"40000,3,1,96,999999999", 40000, {}, {96, 999999999}},
+        {"40000,3,1,0,24", 40000, {}, {0, 24}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<ListedKey> keys = Read(c.line);
+        ASSERT_EQ(keys.size(), 1u) << c.line;
+        EXPECT_EQ(keys[0].kind, ListedKey::Kind::Durations) << c.line << ": " << keys[0].text;
+        EXPECT_EQ(keys[0].signal.carrierHz, c.hz) << c.line;
+        std::vector<double> once, repeat;
+        for (double count : c.once)
+            once.push_back(count * 1e6 / c.hz);
+        for (double count : c.repeat)
+            repeat.push_back(count * 1e6 / c.hz);
+        EXPECT_EQ(keys[0].signal.once, once) << c.line;
+        EXPECT_EQ(keys[0].signal.repeat, repeat) << c.line;
+    }
+    // O names the fifteenth pair, the last a letter can name.
+    const std::vector<ListedKey> lettered = Read("40000,1,1" + fifteenPairs + ",O");
+    ASSERT_EQ(lettered.size(), 1u);
+    EXPECT_EQ(lettered[0].kind, ListedKey::Kind::Durations) << lettered[0].text;
+    std::vector<double> expected = fifteenTimes;
+    expected.insert(expected.end(), {1e6 / 40000, 15e6 / 40000});
+    EXPECT_EQ(lettered[0].signal.repeat, expected);
+    EXPECT_EQ(Read("40000,3,1,96,1000000000")[0].text, "count \u201C1000000000\u201D is too large");
+}
+
 TEST(SendirReader, HoldsNoMoreCountsThanAnyKeyNeedsHoweverLongTheLine)
 {
     std::string counts;
@@ -230,6 +277,7 @@ TEST(SendirWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
         {"#1 Favourite", kPower}, // written after a space, not as a comment
         {"Tab\there", kPower},         {" Mute ", kPower},
         {"Line\r\nbreak", kPower},     {"\t", kPower},
+        {"Del\x7F~", kPower},          {"Unit\x1F!", kPower},
         {"Wide", {12, 32, 0, 21}},
     };
     const WriteResult result = Write(keys);
@@ -240,7 +288,7 @@ TEST(SendirWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
     }
     EXPECT_EQ(names,
               (std::vector<std::string> {"Lautst\u00E4rke +", "#1 Favourite", "Tab here", "Mute",
-                                         "Line  break", ""}));
+                                         "Line  break", "", "Del ~", "Unit !"}));
     const std::string why
         = ": a name in a list of sendir lines is one line with no tabs or blanks at its ends, "
           "and a space goes before a '#' that starts it, so that it is not a comment.";
@@ -252,6 +300,8 @@ TEST(SendirWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
             "The name \u201C Mute \u201D is written \u201CMute\u201D" + why,
             "The name \u201CLine\u21B5\u21B5break\u201D is written \u201CLine  break\u201D" + why,
             "The name \u201C\u2192\u201D is written \u201C\u201D" + why,
+            "The name \u201CDel\u2421~\u201D is written \u201CDel ~\u201D" + why,
+            "The name \u201CUnit\u241F!\u201D is written \u201CUnit !\u201D" + why,
             "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of 12 "
             "bits.",
         }));

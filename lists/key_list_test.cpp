@@ -126,6 +126,13 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
                   "holds a character that is not a hexadecimal digit, and the words after it may "
                   "be misread. Check the text and convert again.",
               }));
+    // A byte-order mark before the first line is no part of its name; one
+    // before a later line is.
+    EXPECT_EQ(ReadList("\xEF\xBB\xBFVolume up\t" + Pronto({12, 18, 1}) + "\n\xEF\xBB\xBFMute\t"
+                           + Pronto({12, 20, 1}),
+                       Literal()),
+              (std::vector<std::string> {"1 Volume up 01010000001200000003",
+                                         "2 \xEF\xBB\xBFMute 01010000001400000003"}));
     // Refusals in the words of the front end that reads the list.
     EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
@@ -523,7 +530,9 @@ TEST(KeyListReader, CsvOfEachVariant)
                              "Word,Sony20,one,-1,2\n"
                              // The irdb has keys of these names, and no comments.
                              "#,Sony12,1,-1,3\n"
-                             "#Input,Sony15,164,-1,58\n";
+                             "#Input,Sony15,164,-1,58\n"
+                             // The header again, as where two files were joined: a row.
+                             "functionname,protocol,device,subdevice,function\n";
     EXPECT_EQ(ReadList(list),
               (std::vector<std::string> {
                   "2 Power 01010000001500000003",
@@ -542,6 +551,8 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "12 Word refused: the device \u201Cone\u201D is not a whole number",
                   "13 # 01010000000300000003",
                   "14 #Input 02040500003A00000003",
+                  "15 functionname refused: the protocol \u201Cprotocol\u201D is not Sony12, "
+                  "Sony15 or Sony20",
               }));
 }
 

@@ -185,6 +185,45 @@ TEST(DecodeSirc, SkipsJunkAndIgnoresAStrayPulse)
     EXPECT_EQ(DecodeSirc(ending).key, k20);
 }
 
+// A frame ends at an off time of 4 units or more; a pulse shorter than a
+// fifth of a unit just before that gap is a receiver's glitch. Where the
+// first frame does not end, the second is read alone.
+TEST(DecodeSirc, GapsAndStrayPulsesAtTheirEdges)
+{
+    struct Case
+    {
+        double gap; // after the first frame's last bit
+        double stray; // a pulse before the gap, 0 for none
+        std::size_t frames;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {2400, 0, 2, ""},
+        {2390, 0, 1, ""},
+        {600 + 110 + 2400, 110, 2, ""},
+        {600 + 130 + 2400, 130, 1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.gap) + " " + ::testing::PrintToString(c.stray));
+        std::vector<double> signal;
+        AppendFrame(k12, signal);
+        if (c.stray > 0) {
+            signal.back() = 600;
+            signal.push_back(c.stray);
+            signal.push_back(c.gap - 600 - c.stray);
+        } else {
+            signal.back() = c.gap;
+        }
+        AppendFrame(k12, signal);
+        const Decoded decoded = DecodeSirc(signal);
+        EXPECT_EQ(decoded.frames.size(), c.frames);
+        EXPECT_EQ(decoded.reason, c.reason);
+        if (c.frames > 0) {
+            EXPECT_EQ(decoded.key, k12);
+        }
+    }
+}
+
 TEST(DecodeSirc, SeveralFrames)
 {
     struct Case
@@ -217,6 +256,33 @@ TEST(DecodeSirc, SeveralFrames)
          "Sony 12, device 1, function 22, frame 3 is Sony 12, device 1, "
          "function 23"},
         {{k12, kOther12, kOther12, k12}, std::nullopt, ""},
+        // Three differing frames are named; more are counted.
+        {{k12, k12, k12, k12, kOther12, kOther12, kOther12},
+         k12,
+         "frame 5 of 7 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "frame 6 of 7 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "frame 7 of 7 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority"},
+        {{k12, k12, k12, k12, k12, kOther12, kOther12, kOther12, kOther12},
+         k12,
+         "frame 6 of 9 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "frame 7 of 9 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "frame 8 of 9 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "1 more frame differs"},
+        {{k12, k12, k12, k12, k12, k12, kOther12, kOther12, kOther12, kOther12, kOther12},
+         k12,
+         "frame 7 of 11 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "frame 8 of 11 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "frame 9 of 11 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority; "
+         "2 more frames differ"},
     };
     for (const Case &c : cases) {
         std::vector<double> signal;
@@ -367,7 +433,16 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
          "the lead-in is 9.0 ms on, 4.5 ms off: not a Sony SIRC code"},
         {"RC5", Rc5(5, 53),
          "the signal has no lead-in, its longest burst is 1.8 ms on: not a Sony SIRC code"},
-        {"RC6", Rc6(4, 12), ""},
+        {"RC6", Rc6(4, 12),
+         "the lead-in, 2.7 ms on, 0.9 ms off, does not fit the frame's bits (a lead-in of 2.1 ms "
+         "on, 0.5 ms off): not a Sony SIRC code"},
+        // A burst of 2 ms or more is named as another code's lead-in.
+        {"a burst of 2 ms",
+         {500, 500, 2000, 2000, 500, 500, 500, 20000},
+         "the lead-in is 2.0 ms on, 2.0 ms off: not a Sony SIRC code"},
+        {"a burst of 1.99 ms",
+         {500, 500, 1990, 2000, 500, 500, 500, 20000},
+         "the signal has no lead-in, its longest burst is 2.0 ms on: not a Sony SIRC code"},
         {"13 bits", thirteen, "the frame has 13 bits, not 12, 15 or 20: not a Sony SIRC code"},
         {"8 bits", eight, "the frame has 8 bits, not 12, 15 or 20: not a Sony SIRC code"},
         {"a bit of 1.9 ms", badBit,
@@ -415,6 +490,15 @@ TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
          "squeezed as a whole"},
         {1.2, true, ""},
         {0.85, true, ""},
+        // Each side of the units a Sony remote sends at.
+        {1.24, true, ""},
+        {1.27, true,
+         "the signal's unit is 0.8 ms, 1.3 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
+        {0.81, true, ""},
+        {0.79, true,
+         "the signal's unit is 0.5 ms, 0.8 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
         {5.5, false, ""},
         {0.4, false, ""},
     };

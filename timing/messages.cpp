@@ -182,7 +182,7 @@ std::string RepeatHoldsNoFrame()
 
 std::string MoreFramesDiffer(std::size_t count)
 {
-    return Format("%1 more %2 differ", {Number(count), count == 1 ? "frame" : "frames"});
+    return Format("%1 more %2", {Number(count), count == 1 ? "frame differs" : "frames differ"});
 }
 
 std::string UnusualUnit(double unitUs)

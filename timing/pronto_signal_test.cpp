@@ -39,8 +39,10 @@ TEST(ReadPronto, AnyBlanksAnyCase)
 {
     std::string spaced(k12Bit);
     const std::pair<std::string, std::string> blanks[]
-        = {{" ", "\t"},     {" ", "\n"},      {" ", "  \r\n "}, {" ", "\u00A0"},
-           {" ", "\u3000"}, {" ", " \u2009"}, {"f", "F"}};
+        = {{" ", "\t"},      {" ", "\n"},     {" ", "  \r\n "}, {" ", "\u00A0"}, {" ", "\u3000"},
+           {" ", " \u2009"}, {"f", "F"},      {" ", "\v"},      {" ", "\f"},     {" ", "\r"},
+           {" ", "\u0085"},  {" ", "\u1680"}, {" ", "\u2000"},  {" ", "\u200A"}, {" ", "\u2028"},
+           {" ", "\u2029"},  {" ", "\u202F"}, {" ", "\u205F"}};
     for (const auto &[from, to] : blanks) {
         std::string text(k12Bit);
         for (std::size_t at = text.find(from); at != std::string::npos;
@@ -52,6 +54,25 @@ TEST(ReadPronto, AnyBlanksAnyCase)
     }
 }
 
+// The characters beside each blank's bytes are no blanks: a code that has
+// one between its words is not well formed.
+TEST(ReadPronto, TakesNoCharacterNextToABlankForOne)
+{
+    for (std::string_view separator :
+         {"\x08",   "\x0E",   "\x1F",   "\u00A1", "\u0084", "\u00C2", "\u1681",
+          "\u1780", "\u200B", "\u2027", "\u202A", "\u2030", "\u205E", "\u2060",
+          "\u2040", "\u209F", "\u2100", "\u3001", "\u3100", "\u2F00"}) {
+        std::string text(k12Bit);
+        for (std::size_t at = text.find(' '); at != std::string::npos;
+             at = text.find(' ', at + separator.size()))
+            text.replace(at, 1, separator);
+        const ProntoDecoding decoding = DecodePronto(text);
+        EXPECT_FALSE(decoding.decoded.decoded()) << ::testing::PrintToString(text);
+        EXPECT_EQ(decoding.decoded.refusal, Refusal::NotWellFormed)
+            << ::testing::PrintToString(text);
+    }
+}
+
 TEST(ReadPronto, RefusesWhatIsNotALearnedCode)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
@@ -59,6 +80,7 @@ TEST(ReadPronto, RefusesWhatIsNotALearnedCode)
         {" \t ", "the text is empty"},
         {"0000 0067", "the text has 2 words, fewer than the 4 of a Pronto header"},
         {"0100 0067 0000 000d", "word 1 is 0100, not 0000: not a learned Pronto code"},
+        {"0001 0067 0000 000d", "word 1 is 0001, not 0000: not a learned Pronto code"},
         {"5000 0067 0000 000d", "word 1 is 5000, not 0000: not a learned Pronto code"},
         {"0000 0000 0000 000d", "word 2 is 0000: the code has no carrier frequency"},
         {"0000 0067 0000 0000", "words 3 and 4 are 0000: the code holds no signal"},

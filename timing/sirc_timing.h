@@ -17,7 +17,6 @@ inline constexpr double kLeadInOffUnits = 1;
 inline constexpr double kZeroOnUnits = 1;
 inline constexpr double kOneOnUnits = 2;
 inline constexpr double kBitOffUnits = 1;
-inline constexpr double kFramePeriodUs = 45000;
 
 // The bit counts of the keys of these remotes. Sony8 and SonyDSP exist but
 // are no key of theirs, so any other count is not a key.

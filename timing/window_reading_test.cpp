@@ -106,6 +106,18 @@ TEST(DescribeShortBursts, NamesEveryBitAndWhatTheTimingGives)
     };
     for (const auto &c : cases)
         EXPECT_EQ(WindowWarning(c.text), c.says) << c.name << ": " << c.text;
+
+    // The window's code is the same code in either case of its hex digits
+    // (011F0000007F00000003 holds both F and f).
+    conversion::Text decoded;
+    EXPECT_FALSE(conversion::DecodeUtf8(Pronto(squeezed), decoded));
+    const conversion::Conversion window = conversion::ConvertPronto(decoded);
+    std::string lower = conversion::ToUtf8(window.codes[0]);
+    for (char &c : lower)
+        c = c >= 'A' && c <= 'F' ? char(c - 'A' + 'a') : c;
+    EXPECT_EQ(lower, "011f0000007f00000003");
+    EXPECT_EQ(DescribeShortBursts(Pronto(squeezed), window.warnings, lower),
+              WindowWarning(Pronto(squeezed)));
 }
 
 } // namespace

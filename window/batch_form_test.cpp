@@ -1,7 +1,6 @@
 #include "batch_form.h"
 #include "main_form.h"
 
-#include "testing/dark_palette.h"
 #include "testing/event_loop_idle.h"
 #include "testing/sirc_pronto.h"
 
@@ -171,6 +170,7 @@ private slots:
     void flipperAndLircFilesGiveTheirKeysWithOrigins();
     void fromChoiceForcesAFormat();
     void literalChoiceReadsProntoAsTheMainWindowDoes();
+    void chosenKeysOfEachFormatAreShownInTheMainWindow_data();
     void chosenKeysOfEachFormatAreShownInTheMainWindow();
     void fileOfNoListIsSaidOnce();
     void strayLinesOfALircFileAreWarnings();
@@ -179,7 +179,6 @@ private slots:
     void closingTheProgramAsksForAListNotKept();
     void largeListConvertsInSlices();
     void pastesOfLargeListsKeepNoHistory();
-    void renderForLookingOver();
 
 private:
     Batch_form *batch() const { return batch_; }
@@ -1180,40 +1179,88 @@ void BatchFormTest::literalChoiceReadsProntoAsTheMainWindowDoes()
     QCOMPARE(cells(0).mid(2), (QStringList {"12", "1", "0", "21"}));
 }
 
+void BatchFormTest::chosenKeysOfEachFormatAreShownInTheMainWindow_data()
+{
+    // The row chosen by Return; a key read as numbers goes to the decimal
+    // entries (variant, device, second field, function) and is converted
+    // there, a Pronto text goes to the Pronto box as the list gives it and
+    // is read in the main window's own way. A row with no key to show says
+    // so and leaves the main window as the row shown before it left it.
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("shownBefore"); // the row chosen first; -1 for none
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("entries"); // empty: as they were
+    QTest::addColumn<QString>("pronto");
+    QTest::addColumn<QString>("code"); // the NX7000 code
+    QTest::addColumn<QString>("problem"); // how the status line starts; empty: none
+
+    const QString csv = "functionname,protocol,device,subdevice,function\nInput,Sony15,164,-1,58\n"
+                        "Fan,NEC1,1,-1,2\n";
+    QTest::newRow("Flipper SIRC") << FlipperFile() << -1 << 0
+                                  << QStringList {"Sony 12", "1", "0", "21"} << QString()
+                                  << "01010000001500000003" << QString();
+    QTest::newRow("Flipper SIRC15")
+        << FlipperFile() << -1 << 1 << QStringList {"Sony 15", "4", "5", "58"} << QString()
+        << "02040500003A00000003" << QString();
+    QTest::newRow("Flipper SIRC20")
+        << FlipperFile() << -1 << 2 << QStringList {"Sony 20", "26", "226", "100"} << QString()
+        << "031AE200006400000003" << QString();
+    QTest::newRow("Flipper raw") << FlipperFile() << -1 << 4
+                                 << QStringList {"Sony 12", "1", "0", "20"} << QString()
+                                 << "01010000001400000003" << QString();
+    QTest::newRow("Flipper NECext")
+        << FlipperFile() << 4 << 3 << QStringList() << QString() << "01010000001400000003"
+        << "Line 22 gives no key to show in the main window: ";
+    // The second remote of a lircd.conf, read with the lines before it.
+    QTest::newRow("LIRC second remote")
+        << LircFile() << -1 << 2 << QStringList {"Sony 15", "16", "1", "21"} << QString()
+        << "02100100001500000003" << QString();
+    QTest::newRow("CSV Sony15") << csv << -1 << 0 << QStringList {"Sony 15", "4", "5", "58"}
+                                << QString() << "02040500003A00000003" << QString();
+    QTest::newRow("CSV NEC1") << csv << 0 << 1 << QStringList() << QString()
+                              << "02040500003A00000003"
+                              << "Line 3 gives no key";
+    QTest::newRow("sendir") << "Power\tsendir,1:1,1,40000,3,1,96,24,48,24,24,24,48,24,24,24,48,24,"
+                               "24,24,24,24,48,24,24,24,24,24,24,24,24,1032\n"
+                            << -1 << 0 << QStringList {"Sony 12", "1", "0", "21"} << QString()
+                            << "01010000001500000003" << QString();
+    QTest::newRow("code line") << "Input\t02040500003A00000083\n"
+                               << -1 << 0 << QStringList {"Sony 15", "4", "5", "58"} << QString()
+                               << "02040500003A00000003" << QString();
+    // Learned at 38 kHz: the main window reads its 0017 bursts as 1s.
+    QTest::newRow("Pronto 38 kHz")
+        << "Power\t" + Pronto38(21, 1) + "\n"
+        << -1 << 0 << QStringList() << Pronto38(21, 1) << "011F0000007F00000003" << QString();
+}
+
 void BatchFormTest::chosenKeysOfEachFormatAreShownInTheMainWindow()
 {
+    QFETCH(QString, list);
+    QFETCH(int, shownBefore);
+    QFETCH(int, row);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, pronto);
+    QFETCH(QString, code);
+    QFETCH(QString, problem);
+
     auto *variant = main_->findChild<QComboBox *>("Combo1");
     const auto decimalEntries = [this, variant] {
         return QStringList {variant->currentText(), mainText(65), mainText(66), mainText(67)};
     };
-    // Parsed Flipper keys and a raw one by the numbers they give, through the
-    // decimal entries; a key of another protocol has none to show.
-    convertList(FlipperFile());
-    chooseByReturn(1);
-    QCOMPARE(decimalEntries(), (QStringList {"Sony 15", "4", "5", "58"}));
-    QCOMPARE(mainText(57), QStringLiteral("02040500003A00000003"));
-    QVERIFY(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText().isEmpty());
-    chooseByReturn(4);
-    QCOMPARE(decimalEntries(), (QStringList {"Sony 12", "1", "0", "20"}));
-    QCOMPARE(mainText(57), QStringLiteral("01010000001400000003"));
-    chooseByReturn(3);
-    QVERIFY(statusIsProblem());
-    QVERIFY2(status()->text().startsWith("Line 22 gives no key to show in the main window: "),
-             qPrintable(status()->text()));
-    QCOMPARE(mainText(57), QStringLiteral("01010000001400000003"));
-
-    // A key of the second remote of a lircd.conf, read with the lines
-    // before it.
-    convertList(LircFile());
-    chooseByReturn(2);
-    QCOMPARE(decimalEntries(), (QStringList {"Sony 15", "16", "1", "21"}));
-
-    // A Pronto text as the list gives it: the main window reads it in its
-    // own way, and warns of the bursts it reads as 1s.
-    convertList("Power\t" + Pronto38(21, 1) + "\n");
-    chooseByReturn(0);
-    QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), Pronto38(21, 1));
-    QCOMPARE(mainText(57), QStringLiteral("011F0000007F00000003"));
+    convertList(list);
+    if (shownBefore >= 0)
+        chooseByReturn(shownBefore);
+    const QStringList before = decimalEntries();
+    chooseByReturn(row);
+    QCOMPARE(decimalEntries(), entries.isEmpty() ? before : entries);
+    QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), pronto);
+    QCOMPARE(mainText(57), code);
+    if (problem.isEmpty()) {
+        QVERIFY2(!statusText().contains("gives no key"), qPrintable(statusText()));
+    } else {
+        QVERIFY(statusIsProblem());
+        QVERIFY2(status()->text().startsWith(problem), qPrintable(status()->text()));
+    }
 }
 
 void BatchFormTest::strayLinesOfALircFileAreWarnings()
@@ -1550,76 +1597,6 @@ void BatchFormTest::pastesOfLargeListsKeepNoHistory()
     QTest::keySequence(input(), QKeySequence::Undo);
     VERIFY_GOES_IDLE();
     QVERIFY(input()->toPlainText().isEmpty());
-}
-
-// With MARVOLT_RENDER_DIR set, saves both windows after a list with converted,
-// doubtful and refused keys, on a light and a dark palette, for a person to
-// look over; otherwise does nothing.
-void BatchFormTest::renderForLookingOver()
-{
-    const QString dir = qEnvironmentVariable("MARVOLT_RENDER_DIR");
-    if (dir.isEmpty())
-        QSKIP("MARVOLT_RENDER_DIR not set");
-
-    const QPalette dark = window_testing::DarkPalette();
-    const QPalette light = QApplication::palette();
-
-    QString list = "# Living-room TV\n";
-    const char *names[]
-        = {"Power", "Volume up", "Volume down", "Mute", "Channel up", "Channel down", "Input"};
-    // Two of them learned at 38 kHz, which the main window reads otherwise.
-    for (unsigned i = 0; i < 7; ++i)
-        list += QString::fromLatin1(names[i]) + '\t'
-            + (i == 5 ? Pronto38(21 + i, 1) : Pronto({12, 21 + i, 1})) + '\n';
-    list += "Guide\t" + Pronto({20, 100, 26, 73}).left(134) + '\n';
-    list += "Sleep\t" + Pronto({15, 58, 164}).replace(15, 4, "0011") + '\n';
-    list += "Menu\t" + Pronto38(77, 4) + '\n';
-    list += "Half a code\t0000 0067 0000 000d 0060\n";
-    for (unsigned i = 0; i < 6; ++i)
-        list += QStringLiteral("Digit %1\t").arg(i) + Pronto({12, i, 1}) + '\n';
-
-    for (const auto &[name, palette] : {std::pair {"light", light}, std::pair {"dark", dark}}) {
-        QApplication::setPalette(palette);
-        main_ = std::make_unique<Main_form>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        activate(main_.get());
-        openBatch();
-        // Its own size, as on a desktop screen; the offscreen one is small.
-        batch_->resize(1180, 660);
-        convertList(list);
-        table()->setCurrentIndex(batch_->model()->index(8, KeyTableModel::Name));
-        QTest::keyClick(table(), Qt::Key_Return);
-        VERIFY_GOES_IDLE();
-        batch_->grab().save(QStringLiteral("%1/batch-%2.png").arg(dir, name));
-        main_->grab().save(QStringLiteral("%1/main-from-list-%2.png").arg(dir, name));
-        // Narrower, with a row's note longer than the status line; then with
-        // a count chosen under Bits.
-        activate(batch_);
-        batch_->resize(820, 560);
-        table()->setCurrentIndex(batch_->model()->index(10, KeyTableModel::Name));
-        VERIFY_GOES_IDLE();
-        batch_->grab().save(QStringLiteral("%1/batch-narrow-%2.png").arg(dir, name));
-        batch_->resize(1180, 660);
-        QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
-                          Qt::LeftButton);
-        waitUntilConverted();
-        choose("bitsChoice", 2);
-        waitUntilConverted();
-        batch_->grab().save(QStringLiteral("%1/batch-bits-%2.png").arg(dir, name));
-        // Keys of two remotes, with the column that tells them apart, and
-        // a format chosen under From.
-        QTest::mouseClick(batch_->findChild<QCheckBox *>(QStringLiteral("literalChoice")),
-                          Qt::LeftButton);
-        waitUntilConverted();
-        convertList(LircFile());
-        choose("formatChoice", 4);
-        waitUntilConverted();
-        batch_->grab().save(QStringLiteral("%1/batch-lirc-%2.png").arg(dir, name));
-        choose("formatChoice", 0);
-        waitUntilConverted();
-    }
-    QApplication::setPalette(light);
 }
 
 QTEST_MAIN(BatchFormTest)

@@ -165,7 +165,6 @@ private slots:
     void pageScrollsInAWindowTooSmallForIt();
     void variantBoxReadsAsTheBoxesOnADarkTheme();
     void closingTheWindowEndsTheProgram();
-    void renderForLookingOver();
 
 private:
     QLineEdit *box(int number) const
@@ -1532,56 +1531,6 @@ void MainFormTest::closingTheWindowEndsTheProgram()
     guard.start(5000);
     QCOMPARE(QApplication::exec(), 0);
     QCOMPARE(lastClosed.count(), 1);
-}
-
-// With MARVOLT_RENDER_DIR set, saves the window after conversions on a light
-// and a dark palette, for a person to look over; otherwise does nothing.
-void MainFormTest::renderForLookingOver()
-{
-    const QString dir = qEnvironmentVariable("MARVOLT_RENDER_DIR");
-    if (dir.isEmpty())
-        QSKIP("MARVOLT_RENDER_DIR not set");
-
-    const QPalette dark = window_testing::DarkPalette();
-    const QPalette light = QApplication::palette();
-
-    for (const auto &[name, palette] : {std::pair {"light", light}, std::pair {"dark", dark}}) {
-        QApplication::setPalette(palette);
-        window_ = std::make_unique<Main_form>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        convertPronto(Pronto({20, 100, 26, 73}));
-        convertDecimal("26", "73", "100", "Sony 20");
-        window_->grab().save(QStringLiteral("%1/converted-%2.png").arg(dir, name));
-        window_ = std::make_unique<Main_form>();
-        window_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        convertPronto(Pronto({20, 127, 31, 255}).replace(15, 4, "0011"));
-        window_->grab().save(QStringLiteral("%1/refused-%2.png").arg(dir, name));
-        convertPronto(Pronto({20, 100, 26, 73}).insert(40, ' '));
-        window_->grab().save(QStringLiteral("%1/warning-%2.png").arg(dir, name));
-        convertPronto("Sony TV Power: " + Pronto({12, 21, 1}));
-        window_->grab().save(QStringLiteral("%1/tidy-refused-%2.png").arg(dir, name));
-        convertPronto(WithOncePart({15, 58, 164}));
-        window_->grab().save(QStringLiteral("%1/once-part-%2.png").arg(dir, name));
-        convertPronto(kNec);
-        window_->grab().save(QStringLiteral("%1/not-sirc-%2.png").arg(dir, name));
-        convertDecimal("100", "7", "200", "Sony 12");
-        window_->grab().save(QStringLiteral("%1/outside-frame-%2.png").arg(dir, name));
-        convertPronto(At38kHz());
-        window_->grab().save(QStringLiteral("%1/short-bursts-38kHz-%2.png").arg(dir, name));
-        convertPronto(WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}}));
-        window_->grab().save(QStringLiteral("%1/short-bursts-learned-%2.png").arg(dir, name));
-        convertPronto(ScatteredShortBursts());
-        window_->grab().save(QStringLiteral("%1/short-bursts-longest-%2.png").arg(dir, name));
-        convertPronto(QStringLiteral("02040500003A00000083"));
-        window_->grab().save(QStringLiteral("%1/code-line-%2.png").arg(dir, name));
-        click("DecimalStepButton");
-        window_->grab().save(QStringLiteral("%1/code-line-converted-%2.png").arg(dir, name));
-        convertPronto(QStringLiteral("01010000001500000004"));
-        window_->grab().save(QStringLiteral("%1/code-line-refused-%2.png").arg(dir, name));
-    }
-    QApplication::setPalette(light);
 }
 
 QTEST_MAIN(MainFormTest)

@@ -25,6 +25,10 @@ inline std::uint32_t FrameValue(const conversion::SircKey &key)
     return value;
 }
 
+// A Sony remote starts a frame every 45 ms at the nominal unit: what a
+// capture shows; the decoder needs only a gap long enough after each frame.
+inline constexpr double kFramePeriodUs = 45000;
+
 // One frame at unit T, its last off time filling the 45 ms period, appended.
 inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out,
                         double unitUs = sirc::kNominalUnitUs)
@@ -40,7 +44,7 @@ inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out
     double length = 0;
     for (std::size_t i = first; i < out.size(); ++i)
         length += out[i];
-    out.back() = unitUs * sirc::kFramePeriodUs / sirc::kNominalUnitUs - length + unitUs;
+    out.back() = unitUs * kFramePeriodUs / sirc::kNominalUnitUs - length + unitUs;
 }
 
 inline std::vector<double> Frames(const conversion::SircKey &key, int count = 1)
