@@ -1,4 +1,4 @@
-#include "main_form.h"
+#include "window/main_form.h"
 
 #include <QApplication>
 

@@ -6,7 +6,7 @@
 // clipboard N times over itself, converting each time, and prints the
 // resident memory after each: a box that kept what each paste replaced
 // would grow by the list's size every time.
-#include "batch_form.h"
+#include "window/batch_form.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The conversion core: one Pronto text to the three codes through the
 // pipeline that the command-line converter and the batch window use, beside
 // a baseline that does only the least work any conversion needs.
-#include "pipeline.h"
-#include "testing/sirc_pronto.h"
+#include "conversion/pipeline.h"
+#include "conversion/testing/sirc_pronto.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // The timing decoder on a list's path: one Pronto key, as a UTF-8 line holds
 // it, read to durations and decoded into a record reused from key to key.
 // Built into bench_core, beside the least-work baseline it is held to.
-#include "pronto_signal.h"
-#include "testing/sirc_pronto.h"
-#include "utf8.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "conversion/utf8.h"
+#include "timing/pronto_signal.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // The Pronto Convert action on a shown window (offscreen): one click, with
 // and without the repaint that follows it.
-#include "main_form.h"
+#include "window/main_form.h"
 
-#include "testing/sirc_pronto.h"
+#include "conversion/testing/sirc_pronto.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>

@@ -8,7 +8,7 @@
 #include <QWindow>
 
 #ifndef BARE_WINDOW
-#include "main_form.h"
+#include "window/main_form.h"
 #endif
 
 int main(int argc, char *argv[])

@@ -10,15 +10,15 @@
 // names are made unique, and LIRC's, whose keys go in their remotes: those
 // keep each key's name and numbers until every file is read.
 
-#include "inputs.h"
-#include "key_list.h"
-#include "messages.h"
-#include "outputs.h"
-#include "pipeline.h"
-#include "table.h"
-#include "text_fields.h"
-#include "text_lines.h"
-#include "utf8.h"
+#include "conversion/messages.h"
+#include "conversion/pipeline.h"
+#include "conversion/text_lines.h"
+#include "conversion/utf8.h"
+#include "formats/inputs.h"
+#include "formats/outputs.h"
+#include "formats/table.h"
+#include "formats/text_fields.h"
+#include "lists/key_list.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "bin_to_hex.h"
+#include "conversion/bin_to_hex.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Binary digits to the hexadecimal text of one field of the code.
 #pragma once
 
-#include "result.h"
-#include "text.h"
+#include "conversion/result.h"
+#include "conversion/text.h"
 
 #include <cstddef>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "layout_check.h"
+#include "conversion/layout_check.h"
 
-#include "pronto.h"
+#include "conversion/pronto.h"
 
 #include <algorithm>
 #include <array>

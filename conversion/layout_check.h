@@ -8,8 +8,8 @@
 // change what the decoder gives.
 #pragma once
 
-#include "pronto.h"
-#include "text.h"
+#include "conversion/pronto.h"
+#include "conversion/text.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "layout_check.h"
+#include "conversion/layout_check.h"
 
-#include "messages.h"
-#include "testing/printers.h"
-#include "testing/sirc_pronto.h"
+#include "conversion/messages.h"
+#include "conversion/testing/printers.h"
+#include "conversion/testing/sirc_pronto.h"
 
 #include <gtest/gtest.h>
 

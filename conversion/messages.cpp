@@ -1,6 +1,6 @@
-#include "messages.h"
+#include "conversion/messages.h"
 
-#include "pronto.h"
+#include "conversion/pronto.h"
 
 #include <algorithm>
 #include <vector>

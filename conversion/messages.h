@@ -3,9 +3,9 @@
 // standard error, the batch window in its table.
 #pragma once
 
-#include "layout_check.h"
-#include "pc_code.h"
-#include "text.h"
+#include "conversion/layout_check.h"
+#include "conversion/pc_code.h"
+#include "conversion/text.h"
 
 #include <array>
 #include <cstddef>

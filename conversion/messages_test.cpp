@@ -1,6 +1,6 @@
-#include "layout_check.h"
-#include "messages.h"
-#include "utf8.h"
+#include "conversion/layout_check.h"
+#include "conversion/messages.h"
+#include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "pc_code.h"
+#include "conversion/pc_code.h"
 
-#include "bin_to_hex.h"
+#include "conversion/bin_to_hex.h"
 
 #include <algorithm>
 #include <array>

@@ -2,8 +2,8 @@
 // conversions that fill its fields.
 #pragma once
 
-#include "result.h"
-#include "text.h"
+#include "conversion/result.h"
+#include "conversion/text.h"
 
 #include <array>
 #include <cstddef>

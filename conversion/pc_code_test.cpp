@@ -1,8 +1,8 @@
-#include "pc_code.h"
+#include "conversion/pc_code.h"
 
-#include "messages.h"
-#include "testing/printers.h"
-#include "utf8.h"
+#include "conversion/messages.h"
+#include "conversion/testing/printers.h"
+#include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "pipeline.h"
+#include "conversion/pipeline.h"
 
-#include "bin_to_hex.h"
-#include "messages.h"
+#include "conversion/bin_to_hex.h"
+#include "conversion/messages.h"
 
 namespace conversion {
 

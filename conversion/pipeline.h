@@ -7,11 +7,11 @@
 // every value can be seen and edited; these functions give the same values.
 #pragma once
 
-#include "layout_check.h"
-#include "messages.h"
-#include "pc_code.h"
-#include "pronto.h"
-#include "text.h"
+#include "conversion/layout_check.h"
+#include "conversion/messages.h"
+#include "conversion/pc_code.h"
+#include "conversion/pronto.h"
+#include "conversion/text.h"
 
 #include <array>
 #include <optional>

@@ -1,11 +1,11 @@
-#include "pipeline.h"
+#include "conversion/pipeline.h"
 
-#include "messages.h"
-#include "testing/keys_both_ways.h"
-#include "testing/printers.h"
-#include "testing/reference_actions.h"
-#include "testing/sirc_pronto.h"
-#include "utf8.h"
+#include "conversion/messages.h"
+#include "conversion/testing/keys_both_ways.h"
+#include "conversion/testing/printers.h"
+#include "conversion/testing/reference_actions.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pronto.h"
+#include "conversion/pronto.h"
 
 namespace conversion {
 

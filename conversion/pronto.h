@@ -6,7 +6,7 @@
 // does not look like that layout).
 #pragma once
 
-#include "text.h"
+#include "conversion/text.h"
 
 #include <array>
 #include <cstddef>

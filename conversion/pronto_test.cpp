@@ -1,7 +1,7 @@
-#include "pronto.h"
+#include "conversion/pronto.h"
 
-#include "testing/printers.h"
-#include "testing/sirc_pronto.h"
+#include "conversion/testing/printers.h"
+#include "conversion/testing/sirc_pronto.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sirc_key.h"
+#include "conversion/sirc_key.h"
 
 namespace conversion {
 

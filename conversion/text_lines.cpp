@@ -1,6 +1,6 @@
-#include "text_lines.h"
+#include "conversion/text_lines.h"
 
-#include "utf8.h"
+#include "conversion/utf8.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 // made fit for one cell of a tab-separated line.
 #pragma once
 
-#include "messages.h"
-#include "text.h"
+#include "conversion/messages.h"
+#include "conversion/text.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
-#include "text_lines.h"
+#include "conversion/text_lines.h"
 
-#include "testing/sirc_pronto.h"
-#include "utf8.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // texts of Unicode characters.
 #pragma once
 
-#include "text.h"
+#include "conversion/text.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "code_lines.h"
+#include "formats/code_lines.h"
 
-#include "pc_code.h"
-#include "quote.h"
-#include "text_fields.h"
-#include "writer_notes.h"
+#include "conversion/pc_code.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
 #include <algorithm>
 #include <string>

@@ -17,9 +17,9 @@
 // '#' are skipped. Digits are read in either case and written in upper case.
 #pragma once
 
-#include "listed_key.h"
-#include "result.h"
-#include "sirc_key.h"
+#include "conversion/result.h"
+#include "conversion/sirc_key.h"
+#include "formats/listed_key.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "code_lines.h"
+#include "formats/code_lines.h"
 
-#include "testing/read_keys.h"
-#include "testing/writer_fixtures.h"
+#include "formats/testing/read_keys.h"
+#include "formats/testing/writer_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "flipper.h"
+#include "formats/flipper.h"
 
-#include "kept_names.h"
-#include "quote.h"
-#include "text_fields.h"
-#include "utf8.h"
-#include "writer_notes.h"
+#include "conversion/utf8.h"
+#include "formats/kept_names.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
 #include <algorithm>
 #include <array>

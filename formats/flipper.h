@@ -38,7 +38,7 @@
 // them, as the Flipper holds them), with the carrier the file gives.
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,13 +1,13 @@
-#include "inputs.h"
+#include "formats/inputs.h"
 
-#include "code_lines.h"
-#include "flipper.h"
-#include "irdb_csv.h"
-#include "lirc.h"
-#include "pronto_lines.h"
-#include "sendir.h"
-#include "table.h"
-#include "text_fields.h"
+#include "formats/code_lines.h"
+#include "formats/flipper.h"
+#include "formats/irdb_csv.h"
+#include "formats/lirc.h"
+#include "formats/pronto_lines.h"
+#include "formats/sendir.h"
+#include "formats/table.h"
+#include "formats/text_fields.h"
 
 #include <array>
 

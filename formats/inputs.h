@@ -4,7 +4,7 @@
 // its first lines the same way in both.
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <cstddef>
 #include <memory>

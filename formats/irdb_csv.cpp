@@ -1,9 +1,9 @@
-#include "irdb_csv.h"
+#include "formats/irdb_csv.h"
 
-#include "one_line_name.h"
-#include "quote.h"
-#include "text_fields.h"
-#include "writer_notes.h"
+#include "formats/one_line_name.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
 #include "timing/messages.h"
 

@@ -17,7 +17,7 @@
 // field too many, a protocol other than these, a number out of its range).
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <cstddef>
 #include <memory>

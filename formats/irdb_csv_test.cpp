@@ -1,9 +1,9 @@
-#include "irdb_csv.h"
+#include "formats/irdb_csv.h"
 
-#include "testing/list_reader.h"
-#include "testing/read_keys.h"
-#include "testing/writer_fixtures.h"
-#include "utf8.h"
+#include "conversion/utf8.h"
+#include "formats/testing/list_reader.h"
+#include "formats/testing/read_keys.h"
+#include "formats/testing/writer_fixtures.h"
 
 #include <gtest/gtest.h>
 

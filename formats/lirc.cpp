@@ -1,9 +1,9 @@
-#include "lirc.h"
+#include "formats/lirc.h"
 
-#include "kept_names.h"
-#include "quote.h"
-#include "text_fields.h"
-#include "writer_notes.h"
+#include "formats/kept_names.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
 #include "timing/messages.h"
 

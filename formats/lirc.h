@@ -34,7 +34,7 @@
 // came out inverted, which is read as such).
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <cstddef>
 #include <cstdint>

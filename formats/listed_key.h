@@ -8,7 +8,7 @@
 // whatever the size of the file.
 #pragma once
 
-#include "sirc_key.h"
+#include "conversion/sirc_key.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "one_line_name.h"
+#include "formats/one_line_name.h"
 
-#include "text_fields.h"
-#include "utf8.h"
+#include "conversion/utf8.h"
+#include "formats/text_fields.h"
 
 namespace formats {
 

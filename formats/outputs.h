@@ -3,7 +3,7 @@
 // the same formats under the same names.
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <cstddef>
 #include <memory>

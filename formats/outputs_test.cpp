@@ -1,15 +1,15 @@
-#include "outputs.h"
+#include "formats/outputs.h"
 
-#include "code_lines.h"
-#include "flipper.h"
-#include "lirc.h"
-#include "pipeline.h"
-#include "sendir.h"
-#include "testing/list_reader.h"
-#include "testing/read_keys.h"
-#include "testing/sirc_frame.h"
-#include "testing/writer_fixtures.h"
-#include "utf8.h"
+#include "conversion/pipeline.h"
+#include "conversion/utf8.h"
+#include "formats/code_lines.h"
+#include "formats/flipper.h"
+#include "formats/lirc.h"
+#include "formats/sendir.h"
+#include "formats/testing/list_reader.h"
+#include "formats/testing/read_keys.h"
+#include "formats/testing/sirc_frame.h"
+#include "formats/testing/writer_fixtures.h"
 
 #include <gtest/gtest.h>
 

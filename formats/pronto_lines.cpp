@@ -1,11 +1,11 @@
-#include "pronto_lines.h"
+#include "formats/pronto_lines.h"
 
-#include "one_line_name.h"
-#include "quote.h"
-#include "text_fields.h"
-#include "writer_notes.h"
+#include "formats/one_line_name.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
-#include "pronto_signal.h"
+#include "timing/pronto_signal.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -20,8 +20,8 @@
 // within 1 % for a decoder that reads them by timing.
 #pragma once
 
-#include "listed_key.h"
-#include "sirc_key.h"
+#include "conversion/sirc_key.h"
+#include "formats/listed_key.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,10 +1,10 @@
-#include "pronto_lines.h"
+#include "formats/pronto_lines.h"
 
-#include "pronto_signal.h"
-#include "testing/list_reader.h"
-#include "testing/read_keys.h"
-#include "testing/writer_fixtures.h"
-#include "utf8.h"
+#include "conversion/utf8.h"
+#include "formats/testing/list_reader.h"
+#include "formats/testing/read_keys.h"
+#include "formats/testing/writer_fixtures.h"
+#include "timing/pronto_signal.h"
 
 #include <gtest/gtest.h>
 

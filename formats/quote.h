@@ -1,9 +1,9 @@
 // A piece of a file as a message quotes it, for the readers' reasons.
 #pragma once
 
-#include "messages.h"
-#include "text_fields.h"
-#include "utf8.h"
+#include "conversion/messages.h"
+#include "conversion/utf8.h"
+#include "formats/text_fields.h"
 
 #include <string>
 #include <string_view>

@@ -1,10 +1,10 @@
 // What every input format shares: found by its own name, its own files told
 // as it, and a byte-order mark before the first line of a file read past,
 // whether the format is told or given.
-#include "inputs.h"
+#include "formats/inputs.h"
 
-#include "testing/read_keys.h"
-#include "testing/writer_fixtures.h"
+#include "formats/testing/read_keys.h"
+#include "formats/testing/writer_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "sendir.h"
+#include "formats/sendir.h"
 
-#include "quote.h"
-#include "text_fields.h"
-#include "writer_notes.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
 #include "timing/messages.h"
 

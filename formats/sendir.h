@@ -24,7 +24,7 @@
 // offset are the part sent once, the counts from it on the part repeated.
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <cstddef>
 #include <memory>

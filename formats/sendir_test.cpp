@@ -1,8 +1,8 @@
-#include "sendir.h"
+#include "formats/sendir.h"
 
-#include "testing/read_keys.h"
-#include "testing/sirc_frame.h"
-#include "testing/writer_fixtures.h"
+#include "formats/testing/read_keys.h"
+#include "formats/testing/sirc_frame.h"
+#include "formats/testing/writer_fixtures.h"
 
 #include <gtest/gtest.h>
 

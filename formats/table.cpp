@@ -1,8 +1,8 @@
-#include "table.h"
+#include "formats/table.h"
 
-#include "code_lines.h"
-#include "quote.h"
-#include "text_fields.h"
+#include "formats/code_lines.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
 
 #include <array>
 #include <optional>

@@ -18,7 +18,7 @@
 // batch window could not convert) is Kind::Refused with its note.
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <memory>
 #include <span>

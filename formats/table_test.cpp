@@ -1,7 +1,7 @@
-#include "table.h"
+#include "formats/table.h"
 
-#include "inputs.h"
-#include "testing/read_keys.h"
+#include "formats/inputs.h"
+#include "formats/testing/read_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text_fields.h"
+#include "formats/text_fields.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "quote.h"
-#include "text_fields.h"
-#include "writer_notes.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
 #include <gtest/gtest.h>
 

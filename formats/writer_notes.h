@@ -2,8 +2,8 @@
 // format.
 #pragma once
 
-#include "listed_key.h"
-#include "quote.h"
+#include "formats/listed_key.h"
+#include "formats/quote.h"
 
 #include <string>
 #include <string_view>

@@ -13,15 +13,15 @@
 // decoder of its own, written from the table of well-formed byte sequences,
 // which the core's decoder must agree with.
 
-#include "fuzz_input.h"
-#include "irdb_csv.h"
-#include "key_list.h"
-#include "key_summary.h"
-#include "layout_check.h"
-#include "pipeline.h"
-#include "testing/reference_actions.h"
-#include "text_lines.h"
-#include "utf8.h"
+#include "conversion/layout_check.h"
+#include "conversion/pipeline.h"
+#include "conversion/testing/reference_actions.h"
+#include "conversion/text_lines.h"
+#include "conversion/utf8.h"
+#include "formats/irdb_csv.h"
+#include "fuzz/fuzz_input.h"
+#include "lists/key_list.h"
+#include "lists/key_summary.h"
 
 #include <array>
 #include <cstdint>

@@ -14,16 +14,16 @@
 //   format's timings or codes stand: the reader must hold no more of it
 //   than the format allows a key, however long the line.
 
-#include "code_lines.h"
-#include "flipper.h"
-#include "fuzz_input.h"
-#include "irdb_csv.h"
-#include "lirc.h"
-#include "listed_key.h"
-#include "pronto_lines.h"
-#include "sendir.h"
-#include "table.h"
-#include "utf8.h"
+#include "conversion/utf8.h"
+#include "formats/code_lines.h"
+#include "formats/flipper.h"
+#include "formats/irdb_csv.h"
+#include "formats/lirc.h"
+#include "formats/listed_key.h"
+#include "formats/pronto_lines.h"
+#include "formats/sendir.h"
+#include "formats/table.h"
+#include "fuzz/fuzz_input.h"
 
 #include <sanitizer/allocator_interface.h>
 

@@ -9,8 +9,8 @@
 // The first byte picks what the rest feeds: durations, a Pronto text, or the
 // numbers of a key to write.
 
-#include "decoder.h"
-#include "pronto_signal.h"
+#include "timing/decoder.h"
+#include "timing/pronto_signal.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "key_list.h"
+#include "lists/key_list.h"
 
-#include "list_messages.h"
-#include "main_window_reading.h"
-#include "text_fields.h"
-#include "text_lines.h"
-#include "utf8.h"
-#include "window_reading.h"
+#include "conversion/text_lines.h"
+#include "conversion/utf8.h"
+#include "formats/text_fields.h"
+#include "lists/list_messages.h"
+#include "lists/main_window_reading.h"
+#include "timing/window_reading.h"
 
 #include <algorithm>
 #include <array>

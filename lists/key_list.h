@@ -12,13 +12,13 @@
 // while its format is told, and a key's record is reused from key to key.
 #pragma once
 
-#include "inputs.h"
-#include "listed_key.h"
-#include "pipeline.h"
-#include "text.h"
+#include "conversion/pipeline.h"
+#include "conversion/text.h"
+#include "formats/inputs.h"
+#include "formats/listed_key.h"
 
-#include "decoder.h"
-#include "pronto_signal.h"
+#include "timing/decoder.h"
+#include "timing/pronto_signal.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,14 +1,14 @@
-#include "key_list.h"
+#include "lists/key_list.h"
 
-#include "irdb_csv.h"
-#include "list_messages.h"
-#include "main_window_reading.h"
-#include "text_lines.h"
+#include "conversion/text_lines.h"
+#include "formats/irdb_csv.h"
+#include "lists/list_messages.h"
+#include "lists/main_window_reading.h"
 
-#include "testing/allocation_count.h"
-#include "testing/sirc_pronto.h"
-#include "testing/sirc_signal.h"
-#include "utf8.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "conversion/utf8.h"
+#include "timing/testing/allocation_count.h"
+#include "timing/testing/sirc_signal.h"
 
 #include <array>
 #include <random>

@@ -1,7 +1,7 @@
-#include "key_summary.h"
+#include "lists/key_summary.h"
 
-#include "messages.h"
-#include "utf8.h"
+#include "conversion/messages.h"
+#include "conversion/utf8.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // intermediate step of its conversion; a list of 100,000 keys keeps only this.
 #pragma once
 
-#include "key_list.h"
+#include "lists/key_list.h"
 
 #include <array>
 #include <cstddef>

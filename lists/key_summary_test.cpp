@@ -1,9 +1,9 @@
-#include "key_summary.h"
+#include "lists/key_summary.h"
 
-#include "irdb_csv.h"
+#include "formats/irdb_csv.h"
 
-#include "testing/sirc_pronto.h"
-#include "utf8.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "list_messages.h"
+#include "lists/list_messages.h"
 
 #include "timing/messages.h"
 

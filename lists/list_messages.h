@@ -4,8 +4,8 @@
 // decoder's are, for a table's note column or after FILE:LINE: .
 #pragma once
 
-#include "pipeline.h" // FrontEnd
-#include "sirc_key.h"
+#include "conversion/pipeline.h" // FrontEnd
+#include "conversion/sirc_key.h"
 
 #include <cstddef>
 #include <span>

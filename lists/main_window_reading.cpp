@@ -1,7 +1,7 @@
-#include "main_window_reading.h"
+#include "lists/main_window_reading.h"
 
-#include "list_messages.h"
-#include "utf8.h"
+#include "conversion/utf8.h"
+#include "lists/list_messages.h"
 
 #include <algorithm>
 #include <cmath>

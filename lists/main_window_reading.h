@@ -5,11 +5,11 @@
 // same text into the main window knows why it differs.
 #pragma once
 
-#include "pipeline.h"
-#include "sirc_key.h"
-#include "text.h"
+#include "conversion/pipeline.h"
+#include "conversion/sirc_key.h"
+#include "conversion/text.h"
 
-#include "pronto_signal.h"
+#include "timing/pronto_signal.h"
 
 #include <optional>
 #include <string>

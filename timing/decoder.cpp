@@ -1,7 +1,7 @@
-#include "decoder.h"
+#include "timing/decoder.h"
 
-#include "messages.h"
-#include "sirc_timing.h"
+#include "timing/messages.h"
+#include "timing/sirc_timing.h"
 
 #include <algorithm>
 #include <array>

@@ -9,7 +9,7 @@
 // frames or of their majority.
 #pragma once
 
-#include "sirc_key.h"
+#include "conversion/sirc_key.h"
 
 #include <cstddef>
 #include <optional>

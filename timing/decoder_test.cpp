@@ -1,6 +1,6 @@
-#include "decoder.h"
+#include "timing/decoder.h"
 
-#include "testing/sirc_signal.h"
+#include "timing/testing/sirc_signal.h"
 
 #include <gtest/gtest.h>
 

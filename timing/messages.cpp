@@ -1,6 +1,6 @@
-#include "messages.h"
+#include "timing/messages.h"
 
-#include "sirc_timing.h"
+#include "timing/sirc_timing.h"
 
 #include <charconv>
 #include <cmath>

@@ -4,7 +4,7 @@
 // with one decimal, written the same whatever the locale.
 #pragma once
 
-#include "sirc_key.h"
+#include "conversion/sirc_key.h"
 
 #include <cstddef>
 #include <string>

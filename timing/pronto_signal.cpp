@@ -1,6 +1,6 @@
-#include "pronto_signal.h"
+#include "timing/pronto_signal.h"
 
-#include "messages.h"
+#include "timing/messages.h"
 
 #include <array>
 #include <cstdint>

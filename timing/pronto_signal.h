@@ -9,7 +9,7 @@
 // key read from a garbled text would be a guess.
 #pragma once
 
-#include "decoder.h"
+#include "timing/decoder.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "pronto_signal.h"
+#include "timing/pronto_signal.h"
 
-#include "testing/sirc_signal.h"
+#include "timing/testing/sirc_signal.h"
 
 #include <gtest/gtest.h>
 
-#include "testing/allocation_count.h"
+#include "timing/testing/allocation_count.h"
 
 namespace timing {
 namespace {

@@ -1,11 +1,11 @@
-#include "window_reading.h"
+#include "timing/window_reading.h"
 
 // Both the core and the timing decoder word their sentences in a messages.h.
-#include "../conversion/messages.h"
-#include "messages.h"
-#include "pc_code.h"
-#include "pronto_signal.h"
-#include "utf8.h"
+#include "conversion/messages.h"
+#include "conversion/pc_code.h"
+#include "conversion/utf8.h"
+#include "timing/messages.h"
+#include "timing/pronto_signal.h"
 
 #include <algorithm>
 #include <cstdint>

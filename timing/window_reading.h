@@ -5,8 +5,8 @@
 // user can decide which code to program.
 #pragma once
 
-#include "layout_check.h"
-#include "sirc_key.h"
+#include "conversion/layout_check.h"
+#include "conversion/sirc_key.h"
 
 #include <optional>
 #include <span>

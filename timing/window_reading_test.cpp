@@ -1,7 +1,7 @@
-#include "window_reading.h"
+#include "timing/window_reading.h"
 
-#include "pipeline.h"
-#include "utf8.h"
+#include "conversion/pipeline.h"
+#include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -5,13 +5,13 @@
 //   render_windows DIR
 // Run it on a display, or with QT_QPA_PLATFORM=offscreen, or under
 // tools/with-xvfb.sh for the look of a real X server.
-#include "batch_form.h"
-#include "key_table_model.h"
-#include "main_form.h"
+#include "window/batch_form.h"
+#include "window/key_table_model.h"
+#include "window/main_form.h"
 
-#include "testing/dark_palette.h"
-#include "testing/event_loop_idle.h"
-#include "testing/sirc_pronto.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "window/testing/dark_palette.h"
+#include "window/testing/event_loop_idle.h"
 
 #include <QApplication>
 #include <QCheckBox>

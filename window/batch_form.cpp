@@ -1,10 +1,10 @@
-#include "batch_form.h"
+#include "window/batch_form.h"
 
-#include "key_summary.h"
-#include "messages.h"
-#include "pc_code.h"
-#include "text_lines.h"
-#include "wording.h"
+#include "conversion/messages.h"
+#include "conversion/pc_code.h"
+#include "conversion/text_lines.h"
+#include "lists/key_summary.h"
+#include "window/wording.h"
 
 #include <QAction>
 #include <QApplication>

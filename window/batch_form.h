@@ -9,9 +9,9 @@
 // 100,000 keys fills the table while the window goes on answering.
 #pragma once
 
-#include "key_list.h"
-#include "key_table_model.h"
-#include "outputs.h"
+#include "formats/outputs.h"
+#include "lists/key_list.h"
+#include "window/key_table_model.h"
 
 #include <QByteArray>
 #include <QString>

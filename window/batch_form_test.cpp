@@ -1,8 +1,8 @@
-#include "batch_form.h"
-#include "main_form.h"
+#include "window/batch_form.h"
+#include "window/main_form.h"
 
-#include "testing/event_loop_idle.h"
-#include "testing/sirc_pronto.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "window/testing/event_loop_idle.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,8 +1,8 @@
-#include "key_table_model.h"
+#include "window/key_table_model.h"
 
-#include "pc_code.h"
-#include "text_lines.h"
-#include "wording.h"
+#include "conversion/pc_code.h"
+#include "conversion/text_lines.h"
+#include "window/wording.h"
 
 #include <QApplication>
 #include <QColor>

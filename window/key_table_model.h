@@ -5,8 +5,8 @@
 // rows on screen.
 #pragma once
 
-#include "key_summary.h"
-#include "listed_key.h"
+#include "formats/listed_key.h"
+#include "lists/key_summary.h"
 
 #include <QAbstractTableModel>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "main_form.h"
+#include "window/main_form.h"
 
-#include "batch_form.h"
+#include "window/batch_form.h"
 
-#include "pronto.h"
+#include "conversion/pronto.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,10 +10,10 @@
 // share for the whole run. No decoding happens here.
 #pragma once
 
-#include "layout_check.h"
-#include "pc_code.h"
-#include "sirc_key.h"
-#include "text.h"
+#include "conversion/layout_check.h"
+#include "conversion/pc_code.h"
+#include "conversion/sirc_key.h"
+#include "conversion/text.h"
 
 #include <QWidget>
 

@@ -2,18 +2,18 @@
 // result into a box, in the order below, so that every intermediate value is
 // on show and a box the user has typed into takes part as it stands.
 
-#include "main_form.h"
+#include "window/main_form.h"
 
-#include "bin_to_hex.h"
-#include "code_lines.h"
-#include "layout_check.h"
-#include "main_form_boxes.h"
-#include "messages.h"
-#include "pipeline.h"
-#include "pronto.h"
-#include "pronto_signal.h"
-#include "window_reading.h"
-#include "wording.h"
+#include "conversion/bin_to_hex.h"
+#include "conversion/layout_check.h"
+#include "conversion/messages.h"
+#include "conversion/pipeline.h"
+#include "conversion/pronto.h"
+#include "formats/code_lines.h"
+#include "timing/pronto_signal.h"
+#include "timing/window_reading.h"
+#include "window/main_form_boxes.h"
+#include "window/wording.h"
 
 #include <QComboBox>
 #include <QLabel>

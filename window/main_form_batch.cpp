@@ -3,14 +3,14 @@
 // (Ctrl+B, its button, dropped files and lists, and a key of a list shown
 // step by step). All of it keeps to free space and leaves the layout as it is.
 
-#include "batch_form.h"
-#include "main_form.h"
+#include "window/batch_form.h"
+#include "window/main_form.h"
 
-#include "code_lines.h"
-#include "key_list.h"
-#include "main_form_boxes.h"
-#include "messages.h"
-#include "pc_code.h"
+#include "conversion/messages.h"
+#include "conversion/pc_code.h"
+#include "formats/code_lines.h"
+#include "lists/key_list.h"
+#include "window/main_form_boxes.h"
 
 #include <QAction>
 #include <QApplication>

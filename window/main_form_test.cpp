@@ -1,14 +1,14 @@
-#include "main_form.h"
+#include "window/main_form.h"
 
-#include "key_list.h"
-#include "messages.h"
-#include "pipeline.h"
-#include "testing/dark_palette.h"
-#include "testing/event_loop_idle.h"
-#include "testing/keys_both_ways.h"
-#include "testing/sirc_pronto.h"
-#include "utf8.h"
-#include "window_reading.h"
+#include "conversion/messages.h"
+#include "conversion/pipeline.h"
+#include "conversion/testing/keys_both_ways.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "conversion/utf8.h"
+#include "lists/key_list.h"
+#include "timing/window_reading.h"
+#include "window/testing/dark_palette.h"
+#include "window/testing/event_loop_idle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The window under whatever a user can paste or type, checked box for box
 // against what the core computes from the same boxes.
 
-#include "main_form.h"
+#include "window/main_form.h"
 
-#include "testing/event_loop_idle.h"
-#include "testing/reference_actions.h"
-#include "testing/sirc_pronto.h"
+#include "conversion/testing/reference_actions.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "window/testing/event_loop_idle.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -3,9 +3,9 @@
 // the core's tests and the window's.
 #pragma once
 
-#include "pc_code.h"
-#include "sirc_pronto.h"
-#include "text.h"
+#include "conversion/pc_code.h"
+#include "conversion/testing/sirc_pronto.h"
+#include "conversion/text.h"
 
 namespace conversion::testing {
 

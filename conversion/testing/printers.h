@@ -1,7 +1,7 @@
 // How GoogleTest shows the core's own text types in a failure message.
 #pragma once
 
-#include "text.h"
+#include "conversion/text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 // and the benchmarks run the whole conversion through them.
 #pragma once
 
-#include "bin_to_hex.h"
-#include "layout_check.h"
-#include "pc_code.h"
-#include "pronto.h"
-#include "text.h"
+#include "conversion/bin_to_hex.h"
+#include "conversion/layout_check.h"
+#include "conversion/pc_code.h"
+#include "conversion/pronto.h"
+#include "conversion/text.h"
 
 #include <array>
 

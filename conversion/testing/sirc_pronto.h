@@ -5,7 +5,7 @@
 // with the lead-out 03f6 as the last OFF time.
 #pragma once
 
-#include "text.h"
+#include "conversion/text.h"
 
 #include <cstddef>
 

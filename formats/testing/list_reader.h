@@ -2,7 +2,7 @@
 // front end reads back from what a writer wrote.
 #pragma once
 
-#include "key_list.h"
+#include "lists/key_list.h"
 
 #include <string_view>
 #include <vector>

@@ -2,7 +2,7 @@
 // each as one line that a failure message shows.
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 // them shows.
 #pragma once
 
-#include "sirc_key.h"
+#include "conversion/sirc_key.h"
 
 #include <cstddef>
 #include <vector>

@@ -4,7 +4,7 @@
 // needs names of another form; and the bytes of a golden file.
 #pragma once
 
-#include "listed_key.h"
+#include "formats/listed_key.h"
 
 #include <array>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The program's operator new and delete, replaced by ones that count. In a
 // file of their own, so that no caller sees them inlined.
-#include "allocation_count.h"
+#include "timing/testing/allocation_count.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // learned codes at a chosen carrier word.
 #pragma once
 
-#include "pronto_signal.h"
-#include "sirc_key.h"
-#include "sirc_timing.h"
+#include "conversion/sirc_key.h"
+#include "timing/pronto_signal.h"
+#include "timing/sirc_timing.h"
 
 #include <cmath>
 #include <cstdio>
