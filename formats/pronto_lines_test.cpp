@@ -217,6 +217,9 @@ TEST(ProntoLinesReader, BidsByTheLinesThatHoldACode)
     const Case kCases[] {
         {{"# comments only", ""}, 0},
         {{"# a list", code, code}, 90},
+        // A byte-order mark is read past on the first line only.
+        {{"\xEF\xBB\xBF# a list", code}, 90},
+        {{"# a list", "\xEF\xBB\xBF# not a comment", code}, 30},
         {{code, "garbage"}, 60},
         {{"garbage", code}, 30},
         {{"Filetype: IR signals file"}, 0},

@@ -223,13 +223,15 @@ TEST(SendirReader, HoldsNoMoreCountsThanAnyKeyNeedsHoweverLongTheLine)
         counts += ",96,24";
     const auto keys
         = Read("Long\t40000,1,1" + counts + "\nLonger\t40000,1,1" + counts
-               + ",96,24\nLetters\t40000,1,1" + counts.substr(0, counts.size() - 6) + "AA");
-    ASSERT_EQ(keys.size(), 3u);
+               + ",96,24\nLetters\t40000,1,1" + counts.substr(0, counts.size() - 6) + "AA"
+               + "\nOneOver\t40000,1,1" + counts + ",96");
+    ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].kind, ListedKey::Kind::Durations);
     EXPECT_EQ(keys[0].signal.repeat.size(), 4096u);
     const std::string tooMany = "the command holds more than 4096 counts, which no SIRC key needs";
     EXPECT_EQ(keys[1].text, tooMany);
     EXPECT_EQ(keys[2].text, tooMany);
+    EXPECT_EQ(keys[3].text, tooMany);
 }
 
 TEST(SendirBid, IsSureOfThePrefixAndLessOfTheShortForm)
@@ -250,6 +252,11 @@ TEST(SendirBid, IsSureOfThePrefixAndLessOfTheShortForm)
         {{"functionname,protocol,device,subdevice,function", "Power,Sony12,1,-1,21"}, 0},
         {{"Filetype: IR signals file"}, 0},
         {{"1,2,3,4"}, 0}, // a frequency no unit sends
+        // The short form is told by its frequency, at each end of what is read.
+        {{"Power\t15000,3,1,96,24"}, 80},
+        {{"Power\t500000,3,1,96,24"}, 80},
+        {{"Power\t14999,3,1,96,24"}, 0},
+        {{"Power\t500001,3,1,96,24"}, 0},
         {{"sendir"}, 0},
         {{}, 0},
     };
