@@ -221,10 +221,9 @@ TEST(SendirReader, HoldsNoMoreCountsThanAnyKeyNeedsHoweverLongTheLine)
     std::string counts;
     for (int i = 0; i < 2048; ++i)
         counts += ",96,24";
-    const auto keys
-        = Read("Long\t40000,1,1" + counts + "\nLonger\t40000,1,1" + counts
-               + ",96,24\nLetters\t40000,1,1" + counts.substr(0, counts.size() - 6) + "AA"
-               + "\nOneOver\t40000,1,1" + counts + ",96");
+    const auto keys = Read("Long\t40000,1,1" + counts + "\nLonger\t40000,1,1" + counts
+                           + ",96,24\nLetters\t40000,1,1" + counts.substr(0, counts.size() - 6)
+                           + "AA" + "\nOneOver\t40000,1,1" + counts + ",96");
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_EQ(keys[0].kind, ListedKey::Kind::Durations);
     EXPECT_EQ(keys[0].signal.repeat.size(), 4096u);

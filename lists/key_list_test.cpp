@@ -195,6 +195,13 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
         {"two short bursts", shortTwo,
          "1 1 02100100001200000003 check: the main window reads bits 4 (0017) and 7 (001a) as "
          "1: Sony 15, device 16.1, function 90"},
+        {"a short burst in lower-case hex",
+         [&] {
+             std::string text = short4;
+             return text.replace(5 * 19 - 5, 4, "001f");
+         }(),
+         "1 1 02100100001200000003 check: the main window reads bits 4 (0017) and 7 (001f) as "
+         "1: Sony 15, device 16.1, function 90"},
         {"38 kHz, every 0 burst 0017", Learned(guide, 0x6D),
          // Its 0 bits: function 100 is 1100100, device 26 is 01011, 73 is 10010010.
          "1 1 031A4900006400000003 check: the main window reads bits 1 (0017), 2 (0017), 4 "
