@@ -1,6 +1,7 @@
 # What building and running the program needs, and what its tests and
 # measurements add.
-build_packages=(cmake g++ make qt6-base-dev qt6-svg-dev libgl-dev)
+build_packages=(cmake g++ make qt6-base-dev qt6-svg-dev libgl-dev
+                nlohmann-json3-dev libtomlplusplus-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev fonts-dejavu-core
                clang-14 libclang-rt-14-dev clang-format-14
                dpkg-dev desktop-file-utils appstream xvfb xauth x11-utils
