@@ -230,12 +230,9 @@ void ReportError(std::string_view file, std::string_view reason)
 
 std::optional<std::size_t> ModelNamed(std::string_view name)
 {
-    for (std::size_t model = 0; model < kRemoteModels.size(); ++model) {
-        // "NX7000 Code" is named NX7000 here.
-        const std::string label = ToUtf8(kRemoteModels[model].label);
-        if (formats::SameIgnoringCase(label.substr(0, label.find(' ')), name))
+    for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
+        if (formats::SameIgnoringCase(kRemoteModels[model].name, name))
             return model;
-    }
     return std::nullopt;
 }
 
@@ -400,7 +397,7 @@ public:
         , out_(stdout)
     {
         for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
-            suffixes_[model] = ToUtf8(kRemoteModels[model].suffix);
+            suffixes_[model] = kRemoteModels[model].suffix;
         if (!WrittenAsTheyCome()) {
             formats::WriteOptions write;
             write.model = options_.model.value_or(0);

@@ -55,23 +55,40 @@ std::optional<unsigned> ReadHexField(TextView hex)
 
 } // namespace
 
-void AssemblePcCode(const CodeParts &parts, TextView suffix, Text &code)
+namespace {
+
+template <typename Suffix> void Assemble(const CodeParts &parts, Suffix suffix, Text &code)
 {
     const TextView fields[]
-        = {parts.bitsCode, parts.deviceHex, parts.cmdHiHex, U"0000", parts.functionHex, suffix};
-    std::size_t length = 0;
+        = {parts.bitsCode, parts.deviceHex, parts.cmdHiHex, U"0000", parts.functionHex};
+    std::size_t length = suffix.size();
     for (TextView field : fields)
         length += field.size();
     code.resize(length);
     auto out = code.begin();
     for (TextView field : fields)
         out = std::copy(field.begin(), field.end(), out);
+    std::copy(suffix.begin(), suffix.end(), out);
+}
+
+} // namespace
+
+void AssemblePcCode(const CodeParts &parts, std::string_view suffix, Text &code)
+{
+    Assemble(parts, suffix, code);
+}
+
+Text AssemblePcCode(const CodeParts &parts, std::string_view suffix)
+{
+    Text code;
+    Assemble(parts, suffix, code);
+    return code;
 }
 
 Text AssemblePcCode(const CodeParts &parts, TextView suffix)
 {
     Text code;
-    AssemblePcCode(parts, suffix, code);
+    Assemble(parts, suffix, code);
     return code;
 }
 

@@ -25,17 +25,20 @@ struct CodeParts
     friend bool operator==(const CodeParts &, const CodeParts &) = default;
 };
 
+// A remote model, the one record of it that every layer reads. Plain ASCII,
+// so that a UTF-8 writer takes it as it stands and the core's texts widen it.
 struct RemoteModel
 {
-    std::u32string_view label; // as the window names it
-    std::u32string_view suffix; // ends every code for this model
+    std::string_view name; // "NX7000": as files, the table's heading and --model name it
+    std::string_view label; // "NX7000 Code": as the window names its code box
+    std::string_view suffix; // the last eight digits of every code for this model
 };
 
 // The three models, in the order the window lists them.
 inline constexpr std::array<RemoteModel, 3> kRemoteModels {{
-    {U"NX7000 Code", U"00000003"},
-    {U"AX4000 Code", U"00000083"},
-    {U"AX1400 Code", U"00000081"},
+    {"NX7000", "NX7000 Code", "00000003"},
+    {"AX4000", "AX4000 Code", "00000083"},
+    {"AX1400", "AX1400 Code", "00000081"},
 }};
 
 // Each hexadecimal field of a code has two digits: the code has no separators
@@ -44,9 +47,10 @@ inline constexpr std::size_t kCodeFieldDigits = 2;
 
 // bitsCode, deviceHex, cmdHiHex, "0000", functionHex, suffix, with no
 // separators; 20 characters when every field has two digits.
+[[nodiscard]] Text AssemblePcCode(const CodeParts &parts, std::string_view suffix);
 [[nodiscard]] Text AssemblePcCode(const CodeParts &parts, TextView suffix);
 // The same into code, whose storage is reused.
-void AssemblePcCode(const CodeParts &parts, TextView suffix, Text &code);
+void AssemblePcCode(const CodeParts &parts, std::string_view suffix, Text &code);
 
 struct CountFailure
 {

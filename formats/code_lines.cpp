@@ -1,6 +1,5 @@
 #include "formats/code_lines.h"
 
-#include "conversion/pc_code.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -11,25 +10,6 @@
 namespace formats::code_lines {
 
 namespace {
-
-// The models here are the window's, by name and suffix, in the same order.
-constexpr bool SameAsTheWindowsModels()
-{
-    for (std::size_t m = 0; m < kModels.size(); ++m) {
-        const std::u32string_view label = conversion::kRemoteModels[m].label;
-        const std::u32string_view suffix = conversion::kRemoteModels[m].suffix;
-        if (suffix.size() != kModels[m].suffix.size() || label.size() < kModels[m].name.size())
-            return false;
-        for (std::size_t i = 0; i < suffix.size(); ++i)
-            if (suffix[i] != char32_t(kModels[m].suffix[i]))
-                return false;
-        for (std::size_t i = 0; i < kModels[m].name.size(); ++i)
-            if (label[i] != char32_t(kModels[m].name[i]))
-                return false;
-    }
-    return true;
-}
-static_assert(SameAsTheWindowsModels());
 
 // Where each field stands in the twenty digits.
 constexpr std::size_t kBitsCodeAt = 0, kDeviceAt = 2, kSecondAt = 4, kZerosAt = 6, kFunctionAt = 10,

@@ -100,7 +100,7 @@ void ConvertNumbers(const SircKey &key, Conversion &into)
     put(10, parts.functionHex);
     for (std::size_t model = 0; model < into.codes.size(); ++model) {
         Text &code = into.codes[model];
-        const std::u32string_view suffix = conversion::kRemoteModels[model].suffix;
+        const std::string_view suffix = conversion::kRemoteModels[model].suffix;
         code.resize(start.size() + suffix.size());
         std::copy(start.begin(), start.end(), code.begin());
         std::copy(suffix.begin(), suffix.end(), code.begin() + std::ptrdiff_t(start.size()));

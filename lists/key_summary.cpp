@@ -14,7 +14,7 @@ std::string KeySummary::code(std::size_t model) const
     if (!converted())
         return {};
     std::string code(codeStart.begin(), codeStart.end());
-    AppendUtf8(kRemoteModels.at(model).suffix, code);
+    code += kRemoteModels.at(model).suffix;
     return code;
 }
 
@@ -33,9 +33,10 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
     // suffix; anything else would be a fault in the pipeline, refused here
     // rather than shown cut.
     const Text &code = conversion.codes[0];
-    const TextView suffix = kRemoteModels[0].suffix;
+    const std::string_view suffix = kRemoteModels[0].suffix;
     const bool wellFormed = code.size() == into.codeStart.size() + suffix.size()
-        && TextView(code).substr(into.codeStart.size()) == suffix;
+        && std::equal(suffix.begin(), suffix.end(),
+                      code.begin() + std::ptrdiff_t(into.codeStart.size()));
     if (!conversion.converted() || !wellFormed) {
         into.status = KeySummary::Status::Refused;
         if (conversion.converted()) {

@@ -33,7 +33,7 @@ bool SameCode(std::string_view a, std::string_view b)
 
 std::string NxCode(const conversion::SircKey &key)
 {
-    return conversion::CodeLine(key, conversion::ToUtf8(conversion::kRemoteModels[0].suffix));
+    return conversion::CodeLine(key, conversion::kRemoteModels[0].suffix);
 }
 
 } // namespace
