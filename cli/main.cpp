@@ -357,25 +357,6 @@ lists::ReadOptions ReaderOptions(const Options &options)
     return read;
 }
 
-// The code line of a converted key, for the model's suffix: the codes the
-// conversion holds, written without going through its UTF-32 texts.
-void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
-{
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    char start[12];
-    const auto put = [&start, kDigits](std::size_t at, unsigned value) {
-        start[at] = kDigits[(value >> 4) & 0xF];
-        start[at + 1] = kDigits[value & 0xF];
-    };
-    put(0, key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3);
-    put(2, key.device);
-    put(4, key.second);
-    start[6] = start[7] = start[8] = start[9] = '0';
-    put(10, key.function);
-    out.append(start, sizeof start);
-    out += suffix;
-}
-
 void AppendDecimal(unsigned value, std::string &out)
 {
     char digits[12];

@@ -59,19 +59,20 @@ namespace {
 
 template <typename Suffix> void Assemble(const CodeParts &parts, Suffix suffix, Text &code)
 {
-    const TextView fields[]
-        = {parts.bitsCode, parts.deviceHex, parts.cmdHiHex, U"0000", parts.functionHex};
-    std::size_t length = suffix.size();
-    for (TextView field : fields)
-        length += field.size();
-    code.resize(length);
-    auto out = code.begin();
-    for (TextView field : fields)
-        out = std::copy(field.begin(), field.end(), out);
-    std::copy(suffix.begin(), suffix.end(), out);
+    code.resize(parts.bitsCode.size() + parts.deviceHex.size() + parts.cmdHiHex.size() + 4
+                + parts.functionHex.size() + suffix.size());
+    LayOutCodeLine(parts.bitsCode, parts.deviceHex, parts.cmdHiHex, parts.functionHex, suffix,
+                   code.begin());
 }
 
 } // namespace
+
+void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
+{
+    const std::size_t at = out.size();
+    out.resize(at + 6 * kCodeFieldDigits + suffix.size());
+    WriteCodeLine(key, suffix, out.data() + at);
+}
 
 void AssemblePcCode(const CodeParts &parts, std::string_view suffix, Text &code)
 {

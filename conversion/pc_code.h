@@ -2,12 +2,15 @@
 // conversions that fill its fields.
 #pragma once
 
+#include "conversion/hex.h"
 #include "conversion/result.h"
+#include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace conversion {
@@ -45,8 +48,61 @@ inline constexpr std::array<RemoteModel, 3> kRemoteModels {{
 // and is read back by width.
 inline constexpr std::size_t kCodeFieldDigits = 2;
 
-// bitsCode, deviceHex, cmdHiHex, "0000", functionHex, suffix, with no
-// separators; 20 characters when every field has two digits.
+// The code line laid out, the one place that knows its order: bits code,
+// device, second device field, "0000", function, suffix, with no separators.
+// Each field is a range of characters of any type; they are written to out,
+// whose characters may be of another type, and the end is returned. Every
+// code line is built by this, whether from the window's texts or a key's
+// numbers.
+template <typename Field, typename Suffix, typename Out>
+constexpr Out LayOutCodeLine(const Field &bitsCode, const Field &device, const Field &second,
+                             const Field &function, const Suffix &suffix, Out out)
+{
+    const auto put = [&out](const auto &chars) {
+        for (auto c : chars)
+            *out++ = c;
+    };
+    put(bitsCode);
+    put(device);
+    put(second);
+    put(std::string_view("0000"));
+    put(function);
+    put(suffix);
+    return out;
+}
+
+// The bits code of a bit count as a number: 1, 2, 3 for 12, 15, 20.
+[[nodiscard]] constexpr unsigned BitsCodeOf(int bits)
+{
+    return bits == 12 ? 1 : bits == 15 ? 2 : 3;
+}
+
+// A key's code line is twenty characters: six two-digit fields (the zeros
+// are two) and the eight of the suffix, which every model's has.
+inline constexpr std::size_t kCodeLineLength = 20;
+static_assert([] {
+    for (const RemoteModel &model : kRemoteModels)
+        if (model.suffix.size() + 6 * kCodeFieldDigits != kCodeLineLength)
+            return false;
+    return true;
+}());
+
+// The code line of a key for a model's suffix, written to out, which has room
+// for twelve characters and the suffix's (kCodeLineLength for a model's), of
+// any type; the end is returned. Nothing is
+// allocated, so a list writes its keys' codes straight into its buffers.
+template <typename Char>
+constexpr Char *WriteCodeLine(const SircKey &key, std::string_view suffix, Char *out)
+{
+    return LayOutCodeLine(HexByte(BitsCodeOf(key.bits)), HexByte(key.device), HexByte(key.second),
+                          HexByte(key.function), suffix, out);
+}
+
+// The same appended to a UTF-8 text.
+void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out);
+
+// The code line of the window's fields: bitsCode, deviceHex, cmdHiHex,
+// "0000", functionHex, suffix; 20 characters when every field has two digits.
 [[nodiscard]] Text AssemblePcCode(const CodeParts &parts, std::string_view suffix);
 [[nodiscard]] Text AssemblePcCode(const CodeParts &parts, TextView suffix);
 // The same into code, whose storage is reused.
