@@ -1,5 +1,6 @@
 #include "conversion/layout_check.h"
 
+#include "conversion/hex.h"
 #include "conversion/pronto.h"
 
 #include <algorithm>
@@ -50,29 +51,6 @@ bool IsBlank(char32_t c)
     }
 }
 
-// The value of each ASCII character as a hex digit, -1 for any other.
-constexpr auto kHexValue = [] {
-    std::array<signed char, 128> values {};
-    for (int c = 0; c < 128; ++c) {
-        values[c] = c >= '0' && c <= '9' ? c - '0'
-            : c >= 'a' && c <= 'f'       ? c - 'a' + 10
-            : c >= 'A' && c <= 'F'       ? c - 'A' + 10
-                                         : -1;
-    }
-    return values;
-}();
-
-std::optional<unsigned> HexDigit(char32_t c)
-{
-    if (c >= U'0' && c <= U'9')
-        return static_cast<unsigned>(c - U'0');
-    if (c >= U'a' && c <= U'f')
-        return static_cast<unsigned>(c - U'a' + 10);
-    if (c >= U'A' && c <= U'F')
-        return static_cast<unsigned>(c - U'A' + 10);
-    return std::nullopt;
-}
-
 // The value of a word of four hex digits, or why it is not one.
 struct WordReading
 {
@@ -86,12 +64,12 @@ inline int FourHexDigits(TextView word)
 {
     if (word.size() != 4 || (word[0] | word[1] | word[2] | word[3]) >= 128)
         return -1;
-    const int digits
-        = kHexValue[word[0]] | kHexValue[word[1]] | kHexValue[word[2]] | kHexValue[word[3]];
+    const int digits = kHexDigitValues[word[0]] | kHexDigitValues[word[1]]
+        | kHexDigitValues[word[2]] | kHexDigitValues[word[3]];
     if (digits < 0)
         return -1;
-    return kHexValue[word[0]] << 12 | kHexValue[word[1]] << 8 | kHexValue[word[2]] << 4
-        | kHexValue[word[3]];
+    return kHexDigitValues[word[0]] << 12 | kHexDigitValues[word[1]] << 8
+        | kHexDigitValues[word[2]] << 4 | kHexDigitValues[word[3]];
 }
 
 WordReading ReadWord(TextView word)
@@ -100,15 +78,15 @@ WordReading ReadWord(TextView word)
         return {unsigned(value)};
     unsigned value = 0;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        const auto digit = HexDigit(word[i]);
-        if (!digit) {
+        const int digit = HexDigitValue(word[i]);
+        if (digit < 0) {
             if (!IsBlank(word[i]))
                 return {std::nullopt, LayoutWarning::Cause::NotHexDigit};
             return {std::nullopt,
                     i == 0 ? LayoutWarning::Cause::ExtraBlankBefore
                            : LayoutWarning::Cause::TooFewDigits};
         }
-        value = value * 16 + *digit;
+        value = value * 16 + unsigned(digit);
     }
     return {value};
 }
@@ -283,8 +261,7 @@ std::optional<Text> TidyProntoText(TextView prontoText)
     // A run of hex digits of another length is a word cut or run together
     // with the next: the code's own words, which tidying would lose.
     const auto isBrokenWord = [](TextView token) {
-        return std::all_of(token.begin(), token.end(),
-                           [](char32_t c) { return HexDigit(c).has_value(); });
+        return std::all_of(token.begin(), token.end(), [](char32_t c) { return IsHexDigit(c); });
     };
 
     // The first run of words long enough to be a code.

@@ -1,5 +1,6 @@
 #include "conversion/messages.h"
 
+#include "conversion/hex.h"
 #include "conversion/pronto.h"
 
 #include <algorithm>
@@ -384,9 +385,7 @@ Text NameSetOffByTabHint(TextView prontoText)
     std::size_t at = 0;
     const TextView first = word(at);
     const TextView second = word(at);
-    const bool hex = std::all_of(first.begin(), first.end(), [](char32_t c) {
-        return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'F') || (c >= U'a' && c <= U'f');
-    });
+    const bool hex = std::all_of(first.begin(), first.end(), IsHexDigit);
     // A name of hex letters ("A", "Add") shows by the code's 0000 after it;
     // a word merely cut short ("000 0067") does not.
     const bool name = !first.empty() && (!hex || (first.size() != 4 && second == U"0000"));

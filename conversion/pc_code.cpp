@@ -33,26 +33,6 @@ std::optional<unsigned> ReadDigits(TextView text, unsigned ceiling)
     return value;
 }
 
-std::optional<unsigned> ReadHexField(TextView hex)
-{
-    if (hex.empty() || hex.size() > kCodeFieldDigits)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char32_t c : hex) {
-        unsigned digit = 0;
-        if (IsDigit(c))
-            digit = unsigned(c - U'0');
-        else if (c >= U'A' && c <= U'F')
-            digit = unsigned(c - U'A' + 10);
-        else if (c >= U'a' && c <= U'f')
-            digit = unsigned(c - U'a' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
-}
-
 } // namespace
 
 namespace {
@@ -168,7 +148,7 @@ std::optional<OutsideFrame> CheckFrameRange(const CodeParts &parts)
     const std::array<unsigned, 3> largest {limits.device, limits.second, limits.function};
     bool any = false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const auto value = ReadHexField(fields[i]);
+        const auto value = ReadHex(fields[i], kCodeFieldDigits);
         if (!value)
             return std::nullopt;
         if (*value > largest[i]) {

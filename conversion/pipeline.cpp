@@ -1,6 +1,7 @@
 #include "conversion/pipeline.h"
 
 #include "conversion/bin_to_hex.h"
+#include "conversion/hex.h"
 #include "conversion/messages.h"
 
 namespace conversion {
@@ -140,20 +141,7 @@ int BitCountOfCode(TextView bitsCode)
 
 std::optional<unsigned> HexFieldValue(TextView hex)
 {
-    if (hex.empty() || hex.size() > 8)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char32_t c : hex) {
-        unsigned digit = 0;
-        if (c >= U'0' && c <= U'9')
-            digit = unsigned(c - U'0');
-        else if (c >= U'A' && c <= U'F')
-            digit = unsigned(c - U'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    return ReadHex(hex, 8);
 }
 
 } // namespace conversion

@@ -1,5 +1,6 @@
 #include "formats/code_lines.h"
 
+#include "conversion/hex.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -40,31 +41,19 @@ std::string_view Trimmed(std::string_view text)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
+// The two digits of a field of a line that has the shape of a code line.
 unsigned HexField(std::string_view digits)
 {
-    unsigned value = 0;
-    for (char c : digits)
-        value = value * 16 + unsigned(HexDigit(c));
-    return value;
+    return conversion::ReadHex(digits, 2).value_or(0);
 }
 
+// A line's hex digits in upper case, as the code lines are written.
 std::string Upper(std::string_view text)
 {
     std::string upper(text);
     for (char &c : upper)
-        if (c >= 'a' && c <= 'f')
-            c = char(c - 'a' + 'A');
+        if (const int digit = conversion::HexDigitValue(c); digit >= 0)
+            c = conversion::kHexDigits[std::size_t(digit)];
     return upper;
 }
 
@@ -101,7 +90,7 @@ bool IsComment(std::string_view line)
 bool HasCodeLineShape(std::string_view text)
 {
     return text.size() == kCodeLineDigits
-        && std::all_of(text.begin(), text.end(), [](char c) { return HexDigit(c) >= 0; });
+        && std::all_of(text.begin(), text.end(), [](char c) { return conversion::IsHexDigit(c); });
 }
 
 conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)

@@ -1,5 +1,6 @@
 #include "formats/lirc.h"
 
+#include "conversion/hex.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -9,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -139,14 +139,9 @@ std::optional<std::uint64_t> Number(std::string_view word)
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : word) {
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (Lower(c) >= 'a' && Lower(c) <= 'f')
-            digit = unsigned(Lower(c) - 'a' + 10);
-        else
-            return std::nullopt;
-        if (digit >= base || value > (UINT64_MAX - digit) / base)
+        const int hexDigit = conversion::HexDigitValue(c);
+        const unsigned digit = unsigned(hexDigit);
+        if (hexDigit < 0 || digit >= base || value > (UINT64_MAX - digit) / base)
             return std::nullopt;
         value = value * base + digit;
     }
@@ -155,8 +150,8 @@ std::optional<std::uint64_t> Number(std::string_view word)
 
 std::string Hex(std::uint64_t value)
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    std::string text = "0x";
+    conversion::AppendHex(value, 1, text);
     return text;
 }
 
@@ -867,9 +862,8 @@ private:
                     + (madeValid && name != valid ? ", and " : "")
                     + (name != valid ? "the names of a LIRC remote are unique" : "") + ".");
 
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%0*X", (bits + 3) / 4,
-                          static_cast<unsigned>(CodeOf(key.key)));
+            std::string code = "0x";
+            conversion::AppendHex(CodeOf(key.key), std::size_t(bits + 3) / 4, code);
             text += "    ";
             AppendPadded(text, name, 24);
             text += code;

@@ -1,5 +1,6 @@
 #include "lists/main_window_reading.h"
 
+#include "conversion/hex.h"
 #include "conversion/utf8.h"
 #include "lists/list_messages.h"
 
@@ -52,20 +53,7 @@ std::optional<unsigned> HexValue(std::string_view word)
 {
     if (word.size() != 4)
         return std::nullopt;
-    unsigned value = 0;
-    for (char c : word) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = unsigned(c - 'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    return conversion::ReadHex(word, 4);
 }
 
 } // namespace

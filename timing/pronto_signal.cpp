@@ -1,5 +1,6 @@
 #include "timing/pronto_signal.h"
 
+#include "conversion/hex.h"
 #include "timing/messages.h"
 
 #include <array>
@@ -9,18 +10,7 @@ namespace timing {
 
 namespace {
 
-constexpr std::array<std::int8_t, 256> kHexValues = [] {
-    std::array<std::int8_t, 256> values {};
-    for (auto &value : values)
-        value = -1;
-    for (int c = '0'; c <= '9'; ++c)
-        values[std::size_t(c)] = std::int8_t(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c) {
-        values[std::size_t(c)] = std::int8_t(c - 'a' + 10);
-        values[std::size_t(c - 'a' + 'A')] = std::int8_t(c - 'a' + 10);
-    }
-    return values;
-}();
+using conversion::kHexDigitValues;
 
 [[nodiscard]] inline unsigned Byte(std::string_view text, std::size_t at)
 {
@@ -79,8 +69,8 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 {
     if (text.size() - at < 4)
         return -1;
-    const int a = kHexValues[Byte(text, at)], b = kHexValues[Byte(text, at + 1)],
-              c = kHexValues[Byte(text, at + 2)], d = kHexValues[Byte(text, at + 3)];
+    const int a = kHexDigitValues[Byte(text, at)], b = kHexDigitValues[Byte(text, at + 1)],
+              c = kHexDigitValues[Byte(text, at + 2)], d = kHexDigitValues[Byte(text, at + 3)];
     if ((a | b | c | d) < 0 || (text.size() - at > 4 && BlankAt(text, at + 4) == 0))
         return -1;
     return (a << 12) | (b << 8) | (c << 4) | d;
@@ -123,8 +113,8 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
     auto usualWord = [&](int &value) {
         if (n - at <= 4 || text[at + 4] != ' ')
             return false;
-        const int a = kHexValues[Byte(text, at)], b = kHexValues[Byte(text, at + 1)],
-                  c = kHexValues[Byte(text, at + 2)], d = kHexValues[Byte(text, at + 3)];
+        const int a = kHexDigitValues[Byte(text, at)], b = kHexDigitValues[Byte(text, at + 1)],
+                  c = kHexDigitValues[Byte(text, at + 2)], d = kHexDigitValues[Byte(text, at + 3)];
         value = (a << 12) | (b << 8) | (c << 4) | d;
         return (a | b | c | d) >= 0;
     };
