@@ -28,27 +28,13 @@ constexpr double kLeadInTolerance = 1.5;
 // The least a code needs to be worth tidying: the header and the lead-in.
 constexpr std::size_t kTidyLeastWords = kHeaderWords + 2;
 
-bool IsBlank(char32_t c)
+// A byte-order mark counts as a blank here as well: a text copied from a
+// file that starts with one holds it before word 1, and the warning then says
+// there is something before the word rather than that a digit is wrong. It
+// is no blank elsewhere: the timing reading takes it as part of word 1.
+bool IsBlankOrByteOrderMark(char32_t c)
 {
-    switch (c) {
-    case U' ':
-    case U'\t':
-    case U'\n':
-    case U'\r':
-    case U'\v':
-    case U'\f':
-    case U'\u00A0':
-    case U'\u1680':
-    case U'\u2028':
-    case U'\u2029':
-    case U'\u202F':
-    case U'\u205F':
-    case U'\u3000':
-    case U'\uFEFF':
-        return true;
-    default:
-        return c >= U'\u2000' && c <= U'\u200A';
-    }
+    return IsBlank(c) || c == U'\uFEFF';
 }
 
 // The value of a word of four hex digits, or why it is not one.
@@ -80,7 +66,7 @@ WordReading ReadWord(TextView word)
     for (std::size_t i = 0; i < word.size(); ++i) {
         const int digit = HexDigitValue(word[i]);
         if (digit < 0) {
-            if (!IsBlank(word[i]))
+            if (!IsBlankOrByteOrderMark(word[i]))
                 return {std::nullopt, LayoutWarning::Cause::NotHexDigit};
             return {std::nullopt,
                     i == 0 ? LayoutWarning::Cause::ExtraBlankBefore
@@ -249,10 +235,10 @@ std::optional<Text> TidyProntoText(TextView prontoText)
 {
     std::vector<TextView> tokens;
     for (std::size_t at = 0; at < prontoText.size();) {
-        while (at < prontoText.size() && IsBlank(prontoText[at]))
+        while (at < prontoText.size() && IsBlankOrByteOrderMark(prontoText[at]))
             ++at;
         const std::size_t start = at;
-        while (at < prontoText.size() && !IsBlank(prontoText[at]))
+        while (at < prontoText.size() && !IsBlankOrByteOrderMark(prontoText[at]))
             ++at;
         if (at > start)
             tokens.push_back(prontoText.substr(start, at - start));

@@ -371,14 +371,11 @@ Text NoVariantChosen()
 Text NameSetOffByTabHint(TextView prontoText)
 {
     // The text's words as blanks and line breaks part them.
-    const auto isSpace = [](char32_t c) {
-        return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\u00A0';
-    };
-    const auto word = [&prontoText, &isSpace](std::size_t &at) {
-        while (at < prontoText.size() && isSpace(prontoText[at]))
+    const auto word = [&prontoText](std::size_t &at) {
+        while (at < prontoText.size() && IsBlank(prontoText[at]))
             ++at;
         const std::size_t start = at;
-        while (at < prontoText.size() && !isSpace(prontoText[at]))
+        while (at < prontoText.size() && !IsBlank(prontoText[at]))
             ++at;
         return prontoText.substr(start, at - start);
     };

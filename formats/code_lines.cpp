@@ -1,6 +1,7 @@
 #include "formats/code_lines.h"
 
 #include "conversion/hex.h"
+#include "conversion/text.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -17,20 +18,15 @@ constexpr std::size_t kBitsCodeAt = 0, kDeviceAt = 2, kSecondAt = 4, kZerosAt = 
                       kSuffixAt = 12;
 constexpr std::string_view kZeros = "0000";
 
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Without blanks around it: spaces, tabs, line ends, and the no-break spaces
 // of a text copied from a web page.
 std::string_view Trimmed(std::string_view text)
 {
     constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
     for (;;) {
-        if (!text.empty() && IsBlank(text.front()))
+        if (!text.empty() && conversion::IsAsciiBlank(text.front()))
             text.remove_prefix(1);
-        else if (!text.empty() && IsBlank(text.back()))
+        else if (!text.empty() && conversion::IsAsciiBlank(text.back()))
             text.remove_suffix(1);
         else if (text.starts_with(kNoBreakSpace))
             text.remove_prefix(kNoBreakSpace.size());

@@ -1,6 +1,7 @@
 #include "formats/lirc.h"
 
 #include "conversion/hex.h"
+#include "conversion/text.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -74,11 +75,6 @@ constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC
 // bounded.
 constexpr std::size_t kMaxDurations = 4096;
 
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -107,10 +103,10 @@ bool SplitWords(std::string_view line, std::vector<std::string_view> &words,
     words.clear();
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && IsBlank(line[at]))
+        while (at < line.size() && conversion::IsAsciiBlank(line[at]))
             ++at;
         const std::size_t start = at;
-        while (at < line.size() && !IsBlank(line[at]))
+        while (at < line.size() && !conversion::IsAsciiBlank(line[at]))
             ++at;
         if (at == start)
             break;
@@ -536,7 +532,7 @@ bool Reader::PassesOver(std::string_view line, std::size_t number) const
 {
     line = WithoutByteOrderMark(line, number);
     std::size_t at = 0;
-    while (at < line.size() && IsBlank(line[at]))
+    while (at < line.size() && conversion::IsAsciiBlank(line[at]))
         ++at;
     return at == line.size() || line[at] == '#';
 }

@@ -1,6 +1,7 @@
 #include "formats/pronto_lines.h"
 
 #include "conversion/hex.h"
+#include "conversion/text.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -102,11 +103,6 @@ bool IsComment(std::string_view line)
     return line.empty() || line.front() == '#';
 }
 
-bool IsAsciiBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Whether the name may hold a word of four hex digits, which could start a
 // code ("Face 0000 ..." is a name; "5000 0073 ..." a code of another type):
 // a run of exactly four hex digits after the start, a blank or a colon, and
@@ -155,9 +151,9 @@ std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
     if (code.size() < 9 || code.substr(0, 5) != "0000 " || code.substr(5, 4) == "0000"
         || !conversion::IsHexDigit(code[5]) || !conversion::IsHexDigit(code[6])
         || !conversion::IsHexDigit(code[7]) || !conversion::IsHexDigit(code[8])
-        || (code.size() > 9 && !IsAsciiBlank(code[9])))
+        || (code.size() > 9 && !conversion::IsAsciiBlank(code[9])))
         return std::nullopt;
-    while (!code.empty() && IsAsciiBlank(code.back()))
+    while (!code.empty() && conversion::IsAsciiBlank(code.back()))
         code.remove_suffix(1);
     return timing::ListLine {name, code};
 }

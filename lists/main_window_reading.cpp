@@ -17,16 +17,9 @@ namespace {
 bool IsAscii(std::string_view text)
 {
     text = text.substr(0, conversion::kProntoTextReadLength);
-    std::uint64_t highs = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        highs |= word;
-    }
-    for (; at < text.size(); ++at)
-        highs |= static_cast<unsigned char>(text[at]);
-    return (highs & 0x8080808080808080u) == 0;
+    // A NUL is ASCII too, but a text that holds one gives no differences
+    // either way: the general reading does not decode it.
+    return conversion::PlainAsciiLength(text) == text.size();
 }
 
 // Four characters as one number, for comparing a word at once.

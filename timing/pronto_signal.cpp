@@ -1,6 +1,7 @@
 #include "timing/pronto_signal.h"
 
 #include "conversion/hex.h"
+#include "conversion/utf8.h"
 #include "timing/messages.h"
 
 #include <array>
@@ -22,24 +23,7 @@ using conversion::kHexDigitValues;
 // processor holds (no-break, en, em, thin, ideographic ...).
 [[nodiscard]] std::size_t BlankAt(std::string_view text, std::size_t at)
 {
-    const unsigned c = Byte(text, at);
-    if (c < 0x80)
-        return c == ' ' || (c >= '\t' && c <= '\r') ? 1 : 0;
-    const std::size_t left = text.size() - at;
-    const unsigned c1 = left > 1 ? Byte(text, at + 1) : 0;
-    const unsigned c2 = left > 2 ? Byte(text, at + 2) : 0;
-    if (c == 0xC2 && (c1 == 0xA0 || c1 == 0x85)) // U+00A0, U+0085
-        return 2;
-    if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) // U+1680
-        return 3;
-    if (c == 0xE2 && c1 == 0x80
-        && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
-        return 3; // U+2000-U+200A, U+2028, U+2029, U+202F
-    if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) // U+205F
-        return 3;
-    if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) // U+3000
-        return 3;
-    return 0;
+    return conversion::BlankLengthAt(text, at);
 }
 
 [[nodiscard]] std::size_t SkipBlanks(std::string_view text, std::size_t at)
