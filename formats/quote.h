@@ -18,15 +18,7 @@ namespace formats {
 // character.
 [[nodiscard]] inline std::string Quoted(std::string_view utf8)
 {
-    // One character past what Quote shows, for it to know the text goes on.
-    constexpr std::size_t kRead = 25;
-    conversion::Text text;
-    // NUL included: Quote shows it by its picture.
-    conversion::ForEachCharacter(utf8, [&text](char32_t c) {
-        text += c;
-        return text.size() < kRead;
-    });
-    return conversion::ToUtf8(conversion::Quote(text));
+    return conversion::Quote(utf8);
 }
 
 } // namespace formats
