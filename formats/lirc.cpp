@@ -666,6 +666,9 @@ std::uint32_t CodeOf(const conversion::SircKey &key)
 
 namespace {
 
+// Why a name is written otherwise, in every note of the writer.
+constexpr std::string_view kLircNameIs = "a LIRC name is one word of printable characters";
+
 // name as LIRC reads a name: one word, not a comment, not a keyword of the
 // codes block.
 std::string LircName(std::string_view name)
@@ -733,9 +736,7 @@ public:
         const std::string device
             = deviceName_.empty() ? std::string(kDefaultDeviceName) : LircName(deviceName_);
         if (!deviceName_.empty() && device != deviceName_)
-            out.changes.push_back("The device name " + Quoted(deviceName_) + " is written "
-                                  + Quoted(device)
-                                  + ": a LIRC name is one word of printable characters.");
+            out.changes.push_back(NameWritten(deviceName_, device, kLircNameIs, "device name"));
         for (const Kept &kept : kept_)
             if (!FitsItsFrame(kept.key))
                 out.changes.push_back(LeftOut({std::string(kept.name), kept.key, {}}));
@@ -786,9 +787,7 @@ private:
             return device + "_" + std::to_string(bits);
         std::string name = LircName(remote.name);
         if (name != remote.name && bits == LowestCount(remote.counts))
-            out.changes.push_back("The remote " + Quoted(remote.name) + " is written "
-                                  + Quoted(name)
-                                  + ": a LIRC name is one word of printable characters.");
+            out.changes.push_back(NameWritten(remote.name, name, kLircNameIs, "remote"));
         // A remote of the list with keys of two bit counts is two remotes.
         if (remote.counts != CountBit(bits))
             name += "_" + std::to_string(bits);
@@ -849,14 +848,14 @@ private:
             }
             taken.insert(lowerNames.Keep(LowerText(name)));
             if (madeValid || name != valid)
-                out.changes.push_back(
-                    "The key " + Quoted(key.name) + " of " + remote + " is written " + Quoted(name)
-                    + ": "
-                    + (madeValid ? "a LIRC name is one word of printable characters, not "
-                                   "\u201Cbegin\u201D or \u201Cend\u201D"
-                                 : std::string())
-                    + (madeValid && name != valid ? ", and " : "")
-                    + (name != valid ? "the names of a LIRC remote are unique" : "") + ".");
+                out.changes.push_back(NameWritten(
+                    key.name, name,
+                    (madeValid
+                         ? std::string(kLircNameIs) + ", not \u201Cbegin\u201D or \u201Cend\u201D"
+                         : std::string())
+                        + (madeValid && name != valid ? ", and " : "")
+                        + (name != valid ? "the names of a LIRC remote are unique" : ""),
+                    "key", " of " + remote));
 
             std::string code = "0x";
             conversion::AppendHex(CodeOf(key.key), std::size_t(bits + 3) / 4, code);
