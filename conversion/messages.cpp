@@ -37,8 +37,7 @@ std::string Number(std::size_t number)
 
 std::string VariantList()
 {
-    return Format("%1, %2 or %3",
-                  {U8(kVariantNames[0]), U8(kVariantNames[1]), U8(kVariantNames[2])});
+    return Format("%1, %2 or %3", {kVariantNames[0], kVariantNames[1], kVariantNames[2]});
 }
 
 // Where a front end takes the bit count of a text whose word 4 names none.
@@ -325,7 +324,7 @@ Text DescribeOutsideFrame(const OutsideFrame &outside)
     }
     return Out(Format("A %1 frame cannot carry %2: the code is written as typed, but no %1 key "
                       "sends it.",
-                      {U8(outside.variant), list}));
+                      {outside.variant, list}));
 }
 
 Text NoCountReason(const std::array<TextView, 4> &headerWords, FrontEnd frontEnd)

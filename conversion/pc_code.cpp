@@ -92,12 +92,12 @@ Result<std::optional<Text>, CountFailure> BitsCodeFromCount(TextView count)
 
 std::optional<Text> BitsCodeFromChoice(TextView choice)
 {
-    if (choice == kVariantNames[0])
-        return Text(U"01");
-    if (choice == kVariantNames[1])
-        return Text(U"02");
-    if (choice == kVariantNames[2])
-        return Text(U"03");
+    constexpr std::array<std::u32string_view, 3> kBitsCodes {U"01", U"02", U"03"};
+    for (std::size_t variant = 0; variant < kVariantNames.size(); ++variant) {
+        const std::string_view name = kVariantNames[variant];
+        if (std::equal(choice.begin(), choice.end(), name.begin(), name.end()))
+            return Text(kBitsCodes[variant]);
+    }
     return std::nullopt;
 }
 

@@ -118,9 +118,19 @@ struct CountFailure
 // keeps its bits code. A text that is not a whole number fails.
 [[nodiscard]] Result<std::optional<Text>, CountFailure> BitsCodeFromCount(TextView count);
 
-// The variant names, in the order the window offers them.
-inline constexpr std::array<std::u32string_view, 3> kVariantNames {U"Sony 12", U"Sony 15",
-                                                                   U"Sony 20"};
+// The variant names, in the order the window offers them: ASCII, as the
+// models are.
+inline constexpr std::array<std::string_view, 3> kVariantNames {"Sony 12", "Sony 15", "Sony 20"};
+
+// The variant a bit count is named by ("Sony 12" for 12); empty for a count
+// that is none of 12, 15 and 20.
+[[nodiscard]] constexpr std::string_view VariantName(int bits)
+{
+    return bits == 12 ? kVariantNames[0]
+        : bits == 15  ? kVariantNames[1]
+        : bits == 20  ? kVariantNames[2]
+                      : std::string_view();
+}
 
 // Exact, case-sensitive: "Sony 12", "Sony 15", "Sony 20" give "01", "02",
 // "03"; any other choice, the empty one included, gives nothing.
@@ -162,7 +172,7 @@ struct FrameLimits
 
 struct OutsideFrame
 {
-    std::u32string_view variant; // "Sony 12", "Sony 15" or "Sony 20"
+    std::string_view variant; // "Sony 12", "Sony 15" or "Sony 20"
     FrameLimits limits;
     // Device, second field, function: each that lies outside, empty for one that fits.
     std::array<std::optional<unsigned>, 3> values;

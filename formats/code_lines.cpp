@@ -135,20 +135,6 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
     return CodeLineKey {&*model, key};
 }
 
-std::string_view VariantName(int bits)
-{
-    switch (bits) {
-    case 12:
-        return "Sony 12";
-    case 15:
-        return "Sony 15";
-    case 20:
-        return "Sony 20";
-    default:
-        return {};
-    }
-}
-
 std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
 {
     const auto [name, code] = SplitLine(Trimmed(text));

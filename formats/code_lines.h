@@ -74,7 +74,7 @@ struct CodeLineDescription
 [[nodiscard]] std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text);
 
 // The variant the main window names a bit count by: "Sony 12" ...
-[[nodiscard]] std::string_view VariantName(int bits);
+using conversion::VariantName;
 
 // How sure the file is a list of code lines, from 0 to 100, by its first
 // non-blank, non-comment lines: 95 when each of them is a code line that a

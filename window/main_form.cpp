@@ -549,8 +549,8 @@ void Main_form::Load()
                          "The resultant code for your PC programmable Sony remote will appear in "
                          "the appropriate box. Cut and paste this into a text file for the "
                          "remote."));
-    for (std::u32string_view variant : conversion::kVariantNames)
-        combo1_->addItem(QString::fromStdU32String(std::u32string(variant)));
+    for (std::string_view variant : conversion::kVariantNames)
+        combo1_->addItem(QString::fromLatin1(variant.data(), qsizetype(variant.size())));
     // An editable combo box selects the first item added; start with none.
     combo1_->setCurrentIndex(-1);
     combo1_->clearEditText();
