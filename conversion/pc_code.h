@@ -77,6 +77,12 @@ constexpr Out LayOutCodeLine(const Field &bitsCode, const Field &device, const F
     return bits == 12 ? 1 : bits == 15 ? 2 : 3;
 }
 
+// The bit count a bits code names: 12, 15, 20 for 1, 2, 3; 0 for any other.
+[[nodiscard]] constexpr int BitCountOfBitsCode(unsigned bitsCode)
+{
+    return bitsCode == 1 ? 12 : bitsCode == 2 ? 15 : bitsCode == 3 ? 20 : 0;
+}
+
 // A key's code line is twenty characters: six two-digit fields (the zeros
 // are two) and the eight of the suffix, which every model's has.
 inline constexpr std::size_t kCodeLineLength = 20;

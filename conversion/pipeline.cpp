@@ -130,13 +130,9 @@ Conversion ConvertKey(TextView variant, TextView device, TextView second, TextVi
 
 int BitCountOfCode(TextView bitsCode)
 {
-    if (bitsCode == U"01")
-        return 12;
-    if (bitsCode == U"02")
-        return 15;
-    if (bitsCode == U"03")
-        return 20;
-    return 0;
+    if (bitsCode.size() != kCodeFieldDigits)
+        return 0;
+    return BitCountOfBitsCode(ReadHex(bitsCode, kCodeFieldDigits).value_or(0));
 }
 
 std::optional<unsigned> HexFieldValue(TextView hex)

@@ -95,7 +95,7 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
         return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits";
 
     const std::string_view bitsCode = text.substr(kBitsCodeAt, 2);
-    const int bits = bitsCode == "01" ? 12 : bitsCode == "02" ? 15 : bitsCode == "03" ? 20 : 0;
+    const int bits = conversion::BitCountOfBitsCode(HexField(bitsCode));
     if (bits == 0)
         return "the code line's bits code is " + Upper(bitsCode)
             + ", not 01, 02 or 03 (12, 15 or 20 bits)";
