@@ -230,12 +230,9 @@ void ReportError(std::string_view file, std::string_view reason)
 
 std::optional<std::size_t> ModelNamed(std::string_view name)
 {
-    for (std::size_t model = 0; model < kRemoteModels.size(); ++model) {
-        // "NX7000 Code" is named NX7000 here.
-        const std::string label = ToUtf8(kRemoteModels[model].label);
-        if (formats::SameIgnoringCase(label.substr(0, label.find(' ')), name))
+    for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
+        if (formats::SameIgnoringCase(kRemoteModels[model].name, name))
             return model;
-    }
     return std::nullopt;
 }
 
@@ -360,25 +357,6 @@ lists::ReadOptions ReaderOptions(const Options &options)
     return read;
 }
 
-// The code line of a converted key, for the model's suffix: the codes the
-// conversion holds, written without going through its UTF-32 texts.
-void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
-{
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    char start[12];
-    const auto put = [&start, kDigits](std::size_t at, unsigned value) {
-        start[at] = kDigits[(value >> 4) & 0xF];
-        start[at + 1] = kDigits[value & 0xF];
-    };
-    put(0, key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3);
-    put(2, key.device);
-    put(4, key.second);
-    start[6] = start[7] = start[8] = start[9] = '0';
-    put(10, key.function);
-    out.append(start, sizeof start);
-    out += suffix;
-}
-
 void AppendDecimal(unsigned value, std::string &out)
 {
     char digits[12];
@@ -400,7 +378,7 @@ public:
         , out_(stdout)
     {
         for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
-            suffixes_[model] = ToUtf8(kRemoteModels[model].suffix);
+            suffixes_[model] = kRemoteModels[model].suffix;
         if (!WrittenAsTheyCome()) {
             formats::WriteOptions write;
             write.model = options_.model.value_or(0);

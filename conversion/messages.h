@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace conversion {
@@ -20,9 +22,27 @@ namespace conversion {
 // Every other word is the same everywhere.
 enum class FrontEnd { MainWindow, BatchWindow, Converter };
 
+// The tools every layer's messages are worded with, in UTF-8.
+//
+// The pattern with %1, %2 ... replaced by the arguments.
+[[nodiscard]] std::string Format(std::string_view pattern,
+                                 std::initializer_list<std::string_view> arguments);
+
+// How many characters of a text a message quotes.
+inline constexpr std::size_t kQuotedCharacters = 24;
+
 // A text as a message quotes it: short, in curly quotes, with line breaks,
-// tabs and NUL shown rather than acted on.
-[[nodiscard]] Text Quote(TextView text);
+// tabs and NUL shown rather than acted on, and other control characters by
+// their pictures, cut after shownCharacters characters with an ellipsis.
+[[nodiscard]] Text Quote(TextView text, std::size_t shownCharacters = kQuotedCharacters);
+// The same of UTF-8 that need not be well formed: each byte that is not part
+// of a well-formed character is shown as U+FFFD, so that the message is UTF-8
+// whatever it quotes and is never cut inside a character.
+[[nodiscard]] std::string Quote(std::string_view utf8,
+                                std::size_t shownCharacters = kQuotedCharacters);
+
+// What a text that holds no SIRC frame is, in every message that says so.
+inline constexpr std::string_view kNotSircCode = "not a Sony SIRC code";
 
 // What to check in a result whose text is not laid out as the decoder reads
 // it, or why a text that holds no SIRC frame is refused (CheckSircFrame).
@@ -96,8 +116,6 @@ inline constexpr std::array<std::u32string_view, 3> kDecimalEntryNames {
 // any other text.
 [[nodiscard]] Text NameSetOffByTabHint(TextView prontoText);
 
-// The text with %1, %2 ... replaced by the arguments.
-[[nodiscard]] Text Format(TextView pattern, std::initializer_list<TextView> arguments);
 [[nodiscard]] Text Decimal(std::size_t number);
 
 } // namespace conversion

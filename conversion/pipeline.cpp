@@ -1,6 +1,7 @@
 #include "conversion/pipeline.h"
 
 #include "conversion/bin_to_hex.h"
+#include "conversion/hex.h"
 #include "conversion/messages.h"
 
 namespace conversion {
@@ -129,31 +130,14 @@ Conversion ConvertKey(TextView variant, TextView device, TextView second, TextVi
 
 int BitCountOfCode(TextView bitsCode)
 {
-    if (bitsCode == U"01")
-        return 12;
-    if (bitsCode == U"02")
-        return 15;
-    if (bitsCode == U"03")
-        return 20;
-    return 0;
+    if (bitsCode.size() != kCodeFieldDigits)
+        return 0;
+    return BitCountOfBitsCode(ReadHex(bitsCode, kCodeFieldDigits).value_or(0));
 }
 
 std::optional<unsigned> HexFieldValue(TextView hex)
 {
-    if (hex.empty() || hex.size() > 8)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char32_t c : hex) {
-        unsigned digit = 0;
-        if (c >= U'0' && c <= U'9')
-            digit = unsigned(c - U'0');
-        else if (c >= U'A' && c <= U'F')
-            digit = unsigned(c - U'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    return ReadHex(hex, 8);
 }
 
 } // namespace conversion

@@ -55,7 +55,8 @@ void ConvertKey(TextView variant, TextView device, TextView second, TextView fun
 
 // 12, 15 or 20 for a bits code of "01", "02" or "03", otherwise 0.
 [[nodiscard]] int BitCountOfCode(TextView bitsCode);
-// The value of a field of upper-case hexadecimal digits.
+// The value of a field of hexadecimal digits, as the conversion writes them
+// (in upper case).
 [[nodiscard]] std::optional<unsigned> HexFieldValue(TextView hex);
 
 } // namespace conversion

@@ -1,5 +1,6 @@
 #include "formats/flipper.h"
 
+#include "conversion/hex.h"
 #include "conversion/utf8.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <unordered_map>
 
@@ -46,17 +46,14 @@ const Protocol &ProtocolOf(int bits)
     return bits == 12 ? kProtocols[0] : bits == 15 ? kProtocols[1] : kProtocols[2];
 }
 
+// In whole bytes, as the file writes them: 0x1F, 0x01FF.
 std::string Hex(unsigned value)
 {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    std::string hex;
-    do {
-        hex.insert(hex.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
+    std::string hex = "0x";
+    conversion::AppendHex(value, 1, hex);
     if (hex.size() % 2)
-        hex.insert(hex.begin(), '0');
-    return "0x" + hex;
+        hex.insert(2, 1, '0');
+    return hex;
 }
 
 // The next word of text, split at blanks; empty at the end.
@@ -77,12 +74,10 @@ std::optional<std::uint32_t> FourBytes(std::string_view text)
     std::uint32_t value = 0;
     for (int byte = 0; byte < 4; ++byte) {
         const std::string_view word = NextWord(text);
-        unsigned digits = 0;
-        const auto [end, error]
-            = std::from_chars(word.data(), word.data() + word.size(), digits, 16);
-        if (word.size() != 2 || error != std::errc() || end != word.data() + word.size())
+        const auto digits = conversion::ReadHex(word, 2);
+        if (word.size() != 2 || !digits)
             return std::nullopt;
-        value |= std::uint32_t(digits) << (8 * byte);
+        value |= *digits << (8 * byte);
     }
     if (!TrimSpacesAndTabs(text).empty())
         return std::nullopt;
@@ -91,13 +86,11 @@ std::optional<std::uint32_t> FourBytes(std::string_view text)
 
 void AppendFourBytes(std::uint32_t value, std::string &out)
 {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
     for (int byte = 0; byte < 4; ++byte) {
         if (byte > 0)
             out += ' ';
-        const unsigned bits = (value >> (8 * byte)) & 0xFF;
-        out += kDigits[bits >> 4];
-        out += kDigits[bits & 0xF];
+        const auto digits = conversion::HexByte(value >> (8 * byte));
+        out.append(digits.data(), digits.size());
     }
 }
 

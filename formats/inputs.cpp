@@ -18,21 +18,21 @@ namespace {
 // Pronto lines first: where two formats bid the same, the list people type.
 constexpr std::array<Input, 7> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
-     pronto_lines::MakeReader},
+     pronto_lines::MakeReader, "Pronto lines"},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
-     irdb_csv::MakeReader},
+     irdb_csv::MakeReader, "irdb CSV"},
     {InputFormat::Flipper, "flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir",
-     flipper::MakeReader},
+     flipper::MakeReader, "Flipper Zero .ir files"},
     // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
     // anything.
     {InputFormat::Lirc, "lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid,
-     "lircd.conf .lircd", lirc::MakeReader},
+     "lircd.conf .lircd", lirc::MakeReader, "LIRC lircd.conf files"},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
-     sendir::MakeReader},
+     sendir::MakeReader, "Global Cach\xC3\xA9 sendir lines"},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
-     code_lines::MakeReader},
+     code_lines::MakeReader, "the remotes' code lines"},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
-     table::MakeReader},
+     table::MakeReader, "the converter's table"},
 }};
 
 } // namespace

@@ -43,6 +43,9 @@ struct Input
     // format uses (not ".txt").
     std::string_view fileNames;
     std::unique_ptr<FormatReader> (*makeReader)();
+    // As the list of what this program reads names it, where a file is in
+    // none of them: "irdb CSV", "the remotes' code lines".
+    std::string_view listed;
 };
 
 // Every input, in the order a front end offers them.

@@ -1,5 +1,7 @@
 #include "formats/lirc.h"
 
+#include "conversion/hex.h"
+#include "conversion/text.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -74,11 +75,6 @@ constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC
 // bounded.
 constexpr std::size_t kMaxDurations = 4096;
 
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
 char Lower(char c)
 {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
@@ -107,10 +103,10 @@ bool SplitWords(std::string_view line, std::vector<std::string_view> &words,
     words.clear();
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && IsBlank(line[at]))
+        while (at < line.size() && conversion::IsAsciiBlank(line[at]))
             ++at;
         const std::size_t start = at;
-        while (at < line.size() && !IsBlank(line[at]))
+        while (at < line.size() && !conversion::IsAsciiBlank(line[at]))
             ++at;
         if (at == start)
             break;
@@ -139,14 +135,9 @@ std::optional<std::uint64_t> Number(std::string_view word)
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : word) {
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (Lower(c) >= 'a' && Lower(c) <= 'f')
-            digit = unsigned(Lower(c) - 'a' + 10);
-        else
-            return std::nullopt;
-        if (digit >= base || value > (UINT64_MAX - digit) / base)
+        const int hexDigit = conversion::HexDigitValue(c);
+        const unsigned digit = unsigned(hexDigit);
+        if (hexDigit < 0 || digit >= base || value > (UINT64_MAX - digit) / base)
             return std::nullopt;
         value = value * base + digit;
     }
@@ -155,8 +146,8 @@ std::optional<std::uint64_t> Number(std::string_view word)
 
 std::string Hex(std::uint64_t value)
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    std::string text = "0x";
+    conversion::AppendHex(value, 1, text);
     return text;
 }
 
@@ -541,7 +532,7 @@ bool Reader::PassesOver(std::string_view line, std::size_t number) const
 {
     line = WithoutByteOrderMark(line, number);
     std::size_t at = 0;
-    while (at < line.size() && IsBlank(line[at]))
+    while (at < line.size() && conversion::IsAsciiBlank(line[at]))
         ++at;
     return at == line.size() || line[at] == '#';
 }
@@ -675,6 +666,9 @@ std::uint32_t CodeOf(const conversion::SircKey &key)
 
 namespace {
 
+// Why a name is written otherwise, in every note of the writer.
+constexpr std::string_view kLircNameIs = "a LIRC name is one word of printable characters";
+
 // name as LIRC reads a name: one word, not a comment, not a keyword of the
 // codes block.
 std::string LircName(std::string_view name)
@@ -742,9 +736,7 @@ public:
         const std::string device
             = deviceName_.empty() ? std::string(kDefaultDeviceName) : LircName(deviceName_);
         if (!deviceName_.empty() && device != deviceName_)
-            out.changes.push_back("The device name " + Quoted(deviceName_) + " is written "
-                                  + Quoted(device)
-                                  + ": a LIRC name is one word of printable characters.");
+            out.changes.push_back(NameWritten(deviceName_, device, kLircNameIs, "device name"));
         for (const Kept &kept : kept_)
             if (!FitsItsFrame(kept.key))
                 out.changes.push_back(LeftOut({std::string(kept.name), kept.key, {}}));
@@ -795,9 +787,7 @@ private:
             return device + "_" + std::to_string(bits);
         std::string name = LircName(remote.name);
         if (name != remote.name && bits == LowestCount(remote.counts))
-            out.changes.push_back("The remote " + Quoted(remote.name) + " is written "
-                                  + Quoted(name)
-                                  + ": a LIRC name is one word of printable characters.");
+            out.changes.push_back(NameWritten(remote.name, name, kLircNameIs, "remote"));
         // A remote of the list with keys of two bit counts is two remotes.
         if (remote.counts != CountBit(bits))
             name += "_" + std::to_string(bits);
@@ -858,18 +848,17 @@ private:
             }
             taken.insert(lowerNames.Keep(LowerText(name)));
             if (madeValid || name != valid)
-                out.changes.push_back(
-                    "The key " + Quoted(key.name) + " of " + remote + " is written " + Quoted(name)
-                    + ": "
-                    + (madeValid ? "a LIRC name is one word of printable characters, not "
-                                   "\u201Cbegin\u201D or \u201Cend\u201D"
-                                 : std::string())
-                    + (madeValid && name != valid ? ", and " : "")
-                    + (name != valid ? "the names of a LIRC remote are unique" : "") + ".");
+                out.changes.push_back(NameWritten(
+                    key.name, name,
+                    (madeValid
+                         ? std::string(kLircNameIs) + ", not \u201Cbegin\u201D or \u201Cend\u201D"
+                         : std::string())
+                        + (madeValid && name != valid ? ", and " : "")
+                        + (name != valid ? "the names of a LIRC remote are unique" : ""),
+                    "key", " of " + remote));
 
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%0*X", (bits + 3) / 4,
-                          static_cast<unsigned>(CodeOf(key.key)));
+            std::string code = "0x";
+            conversion::AppendHex(CodeOf(key.key), std::size_t(bits + 3) / 4, code);
             text += "    ";
             AppendPadded(text, name, 24);
             text += code;

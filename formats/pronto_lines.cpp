@@ -1,5 +1,7 @@
 #include "formats/pronto_lines.h"
 
+#include "conversion/hex.h"
+#include "conversion/text.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -101,16 +103,6 @@ bool IsComment(std::string_view line)
     return line.empty() || line.front() == '#';
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsAsciiBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Whether the name may hold a word of four hex digits, which could start a
 // code ("Face 0000 ..." is a name; "5000 0073 ..." a code of another type):
 // a run of exactly four hex digits after the start, a blank or a colon, and
@@ -120,12 +112,12 @@ bool MayHoldHexWord(std::string_view name)
 {
     const auto bounds = [](unsigned char c) { return c <= ' ' || c >= 0x80; };
     for (std::size_t at = 0; at < name.size();) {
-        if (!IsHexDigit(name[at])) {
+        if (!conversion::IsHexDigit(name[at])) {
             ++at;
             continue;
         }
         std::size_t end = at;
-        while (end < name.size() && IsHexDigit(name[end]))
+        while (end < name.size() && conversion::IsHexDigit(name[end]))
             ++end;
         const bool startsWord
             = at == 0 || name[at - 1] == ':' || bounds(static_cast<unsigned char>(name[at - 1]));
@@ -157,10 +149,11 @@ std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
     if (!plainEnd(name.front()) || !plainEnd(name.back()) || MayHoldHexWord(name))
         return std::nullopt;
     if (code.size() < 9 || code.substr(0, 5) != "0000 " || code.substr(5, 4) == "0000"
-        || !IsHexDigit(code[5]) || !IsHexDigit(code[6]) || !IsHexDigit(code[7])
-        || !IsHexDigit(code[8]) || (code.size() > 9 && !IsAsciiBlank(code[9])))
+        || !conversion::IsHexDigit(code[5]) || !conversion::IsHexDigit(code[6])
+        || !conversion::IsHexDigit(code[7]) || !conversion::IsHexDigit(code[8])
+        || (code.size() > 9 && !conversion::IsAsciiBlank(code[9])))
         return std::nullopt;
-    while (!code.empty() && IsAsciiBlank(code.back()))
+    while (!code.empty() && conversion::IsAsciiBlank(code.back()))
         code.remove_suffix(1);
     return timing::ListLine {name, code};
 }

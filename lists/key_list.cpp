@@ -64,9 +64,8 @@ void AssignAscii(std::string_view ascii, Text &to)
 // A code field's two hexadecimal digits, in upper case.
 void AssignHexByte(unsigned value, Text &to)
 {
-    constexpr std::u32string_view kDigits = U"0123456789ABCDEF";
-    const char32_t digits[2] = {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
-    to.assign(digits, 2);
+    const auto digits = conversion::HexByte(value);
+    to.assign(digits.begin(), digits.end());
 }
 
 // The conversion of a key known by its numbers: what ConvertKey gives for
@@ -83,27 +82,15 @@ void ConvertNumbers(const SircKey &key, Conversion &into)
     into.refusal.clear();
     AssignAscii(key.bits == 12 ? "12" : key.bits == 15 ? "15" : "20", into.count);
     conversion::CodeParts &parts = into.parts;
-    AssignHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, parts.bitsCode);
+    AssignHexByte(conversion::BitsCodeOf(key.bits), parts.bitsCode);
     AssignHexByte(key.device, parts.deviceHex);
     AssignHexByte(key.second, parts.cmdHiHex);
     AssignHexByte(key.function, parts.functionHex);
-    // Every code is the same twelve characters, then its model's suffix.
-    std::array<char32_t, 12> start {};
-    const auto put = [&start](std::size_t at, const Text &field) {
-        start[at] = field[0];
-        start[at + 1] = field[1];
-    };
-    put(0, parts.bitsCode);
-    put(2, parts.deviceHex);
-    put(4, parts.cmdHiHex);
-    start[6] = start[7] = start[8] = start[9] = U'0';
-    put(10, parts.functionHex);
+    // Written in place into texts whose storage is reused.
     for (std::size_t model = 0; model < into.codes.size(); ++model) {
         Text &code = into.codes[model];
-        const std::u32string_view suffix = conversion::kRemoteModels[model].suffix;
-        code.resize(start.size() + suffix.size());
-        std::copy(start.begin(), start.end(), code.begin());
-        std::copy(suffix.begin(), suffix.end(), code.begin() + std::ptrdiff_t(start.size()));
+        code.resize(conversion::kCodeLineLength);
+        conversion::WriteCodeLine(key, conversion::kRemoteModels[model].suffix, code.data());
     }
 }
 

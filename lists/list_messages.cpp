@@ -1,5 +1,6 @@
 #include "lists/list_messages.h"
 
+#include "formats/inputs.h"
 #include "timing/messages.h"
 
 namespace lists::messages {
@@ -118,9 +119,13 @@ void AppendNote(std::string_view note, std::string &to)
 
 std::string NotAList(conversion::FrontEnd frontEnd)
 {
-    std::string text = "not a list of keys this program reads: it reads Pronto lines, irdb CSV, "
-                       "Flipper Zero .ir files, LIRC lircd.conf files, Global Cach\xC3\xA9 sendir "
-                       "lines, the remotes' code lines and the converter's table";
+    std::string text = "not a list of keys this program reads: it reads ";
+    const std::span<const formats::Input> inputs = formats::Inputs();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == inputs.size() ? " and " : ", ";
+        text += inputs[i].listed;
+    }
     if (frontEnd == conversion::FrontEnd::Converter)
         text += " (--from names the format of a file it does not tell)";
     return text;

@@ -1,5 +1,6 @@
 #include "lists/main_window_reading.h"
 
+#include "conversion/hex.h"
 #include "conversion/utf8.h"
 #include "lists/list_messages.h"
 
@@ -16,16 +17,9 @@ namespace {
 bool IsAscii(std::string_view text)
 {
     text = text.substr(0, conversion::kProntoTextReadLength);
-    std::uint64_t highs = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        highs |= word;
-    }
-    for (; at < text.size(); ++at)
-        highs |= static_cast<unsigned char>(text[at]);
-    return (highs & 0x8080808080808080u) == 0;
+    // A NUL is ASCII too, but a text that holds one gives no differences
+    // either way: the general reading does not decode it.
+    return conversion::PlainAsciiLength(text) == text.size();
 }
 
 // Four characters as one number, for comparing a word at once.
@@ -52,20 +46,7 @@ std::optional<unsigned> HexValue(std::string_view word)
 {
     if (word.size() != 4)
         return std::nullopt;
-    unsigned value = 0;
-    for (char c : word) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = unsigned(c - 'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    return conversion::ReadHex(word, 4);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "timing/window_reading.h"
 
 // Both the core and the timing decoder word their sentences in a messages.h.
+#include "conversion/hex.h"
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
 #include "conversion/utf8.h"
@@ -25,7 +26,10 @@ std::uint32_t FrameBits(const conversion::SircKey &key)
 
 bool SameCode(std::string_view a, std::string_view b)
 {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; };
+    const auto upper = [](char c) {
+        const int digit = conversion::HexDigitValue(c);
+        return digit >= 0 ? conversion::kHexDigits[std::size_t(digit)] : c;
+    };
     return a.size() == b.size()
         && std::equal(a.begin(), a.end(), b.begin(),
                       [&upper](char x, char y) { return upper(x) == upper(y); });
@@ -33,7 +37,7 @@ bool SameCode(std::string_view a, std::string_view b)
 
 std::string NxCode(const conversion::SircKey &key)
 {
-    return conversion::CodeLine(key, conversion::ToUtf8(conversion::kRemoteModels[0].suffix));
+    return conversion::CodeLine(key, conversion::kRemoteModels[0].suffix);
 }
 
 } // namespace

@@ -820,7 +820,7 @@ std::optional<KeyEntry> Batch_form::readAgain(int row) const
             lists::Summarize(*found, again);
             if (again.name == chosen.name && again.note == chosen.note
                 && again.status == chosen.status && again.kind == chosen.kind
-                && again.codeStart == chosen.codeStart)
+                && again.sircKey() == chosen.sircKey())
                 return found;
         }
     }

@@ -13,10 +13,8 @@ using lists::KeySummary;
 
 QString KeyTableModel::modelName(std::size_t model)
 {
-    // "NX7000 Code" is headed NX7000.
-    const QString label
-        = QString::fromStdU32String(std::u32string(conversion::kRemoteModels.at(model).label));
-    return label.section(QLatin1Char(' '), 0, 0);
+    const std::string_view name = conversion::kRemoteModels.at(model).name;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 KeyTableModel::KeyTableModel(QObject *parent)

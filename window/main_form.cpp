@@ -338,8 +338,8 @@ void Main_form::createPcCodeArea()
     const char *const labelNames[] = {"Label16", "Label10", "Label17"};
     for (std::size_t model = 0; model < conversion::kRemoteModels.size(); ++model) {
         const int y = 440 + 24 * static_cast<int>(model);
-        const QString caption
-            = QString::fromStdU32String(std::u32string(conversion::kRemoteModels[model].label));
+        const std::string_view label = conversion::kRemoteModels[model].label;
+        const QString caption = QString::fromLatin1(label.data(), qsizetype(label.size()));
         addBox(codeBoxes[model], this, {16, y, 137, kBoxHeight}, caption);
         addLabel(QString::fromLatin1(labelNames[model]), this, {160, y, 89, kLabelHeight}, caption)
             ->setFont(PixelFont(font(), kCaptionPixelSize));
@@ -549,8 +549,8 @@ void Main_form::Load()
                          "The resultant code for your PC programmable Sony remote will appear in "
                          "the appropriate box. Cut and paste this into a text file for the "
                          "remote."));
-    for (std::u32string_view variant : conversion::kVariantNames)
-        combo1_->addItem(QString::fromStdU32String(std::u32string(variant)));
+    for (std::string_view variant : conversion::kVariantNames)
+        combo1_->addItem(QString::fromLatin1(variant.data(), qsizetype(variant.size())));
     // An editable combo box selects the first item added; start with none.
     combo1_->setCurrentIndex(-1);
     combo1_->clearEditText();

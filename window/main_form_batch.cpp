@@ -42,7 +42,8 @@ constexpr QRect kBatchButtonGeometry {400, 184, 105, 25};
 
 QString ModelLabel(std::size_t model)
 {
-    return QString::fromStdU32String(std::u32string(conversion::kRemoteModels.at(model).label));
+    const std::string_view label = conversion::kRemoteModels.at(model).label;
+    return QString::fromLatin1(label.data(), qsizetype(label.size()));
 }
 
 bool HasLocalFile(const QMimeData *data)

@@ -88,10 +88,9 @@ inline std::string ProntoText(unsigned carrierWord, const std::vector<double> &o
 } // namespace timing::testing
 
 namespace conversion {
-// For test failures: "Sony 15, device 16.1, function 26".
+// For test failures, as every message names a key.
 inline void PrintTo(const SircKey &key, std::ostream *out)
 {
-    *out << "Sony " << key.bits << ", device " << key.device << "." << key.second << ", function "
-         << key.function;
+    *out << KeyName(key);
 }
 } // namespace conversion
