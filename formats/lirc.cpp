@@ -1,5 +1,6 @@
 #include "formats/lirc.h"
 
+#include "conversion/sirc_frame.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -266,19 +267,9 @@ conversion::SircKey KeyOf(const Reader::Remote &remote, const Reader::Frame &fra
         sent ^= Mask(std::uint64_t(frame.dataBits));
     if (frame.trailBit)
         sent = (sent << 1) | frame.trailValue;
-
-    // Bit i of the frame, t_i, counted from the first sent; a field of the
-    // frame is read from its lowest bit up.
-    const auto frameField = [&](int first, int width) {
-        unsigned value = 0;
-        for (int i = 0; i < width; ++i)
-            value |= unsigned((sent >> (frame.bits - 1 - (first + i))) & 1) << i;
-        return value;
-    };
-    const unsigned function = frameField(0, 7);
-    const unsigned device = frameField(7, frame.bits == 15 ? 8 : 5);
-    const unsigned subdevice = frame.bits == 20 ? frameField(12, 8) : 0;
-    return conversion::KeyFromFrame(frame.bits, device, subdevice, function);
+    // Bit i of the frame, t_i, is the i-th sent.
+    return conversion::KeyOfFrameBits(frame.bits,
+                                      std::uint32_t(ReverseBits(sent, std::uint64_t(frame.bits))));
 }
 
 std::string Joined(std::span<const std::string_view> words)
@@ -659,18 +650,8 @@ std::unique_ptr<FormatReader> MakeReader()
 std::uint32_t CodeOf(const conversion::SircKey &key)
 {
     // The frame's bits in the order sent, the first the highest: each field
-    // is sent from its lowest bit, so it is written reversed within its
-    // width.
-    const std::uint32_t function = std::uint32_t(ReverseBits(key.function, 7));
-    switch (key.bits) {
-    case 12:
-        return function << 5 | std::uint32_t(ReverseBits(key.device, 5));
-    case 15:
-        return function << 8 | std::uint32_t(ReverseBits(conversion::FrameDevice(key), 8));
-    default:
-        return function << 13 | std::uint32_t(ReverseBits(key.device, 5)) << 8
-            | std::uint32_t(ReverseBits(key.second, 8));
-    }
+    // is sent from its lowest bit, so the frame is written reversed.
+    return std::uint32_t(ReverseBits(conversion::FrameBits(key), std::uint64_t(key.bits)));
 }
 
 namespace {

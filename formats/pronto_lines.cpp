@@ -1,5 +1,6 @@
 #include "formats/pronto_lines.h"
 
+#include "conversion/sirc_frame.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -47,9 +48,7 @@ std::string ProntoText(const conversion::SircKey &key)
 {
     if (!FitsItsFrame(key))
         return {};
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= key.second << 12;
+    const std::uint32_t value = conversion::FrameBits(key);
 
     std::string text;
     text.reserve(5 * (4 + 2 + 2 * key.bits));

@@ -1,5 +1,6 @@
 #include "formats/sendir.h"
 
+#include "conversion/sirc_frame.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -350,9 +351,7 @@ namespace {
 // device and subdevice, each least significant bit first.
 void AppendFrame(const conversion::SircKey &key, std::string &out)
 {
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= key.second << 12;
+    const std::uint32_t value = conversion::FrameBits(key);
     unsigned used = kLeadOn + kUnit;
     out += std::to_string(kLeadOn) + ',' + std::to_string(kUnit);
     for (int bit = 0; bit < key.bits; ++bit) {

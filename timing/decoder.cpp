@@ -1,5 +1,6 @@
 #include "timing/decoder.h"
 
+#include "conversion/sirc_frame.h"
 #include "timing/messages.h"
 #include "timing/sirc_timing.h"
 
@@ -351,11 +352,8 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
         return false;
     }
 
-    const unsigned function = value & 0x7F;
-    const unsigned frameDevice = bits == 15 ? (value >> 7) & 0xFF : (value >> 7) & 0x1F;
-    const unsigned subdevice = bits == 20 ? (value >> 12) & 0xFF : 0;
     frame.bits = bits;
-    frame.key = conversion::KeyFromFrame(bits, frameDevice, subdevice, function);
+    frame.key = conversion::KeyOfFrameBits(bits, value);
     frame.start = i;
     frame.length = std::min(i + 2 + 2 * std::size_t(bits), n) - i;
     frame.unitUs = unit;

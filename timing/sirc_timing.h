@@ -3,7 +3,7 @@
 // it comes from.
 #pragma once
 
-#include <array>
+#include "conversion/sirc_frame.h"
 
 namespace timing::sirc {
 
@@ -18,10 +18,9 @@ inline constexpr double kZeroOnUnits = 1;
 inline constexpr double kOneOnUnits = 2;
 inline constexpr double kBitOffUnits = 1;
 
-// The bit counts of the keys of these remotes. Sony8 and SonyDSP exist but
-// are no key of theirs, so any other count is not a key.
-inline constexpr std::array<int, 3> kBitCounts = {12, 15, 20};
-inline constexpr int kMaxBits = 20;
+// The bit counts a key has (conversion/sirc_frame.h).
+using conversion::sirc::kBitCounts;
+using conversion::sirc::kMaxBits;
 
 // How far a burst may be from its nominal time, as a fraction of that time:
 // IrpTransmogrifier's relative tolerance for Sony (its 100 us absolute

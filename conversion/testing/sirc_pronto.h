@@ -5,9 +5,11 @@
 // with the lead-out 03f6 as the last OFF time.
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "conversion/text.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace conversion::testing {
 
@@ -25,9 +27,8 @@ inline Text SircPronto(const SircKey &key, bool upperCase = false)
     text += key.bitCount == 12 ? (upperCase ? U"000D" : U"000d")
                                : (key.bitCount == 15 ? U"0010" : U"0015");
     text += U" 0060 0018";
-    unsigned long value = key.function | (key.device << 7);
-    if (key.bitCount == 20)
-        value |= static_cast<unsigned long>(key.extended) << 12;
+    const std::uint32_t value
+        = FrameBits(KeyFromFrame(key.bitCount, key.device, key.extended, key.function));
     for (int bit = 0; bit < key.bitCount; ++bit) {
         text += (value >> bit) & 1 ? U" 0030" : U" 0018";
         text += bit + 1 == key.bitCount ? (upperCase ? U" 03F6" : U" 03f6") : U" 0018";

@@ -3,9 +3,10 @@
 // them shows.
 #pragma once
 
-#include "conversion/sirc_key.h"
+#include "conversion/sirc_frame.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace formats::testing {
@@ -15,18 +16,10 @@ namespace formats::testing {
 // last off time fills the frame to 45 ms.
 inline std::vector<double> Frame(const conversion::SircKey &key)
 {
-    std::vector<int> bits;
-    const auto field = [&bits](unsigned value, int width) {
-        for (int bit = 0; bit < width; ++bit)
-            bits.push_back((value >> bit) & 1);
-    };
-    field(key.function, 7);
-    field(conversion::FrameDevice(key), key.bits == 15 ? 8 : 5);
-    if (key.bits == 20)
-        field(key.second, 8);
+    const std::uint32_t value = conversion::FrameBits(key);
     std::vector<double> frame {2400, 600};
-    for (int bit : bits) {
-        frame.push_back(bit ? 1200 : 600);
+    for (int bit = 0; bit < key.bits; ++bit) {
+        frame.push_back((value >> bit) & 1 ? 1200 : 600);
         frame.push_back(600);
     }
     double used = 0;

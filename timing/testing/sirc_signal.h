@@ -3,6 +3,7 @@
 // learned codes at a chosen carrier word.
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "conversion/sirc_key.h"
 #include "timing/pronto_signal.h"
 #include "timing/sirc_timing.h"
@@ -16,15 +17,6 @@
 
 namespace timing::testing {
 
-// The frame's bits, function first, least significant bit first.
-inline std::uint32_t FrameValue(const conversion::SircKey &key)
-{
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= std::uint32_t(key.second) << 12;
-    return value;
-}
-
 // A Sony remote starts a frame every 45 ms at the nominal unit: what a
 // capture shows; the decoder needs only a gap long enough after each frame.
 inline constexpr double kFramePeriodUs = 45000;
@@ -33,7 +25,7 @@ inline constexpr double kFramePeriodUs = 45000;
 inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out,
                         double unitUs = sirc::kNominalUnitUs)
 {
-    const std::uint32_t value = FrameValue(key);
+    const std::uint32_t value = conversion::FrameBits(key);
     const std::size_t first = out.size();
     out.push_back(4 * unitUs);
     out.push_back(unitUs);

@@ -1,0 +1,55 @@
+// The Sony SIRC frame: which of its bits hold which field of a key. Every
+// layer that reads or writes a frame's bits does it by these.
+#pragma once
+
+#include "conversion/sirc_key.h"
+
+#include <array>
+#include <cstdint>
+
+namespace conversion::sirc {
+
+// The bit counts of the keys of these remotes. Sony8 and SonyDSP exist but
+// are no key of theirs, so any other count is not a key.
+inline constexpr std::array<int, 3> kBitCounts = {12, 15, 20};
+inline constexpr int kMaxBits = 20;
+
+// The frame's bits, bit 0 sent first, each field least significant bit
+// first: the function in bits 0-6, the device from bit 7 (5 bits; 8 for 15
+// bits, where the code line splits it into its device and the number after
+// the dot), and for 20 bits the subdevice, the code line's second field,
+// from bit 12 (8 bits).
+inline constexpr int kFunctionWidth = 7;
+inline constexpr int kDeviceShift = 7;
+inline constexpr int kSubdeviceShift = 12;
+inline constexpr int kSubdeviceWidth = 8;
+[[nodiscard]] constexpr int DeviceWidth(int bits)
+{
+    return bits == 15 ? 8 : 5;
+}
+
+} // namespace conversion::sirc
+
+namespace conversion {
+
+// The frame's bits of a key whose fields fit its frame (FitsItsFrame), bit
+// 0 the first sent.
+[[nodiscard]] constexpr std::uint32_t FrameBits(const SircKey &key)
+{
+    std::uint32_t value = key.function | (FrameDevice(key) << sirc::kDeviceShift);
+    if (key.bits == 20)
+        value |= std::uint32_t(key.second) << sirc::kSubdeviceShift;
+    return value;
+}
+
+// The key a frame of this many bits (12, 15 or 20) sends.
+[[nodiscard]] constexpr SircKey KeyOfFrameBits(int bits, std::uint32_t value)
+{
+    const auto field
+        = [value](int shift, int width) { return unsigned(value >> shift) & ((1u << width) - 1); };
+    return KeyFromFrame(bits, field(sirc::kDeviceShift, sirc::DeviceWidth(bits)),
+                        bits == 20 ? field(sirc::kSubdeviceShift, sirc::kSubdeviceWidth) : 0,
+                        field(0, sirc::kFunctionWidth));
+}
+
+} // namespace conversion
