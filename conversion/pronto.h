@@ -18,6 +18,9 @@ namespace conversion {
 // Four header words, the lead-in pair and 20 bit pairs.
 inline constexpr std::size_t kProntoWordCount = 46;
 inline constexpr std::size_t kSircBitCount = sirc::kMaxBits;
+// One count of a learned code's times lasts word 2 (the carrier's period)
+// times this many microseconds.
+inline constexpr double kProntoCountUsPerCarrierWord = 0.241246;
 // Characters from this position on (counted from 1) are never read.
 inline constexpr std::size_t kProntoTextReadLength = 5 * kProntoWordCount - 1;
 

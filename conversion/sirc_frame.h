@@ -1,5 +1,8 @@
-// The Sony SIRC frame: which of its bits hold which field of a key. Every
-// layer that reads or writes a frame's bits does it by these.
+// The Sony SIRC frame: which of its bits hold which field of a key, and the
+// timings it is sent with. Every layer reads and writes a frame by these:
+// the core judges a Pronto text's lead-in by them (layout_check.cpp), the
+// timing decoder builds its windows on them (timing/sirc_timing.h), and its
+// encoder writes a key's frame from them (timing/sirc_encoder.h).
 #pragma once
 
 #include "conversion/sirc_key.h"
@@ -27,6 +30,25 @@ inline constexpr int kSubdeviceWidth = 8;
 {
     return bits == 15 ? 8 : 5;
 }
+
+// The unit T. Sony's frame as IRP writes it, {40k,600}<1,-1|2,-1>(4,-1,...):
+// T = 600 us, lead-in 4T on and 1T off, a 0 bit 1T on, a 1 bit 2T on, each
+// bit followed by 1T off, on a 40 kHz carrier. The frame's last off time is
+// what is left of the 45 ms from one frame's start to the next.
+inline constexpr double kNominalUnitUs = 600;
+inline constexpr double kLeadInOnUnits = 4;
+inline constexpr double kLeadInOffUnits = 1;
+inline constexpr double kZeroOnUnits = 1;
+inline constexpr double kOneOnUnits = 2;
+inline constexpr double kBitOffUnits = 1;
+inline constexpr double kFramePeriodUs = 45000;
+inline constexpr unsigned kCarrierHz = 40000;
+
+// How far a learned lead-in may lie from SIRC's and still be taken for it,
+// as a factor either way, when a text is checked for being SIRC at all:
+// learned codes keep within a few tenths of a millisecond, and no other
+// common protocol starts within half again of both times.
+inline constexpr double kLeadInLikeFactor = 1.5;
 
 } // namespace conversion::sirc
 

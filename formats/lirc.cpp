@@ -7,9 +7,11 @@
 #include "formats/writer_notes.h"
 
 #include "timing/messages.h"
+#include "timing/sirc_timing.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -19,24 +21,35 @@ namespace formats::lirc {
 
 namespace {
 
-// SIRC's timings in µs: a lead-in of 4T on and 1T off, a 1 of 2T on, a 0 of
-// 1T on, each bit followed by 1T off, T = 600 µs; a frame every 45 ms.
-constexpr double kUnit = 600;
-constexpr double kLeadInOn = 4 * kUnit, kLeadInOff = kUnit;
-constexpr double kOneOn = 2 * kUnit, kZeroOn = kUnit, kBitOff = kUnit;
-constexpr unsigned kFramePeriod = 45000;
-constexpr unsigned kCarrierHz = 40000;
+namespace sirc = timing::sirc;
 
-// A timing of a remote fits SIRC's within 100 µs or 30 %, whichever is the
-// wider: IrpTransmogrifier's tolerances. Real Sony captures (lead-ins of
-// 2400-2550 µs, 0 bursts of 542-700 µs, 1 bursts of 1150-1353 µs) all fit,
-// and the 0 and the 1 stay well apart.
-constexpr double kAbsoluteTolerance = 100, kRelativeTolerance = 0.3;
+// SIRC's timings in µs (timing/sirc_timing.h).
+constexpr double kLeadInOn = sirc::kLeadInOnUnits * sirc::kNominalUnitUs;
+constexpr double kLeadInOff = sirc::kLeadInOffUnits * sirc::kNominalUnitUs;
+constexpr double kOneOn = sirc::kOneOnUnits * sirc::kNominalUnitUs;
+constexpr double kZeroOn = sirc::kZeroOnUnits * sirc::kNominalUnitUs;
+constexpr double kBitOff = sirc::kBitOffUnits * sirc::kNominalUnitUs;
 
+// A timing of a remote fits SIRC's within the absolute or the relative
+// tolerance, whichever is the wider, as LIRC's own aeps and eps do. Real
+// Sony captures (lead-ins of 2400-2550 µs, 0 bursts of 542-700 µs, 1 bursts
+// of 1150-1353 µs) all fit, and the 0 and the 1 stay well apart.
 bool Near(std::uint64_t value, double nominal)
 {
-    const double tolerance = std::max(kAbsoluteTolerance, kRelativeTolerance * nominal);
+    const double tolerance = std::max(sirc::kAbsoluteToleranceUs, sirc::kTolerance * nominal);
     return double(value) >= nominal - tolerance && double(value) <= nominal + tolerance;
+}
+
+// A time in whole µs, as a file and a message write it.
+std::string Us(double us)
+{
+    return std::to_string(std::lround(us));
+}
+
+// SIRC's lead-in, 1 and 0 as a remote's header, one and zero give them.
+std::string SircPair(double on, double off)
+{
+    return Us(on) + " " + Us(off);
 }
 
 // The lead-ins of other protocols that Sony files are seen mixed with, to
@@ -191,12 +204,13 @@ conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &rem
     if (!remote.otherEncoding.empty())
         return "its flags say " + remote.otherEncoding + ", a code other than SIRC's pulse widths";
     if (!remote.header)
-        return std::string("it has no header, and a SIRC frame starts with a 2400 600 lead-in");
+        return "it has no header, and a SIRC frame starts with a " + SircPair(kLeadInOn, kLeadInOff)
+            + " lead-in";
     if (!Near(remote.header->on, kLeadInOn) || !Near(remote.header->off, kLeadInOff)) {
         const std::string_view protocol = ProtocolOfLeadIn(*remote.header);
         return "header " + PairText(*remote.header) + " is "
             + (protocol.empty() ? std::string() : std::string(protocol) + "'s lead-in, ")
-            + "not SIRC's 2400 600";
+            + "not SIRC's " + SircPair(kLeadInOn, kLeadInOff);
     }
     if (!remote.one || !remote.zero)
         return std::string("it gives no one or no zero");
@@ -207,7 +221,7 @@ conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &rem
     const bool inverted = Near(remote.one->on, kZeroOn) && Near(remote.zero->on, kOneOn);
     if (!offsFit || !(straight || inverted))
         return "one " + PairText(*remote.one) + " and zero " + PairText(*remote.zero)
-            + " are not SIRC's 1200 600 and 600 600";
+            + " are not SIRC's " + SircPair(kOneOn, kBitOff) + " and " + SircPair(kZeroOn, kBitOff);
     if (remote.plead != 0)
         return std::string("its plead pulse is not in a SIRC frame");
     if ((remote.pre && (remote.pre->on || remote.pre->off))
@@ -228,8 +242,8 @@ conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &rem
         // The last bit's pulse, which LIRC, pairing each pulse with the
         // space after it, finds alone before the gap.
         if (!Near(remote.ptrail, kZeroOn) && !Near(remote.ptrail, kOneOn))
-            return "its ptrail " + std::to_string(remote.ptrail)
-                + " is not a SIRC bit's pulse (600 or 1200)";
+            return "its ptrail " + std::to_string(remote.ptrail) + " is not a SIRC bit's pulse ("
+                + Us(kZeroOn) + " or " + Us(kOneOn) + ")";
         frame.trailBit = true;
         frame.trailValue = Near(remote.ptrail, kOneOn) ? 1 : 0;
         ++bits;
@@ -687,6 +701,26 @@ void AppendPadded(std::string &out, std::string_view text, std::size_t width)
     out.append(text.size() < width ? width - text.size() : 1, ' ');
 }
 
+// text after blanks that fill it to width.
+void AppendRightAligned(std::string &out, std::string_view text, std::size_t width)
+{
+    out.append(text.size() < width ? width - text.size() : 0, ' ');
+    out += text;
+}
+
+// A parameter line of a remote, its values right-aligned in columns:
+// "  header       2400   600", "  gap          45000".
+void AppendParameter(std::string &out, std::string_view keyword, std::string_view value,
+                     std::string_view second = {})
+{
+    out += "  ";
+    AppendPadded(out, keyword, 13);
+    AppendRightAligned(out, value, 4);
+    if (!second.empty())
+        AppendRightAligned(out, second, 6);
+    out += '\n';
+}
+
 } // namespace
 
 namespace {
@@ -799,19 +833,22 @@ private:
         anyBlock_ = true;
         text += "begin remote\n\n";
         text += "  name  " + remote + "\n";
-        text += "  bits           " + std::to_string(bits) + "\n";
+        AppendParameter(text, "bits", std::to_string(bits));
         text += "  flags SPACE_ENC|CONST_LENGTH\n";
-        text += "  eps            30\n";
-        text += "  aeps          100\n\n";
-        text += "  header       2400   600\n";
-        text += "  one          1200   600\n";
-        text += "  zero          600   600\n";
+        // The tolerances a LIRC remote reads its timings with: SIRC's.
+        AppendParameter(text, "eps", Us(100 * sirc::kTolerance));
+        AppendParameter(text, "aeps", Us(sirc::kAbsoluteToleranceUs));
+        text += '\n';
+        AppendParameter(text, "header", Us(kLeadInOn), Us(kLeadInOff));
+        AppendParameter(text, "one", Us(kOneOn), Us(kBitOff));
+        AppendParameter(text, "zero", Us(kZeroOn), Us(kBitOff));
         // With CONST_LENGTH the gap is the whole frame's period; and as a
         // device acts on a key only after two or three frames, each press
         // sends three.
-        text += "  gap          " + std::to_string(kFramePeriod) + "\n";
-        text += "  min_repeat      2\n";
-        text += "  frequency    " + std::to_string(kCarrierHz) + "\n\n";
+        AppendParameter(text, "gap", Us(sirc::kFramePeriodUs));
+        AppendParameter(text, "min_repeat", "2");
+        AppendParameter(text, "frequency", std::to_string(sirc::kCarrierHz));
+        text += '\n';
         text += "  begin codes\n";
 
         // lircd looks a key's name up in any case: the names taken, in lower

@@ -17,11 +17,9 @@
 
 namespace timing::testing {
 
-// A Sony remote starts a frame every 45 ms at the nominal unit: what a
-// capture shows; the decoder needs only a gap long enough after each frame.
-inline constexpr double kFramePeriodUs = 45000;
-
-// One frame at unit T, its last off time filling the 45 ms period, appended.
+// One frame at unit T, its last off time filling the 45 ms period (stretched
+// with the unit), appended: what a capture shows; the decoder needs only a
+// gap long enough after each frame.
 inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out,
                         double unitUs = sirc::kNominalUnitUs)
 {
@@ -36,7 +34,7 @@ inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out
     double length = 0;
     for (std::size_t i = first; i < out.size(); ++i)
         length += out[i];
-    out.back() = unitUs * kFramePeriodUs / sirc::kNominalUnitUs - length + unitUs;
+    out.back() = unitUs * sirc::kFramePeriodUs / sirc::kNominalUnitUs - length + unitUs;
 }
 
 inline std::vector<double> Frames(const conversion::SircKey &key, int count = 1)
