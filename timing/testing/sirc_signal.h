@@ -3,9 +3,9 @@
 // learned codes at a chosen carrier word.
 #pragma once
 
-#include "conversion/sirc_frame.h"
 #include "conversion/sirc_key.h"
 #include "timing/pronto_signal.h"
+#include "timing/sirc_encoder.h"
 #include "timing/sirc_timing.h"
 
 #include <cmath>
@@ -23,18 +23,8 @@ namespace timing::testing {
 inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out,
                         double unitUs = sirc::kNominalUnitUs)
 {
-    const std::uint32_t value = conversion::FrameBits(key);
-    const std::size_t first = out.size();
-    out.push_back(4 * unitUs);
-    out.push_back(unitUs);
-    for (int bit = 0; bit < key.bits; ++bit) {
-        out.push_back((value >> bit & 1 ? 2 : 1) * unitUs);
-        out.push_back(unitUs);
-    }
-    double length = 0;
-    for (std::size_t i = first; i < out.size(); ++i)
-        length += out[i];
-    out.back() = unitUs * sirc::kFramePeriodUs / sirc::kNominalUnitUs - length + unitUs;
+    const SircFrameTimes frame = EncodeSircUs(key, unitUs);
+    out.insert(out.end(), frame.begin(), frame.end());
 }
 
 inline std::vector<double> Frames(const conversion::SircKey &key, int count = 1)
