@@ -1,17 +1,14 @@
 #include "formats/lirc.h"
 
-#include "conversion/sirc_frame.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
 #include "timing/messages.h"
-#include "timing/sirc_timing.h"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <unordered_map>
@@ -20,64 +17,6 @@
 namespace formats::lirc {
 
 namespace {
-
-namespace sirc = timing::sirc;
-
-// SIRC's timings in µs (timing/sirc_timing.h).
-constexpr double kLeadInOn = sirc::kLeadInOnUnits * sirc::kNominalUnitUs;
-constexpr double kLeadInOff = sirc::kLeadInOffUnits * sirc::kNominalUnitUs;
-constexpr double kOneOn = sirc::kOneOnUnits * sirc::kNominalUnitUs;
-constexpr double kZeroOn = sirc::kZeroOnUnits * sirc::kNominalUnitUs;
-constexpr double kBitOff = sirc::kBitOffUnits * sirc::kNominalUnitUs;
-
-// A timing of a remote fits SIRC's within the absolute or the relative
-// tolerance, whichever is the wider, as LIRC's own aeps and eps do. Real
-// Sony captures (lead-ins of 2400-2550 µs, 0 bursts of 542-700 µs, 1 bursts
-// of 1150-1353 µs) all fit, and the 0 and the 1 stay well apart.
-bool Near(std::uint64_t value, double nominal)
-{
-    const double tolerance = std::max(sirc::kAbsoluteToleranceUs, sirc::kTolerance * nominal);
-    return double(value) >= nominal - tolerance && double(value) <= nominal + tolerance;
-}
-
-// A time in whole µs, as a file and a message write it.
-std::string Us(double us)
-{
-    return std::to_string(std::lround(us));
-}
-
-// SIRC's lead-in, 1 and 0 as a remote's header, one and zero give them.
-std::string SircPair(double on, double off)
-{
-    return Us(on) + " " + Us(off);
-}
-
-// The lead-ins of other protocols that Sony files are seen mixed with, to
-// say what a remote is rather than only what it is not; named only within
-// 5 %, as JVC's 8400 4200 is close to NEC's.
-struct LeadIn
-{
-    std::string_view protocol;
-    double on, off;
-};
-constexpr std::array<LeadIn, 3> kOtherLeadIns {{
-    {"NEC", 9000, 4500},
-    {"Samsung", 4500, 4500},
-    {"Panasonic", 3456, 1728},
-}};
-constexpr double kLeadInNameTolerance = 0.05;
-
-std::string_view ProtocolOfLeadIn(const Reader::Pair &header)
-{
-    const auto near = [](std::uint64_t value, double nominal) {
-        return double(value) >= nominal * (1 - kLeadInNameTolerance)
-            && double(value) <= nominal * (1 + kLeadInNameTolerance);
-    };
-    for (const LeadIn &leadIn : kOtherLeadIns)
-        if (near(header.on, leadIn.on) && near(header.off, leadIn.off))
-            return leadIn.protocol;
-    return {};
-}
 
 // Flags of codes that are not pulse widths at all.
 constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC", "RC6",    "RCMM",
@@ -167,123 +106,10 @@ std::optional<std::uint64_t> Number(std::string_view word)
     return value;
 }
 
-std::string Hex(std::uint64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string PairText(const Reader::Pair &pair)
-{
-    return std::to_string(pair.on) + " " + std::to_string(pair.off);
-}
-
-std::uint64_t ReverseBits(std::uint64_t value, std::uint64_t width)
-{
-    std::uint64_t reversed = 0;
-    for (std::uint64_t i = 0; i < width; ++i)
-        reversed = (reversed << 1) | ((value >> i) & 1);
-    return reversed;
-}
-
-std::uint64_t Mask(std::uint64_t width)
-{
-    return width >= 64 ? ~0ull : (1ull << width) - 1;
-}
-
-std::string RemoteLabel(const Reader::Remote &remote)
+std::string RemoteLabel(const Remote &remote)
 {
     return remote.name.empty() ? "the remote of line " + std::to_string(remote.line)
                                : "the remote " + Quoted(remote.name);
-}
-
-// How the remote's codes make SIRC frames, or why they do not.
-conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &remote)
-{
-    if (!remote.otherEncoding.empty())
-        return "its flags say " + remote.otherEncoding + ", a code other than SIRC's pulse widths";
-    if (!remote.header)
-        return "it has no header, and a SIRC frame starts with a " + SircPair(kLeadInOn, kLeadInOff)
-            + " lead-in";
-    if (!Near(remote.header->on, kLeadInOn) || !Near(remote.header->off, kLeadInOff)) {
-        const std::string_view protocol = ProtocolOfLeadIn(*remote.header);
-        return "header " + PairText(*remote.header) + " is "
-            + (protocol.empty() ? std::string() : std::string(protocol) + "'s lead-in, ")
-            + "not SIRC's " + SircPair(kLeadInOn, kLeadInOff);
-    }
-    if (!remote.one || !remote.zero)
-        return std::string("it gives no one or no zero");
-    const bool offsFit = Near(remote.one->off, kBitOff) && Near(remote.zero->off, kBitOff);
-    const bool straight = Near(remote.one->on, kOneOn) && Near(remote.zero->on, kZeroOn);
-    // A capture whose pulses came out the other way round: what it calls 1
-    // is SIRC's 0.
-    const bool inverted = Near(remote.one->on, kZeroOn) && Near(remote.zero->on, kOneOn);
-    if (!offsFit || !(straight || inverted))
-        return "one " + PairText(*remote.one) + " and zero " + PairText(*remote.zero)
-            + " are not SIRC's " + SircPair(kOneOn, kBitOff) + " and " + SircPair(kZeroOn, kBitOff);
-    if (remote.plead != 0)
-        return std::string("its plead pulse is not in a SIRC frame");
-    if ((remote.pre && (remote.pre->on || remote.pre->off))
-        || (remote.post && (remote.post->on || remote.post->off)))
-        return std::string("its pre or post pulse between the fields is not in a SIRC frame");
-    if (!remote.bits)
-        return std::string("it gives no bits");
-
-    Reader::Frame frame;
-    frame.inverted = inverted;
-    const std::uint64_t dataBits = *remote.bits + remote.preDataBits + remote.postDataBits;
-    if (*remote.bits > 64 || remote.preDataBits > 64 || remote.postDataBits > 64 || dataBits > 64)
-        return "its codes have " + std::to_string(dataBits)
-            + " bits, and a SIRC frame has 12, 15 or 20";
-    frame.dataBits = int(dataBits);
-    std::uint64_t bits = dataBits;
-    if (remote.ptrail != 0) {
-        // The last bit's pulse, which LIRC, pairing each pulse with the
-        // space after it, finds alone before the gap.
-        if (!Near(remote.ptrail, kZeroOn) && !Near(remote.ptrail, kOneOn))
-            return "its ptrail " + std::to_string(remote.ptrail) + " is not a SIRC bit's pulse ("
-                + Us(kZeroOn) + " or " + Us(kOneOn) + ")";
-        frame.trailBit = true;
-        frame.trailValue = Near(remote.ptrail, kOneOn) ? 1 : 0;
-        ++bits;
-    }
-    if (bits != 12 && bits != 15 && bits != 20)
-        return "its codes have " + timing::messages::Counted(dataBits, "bit", "bits")
-            + (frame.trailBit ? " and a ptrail pulse, " + std::to_string(bits) + " in all" : "")
-            + ", and a SIRC frame has 12, 15 or 20";
-    frame.bits = int(bits);
-    if (remote.preData > Mask(remote.preDataBits))
-        return "its pre_data " + Hex(remote.preData) + " is wider than its "
-            + std::to_string(remote.preDataBits) + " pre_data_bits";
-    if (remote.postData > Mask(remote.postDataBits))
-        return "its post_data " + Hex(remote.postData) + " is wider than its "
-            + std::to_string(remote.postDataBits) + " post_data_bits";
-    return frame;
-}
-
-// The key a code of the remote sends; code fits the remote's bits.
-conversion::SircKey KeyOf(const Reader::Remote &remote, const Reader::Frame &frame,
-                          std::uint64_t code)
-{
-    std::uint64_t sent = 0; // the bits in the order sent, the first the highest
-    const auto field = [&](std::uint64_t value, std::uint64_t width) {
-        if (width == 0)
-            return;
-        if (remote.reverse) // each field goes least significant bit first
-            value = ReverseBits(value, width);
-        sent = (width >= 64 ? 0 : sent << width) | value;
-    };
-    field(remote.preData, remote.preDataBits);
-    field(code, *remote.bits);
-    field(remote.postData, remote.postDataBits);
-    if (frame.inverted)
-        sent ^= Mask(std::uint64_t(frame.dataBits));
-    if (frame.trailBit)
-        sent = (sent << 1) | frame.trailValue;
-    // Bit i of the frame, t_i, is the i-th sent.
-    return conversion::KeyOfFrameBits(frame.bits,
-                                      std::uint32_t(ReverseBits(sent, std::uint64_t(frame.bits))));
 }
 
 std::string Joined(std::span<const std::string_view> words)
@@ -661,13 +487,6 @@ std::unique_ptr<FormatReader> MakeReader()
     return std::make_unique<Reader>();
 }
 
-std::uint32_t CodeOf(const conversion::SircKey &key)
-{
-    // The frame's bits in the order sent, the first the highest: each field
-    // is sent from its lowest bit, so the frame is written reversed.
-    return std::uint32_t(ReverseBits(conversion::FrameBits(key), std::uint64_t(key.bits)));
-}
-
 namespace {
 
 // name as LIRC reads a name: one word, not a comment, not a keyword of the
@@ -719,6 +538,12 @@ void AppendParameter(std::string &out, std::string_view keyword, std::string_vie
     if (!second.empty())
         AppendRightAligned(out, second, 6);
     out += '\n';
+}
+
+// A parameter that is a pair of times: "  one          1200   600".
+void AppendParameter(std::string &out, std::string_view keyword, const Pair &pair)
+{
+    AppendParameter(out, keyword, std::to_string(pair.on), std::to_string(pair.off));
 }
 
 } // namespace
@@ -836,18 +661,18 @@ private:
         AppendParameter(text, "bits", std::to_string(bits));
         text += "  flags SPACE_ENC|CONST_LENGTH\n";
         // The tolerances a LIRC remote reads its timings with: SIRC's.
-        AppendParameter(text, "eps", Us(100 * sirc::kTolerance));
-        AppendParameter(text, "aeps", Us(sirc::kAbsoluteToleranceUs));
+        AppendParameter(text, "eps", std::to_string(kSircEps));
+        AppendParameter(text, "aeps", std::to_string(kSircAeps));
         text += '\n';
-        AppendParameter(text, "header", Us(kLeadInOn), Us(kLeadInOff));
-        AppendParameter(text, "one", Us(kOneOn), Us(kBitOff));
-        AppendParameter(text, "zero", Us(kZeroOn), Us(kBitOff));
+        AppendParameter(text, "header", kSircHeader);
+        AppendParameter(text, "one", kSircOne);
+        AppendParameter(text, "zero", kSircZero);
         // With CONST_LENGTH the gap is the whole frame's period; and as a
         // device acts on a key only after two or three frames, each press
         // sends three.
-        AppendParameter(text, "gap", Us(sirc::kFramePeriodUs));
+        AppendParameter(text, "gap", std::to_string(kSircGap));
         AppendParameter(text, "min_repeat", "2");
-        AppendParameter(text, "frequency", std::to_string(sirc::kCarrierHz));
+        AppendParameter(text, "frequency", std::to_string(kSircFrequency));
         text += '\n';
         text += "  begin codes\n";
 
