@@ -202,9 +202,76 @@ void Reader::BeginCodes(KeySink &sink)
            sink);
 }
 
+namespace {
+
+// The parameters that say which key a code is, each with how it is read
+// into the remote. Every other parameter (eps, aeps, toggle_bit,
+// min_repeat ...) says nothing about which key a code is.
+struct ParameterRow
+{
+    enum class Kind {
+        Name, // the words after the keyword
+        Bits, // a number, which the remote must give
+        Number, // a number, 0 unless given
+        Pair, // two numbers, on and off
+        Flags, // names parted by bars
+    };
+    std::string_view keyword;
+    Kind kind;
+    std::uint64_t Remote::*number = nullptr;
+    std::optional<Pair> Remote::*pair = nullptr;
+};
+using Kind = ParameterRow::Kind;
+constexpr std::array<ParameterRow, 16> kParameters {{
+    {"name", Kind::Name},
+    {"bits", Kind::Bits},
+    {"pre_data_bits", Kind::Number, &Remote::preDataBits},
+    {"pre_data", Kind::Number, &Remote::preData},
+    {"post_data_bits", Kind::Number, &Remote::postDataBits},
+    {"post_data", Kind::Number, &Remote::postData},
+    {"ptrail", Kind::Number, &Remote::ptrail},
+    {"plead", Kind::Number, &Remote::plead},
+    {"gap", Kind::Number, &Remote::gap},
+    {"frequency", Kind::Number, &Remote::frequency},
+    {"header", Kind::Pair, nullptr, &Remote::header},
+    {"one", Kind::Pair, nullptr, &Remote::one},
+    {"zero", Kind::Pair, nullptr, &Remote::zero},
+    {"pre", Kind::Pair, nullptr, &Remote::pre},
+    {"post", Kind::Pair, nullptr, &Remote::post},
+    {"flags", Kind::Flags},
+}};
+
+// "SPACE_ENC|CONST_LENGTH", read with blanks around the bars too.
+void ReadFlags(std::span<const std::string_view> values, Remote &remote)
+{
+    std::string flags;
+    for (std::string_view value : values)
+        flags += value;
+    std::string_view rest = flags;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        const std::string flag = Upper(rest.substr(0, bar));
+        if (flag == "REVERSE")
+            remote.reverse = true;
+        else if (remote.otherEncoding.empty()
+                 && std::find(kOtherEncodings.begin(), kOtherEncodings.end(), flag)
+                     != kOtherEncodings.end())
+            remote.otherEncoding = flag;
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+}
+
+} // namespace
+
 void Reader::Parameter(std::span<const std::string_view> words, std::size_t number)
 {
     const std::string_view keyword = words[0];
+    const auto row = std::find_if(kParameters.begin(), kParameters.end(),
+                                  [keyword](const ParameterRow &parameter) {
+                                      return SameIgnoringCase(keyword, parameter.keyword);
+                                  });
+    if (row == kParameters.end())
+        return;
     const auto values = words.subspan(1);
     const auto fault = [&](std::string what) {
         if (remote_.fault.empty())
@@ -234,58 +301,26 @@ void Reader::Parameter(std::span<const std::string_view> words, std::size_t numb
                   + " is not two numbers, on and off");
     };
 
-    if (SameIgnoringCase(keyword, "name")) {
+    switch (row->kind) {
+    case Kind::Name:
         remote_.name = Joined(values);
-    } else if (SameIgnoringCase(keyword, "bits")) {
+        break;
+    case Kind::Bits: {
         std::uint64_t bits = 0;
         number1(bits);
         remote_.bits = bits;
-    } else if (SameIgnoringCase(keyword, "pre_data_bits")) {
-        number1(remote_.preDataBits);
-    } else if (SameIgnoringCase(keyword, "pre_data")) {
-        number1(remote_.preData);
-    } else if (SameIgnoringCase(keyword, "post_data_bits")) {
-        number1(remote_.postDataBits);
-    } else if (SameIgnoringCase(keyword, "post_data")) {
-        number1(remote_.postData);
-    } else if (SameIgnoringCase(keyword, "ptrail")) {
-        number1(remote_.ptrail);
-    } else if (SameIgnoringCase(keyword, "plead")) {
-        number1(remote_.plead);
-    } else if (SameIgnoringCase(keyword, "gap")) {
-        number1(remote_.gap);
-    } else if (SameIgnoringCase(keyword, "frequency")) {
-        number1(remote_.frequency);
-    } else if (SameIgnoringCase(keyword, "header")) {
-        pair(remote_.header);
-    } else if (SameIgnoringCase(keyword, "one")) {
-        pair(remote_.one);
-    } else if (SameIgnoringCase(keyword, "zero")) {
-        pair(remote_.zero);
-    } else if (SameIgnoringCase(keyword, "pre")) {
-        pair(remote_.pre);
-    } else if (SameIgnoringCase(keyword, "post")) {
-        pair(remote_.post);
-    } else if (SameIgnoringCase(keyword, "flags")) {
-        // "SPACE_ENC|CONST_LENGTH", read with blanks around the bars too.
-        std::string flags;
-        for (std::string_view value : values)
-            flags += value;
-        std::string_view rest = flags;
-        while (!rest.empty()) {
-            const std::size_t bar = rest.find('|');
-            const std::string flag = Upper(rest.substr(0, bar));
-            if (flag == "REVERSE")
-                remote_.reverse = true;
-            else if (remote_.otherEncoding.empty()
-                     && std::find(kOtherEncodings.begin(), kOtherEncodings.end(), flag)
-                         != kOtherEncodings.end())
-                remote_.otherEncoding = flag;
-            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-        }
+        break;
     }
-    // Every other parameter (eps, aeps, toggle_bit, min_repeat ...) says
-    // nothing about which key a code is.
+    case Kind::Number:
+        number1(remote_.*row->number);
+        break;
+    case Kind::Pair:
+        pair(remote_.*row->pair);
+        break;
+    case Kind::Flags:
+        ReadFlags(values, remote_);
+        break;
+    }
 }
 
 void Reader::Code(std::span<const std::string_view> words, std::size_t number, KeySink &sink)
