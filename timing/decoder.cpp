@@ -153,17 +153,18 @@ FrameEnd FindFrameEnd(std::span<const double> d, std::size_t i, double leadInUni
 {
     const std::size_t n = d.size();
     FrameEnd end;
-    samples.Start(leadInUnit);
+    UnitSamples taken; // in registers while the loop runs
+    taken.Start(leadInUnit);
     std::size_t k = i + 2;
     const double longAt = leadInUnit * kLongBurstMinUnits, gapAt = leadInUnit * kGapMinUnits,
                  strayBelow = leadInUnit * kStrayPulseMaxUnits;
     bool ended = false;
     // Times no signal has (negative, not a number) are not looked for here:
     // they fail the windows, or make a unit outside them.
-    while (k + 1 < n && samples.pairs <= std::size_t(kMaxCountedBits)) {
+    while (k + 1 < n && taken.pairs <= std::size_t(kMaxCountedBits)) {
         const double on = d[k], off = d[k + 1];
         if (off >= gapAt) {
-            if (samples.pairs > 0 && on < strayBelow) {
+            if (taken.pairs > 0 && on < strayBelow) {
                 end.how = End::Stray;
             } else {
                 end.how = End::Gap;
@@ -173,21 +174,22 @@ FrameEnd FindFrameEnd(std::span<const double> d, std::size_t i, double leadInUni
             ended = true;
             break;
         }
-        samples.Add(on, off, on >= longAt);
+        taken.Add(on, off, on >= longAt);
         k += 2;
     }
     if (!ended && k + 1 < n) {
         end.how = End::TooLong;
     } else if (!ended && k + 1 == n) { // the signal ends on an on time
-        if (samples.pairs > 0 && d[k] < strayBelow) {
+        if (taken.pairs > 0 && d[k] < strayBelow) {
             end.how = End::Stray;
         } else {
             end.how = End::SignalAfterOn;
             end.bits = 1;
         }
     }
-    end.bits += int(samples.pairs);
+    end.bits += int(taken.pairs);
     end.k = k;
+    samples = taken;
     return end;
 }
 
@@ -233,18 +235,19 @@ struct WindowCheck
 };
 
 // Checks the windows of the frame whose lead-in starts at d[i] and whose
-// bits end as end says, at unit; wholeBits are read when its end is a cut.
-WindowCheck CheckWindows(std::span<const double> d, std::size_t i, const FrameEnd &end, bool cut,
-                         int wholeBits, double unit)
+// bits end as end says, at unit, into check; wholeBits are read when its end
+// is a cut.
+void CheckWindows(std::span<const double> d, std::size_t i, const FrameEnd &end, bool cut,
+                  int wholeBits, double unit, WindowCheck &check)
 {
-    WindowCheck check;
+    check = WindowCheck {};
     Failure &failure = check.failure;
     failure.unit = unit;
     if (!(unit >= kMinUnitUs && unit <= kMaxUnitUs)) {
         failure.kind = Failure::Kind::UnitRange;
         failure.progress = 0;
         check.failed = check.settled = true;
-        return check;
+        return;
     }
     const double leadOn = d[i], leadOff = d[i + 1];
     const double *bitPairs = d.data() + i + 2;
@@ -264,7 +267,7 @@ WindowCheck CheckWindows(std::span<const double> d, std::size_t i, const FrameEn
         failure.first = leadOn;
         failure.second = leadOff;
         check.failed = check.settled = true;
-        return check;
+        return;
     }
     // Every bit but the last has its 1T off time; the last's off time
     // is the gap, or the 1T before a stray pulse or the signal's end.
@@ -335,7 +338,6 @@ WindowCheck CheckWindows(std::span<const double> d, std::size_t i, const FrameEn
     }
     check.reading = reading;
     check.deviation = std::max(onDeviation, offDeviation);
-    return check;
 }
 
 // Whether the windows read a pair that the unit was sampled with as the
@@ -361,31 +363,23 @@ bool Verdict(std::span<const double> d, std::size_t i, const FrameEnd &end, bool
         scan.Failed(check.failure);
         return false;
     }
-    Failure failure;
-    failure.unit = unit;
-    if (end.how == End::Stray && (!IsStray(d[k], unit) || (k + 1 < n && !IsGap(d[k + 1], unit)))) {
-        failure.kind = Failure::Kind::BitOn;
-        failure.progress = bits;
-        failure.bit = bits + 1;
-        failure.first = d[k];
+    const auto fail = [&](Failure::Kind kind, int progress, int bit, double first = 0) {
+        Failure failure;
+        failure.kind = kind;
+        failure.progress = progress;
+        failure.bit = bit;
+        failure.first = first;
+        failure.unit = unit;
         scan.Failed(failure);
         return false;
-    }
-    if (cut) {
-        failure.kind = Failure::Kind::EndsInBit;
-        failure.progress = wholeBits;
-        failure.bit = wholeBits + 1;
-        scan.Failed(failure);
-        return false;
-    }
+    };
+    if (end.how == End::Stray && (!IsStray(d[k], unit) || (k + 1 < n && !IsGap(d[k + 1], unit))))
+        return fail(Failure::Kind::BitOn, bits, bits + 1, d[k]);
+    if (cut)
+        return fail(Failure::Kind::EndsInBit, wholeBits, wholeBits + 1);
     if (end.how == End::TooLong
-        || std::find(kBitCounts.begin(), kBitCounts.end(), bits) == kBitCounts.end()) {
-        failure.kind = Failure::Kind::Count;
-        failure.progress = bits;
-        failure.bit = end.how == End::TooLong ? -kMaxCountedBits : bits;
-        scan.Failed(failure);
-        return false;
-    }
+        || std::find(kBitCounts.begin(), kBitCounts.end(), bits) == kBitCounts.end())
+        return fail(Failure::Kind::Count, bits, end.how == End::TooLong ? -kMaxCountedBits : bits);
 
     frame.bits = bits;
     frame.key = conversion::KeyOfFrameBits(bits, std::uint32_t(check.reading & 0xFFFFFFFF));
@@ -424,7 +418,7 @@ bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFram
     double unit = EstimateUnit(samples);
     WindowCheck check;
     for (int round = 0;; ++round) {
-        check = CheckWindows(d, i, end, cut, wholeBits, unit);
+        CheckWindows(d, i, end, cut, wholeBits, unit, check);
         if (check.settled || round >= 3 || !ReadsPairsOtherwise(check, samples))
             break;
         unit = EstimateUnit(d.data() + i + 2, leadInUnit, kLongBurstMinUnits * unit, samples);
