@@ -25,6 +25,7 @@ inline constexpr int kMaxBits = 20;
 inline constexpr int kFunctionWidth = 7;
 inline constexpr int kDeviceShift = 7;
 inline constexpr int kSubdeviceShift = 12;
+static_assert(kSubdeviceShift == kDeviceShift + 5);
 inline constexpr int kSubdeviceWidth = 8;
 [[nodiscard]] constexpr int DeviceWidth(int bits)
 {
@@ -64,14 +65,28 @@ namespace conversion {
     return value;
 }
 
-// The key a frame of this many bits (12, 15 or 20) sends.
+// The key a frame of this many bits (12, 15 or 20) sends. The code line's
+// device is the frame's lowest 5 device bits, and its second field what
+// lies above them from bit 12: a 15-bit frame's upper 3 device bits, a
+// 20-bit frame's subdevice.
 [[nodiscard]] constexpr SircKey KeyOfFrameBits(int bits, std::uint32_t value)
 {
-    const auto field
-        = [value](int shift, int width) { return unsigned(value >> shift) & ((1u << width) - 1); };
-    return KeyFromFrame(bits, field(sirc::kDeviceShift, sirc::DeviceWidth(bits)),
-                        bits == 20 ? field(sirc::kSubdeviceShift, sirc::kSubdeviceWidth) : 0,
-                        field(0, sirc::kFunctionWidth));
+    constexpr unsigned kFunctionMask = (1u << sirc::kFunctionWidth) - 1;
+    constexpr unsigned kDeviceMask = (1u << sirc::DeviceWidth(12)) - 1;
+    const unsigned secondMask = bits == 15
+        ? (1u << (sirc::DeviceWidth(15) - sirc::DeviceWidth(12))) - 1
+        : bits == 20 ? (1u << sirc::kSubdeviceWidth) - 1
+                     : 0;
+    return {bits, (value >> sirc::kDeviceShift) & kDeviceMask,
+            (value >> sirc::kSubdeviceShift) & secondMask, value & kFunctionMask};
 }
+
+// Each count's fields where its frame has them, and back.
+static_assert(FrameBits({12, 1, 0, 21}) == (21 | 1 << 7));
+static_assert(FrameBits({15, 16, 1, 26}) == (26 | 48 << 7));
+static_assert(FrameBits({20, 26, 73, 21}) == (21 | 26 << 7 | 73 << 12));
+static_assert(KeyOfFrameBits(12, 21 | 1 << 7) == SircKey {12, 1, 0, 21});
+static_assert(KeyOfFrameBits(15, 26 | 48 << 7) == SircKey {15, 16, 1, 26});
+static_assert(KeyOfFrameBits(20, 21 | 26 << 7 | 73 << 12) == SircKey {20, 26, 73, 21});
 
 } // namespace conversion
