@@ -2,6 +2,7 @@
 
 #include "conversion/hex.h"
 #include "conversion/pronto.h"
+#include "conversion/sirc_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -17,14 +18,11 @@ constexpr unsigned kLongestShortBurst = 0x1F;
 
 // A learned, modulated code: the only kind a SIRC code is written as.
 constexpr std::u32string_view kLearnedFormat = U"0000";
-// One unit of word 2, the carrier's period, in microseconds.
-constexpr double kCarrierUnitMicroseconds = 0.241246;
 // SIRC's lead-in, and how far from it a learned one may lie and still be
-// taken for it: learned codes keep within a few tenths of a millisecond, and
-// no other common protocol starts within half again of both times.
-constexpr double kSircLeadInOn = 2400;
-constexpr double kSircLeadInOff = 600;
-constexpr double kLeadInTolerance = 1.5;
+// taken for it.
+constexpr double kSircLeadInOn = sirc::kLeadInOnUnits * sirc::kNominalUnitUs;
+constexpr double kSircLeadInOff = sirc::kLeadInOffUnits * sirc::kNominalUnitUs;
+constexpr double kLeadInTolerance = sirc::kLeadInLikeFactor;
 // The least a code needs to be worth tidying: the header and the lead-in.
 constexpr std::size_t kTidyLeastWords = kHeaderWords + 2;
 
@@ -124,7 +122,7 @@ std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
     const int carrier = values[1];
     if (carrier == 0)
         return std::nullopt;
-    const double period = carrier * kCarrierUnitMicroseconds;
+    const double period = carrier * kProntoCountUsPerCarrierWord;
     const auto isSircLeadIn = [period](int onWord, int offWord) {
         return Near(onWord * period, kSircLeadInOn) && Near(offWord * period, kSircLeadInOff);
     };

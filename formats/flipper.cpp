@@ -1,6 +1,7 @@
 #include "formats/flipper.h"
 
 #include "conversion/hex.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
@@ -19,7 +20,8 @@ namespace {
 using conversion::SircKey;
 
 // The Sony protocols of the Flipper's infrared library, with the widths its
-// encoders take; a value with bits outside them is refused on loading.
+// encoders take; a value with bits outside them is refused on loading. The
+// command is the frame's function and the address every bit after it.
 struct Protocol
 {
     std::string_view name;
@@ -27,11 +29,23 @@ struct Protocol
     unsigned addressMask;
     unsigned commandMask;
 };
+constexpr unsigned Mask(int width)
+{
+    return (1u << width) - 1;
+}
+constexpr unsigned kCommandMask = Mask(conversion::sirc::kFunctionWidth);
+constexpr unsigned AddressMask(int bits)
+{
+    return Mask(bits - conversion::sirc::kDeviceShift);
+}
 constexpr std::array<Protocol, 3> kProtocols {{
-    {"SIRC", 12, 0x1F, 0x7F}, // address: device, 5 bits
-    {"SIRC15", 15, 0xFF, 0x7F}, // address: the frame's device, 8 bits
-    {"SIRC20", 20, 0x1FFF, 0x7F}, // address: device (5 bits) + 32 x subdevice (8 bits)
+    {"SIRC", 12, AddressMask(12), kCommandMask}, // address: device, 5 bits
+    {"SIRC15", 15, AddressMask(15), kCommandMask}, // address: the frame's device, 8 bits
+    // address: device (5 bits) + 32 x subdevice (8 bits)
+    {"SIRC20", 20, AddressMask(20), kCommandMask},
 }};
+static_assert(kProtocols[0].addressMask == 0x1F && kProtocols[1].addressMask == 0xFF
+              && kProtocols[2].addressMask == 0x1FFF && kCommandMask == 0x7F);
 
 const Protocol *FindProtocol(std::string_view name)
 {
@@ -318,9 +332,8 @@ void Reader::MakeParsedKey()
                       + Hex(protocol->commandMask) + ", not " + Hex(*command));
 
     key_.kind = ListedKey::Kind::Numbers;
-    key_.key = protocol->bits == 20 // device in the low 5 bits, subdevice above them
-        ? conversion::KeyFromFrame(20, *address & 0x1F, *address >> 5, *command)
-        : conversion::KeyFromFrame(protocol->bits, *address, 0, *command);
+    key_.key = conversion::KeyOfFrameBits(protocol->bits,
+                                          *command | *address << conversion::sirc::kDeviceShift);
 }
 
 void Reader::MakeRawKey()
@@ -430,9 +443,8 @@ public:
                                       + why);
 
             const Protocol &protocol = ProtocolOf(kept.key.bits);
-            const std::uint32_t address = kept.key.bits == 20
-                ? kept.key.device + 32 * kept.key.second
-                : conversion::FrameDevice(kept.key);
+            const std::uint32_t address
+                = conversion::FrameBits(kept.key) >> conversion::sirc::kDeviceShift;
             out.text += "# \nname: ";
             out.text += name;
             out.text += "\ntype: parsed\nprotocol: ";

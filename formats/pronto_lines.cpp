@@ -1,6 +1,7 @@
 #include "formats/pronto_lines.h"
 
 #include "conversion/hex.h"
+#include "conversion/pronto.h"
 #include "conversion/text.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
@@ -8,6 +9,7 @@
 #include "formats/writer_notes.h"
 
 #include "timing/pronto_signal.h"
+#include "timing/sirc_encoder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,13 +19,10 @@ namespace formats::pronto_lines {
 
 namespace {
 
-// In carrier periods at word 2's 0x0067, each 0.241246 x 103 = 24.848 µs:
-// SIRC's 600 µs unit is 24.15 of them, written 24 (0x0018, the count the
-// main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
+// Sony's own carrier word. In its carrier periods, each 0.241246 x 103 =
+// 24.848 µs, SIRC's 600 µs unit is 24.15 of them, written 24 (0x0018, the
+// count the main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
 constexpr unsigned kCarrierWord = 0x0067;
-constexpr unsigned kUnit = 0x18;
-constexpr unsigned kLeadOn = 4 * kUnit;
-constexpr unsigned kFramePeriod = 1811;
 
 void AppendWord(unsigned word, std::string &out)
 {
@@ -49,25 +48,14 @@ std::string ProntoText(const conversion::SircKey &key)
 {
     if (!FitsItsFrame(key))
         return {};
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= key.second << 12;
-
+    const timing::SircFrameTimes frame
+        = timing::EncodeSircCycles(key, kCarrierWord * conversion::kProntoCountUsPerCarrierWord);
     std::string text;
-    text.reserve(5 * (4 + 2 + 2 * key.bits));
-    for (unsigned word : {0x0000u, kCarrierWord, 0x0000u, 1u + unsigned(key.bits)})
+    text.reserve(5 * (4 + frame.size));
+    for (unsigned word : {0x0000u, kCarrierWord, 0x0000u, unsigned(frame.size / 2)})
         AppendWord(word, text);
-    AppendWord(kLeadOn, text);
-    AppendWord(kUnit, text);
-    unsigned used = kLeadOn + kUnit;
-    for (int bit = 0; bit < key.bits; ++bit) {
-        const unsigned on = (value >> bit) & 1 ? 2 * kUnit : kUnit;
-        used += on;
-        const unsigned off = bit + 1 == key.bits ? kFramePeriod - used : kUnit;
-        used += off;
-        AppendWord(on, text);
-        AppendWord(off, text);
-    }
+    for (const double count : frame)
+        AppendWord(unsigned(count), text);
     return text;
 }
 

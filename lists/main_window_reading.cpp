@@ -1,6 +1,7 @@
 #include "lists/main_window_reading.h"
 
 #include "conversion/hex.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "lists/list_messages.h"
 
@@ -28,18 +29,6 @@ std::uint32_t Word(const char *at)
     std::uint32_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
-}
-
-// The value a key's frame sends, bit 1 (the function's least significant)
-// first.
-unsigned FrameValue(const conversion::SircKey &key)
-{
-    return key.function | key.device << 7 | key.second << 12;
-}
-
-conversion::SircKey KeyOfValue(int bits, unsigned value)
-{
-    return {bits, (value >> 7) & 0x1F, value >> 12, value & 0x7F};
 }
 
 std::optional<unsigned> HexValue(std::string_view word)
@@ -98,7 +87,7 @@ std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
     const char32_t count[] = {char32_t('0' + bits / 10), char32_t('0' + bits % 10)};
     if (conversion::CheckSircFrame(words, conversion::TextView(count, 2)))
         return std::nullopt;
-    return KeyOfValue(bits, value);
+    return conversion::KeyOfFrameBits(bits, value);
 }
 
 const std::string &MainWindowReading::Differences(std::string_view text,
@@ -152,7 +141,7 @@ const std::string &MainWindowReading::Differences(std::string_view text,
     // decoder timed for the sentence to say so.
     const double countUs = decoding.signal.carrierWord * timing::kProntoCountUsPerCarrierWord;
     const auto durations = decoding.signal.durationsUs();
-    const unsigned readValue = FrameValue(read), keyValue = FrameValue(key);
+    const unsigned readValue = conversion::FrameBits(read), keyValue = conversion::FrameBits(key);
     std::vector<messages::BitReadOtherwise> bits;
     words_.clear();
     words_.reserve(std::size_t(read.bits));

@@ -4,6 +4,7 @@
 #include "conversion/hex.h"
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "timing/messages.h"
 #include "timing/pronto_signal.h"
@@ -14,15 +15,6 @@
 namespace timing {
 
 namespace {
-
-// The frame's bits, bit 1 (the function's lowest) first.
-std::uint32_t FrameBits(const conversion::SircKey &key)
-{
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= std::uint32_t(key.second) << 12;
-    return value;
-}
 
 bool SameCode(std::string_view a, std::string_view b)
 {
@@ -83,7 +75,7 @@ std::string DescribeShortBursts(std::string_view prontoText,
         ++count;
         if (timing.decoded.key)
             allZeros = allZeros && burst.bit <= std::size_t(timing.decoded.key->bits)
-                && (FrameBits(*timing.decoded.key) >> (burst.bit - 1) & 1) == 0;
+                && (conversion::FrameBits(*timing.decoded.key) >> (burst.bit - 1) & 1) == 0;
     }
 
     if (!timing.decoded.key)
