@@ -12,13 +12,13 @@
 
 #include "conversion/messages.h"
 #include "conversion/pipeline.h"
-#include "conversion/text_lines.h"
 #include "conversion/utf8.h"
 #include "formats/inputs.h"
 #include "formats/outputs.h"
 #include "formats/table.h"
 #include "formats/text_fields.h"
 #include "lists/key_list.h"
+#include "lists/text_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -56,6 +56,8 @@ namespace {
 using namespace conversion;
 using lists::KeyEntry;
 using lists::KeyListReader;
+using lists::LineSplitter;
+using lists::OneCell;
 
 constexpr std::string_view kProgram = "marvolt-convert";
 constexpr std::size_t kOutputFlushBytes = 64 * 1024;

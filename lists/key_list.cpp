@@ -1,10 +1,10 @@
 #include "lists/key_list.h"
 
-#include "conversion/text_lines.h"
 #include "conversion/utf8.h"
 #include "formats/text_fields.h"
 #include "lists/list_messages.h"
 #include "lists/main_window_reading.h"
+#include "lists/text_lines.h"
 #include "timing/window_reading.h"
 
 #include <algorithm>
@@ -234,7 +234,7 @@ struct KeyListReader::State final : formats::KeySink
     bool told = false; // the format is settled (format may still be none)
     bool skipped = false;
     std::unique_ptr<formats::FormatReader> reader;
-    conversion::TextFileCheck check;
+    TextFileCheck check;
     std::size_t line = 0;
     bool anyContent = false; // a line so far that is neither blank nor a comment
     bool anyRead = false; // a line so far that some reader may read
@@ -339,8 +339,7 @@ struct KeyListReader::State final : formats::KeySink
         if (!reader)
             return; // a file of blank lines and comments
         if (tooLong)
-            return reader->Unreadable(text, number,
-                                      messages::LineTooLong(conversion::kMaxLineBytes), *this);
+            return reader->Unreadable(text, number, messages::LineTooLong(kMaxLineBytes), *this);
         if (const auto failure = conversion::CheckUtf8(text)) {
             // A comment is passed over whatever its bytes, as in a UTF-8
             // line: every other line that is not UTF-8 is refused, with the
@@ -427,7 +426,7 @@ void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineSt
     ++state.line;
     // A file that is plainly not text is said once; what its first lines
     // would have been refused for is then not worth saying.
-    if (state.check.Look(line, lineStart) == conversion::TextFileCheck::Verdict::NotText)
+    if (state.check.Look(line, lineStart) == TextFileCheck::Verdict::NotText)
         return state.NotText();
     if (state.Holding()) {
         // Blank lines and comments before the first key are no reader's

@@ -2,7 +2,7 @@
 // given), each key read by its format's reader, decoded by timing and
 // converted, for the front ends that convert a whole device at once.
 //
-// Lines come as conversion::LineSplitter gives them. Input is UTF-8, with
+// Lines come as lists::LineSplitter gives them. Input is UTF-8, with
 // or without a byte-order mark. A line that cannot be read (not UTF-8, a
 // NUL byte, too long) is one refused key with its reason; the lines around
 // it are read as ever. A file that is plainly not text, or that no format

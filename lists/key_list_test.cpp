@@ -1,9 +1,9 @@
 #include "lists/key_list.h"
 
-#include "conversion/text_lines.h"
 #include "formats/irdb_csv.h"
 #include "lists/list_messages.h"
 #include "lists/main_window_reading.h"
+#include "lists/text_lines.h"
 
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"

@@ -2,8 +2,8 @@
 
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
-#include "conversion/text_lines.h"
 #include "lists/key_summary.h"
+#include "lists/text_lines.h"
 #include "window/wording.h"
 
 #include <QAction>
@@ -269,7 +269,7 @@ struct Batch_form::Job
 
     QByteArray bytes; // shares the window's copy of the list
     qsizetype at = 0;
-    conversion::LineSplitter splitter;
+    lists::LineSplitter splitter;
     KeyListReader reader;
     std::vector<KeyTableModel::Row> rows;
     QString source;
@@ -798,7 +798,7 @@ std::optional<KeyEntry> Batch_form::readAgain(int row) const
         && (format_->format == formats::InputFormat::Pronto
             || format_->format == formats::InputFormat::Sendir
             || format_->format == formats::InputFormat::Codes);
-    if (keyALine && lineOfList(chosen.line).size() <= conversion::kMaxLineBytes) {
+    if (keyALine && lineOfList(chosen.line).size() <= lists::kMaxLineBytes) {
         lists::ReadOptions options = options_;
         options.from = format_;
         KeyListReader reader(options);
@@ -830,7 +830,7 @@ std::optional<KeyEntry> Batch_form::readAgain(int row) const
     // the format is told as it was. Stopped at the key.
     KeyListReader reader(options_);
     reader.StartFile();
-    conversion::LineSplitter splitter;
+    lists::LineSplitter splitter;
     std::optional<KeyEntry> found;
     int keys = 0;
     const auto onKey = [&](const KeyEntry &entry) {

@@ -1,7 +1,7 @@
 #include "window/key_table_model.h"
 
 #include "conversion/pc_code.h"
-#include "conversion/text_lines.h"
+#include "lists/text_lines.h"
 #include "window/wording.h"
 
 #include <QApplication>
@@ -210,7 +210,7 @@ QByteArray KeyTableModel::namedCodeLines() const
     for (const Row &row : rows_) {
         if (!row.key.converted())
             continue;
-        lines += conversion::OneCell(row.key.name);
+        lines += lists::OneCell(row.key.name);
         lines += '\t';
         lines += row.key.code(chosenModel_);
         lines += '\n';
