@@ -362,37 +362,6 @@ lists::ReadOptions ReaderOptions(const Options &options)
     return read;
 }
 
-// The code line of a converted key, for the model's suffix: the codes the
-// conversion holds, written without going through its UTF-32 texts.
-void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
-{
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    char start[12];
-    const auto put = [&start, kDigits](std::size_t at, unsigned value) {
-        start[at] = kDigits[(value >> 4) & 0xF];
-        start[at + 1] = kDigits[value & 0xF];
-    };
-    put(0, key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3);
-    put(2, key.device);
-    put(4, key.second);
-    start[6] = start[7] = start[8] = start[9] = '0';
-    put(10, key.function);
-    out.append(start, sizeof start);
-    out += suffix;
-}
-
-void AppendDecimal(unsigned value, std::string &out)
-{
-    char digits[12];
-    std::size_t length = 0;
-    do {
-        digits[length++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (length > 0)
-        out += digits[--length];
-}
-
 class Converter final : public lists::EntrySink
 {
 public:
@@ -504,6 +473,8 @@ private:
         if (!entry.converted() || !entry.key) {
             anyRefused_ = true;
             Report(entry.line, "", entry.note);
+            if (options_.to->format == formats::OutputFormat::Table)
+                WriteTableRow(entry);
             return;
         }
         const SircKey &key = *entry.key;
@@ -514,25 +485,7 @@ private:
             out += '\n';
             break;
         case formats::OutputFormat::Table:
-            out += OneCell(entry.name);
-            if (withOrigins_) {
-                out += '\t';
-                out += OneCell(entry.origin.empty() && options_.files.size() > 1 ? file_
-                                                                                 : entry.origin);
-            }
-            out += '\t';
-            AppendDecimal(unsigned(key.bits), out);
-            for (unsigned field : {key.device, key.second, key.function}) {
-                out += '\t';
-                AppendDecimal(field, out);
-            }
-            for (const std::string &suffix : suffixes_) {
-                out += '\t';
-                AppendCodeLine(key, suffix, out);
-            }
-            out += '\t';
-            out += OneCell(entry.note);
-            out += '\n';
+            WriteTableRow(entry);
             break;
         default:
             named_.name = entry.name;
@@ -562,8 +515,21 @@ private:
             return;
         headerWritten_ = true;
         withOrigins_ = options_.files.size() > 1 || (first && !first->origin.empty());
-        out_.buffer() += formats::table::Header(withOrigins_);
-        out_.buffer() += '\n';
+        // The converter reports each key it could not convert, and leaves it
+        // out of the table.
+        table_ = formats::table::Writer(formats::table::RefusedKeys::Dropped, withOrigins_);
+        table_.AppendHeader(out_.buffer());
+    }
+
+    void WriteTableRow(const KeyEntry &entry)
+    {
+        const std::string name = OneCell(entry.name);
+        const std::string origin = withOrigins_
+            ? OneCell(entry.origin.empty() && options_.files.size() > 1 ? file_ : entry.origin)
+            : std::string();
+        const std::string note = OneCell(entry.note);
+        const bool converted = entry.converted() && entry.key;
+        table_.Append({name, origin, converted ? &*entry.key : nullptr, note}, out_.buffer());
     }
 
     // What a writer has written goes out with the rest; each change it
@@ -606,6 +572,7 @@ private:
     bool anyRefused_ = false;
     bool headerWritten_ = false;
     bool withOrigins_ = false; // the table has an origin column
+    formats::table::Writer table_ {formats::table::RefusedKeys::Dropped, false};
     std::unique_ptr<char[]> chunk_ = std::make_unique<char[]>(kInputBufferBytes);
     std::unique_ptr<char[]> fileBuffer_ = std::make_unique<char[]>(kInputBufferBytes);
 };

@@ -26,13 +26,18 @@ std::string CodeLine(const SircKey &key, std::string_view suffix)
 {
     std::string line;
     line.reserve(12 + suffix.size());
-    AppendHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, line);
-    AppendHexByte(key.device, line);
-    AppendHexByte(key.second, line);
-    line += "0000";
-    AppendHexByte(key.function, line);
-    line += suffix;
+    AppendCodeLine(key, suffix, line);
     return line;
+}
+
+void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
+{
+    AppendHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, out);
+    AppendHexByte(key.device, out);
+    AppendHexByte(key.second, out);
+    out += "0000";
+    AppendHexByte(key.function, out);
+    out += suffix;
 }
 
 } // namespace conversion

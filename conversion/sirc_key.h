@@ -55,6 +55,8 @@ struct SircKey
 // The twenty-digit code line for the model's suffix ("00000003" ...):
 // bits code, device, second field, 0000, function, suffix.
 [[nodiscard]] std::string CodeLine(const SircKey &key, std::string_view suffix);
+// The same line at the end of out, for a writer of many.
+void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out);
 
 // A key as every message names it: "Sony 12, device 1, function 21";
 // "Sony 15, device 16.1, function 26", the device and the number after the

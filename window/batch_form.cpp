@@ -1215,9 +1215,7 @@ void Batch_form::save(const QString &path, const formats::Output &output)
     QByteArray bytes;
     std::vector<std::string> changes;
     if (wholeTable) {
-        bytes = model_->headerLine();
-        for (int row = 0; row < model_->rowCount(); ++row)
-            model_->appendTableLine(row, bytes);
+        bytes = QByteArray::fromStdString(model_->wholeTable());
     } else {
         if (model_->convertedCount() == 0) {
             showStatus(tr("No key is converted: there are no keys to save."), true);
