@@ -63,6 +63,14 @@ constexpr std::string_view kProgram = "marvolt-convert";
 constexpr std::size_t kOutputFlushBytes = 64 * 1024;
 constexpr std::size_t kInputBufferBytes = 256 * 1024;
 
+// The converter's words where a message tells how to mend a key: its
+// options, and a key put right on its line and read by running it again.
+// --bits serves only the literal reading: alone it is refused.
+const lists::FrontEndWords kWords {
+    {U"--bits is %1", U"give --literal --bits %1", U"give --literal --bits %1", false},
+    "--literal",
+    "--from"};
+
 constexpr std::string_view kUsage
     = "Usage: marvolt-convert [OPTION]... [FILE]...\n"
       "Convert the Sony SIRC keys of a device to the code lines of Sony's\n"
@@ -312,8 +320,8 @@ Options ParseOptions(int argc, char **argv)
             const auto bitsCode = BitsCodeFromCount(count);
             if (!bitsCode || !bitsCode.value()) {
                 std::cerr << kProgram << ": "
-                          << ToUtf8(bitsCode ? NotABitCount(count, FrontEnd::Converter)
-                                             : CountNotANumber(count, FrontEnd::Converter))
+                          << ToUtf8(bitsCode ? NotABitCount(count, kWords.conversion)
+                                             : CountNotANumber(count, kWords.conversion))
                           << '\n';
                 std::exit(2);
             }
@@ -358,7 +366,7 @@ lists::ReadOptions ReaderOptions(const Options &options)
     read.from = options.from;
     read.literal = options.literal;
     read.bits = options.bits;
-    read.frontEnd = FrontEnd::Converter;
+    read.words = kWords;
     return read;
 }
 

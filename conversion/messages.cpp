@@ -14,41 +14,17 @@ Text VariantList()
     return Format(U"%1, %2 or %3", {kVariantNames[0], kVariantNames[1], kVariantNames[2]});
 }
 
-// Where a front end takes the bit count of a text whose word 4 names none.
-struct CountWords
+// How to give the whole code: pasted text, or a line of a file.
+std::u32string_view GiveWholeCode(const FrontEndWords &words)
 {
-    std::u32string_view holds; // "The Bits box holds %1"
-    std::u32string_view give; // "type %1 into the Bits box"
-    std::u32string_view giveHere; // the same after holds has named the control
-};
-
-CountWords CountWordsOf(FrontEnd frontEnd)
-{
-    switch (frontEnd) {
-    case FrontEnd::BatchWindow:
-        return {U"The Bits choice holds %1", U"choose %1 in the Bits choice", U"choose %1 in it"};
-    case FrontEnd::Converter:
-        // --bits serves only the literal reading: alone it is refused.
-        return {U"--bits is %1", U"give --literal --bits %1", U"give --literal --bits %1"};
-    case FrontEnd::MainWindow:
-        break;
-    }
-    return {U"The Bits box holds %1", U"type %1 into the Bits box", U"type %1 into it"};
-}
-
-// How to give the whole code: a list's key is a line of a file for the
-// converter, pasted text in the windows.
-std::u32string_view GiveWholeCode(FrontEnd frontEnd)
-{
-    return frontEnd == FrontEnd::Converter ? U"put the whole Pronto code on its line"
-                                           : U"paste the whole Pronto code";
+    return words.pasted ? U"paste the whole Pronto code" : U"put the whole Pronto code on its line";
 }
 
 // What follows the step that mends a text, where the front end has a
-// Convert to press; the converter is simply run again.
-std::u32string_view AndConvertAgain(FrontEnd frontEnd)
+// Convert to press; a program that reads a file is simply run again.
+std::u32string_view AndConvertAgain(const FrontEndWords &words)
 {
-    return frontEnd == FrontEnd::Converter ? U"" : U" and convert again";
+    return words.pasted ? U" and convert again" : U"";
 }
 
 // Microseconds as milliseconds with one decimal: 8993 gives "9.0".
@@ -119,14 +95,14 @@ Text Quote(TextView text)
 }
 
 Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextView count,
-                           FrontEnd frontEnd)
+                           const FrontEndWords &words)
 {
     using Cause = LayoutWarning::Cause;
     switch (warning.kind) {
     case LayoutWarning::Kind::NotFourHexDigits: {
         const Text start = Format(U"Word %1 is %2, not four hexadecimal digits: ",
                                   {Decimal(warning.word), Quote(warning.found)});
-        const TextView again = AndConvertAgain(frontEnd);
+        const TextView again = AndConvertAgain(words);
         switch (warning.cause) {
         case Cause::ExtraBlankBefore:
         case Cause::None:
@@ -161,10 +137,9 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextVi
             : warning.bit == bits
             ? Format(U"bit %1 is missing.", {Decimal(bits)})
             : Format(U"bits %1 to %2 are missing.", {Decimal(warning.bit), Decimal(bits)});
-        const Text give = frontEnd == FrontEnd::Converter ? Text(U"Put the whole code on its line")
-                                                          : Text(U"Paste the whole code");
-        return Format(U"%1, but %2: %3 %4%5.",
-                      {where, code, lost, give, AndConvertAgain(frontEnd)});
+        const Text give = words.pasted ? Text(U"Paste the whole code")
+                                       : Text(U"Put the whole code on its line");
+        return Format(U"%1, but %2: %3 %4%5.", {where, code, lost, give, AndConvertAgain(words)});
     }
     case LayoutWarning::Kind::NotSirc:
         if (warning.word == 1)
@@ -176,10 +151,10 @@ Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextVi
                       {Milliseconds(warning.leadInOn), Milliseconds(warning.leadInOff)});
     case LayoutWarning::Kind::ReadFromOncePart:
         return OncePartReadFrom(warning)
-            + Format(frontEnd == FrontEnd::Converter
-                         ? U" To read that frame, delete words 5 to %1 and change word 3 to 0000."
-                         : U" To read that frame, delete words 5 to %1, change word 3 to 0000 and "
-                           U"convert again.",
+            + Format(words.pasted
+                         ? U" To read that frame, delete words 5 to %1, change word 3 to 0000 and "
+                           U"convert again."
+                         : U" To read that frame, delete words 5 to %1 and change word 3 to 0000.",
                      {Decimal(warning.frameStart - 1)});
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
@@ -280,41 +255,38 @@ Text DescribeOutsideFrame(const OutsideFrame &outside)
                   {variant, list});
 }
 
-Text NoCountReason(const std::array<TextView, 4> &headerWords, FrontEnd frontEnd)
+Text NoCountReason(const std::array<TextView, 4> &headerWords, const FrontEndWords &words)
 {
-    const CountWords words = CountWordsOf(frontEnd);
     const TextView word3 = headerWords[2];
     const TextView word4 = headerWords[3];
     if (word4.empty())
         return Format(U"The text has no word 4, so there is no bit count: %1, or %2%3.",
-                      {GiveWholeCode(frontEnd), Format(words.give, {U"12, 15 or 20"}),
-                       frontEnd == FrontEnd::Converter ? U"" : U", and convert again"});
+                      {GiveWholeCode(words), Format(words.countGive, {U"12, 15 or 20"}),
+                       words.pasted ? U", and convert again" : U""});
     // A wrong header word misplaces word 4: say so rather than blame word 4.
     if (const auto wrong = WrongHeaderWord(headerWords))
-        return DescribeLayoutWarning(*wrong, U"", frontEnd);
+        return DescribeLayoutWarning(*wrong, U"", words);
     if (const auto suggested = BitCountSuggestedByWord3(word3))
         return Format(U"Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
                       U"%3-bit frame once: %4%5 to read it from word 5, where that frame starts.",
-                      {word4, word3, *suggested, Format(words.give, {*suggested}),
-                       AndConvertAgain(frontEnd)});
+                      {word4, word3, *suggested, Format(words.countGive, {*suggested}),
+                       AndConvertAgain(words)});
     return Format(U"Word 4 (%1) gives no bit count: %2%3.",
-                  {word4, Format(words.give, {U"12, 15 or 20"}), AndConvertAgain(frontEnd)});
+                  {word4, Format(words.countGive, {U"12, 15 or 20"}), AndConvertAgain(words)});
 }
 
-Text CountNotANumber(TextView count, FrontEnd frontEnd)
+Text CountNotANumber(TextView count, const FrontEndWords &words)
 {
-    const CountWords words = CountWordsOf(frontEnd);
     return Format(U"%1, which is not a number: %2%3.",
-                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"}),
-                   AndConvertAgain(frontEnd)});
+                  {Format(words.countHolds, {Quote(count)}),
+                   Format(words.countGiveHere, {U"12, 15 or 20"}), AndConvertAgain(words)});
 }
 
-Text NotABitCount(TextView count, FrontEnd frontEnd)
+Text NotABitCount(TextView count, const FrontEndWords &words)
 {
-    const CountWords words = CountWordsOf(frontEnd);
     return Format(U"%1, which is not a bit count: %2%3.",
-                  {Format(words.holds, {Quote(count)}), Format(words.giveHere, {U"12, 15 or 20"}),
-                   AndConvertAgain(frontEnd)});
+                  {Format(words.countHolds, {Quote(count)}),
+                   Format(words.countGiveHere, {U"12, 15 or 20"}), AndConvertAgain(words)});
 }
 
 Text DescribeNotTextFile(const NotTextFile &file)

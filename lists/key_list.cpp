@@ -152,7 +152,6 @@ private:
 
 void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
 {
-    entry.frontEnd = options.frontEnd;
     entry.note.clear();
     const ListedKey &listed = entry.listed;
     switch (listed.kind) {
@@ -175,7 +174,7 @@ void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
         Decoded(pronto.decoded, entry);
         if (entry.key) {
             const std::string &otherwise
-                = mainWindow.Differences(listed.text, pronto, *entry.key, options.frontEnd);
+                = mainWindow.Differences(listed.text, pronto, *entry.key, options.words);
             if (!otherwise.empty()) {
                 entry.status = KeyEntry::Status::Check;
                 messages::AppendNote(otherwise, entry.note);
@@ -202,9 +201,10 @@ void Converter::Literal(const ReadOptions &options, KeyEntry &entry)
         return Refuse(entry, messages::LineNotUtf8(failure->byte));
     Conversion &conversion = entry.conversion;
     if (options.bits)
-        ConvertPronto(text, conversion::TextView(*options.bits), conversion, options.frontEnd);
+        ConvertPronto(text, conversion::TextView(*options.bits), conversion,
+                      options.words.conversion);
     else
-        ConvertPronto(text, std::nullopt, conversion, options.frontEnd);
+        ConvertPronto(text, std::nullopt, conversion, options.words.conversion);
     if (!conversion.converted()) {
         entry.status = KeyEntry::Status::Refused;
         entry.key.reset();
@@ -222,8 +222,8 @@ void Converter::Literal(const ReadOptions &options, KeyEntry &entry)
         entry.note += timing::DescribeOncePart(entry.listed.text, first,
                                                conversion::ToUtf8(conversion.codes[0]));
     else
-        conversion::AppendUtf8(DescribeLayoutWarning(first, conversion.count, options.frontEnd),
-                               entry.note);
+        conversion::AppendUtf8(
+            DescribeLayoutWarning(first, conversion.count, options.words.conversion), entry.note);
 }
 
 struct KeyListReader::State final : formats::KeySink
@@ -312,7 +312,7 @@ struct KeyListReader::State final : formats::KeySink
         heldCount = 0;
         FileNotice notice;
         notice.kind = FileNotice::Kind::NotAList;
-        notice.text = messages::NotAList(options.frontEnd);
+        notice.text = messages::NotAList(options.words);
         sink->Notice(notice);
     }
 

@@ -16,6 +16,7 @@
 #include "conversion/text.h"
 #include "formats/inputs.h"
 #include "formats/listed_key.h"
+#include "lists/list_messages.h"
 
 #include "timing/decoder.h"
 #include "timing/pronto_signal.h"
@@ -41,8 +42,9 @@ struct ReadOptions
     // In the literal reading, the bit count for Pronto texts whose word 4
     // names none, as the Bits box takes it ("12", "15", "20").
     std::optional<conversion::Text> bits;
-    // Whose words refusals, notes and notices are in.
-    conversion::FrontEnd frontEnd = conversion::FrontEnd::MainWindow;
+    // The words of the front end's own controls, in refusals, notes and
+    // notices.
+    FrontEndWords words;
 };
 
 // One key of a list, converted or refused.
@@ -71,7 +73,6 @@ struct KeyEntry
     // frame that differs, the main window's other reading, a layout
     // warning); empty when neither.
     std::string note;
-    conversion::FrontEnd frontEnd = conversion::FrontEnd::MainWindow;
 
     [[nodiscard]] bool converted() const { return status != Status::Refused; }
 };

@@ -3,6 +3,7 @@
 #include "formats/irdb_csv.h"
 #include "lists/list_messages.h"
 #include "lists/main_window_reading.h"
+#include "lists/testing/command_line_words.h"
 #include "lists/text_lines.h"
 
 #include "conversion/testing/sirc_pronto.h"
@@ -31,12 +32,12 @@ std::string Pronto(const conversion::testing::SircKey &key)
     return ToUtf8(conversion::testing::SircPronto(key));
 }
 
-ReadOptions Literal(std::optional<Text> bits = {}, FrontEnd frontEnd = FrontEnd::MainWindow)
+ReadOptions Literal(std::optional<Text> bits = {}, const FrontEndWords &words = {})
 {
     ReadOptions options;
     options.literal = true;
     options.bits = std::move(bits);
-    options.frontEnd = frontEnd;
+    options.words = words;
     return options;
 }
 
@@ -134,7 +135,7 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
               (std::vector<std::string> {"1 Volume up 01010000001200000003",
                                          "2 \xEF\xBB\xBFMute 01010000001400000003"}));
     // Refusals in the words of the front end that reads the list.
-    EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
+    EXPECT_EQ(ReadList(odd, Literal({}, testing::kCommandLineWords)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
                                          "--literal --bits 12, 15 or 20."}));
 }
@@ -275,8 +276,7 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
     // Rows without their header are no list the reader tells, but CSV when
     // forced.
     const std::string rows = "Power,Sony12,1,-1,21\n";
-    EXPECT_EQ(ReadList(rows),
-              (std::vector<std::string> {"notice: " + messages::NotAList(FrontEnd::MainWindow)}));
+    EXPECT_EQ(ReadList(rows), (std::vector<std::string> {"notice: " + messages::NotAList({})}));
     ReadOptions csv;
     csv.from = formats::InputNamed("csv");
     EXPECT_EQ(ReadList(rows, csv), (std::vector<std::string> {"1 Power 01010000001500000003"}));
@@ -328,9 +328,7 @@ TEST(KeyListReader, TellsARealFilePastItsStrayLinesOrByItsName)
          {"1 Power 01010000001500000003"}},
         // A name says nothing against lines that are sure.
         {"tv.csv", "Power\t01010000001500000003\n", {"1 Power 01010000001500000003"}},
-        {"tv.txt",
-         "Power,Sony12,1,-1,21\n",
-         {"notice: " + messages::NotAList(FrontEnd::MainWindow)}},
+        {"tv.txt", "Power,Sony12,1,-1,21\n", {"notice: " + messages::NotAList({})}},
     };
     for (const Case &c : kCases)
         EXPECT_EQ(ReadList(c.file, {}, std::string::npos, c.fileName), c.read)

@@ -68,12 +68,21 @@ QSettings Settings()
     return QSettings(QStringLiteral("Marvolt"), QStringLiteral("Marvolt"));
 }
 
-// The bit count control, as this window's captions and messages name it:
-// worded here alone, so that the core's refusals, once they take a front
-// end's own words, are given the same.
+// The bit count control, as this window's captions and messages name it.
 QString BitsControlName()
 {
     return QCoreApplication::translate("Batch_form", "Bits");
+}
+
+// The same control as the core's refusals and the list reader's notes name
+// it: a choice rather than the main window's box.
+lists::FrontEndWords Words()
+{
+    lists::FrontEndWords words;
+    words.conversion.countHolds = U"The Bits choice holds %1";
+    words.conversion.countGive = U"choose %1 in the Bits choice";
+    words.conversion.countGiveHere = U"choose %1 in it";
+    return words;
 }
 
 QString Utf8(std::string_view text)
@@ -863,7 +872,7 @@ std::optional<KeyEntry> Batch_form::readAgain(int row) const
 lists::ReadOptions Batch_form::chosenOptions() const
 {
     lists::ReadOptions options;
-    options.frontEnd = conversion::FrontEnd::BatchWindow;
+    options.words = Words();
     const QByteArray format = formatChoice_->currentData().toString().toLatin1();
     options.from = format.isEmpty()
         ? nullptr
