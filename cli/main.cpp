@@ -498,11 +498,11 @@ private:
         default:
             named_.name = entry.name;
             named_.key = key;
-            // A lircd.conf names each key's remote, which a format of remotes
-            // keeps; the origin of other formats (a code line's model) is
-            // no remote.
+            // A format of remotes (a lircd.conf) names each key's remote,
+            // which an output of remotes keeps; the origin of other formats
+            // (a code line's model) is no remote.
             named_.remote.clear();
-            if (reader_.format() && reader_.format()->format == formats::InputFormat::Lirc)
+            if (reader_.format() && reader_.format()->originIsRemote)
                 named_.remote = entry.origin;
             writer_->Key(named_, written_);
             Drain(written_);

@@ -16,23 +16,26 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
+// Each row: format, name, title, patterns, bid, file names, reader; then
+// whether a key is a line, a line is a name and a Pronto code, and a key's
+// origin is its remote.
 constexpr std::array<Input, 7> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
-     pronto_lines::MakeReader},
+     pronto_lines::MakeReader, true, true, false},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
-     irdb_csv::MakeReader},
+     irdb_csv::MakeReader, false, false, false},
     {InputFormat::Flipper, "flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir",
-     flipper::MakeReader},
+     flipper::MakeReader, false, false, false},
     // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
     // anything.
     {InputFormat::Lirc, "lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid,
-     "lircd.conf .lircd", lirc::MakeReader},
+     "lircd.conf .lircd", lirc::MakeReader, false, false, true},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
-     sendir::MakeReader},
+     sendir::MakeReader, true, false, false},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
-     code_lines::MakeReader},
+     code_lines::MakeReader, true, false, false},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
-     table::MakeReader},
+     table::MakeReader, false, false, false},
 }};
 
 } // namespace

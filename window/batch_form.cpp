@@ -803,10 +803,7 @@ std::optional<KeyEntry> Batch_form::readAgain(int row) const
     // format: the last row of a long list comes at once. Taken only when it
     // gives the row as the table has it; a line cut for its length is not
     // there whole.
-    const bool keyALine = format_
-        && (format_->format == formats::InputFormat::Pronto
-            || format_->format == formats::InputFormat::Sendir
-            || format_->format == formats::InputFormat::Codes);
+    const bool keyALine = format_ && format_->keyALine;
     if (keyALine && lineOfList(chosen.line).size() <= lists::kMaxLineBytes) {
         lists::ReadOptions options = options_;
         options.from = format_;
@@ -920,7 +917,7 @@ void Batch_form::showRowNote(int row)
     // than a tab is read as the code's first words; the core says how to set
     // it off.
     if (options_.literal && key.kind == formats::ListedKey::Kind::Pronto && format_
-        && format_->format == formats::InputFormat::Pronto) {
+        && format_->namedProntoLines) {
         const std::string_view line = lineOfList(key.line);
         const std::string_view afterName = line.substr(std::min(line.size(), line.find('\t') + 1));
         const conversion::Text hint
