@@ -18,6 +18,7 @@
 #include "formats/table.h"
 #include "formats/text_fields.h"
 #include "lists/key_list.h"
+#include "lists/list_feed.h"
 #include "lists/text_lines.h"
 
 #include <algorithm>
@@ -55,8 +56,6 @@ namespace {
 
 using namespace conversion;
 using lists::KeyEntry;
-using lists::KeyListReader;
-using lists::LineSplitter;
 using lists::OneCell;
 
 constexpr std::string_view kProgram = "marvolt-convert";
@@ -375,7 +374,7 @@ class Converter final : public lists::EntrySink
 public:
     explicit Converter(const Options &options)
         : options_(options)
-        , reader_(ReaderOptions(options))
+        , feed_(ReaderOptions(options))
         , out_(stdout)
     {
         for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
@@ -392,7 +391,7 @@ public:
     bool ConvertFile(const std::string &path)
     {
         file_ = Shown(path);
-        reader_.StartFile(path == "-" ? std::string_view() : std::string_view(path));
+        feed_.StartFile(path == "-" ? std::string_view() : std::string_view(path));
         std::streambuf *input = nullptr;
         std::filebuf file;
         if (path == "-") {
@@ -408,16 +407,12 @@ public:
         }
         // Whatever the source has ready is read at once; before waiting for
         // more, the lines converted so far go out.
-        LineSplitter splitter;
-        const auto onLine = [this, &splitter](std::string_view line, bool tooLong) {
-            reader_.Read(line, tooLong, splitter.lineStart(), *this);
-        };
         try {
-            while (!reader_.skipped() && input->sgetc() != std::char_traits<char>::eof()) {
+            while (!feed_.done() && input->sgetc() != std::char_traits<char>::eof()) {
                 const std::streamsize ready = std::max<std::streamsize>(1, input->in_avail());
                 const std::streamsize got = input->sgetn(
                     chunk_.get(), std::min<std::streamsize>(ready, kInputBufferBytes));
-                splitter.Feed(std::string_view(chunk_.get(), std::size_t(got)), onLine);
+                feed_.Feed(std::string_view(chunk_.get(), std::size_t(got)), *this);
                 if (input->in_avail() <= 0)
                     out_.Flush();
                 else
@@ -429,7 +424,7 @@ public:
             // The standard library's file buffer throws on a read error (a
             // directory, a failing disk), with the system's error code.
             // What was read before it stands; the cut line is not read.
-            reader_.Finish(*this);
+            feed_.FinishCut(*this);
             out_.Flush();
             const std::error_code code = failure.code();
             ReportError(path,
@@ -437,9 +432,7 @@ public:
                                                                             : "cannot be read");
             return false;
         }
-        if (!reader_.skipped())
-            splitter.Finish(onLine);
-        reader_.Finish(*this);
+        feed_.Finish(*this);
         out_.Flush();
         return true;
     }
@@ -502,7 +495,7 @@ private:
             // which an output of remotes keeps; the origin of other formats
             // (a code line's model) is no remote.
             named_.remote.clear();
-            if (reader_.format() && reader_.format()->originIsRemote)
+            if (feed_.reader().format() && feed_.reader().format()->originIsRemote)
                 named_.remote = entry.origin;
             writer_->Key(named_, written_);
             Drain(written_);
@@ -567,7 +560,7 @@ private:
     }
 
     const Options &options_;
-    KeyListReader reader_;
+    lists::ListFeed feed_;
     Output out_;
     std::array<std::string, kRemoteModels.size()> suffixes_;
     // The writer of any other output, and what it has written that is not

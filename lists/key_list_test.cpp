@@ -1,6 +1,7 @@
 #include "lists/key_list.h"
 
 #include "formats/irdb_csv.h"
+#include "lists/list_feed.h"
 #include "lists/list_messages.h"
 #include "lists/main_window_reading.h"
 #include "lists/testing/command_line_words.h"
@@ -48,10 +49,9 @@ std::vector<std::string> ReadList(const std::string &list, ReadOptions options =
                                   std::size_t pieceSize = std::string::npos,
                                   std::string_view fileName = {})
 {
-    KeyListReader reader(std::move(options));
-    reader.StartFile(fileName);
+    ListFeed feed(std::move(options));
+    feed.StartFile(fileName);
     std::vector<std::string> keys;
-    LineSplitter splitter;
     const auto onKey = [&](const KeyEntry &entry) {
         std::string key = std::to_string(entry.line) + " " + entry.name + " ";
         if (!entry.converted()) {
@@ -68,13 +68,9 @@ std::vector<std::string> ReadList(const std::string &list, ReadOptions options =
                            ? std::to_string(notice.line) + " warning: " + notice.text
                            : "notice: " + notice.text);
     };
-    const auto onLine = [&](std::string_view line, bool tooLong) {
-        reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
-    };
     for (std::size_t at = 0; at < list.size(); at += pieceSize)
-        splitter.Feed(std::string_view(list).substr(at, pieceSize), onLine);
-    splitter.Finish(onLine);
-    reader.Finish(onKey, onNotice);
+        feed.Feed(std::string_view(list).substr(at, pieceSize), onKey, onNotice);
+    feed.Finish(onKey, onNotice);
     return keys;
 }
 
@@ -617,6 +613,32 @@ TEST(KeyListReader, EachFileSaysItsOwnFormat)
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].line, 1u);
     EXPECT_TRUE(keys[0].converted());
+}
+
+// A front end that has found its key stops the feed: no line after it is
+// read. Pieces of a list held whole end at a line end.
+TEST(ListFeed, StopsWhereAskedAndCutsPiecesAtLineEnds)
+{
+    const std::string list = "A\t" + Pronto({12, 21, 1}) + "\nB\t" + Pronto({12, 22, 1}) + "\n";
+    ListFeed feed;
+    feed.StartFile();
+    std::vector<std::string> names;
+    const auto onKey = [&](const KeyEntry &entry) {
+        names.push_back(entry.name);
+        feed.Stop();
+    };
+    const auto onNotice = [](const FileNotice &) {};
+    feed.Feed(list, onKey, onNotice);
+    feed.Finish(onKey, onNotice);
+    EXPECT_EQ(names, std::vector<std::string> {"A"});
+    EXPECT_TRUE(feed.done());
+
+    const std::string_view whole = "ab\ncd\nef";
+    EXPECT_EQ(NextPiece(whole, 0, 1), "ab\n");
+    EXPECT_EQ(NextPiece(whole, 0, 3), "ab\n");
+    EXPECT_EQ(NextPiece(whole, 0, 4), "ab\ncd\n");
+    EXPECT_EQ(NextPiece(whole, 6, 1), "ef");
+    EXPECT_EQ(NextPiece(whole, 3, 100), "cd\nef");
 }
 
 } // namespace

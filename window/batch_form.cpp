@@ -3,6 +3,7 @@
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
 #include "lists/key_summary.h"
+#include "lists/list_feed.h"
 #include "lists/text_lines.h"
 #include "window/wording.h"
 
@@ -273,13 +274,12 @@ private:
 struct Batch_form::Job
 {
     explicit Job(const lists::ReadOptions &options)
-        : reader(options)
+        : feed(options)
     { }
 
     QByteArray bytes; // shares the window's copy of the list
     qsizetype at = 0;
-    lists::LineSplitter splitter;
-    KeyListReader reader;
+    lists::ListFeed feed;
     std::vector<KeyTableModel::Row> rows;
     QString source;
     QString notice; // what the reader said of the file as a whole
@@ -648,7 +648,7 @@ void Batch_form::start(QByteArray input, const QString &source)
     job_ = std::make_unique<Job>(options_);
     job_->bytes = input_bytes_;
     job_->source = source;
-    job_->reader.StartFile(source.toStdString());
+    job_->feed.StartFile(source.toStdString());
     progress_->setValue(0);
     progress_->show();
     showStatus(tr("Converting…"));
@@ -662,7 +662,7 @@ void Batch_form::convertSlice()
     Job &job = *job_;
     QElapsedTimer slice;
     slice.start();
-    const char *base = job.bytes.constData();
+    const std::string_view list(job.bytes.constData(), std::size_t(job.bytes.size()));
     const qsizetype size = job.bytes.size();
     const auto onKey = [&job](const KeyEntry &entry) {
         KeyTableModel::Row row;
@@ -676,27 +676,17 @@ void Batch_form::convertSlice()
             job.firstWarning = tr("line %1: %2").arg(notice.line).arg(Utf8(notice.text));
     };
     // A file said to be no list has nothing more worth reading.
-    const auto onLine = [&job, &onKey, &onNotice](std::string_view line, bool tooLong) {
-        if (!job.reader.skipped())
-            job.reader.Read(line, tooLong, job.splitter.lineStart(), onKey, onNotice);
-    };
     const qsizetype sliceEnd = std::min(size, job.at + kSliceBytes);
-    while (job.at < sliceEnd && slice.elapsed() < kSliceMilliseconds && !job.reader.skipped()) {
-        // Pieces end at a line end, so no line is split between two.
-        qsizetype end = std::min(size, job.at + kPieceBytes);
-        if (end < size) {
-            const void *lineEnd = std::memchr(base + end - 1, '\n', std::size_t(size - end + 1));
-            end = lineEnd ? static_cast<const char *>(lineEnd) - base + 1 : size;
-        }
-        job.splitter.Feed(std::string_view(base + job.at, std::size_t(end - job.at)), onLine);
-        job.at = end;
+    while (job.at < sliceEnd && slice.elapsed() < kSliceMilliseconds && !job.feed.done()) {
+        const std::string_view piece
+            = lists::NextPiece(list, std::size_t(job.at), std::size_t(kPieceBytes));
+        job.feed.Feed(piece, onKey, onNotice);
+        job.at += qsizetype(piece.size());
     }
-    const bool done = job.at >= size || job.reader.skipped();
-    if (done) {
-        job.splitter.Finish(onLine);
-        job.reader.Finish(onKey, onNotice);
-    }
-    format_ = job.reader.format();
+    const bool done = job.at >= size || job.feed.done();
+    if (done)
+        job.feed.Finish(onKey, onNotice);
+    format_ = job.feed.reader().format();
     model_->append(job.rows);
     table_->setColumnHidden(KeyTableModel::Origin, !model_->originsDiffer());
     if (done) {
@@ -834,35 +824,24 @@ std::optional<KeyEntry> Batch_form::readAgain(int row) const
     // Through the same reader, with the same choices, from the first line:
     // a key of a Flipper or LIRC file is read with the lines before it, and
     // the format is told as it was. Stopped at the key.
-    KeyListReader reader(options_);
-    reader.StartFile();
-    lists::LineSplitter splitter;
+    lists::ListFeed feed(options_);
+    feed.StartFile();
     std::optional<KeyEntry> found;
     int keys = 0;
     const auto onKey = [&](const KeyEntry &entry) {
-        if (keys++ == row)
+        if (keys++ == row) {
             found = entry;
+            feed.Stop();
+        }
     };
     const auto onNotice = [](const lists::FileNotice &) {};
-    const auto onLine = [&](std::string_view line, bool tooLong) {
-        if (!found && !reader.skipped())
-            reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
-    };
-    const char *base = input_bytes_.constData();
-    const qsizetype size = input_bytes_.size();
-    for (qsizetype at = 0; at < size && !found && !reader.skipped();) {
-        qsizetype end = std::min(size, at + kPieceBytes);
-        if (end < size) {
-            const void *lineEnd = std::memchr(base + end - 1, '\n', std::size_t(size - end + 1));
-            end = lineEnd ? static_cast<const char *>(lineEnd) - base + 1 : size;
-        }
-        splitter.Feed(std::string_view(base + at, std::size_t(end - at)), onLine);
-        at = end;
+    const std::string_view list(input_bytes_.constData(), std::size_t(input_bytes_.size()));
+    for (std::size_t at = 0; at < list.size() && !feed.done();) {
+        const std::string_view piece = lists::NextPiece(list, at, std::size_t(kPieceBytes));
+        feed.Feed(piece, onKey, onNotice);
+        at += piece.size();
     }
-    if (!found) {
-        splitter.Finish(onLine);
-        reader.Finish(onKey, onNotice);
-    }
+    feed.Finish(onKey, onNotice);
     return found;
 }
 
