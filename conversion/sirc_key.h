@@ -11,9 +11,11 @@ namespace conversion {
 struct SircKey
 {
     int bits = 0; // 12, 15 or 20
-    // The code line's fields. For 15 bits the frame's 8-bit device is split
-    // as the code line holds it: device is its low 5 bits, second its upper
-    // 3. For 20 bits second is the 8-bit extended field; for 12 bits it is 0.
+    // The code line's fields; second is its second device field, as every
+    // layer calls it (the table's "subdevice" column, the number after the
+    // dot in a key's name). For 15 bits the frame's 8-bit device is split as
+    // the code line holds it: device is its low 5 bits, second its upper 3.
+    // For 20 bits second is the 8-bit extended field; for 12 bits it is 0.
     unsigned device = 0;
     unsigned second = 0;
     unsigned function = 0;
@@ -53,7 +55,7 @@ struct SircKey
 }
 
 // The twenty-digit code line for the model's suffix ("00000003" ...):
-// bits code, device, second field, 0000, function, suffix.
+// bits code, device, second device field, 0000, function, suffix.
 [[nodiscard]] std::string CodeLine(const SircKey &key, std::string_view suffix);
 // The same line at the end of out, for a writer of many.
 void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out);
