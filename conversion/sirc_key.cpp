@@ -2,17 +2,6 @@
 
 namespace conversion {
 
-namespace {
-
-void AppendHexByte(unsigned value, std::string &out)
-{
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    out += kDigits[(value >> 4) & 0xF];
-    out += kDigits[value & 0xF];
-}
-
-} // namespace
-
 std::string KeyName(const SircKey &key)
 {
     std::string name
@@ -32,11 +21,19 @@ std::string CodeLine(const SircKey &key, std::string_view suffix)
 
 void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
 {
-    AppendHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, out);
-    AppendHexByte(key.device, out);
-    AppendHexByte(key.second, out);
-    out += "0000";
-    AppendHexByte(key.function, out);
+    // Written in one append: a table of a million keys writes three a key.
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
+    char start[12];
+    const auto put = [&start, kDigits](std::size_t at, unsigned value) {
+        start[at] = kDigits[(value >> 4) & 0xF];
+        start[at + 1] = kDigits[value & 0xF];
+    };
+    put(0, key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3);
+    put(2, key.device);
+    put(4, key.second);
+    start[6] = start[7] = start[8] = start[9] = '0';
+    put(10, key.function);
+    out.append(start, sizeof start);
     out += suffix;
 }
 
