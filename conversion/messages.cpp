@@ -40,41 +40,17 @@ std::string VariantList()
     return Format("%1, %2 or %3", {kVariantNames[0], kVariantNames[1], kVariantNames[2]});
 }
 
-// Where a front end takes the bit count of a text whose word 4 names none.
-struct CountWords
+// How to give the whole code: pasted text, or a line of a file.
+std::string_view GiveWholeCode(const FrontEndWords &words)
 {
-    std::string_view holds; // "The Bits box holds %1"
-    std::string_view give; // "type %1 into the Bits box"
-    std::string_view giveHere; // the same after holds has named the control
-};
-
-CountWords CountWordsOf(FrontEnd frontEnd)
-{
-    switch (frontEnd) {
-    case FrontEnd::BatchWindow:
-        return {"The Bits choice holds %1", "choose %1 in the Bits choice", "choose %1 in it"};
-    case FrontEnd::Converter:
-        // --bits serves only the literal reading: alone it is refused.
-        return {"--bits is %1", "give --literal --bits %1", "give --literal --bits %1"};
-    case FrontEnd::MainWindow:
-        break;
-    }
-    return {"The Bits box holds %1", "type %1 into the Bits box", "type %1 into it"};
-}
-
-// How to give the whole code: a list's key is a line of a file for the
-// converter, pasted text in the windows.
-std::string_view GiveWholeCode(FrontEnd frontEnd)
-{
-    return frontEnd == FrontEnd::Converter ? "put the whole Pronto code on its line"
-                                           : "paste the whole Pronto code";
+    return words.pasted ? "paste the whole Pronto code" : "put the whole Pronto code on its line";
 }
 
 // What follows the step that mends a text, where the front end has a
-// Convert to press; the converter is simply run again.
-std::string_view AndConvertAgain(FrontEnd frontEnd)
+// Convert to press; a program that reads a file is simply run again.
+std::string_view AndConvertAgain(const FrontEndWords &words)
 {
-    return frontEnd == FrontEnd::Converter ? "" : " and convert again";
+    return words.pasted ? " and convert again" : "";
 }
 
 // Microseconds as milliseconds with one decimal: 8993 gives "9.0".
@@ -94,14 +70,14 @@ std::string OncePartReadFromUtf8(const LayoutWarning &oncePart)
                    pairs == 1 ? std::string("1 pair") : Number(pairs) + " pairs", Number(frame)});
 }
 
-std::string DescribeLayoutWarningUtf8(const LayoutWarning &warning, FrontEnd frontEnd)
+std::string DescribeLayoutWarningUtf8(const LayoutWarning &warning, const FrontEndWords &words)
 {
     using Cause = LayoutWarning::Cause;
     switch (warning.kind) {
     case LayoutWarning::Kind::NotFourHexDigits: {
         const std::string start = Format("Word %1 is %2, not four hexadecimal digits: ",
                                          {Number(warning.word), U8(Quote(warning.found))});
-        const std::string_view again = AndConvertAgain(frontEnd);
+        const std::string_view again = AndConvertAgain(words);
         switch (warning.cause) {
         case Cause::ExtraBlankBefore:
         case Cause::None:
@@ -136,10 +112,9 @@ std::string DescribeLayoutWarningUtf8(const LayoutWarning &warning, FrontEnd fro
             : warning.bit == bits
             ? Format("bit %1 is missing.", {Number(bits)})
             : Format("bits %1 to %2 are missing.", {Number(warning.bit), Number(bits)});
-        const std::string_view give = frontEnd == FrontEnd::Converter
-            ? "Put the whole code on its line"
-            : "Paste the whole code";
-        return Format("%1, but %2: %3 %4%5.", {where, code, lost, give, AndConvertAgain(frontEnd)});
+        const std::string_view give
+            = words.pasted ? "Paste the whole code" : "Put the whole code on its line";
+        return Format("%1, but %2: %3 %4%5.", {where, code, lost, give, AndConvertAgain(words)});
     }
     case LayoutWarning::Kind::NotSirc:
         if (warning.word == 1)
@@ -151,10 +126,10 @@ std::string DescribeLayoutWarningUtf8(const LayoutWarning &warning, FrontEnd fro
             {kNotSircCode, Milliseconds(warning.leadInOn), Milliseconds(warning.leadInOff)});
     case LayoutWarning::Kind::ReadFromOncePart:
         return OncePartReadFromUtf8(warning)
-            + Format(frontEnd == FrontEnd::Converter
-                         ? " To read that frame, delete words 5 to %1 and change word 3 to 0000."
-                         : " To read that frame, delete words 5 to %1, change word 3 to 0000 and "
-                           "convert again.",
+            + Format(words.pasted
+                         ? " To read that frame, delete words 5 to %1, change word 3 to 0000 and "
+                           "convert again."
+                         : " To read that frame, delete words 5 to %1 and change word 3 to 0000.",
                      {Number(warning.frameStart - 1)});
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
@@ -235,9 +210,9 @@ std::string Quote(std::string_view utf8, std::size_t shownCharacters)
 }
 
 Text DescribeLayoutWarning(const LayoutWarning &warning, [[maybe_unused]] TextView count,
-                           FrontEnd frontEnd)
+                           const FrontEndWords &words)
 {
-    return Out(DescribeLayoutWarningUtf8(warning, frontEnd));
+    return Out(DescribeLayoutWarningUtf8(warning, words));
 }
 
 Text OncePartReadFrom(const LayoutWarning &oncePart)
@@ -327,44 +302,41 @@ Text DescribeOutsideFrame(const OutsideFrame &outside)
                       {outside.variant, list}));
 }
 
-Text NoCountReason(const std::array<TextView, 4> &headerWords, FrontEnd frontEnd)
+Text NoCountReason(const std::array<TextView, 4> &headerWords, const FrontEndWords &words)
 {
-    const CountWords words = CountWordsOf(frontEnd);
     const std::string word3 = U8(headerWords[2]);
     const std::string word4 = U8(headerWords[3]);
     if (word4.empty())
         return Out(Format("The text has no word 4, so there is no bit count: %1, or %2%3.",
-                          {GiveWholeCode(frontEnd), Format(words.give, {"12, 15 or 20"}),
-                           frontEnd == FrontEnd::Converter ? "" : ", and convert again"}));
+                          {GiveWholeCode(words), Format(words.countGive, {"12, 15 or 20"}),
+                           words.pasted ? ", and convert again" : ""}));
     // A wrong header word misplaces word 4: say so rather than blame word 4.
     if (const auto wrong = WrongHeaderWord(headerWords))
-        return DescribeLayoutWarning(*wrong, U"", frontEnd);
+        return DescribeLayoutWarning(*wrong, U"", words);
     if (const auto suggested = BitCountSuggestedByWord3(headerWords[2])) {
         const std::string count = U8(*suggested);
         return Out(
             Format("Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
                    "%3-bit frame once: %4%5 to read it from word 5, where that frame "
                    "starts.",
-                   {word4, word3, count, Format(words.give, {count}), AndConvertAgain(frontEnd)}));
+                   {word4, word3, count, Format(words.countGive, {count}), AndConvertAgain(words)}));
     }
     return Out(Format("Word 4 (%1) gives no bit count: %2%3.",
-                      {word4, Format(words.give, {"12, 15 or 20"}), AndConvertAgain(frontEnd)}));
+                      {word4, Format(words.countGive, {"12, 15 or 20"}), AndConvertAgain(words)}));
 }
 
-Text CountNotANumber(TextView count, FrontEnd frontEnd)
+Text CountNotANumber(TextView count, const FrontEndWords &words)
 {
-    const CountWords words = CountWordsOf(frontEnd);
     return Out(Format("%1, which is not a number: %2%3.",
-                      {Format(words.holds, {U8(Quote(count))}),
-                       Format(words.giveHere, {"12, 15 or 20"}), AndConvertAgain(frontEnd)}));
+                      {Format(words.countHolds, {U8(Quote(count))}),
+                       Format(words.countGiveHere, {"12, 15 or 20"}), AndConvertAgain(words)}));
 }
 
-Text NotABitCount(TextView count, FrontEnd frontEnd)
+Text NotABitCount(TextView count, const FrontEndWords &words)
 {
-    const CountWords words = CountWordsOf(frontEnd);
     return Out(Format("%1, which is not a bit count: %2%3.",
-                      {Format(words.holds, {U8(Quote(count))}),
-                       Format(words.giveHere, {"12, 15 or 20"}), AndConvertAgain(frontEnd)}));
+                      {Format(words.countHolds, {U8(Quote(count))}),
+                       Format(words.countGiveHere, {"12, 15 or 20"}), AndConvertAgain(words)}));
 }
 
 Text DescribeNotTextFile(const NotTextFile &file)

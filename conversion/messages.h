@@ -16,11 +16,23 @@
 
 namespace conversion {
 
-// The front end that shows a message. A few messages name the control where
-// the user gives what is missing, and each front end has its own: the main
-// window's Bits box, the batch window's Bits choice, the converter's --bits.
-// Every other word is the same everywhere.
-enum class FrontEnd { MainWindow, BatchWindow, Converter };
+// The words of the front end that shows a message, for the few messages that
+// tell the user where to give what a text lacks: the control that takes a
+// bit count, and how a code is given again. Each front end passes its own;
+// every other word is the core's, the same everywhere. By default the Bits
+// box's words, the box beside the code that the core's conversion counts by.
+struct FrontEndWords
+{
+    // What the count control holds, %1 the count quoted.
+    std::string_view countHolds = "The Bits box holds %1";
+    // A count given to it, %1 the count.
+    std::string_view countGive = "type %1 into the Bits box";
+    // The same, once countHolds has named the control.
+    std::string_view countGiveHere = "type %1 into it";
+    // Codes are pasted and converted again; false where a code is a line of
+    // a file, which is put right and read by running the program again.
+    bool pasted = true;
+};
 
 // The tools every layer's messages are worded with, in UTF-8.
 //
@@ -49,7 +61,7 @@ inline constexpr std::string_view kNotSircCode = "not a Sony SIRC code";
 // count is the bit count the groups were made with; the words a warning
 // says are needed tell the bit count, so no wording depends on it now.
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
-                                         FrontEnd frontEnd = FrontEnd::MainWindow);
+                                         const FrontEndWords &words = {});
 
 // The first sentence of a ReadFromOncePart warning: where the bits were
 // read from and where the repeated frame starts, without the steps to read
@@ -79,12 +91,12 @@ inline constexpr std::string_view kNotSircCode = "not a Sony SIRC code";
 // Why a Pronto text gives no bit count, from its first four words: no word
 // 4, a wrong header word before it, or a count that word 3 suggests.
 [[nodiscard]] Text NoCountReason(const std::array<TextView, 4> &headerWords,
-                                 FrontEnd frontEnd = FrontEnd::MainWindow);
+                                 const FrontEndWords &words = {});
 
 // The count given for a text whose word 4 names none (the Bits box, the
 // Bits choice, --bits).
-[[nodiscard]] Text CountNotANumber(TextView count, FrontEnd frontEnd = FrontEnd::MainWindow);
-[[nodiscard]] Text NotABitCount(TextView count, FrontEnd frontEnd = FrontEnd::MainWindow);
+[[nodiscard]] Text CountNotANumber(TextView count, const FrontEndWords &words = {});
+[[nodiscard]] Text NotABitCount(TextView count, const FrontEndWords &words = {});
 
 // A file that is plainly not text, said once for the whole file: it holds a
 // NUL byte (at byte nulByte of the file, counted from 1), or most of its

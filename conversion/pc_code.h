@@ -180,14 +180,15 @@ struct OutsideFrame
 {
     std::string_view variant; // "Sony 12", "Sony 15" or "Sony 20"
     FrameLimits limits;
-    // Device, second field, function: each that lies outside, empty for one that fits.
+    // Device, second device field, function: each that lies outside, empty for one
+    // that fits.
     std::array<std::optional<unsigned>, 3> values;
 
     friend bool operator==(const OutsideFrame &, const OutsideFrame &) = default;
 };
 
 // The fields of a code that the frame of its bits code cannot carry: function
-// 0-127, device 0-31, the second field 0 for Sony 12, 0-7 for Sony 15 and
+// 0-127, device 0-31, the second device field 0 for Sony 12, 0-7 for Sony 15 and
 // 0-255 for Sony 20. Nothing when every field fits, or when the bits code is
 // none of "01", "02", "03" or a field is not hexadecimal.
 [[nodiscard]] std::optional<OutsideFrame> CheckFrameRange(const CodeParts &parts);

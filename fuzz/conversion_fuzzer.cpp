@@ -16,12 +16,12 @@
 #include "conversion/layout_check.h"
 #include "conversion/pipeline.h"
 #include "conversion/testing/reference_actions.h"
-#include "conversion/text_lines.h"
 #include "conversion/utf8.h"
 #include "formats/irdb_csv.h"
 #include "fuzz/fuzz_input.h"
 #include "lists/key_list.h"
 #include "lists/key_summary.h"
+#include "lists/text_lines.h"
 #include "timing/sirc_encoder.h"
 
 #include <array>
@@ -37,6 +37,7 @@ using fuzz::Hex;
 using lists::KeyEntry;
 using lists::KeyListReader;
 using lists::KeySummary;
+using lists::LineSplitter;
 
 constexpr std::string_view kCsvHeader = formats::irdb_csv::kHeader;
 

@@ -93,7 +93,7 @@ std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
 const std::string &MainWindowReading::Differences(std::string_view text,
                                                   const timing::ProntoDecoding &decoding,
                                                   const conversion::SircKey &key,
-                                                  conversion::FrontEnd frontEnd)
+                                                  const FrontEndWords &words)
 {
     note_.clear();
     if (IsAscii(text)) {
@@ -102,9 +102,9 @@ const std::string &MainWindowReading::Differences(std::string_view text,
     }
     if (conversion::DecodeUtf8(text, text_))
         return note_;
-    conversion::ConvertPronto(text_, std::nullopt, conversion_, frontEnd);
+    conversion::ConvertPronto(text_, std::nullopt, conversion_, words.conversion);
     if (!conversion_.converted()) {
-        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), frontEnd);
+        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), words);
         return note_;
     }
     const conversion::CodeParts &parts = conversion_.parts;
@@ -122,18 +122,18 @@ const std::string &MainWindowReading::Differences(std::string_view text,
             frame = &candidate;
     }
     if (!frame) {
-        note_ = messages::MainWindowReads(read, frontEnd);
+        note_ = messages::MainWindowReads(read, words);
         return note_;
     }
     if (read.bits != frame->bits) {
         note_ = messages::MainWindowReadsCount(
             read.bits, conversion::ToUtf8(conversion::TextView(conversion_.words[3])), frame->bits,
-            read, frontEnd);
+            read, words);
         return note_;
     }
     const std::size_t frameWord = timing::ProntoWordOfDuration(frame->start);
     if (frameWord != 5) {
-        note_ = messages::MainWindowReadsFromWord5(frameWord, read, frontEnd);
+        note_ = messages::MainWindowReadsFromWord5(frameWord, read, words);
         return note_;
     }
     // The same frame at the same place: the bits the two read otherwise,
@@ -165,11 +165,11 @@ const std::string &MainWindowReading::Differences(std::string_view text,
             bits.push_back({bit, words_[at++], (readValue & mask) != 0});
     }
     if (!wordsInPlace)
-        note_ = messages::MainWindowReadsByPlace(read, frontEnd);
+        note_ = messages::MainWindowReadsByPlace(read, words);
     else if (!bits.empty())
-        note_ = messages::MainWindowReadsBits(bits, read, frontEnd);
+        note_ = messages::MainWindowReadsBits(bits, read, words);
     else
-        note_ = messages::MainWindowReads(read, frontEnd);
+        note_ = messages::MainWindowReads(read, words);
     return note_;
 }
 
