@@ -315,11 +315,11 @@ Text NoCountReason(const std::array<TextView, 4> &headerWords, const FrontEndWor
         return DescribeLayoutWarning(*wrong, U"", words);
     if (const auto suggested = BitCountSuggestedByWord3(headerWords[2])) {
         const std::string count = U8(*suggested);
-        return Out(
-            Format("Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
-                   "%3-bit frame once: %4%5 to read it from word 5, where that frame "
-                   "starts.",
-                   {word4, word3, count, Format(words.countGive, {count}), AndConvertAgain(words)}));
+        return Out(Format(
+            "Word 4 (%1) gives no bit count, but word 3 (%2) says the code sends a "
+            "%3-bit frame once: %4%5 to read it from word 5, where that frame "
+            "starts.",
+            {word4, word3, count, Format(words.countGive, {count}), AndConvertAgain(words)}));
     }
     return Out(Format("Word 4 (%1) gives no bit count: %2%3.",
                       {word4, Format(words.countGive, {"12, 15 or 20"}), AndConvertAgain(words)}));
