@@ -41,6 +41,16 @@ inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
     return values;
 }();
 
+// The value of four hexadecimal digits given as bytes (each below 256), the
+// first the most significant; -1 when any is no digit. A word of a Pronto
+// text is four digits: read without a branch apiece.
+[[nodiscard]] constexpr int FourHexDigitsValue(unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    const int x = kHexDigitValues[a], y = kHexDigitValues[b], z = kHexDigitValues[c],
+              w = kHexDigitValues[d];
+    return (x | y | z | w) < 0 ? -1 : x << 12 | y << 8 | z << 4 | w;
+}
+
 // The value of one to maxDigits hexadecimal digits of either case, of any
 // character type; nothing for an empty, longer or other text.
 template <typename View>

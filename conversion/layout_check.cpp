@@ -48,12 +48,7 @@ inline int FourHexDigits(TextView word)
 {
     if (word.size() != 4 || (word[0] | word[1] | word[2] | word[3]) >= 128)
         return -1;
-    const int digits = kHexDigitValues[word[0]] | kHexDigitValues[word[1]]
-        | kHexDigitValues[word[2]] | kHexDigitValues[word[3]];
-    if (digits < 0)
-        return -1;
-    return kHexDigitValues[word[0]] << 12 | kHexDigitValues[word[1]] << 8
-        | kHexDigitValues[word[2]] << 4 | kHexDigitValues[word[3]];
+    return FourHexDigitsValue(word[0], word[1], word[2], word[3]);
 }
 
 WordReading ReadWord(TextView word)

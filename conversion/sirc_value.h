@@ -5,24 +5,20 @@
 // it as a scancode of its fields, device << 16 | subdevice << 8 | function.
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "conversion/sirc_key.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
 namespace conversion {
 
-// The frame's bits as sent, the first sent (function's bit 0) as bit 0:
-// function, then device, then the 20-bit frame's subdevice.
-[[nodiscard]] constexpr std::uint32_t SentBits(const SircKey &key)
-{
-    return key.function | key.device << 7 | key.second << 12;
-}
-
-// The value of a frame's bits read first-sent-highest.
+// The value of a frame's bits (FrameBits, the first sent as bit 0) read
+// first-sent-highest.
 [[nodiscard]] constexpr std::uint32_t MsbFirstValue(const SircKey &key)
 {
-    const std::uint32_t sent = SentBits(key);
+    const std::uint32_t sent = FrameBits(key);
     std::uint32_t value = 0;
     for (int bit = 0; bit < key.bits; ++bit)
         value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
@@ -33,12 +29,13 @@ namespace conversion {
 // that is not 12, 15 or 20, or a value wider than the count.
 [[nodiscard]] constexpr std::optional<SircKey> KeyOfMsbFirstValue(int bits, std::uint64_t value)
 {
-    if ((bits != 12 && bits != 15 && bits != 20) || value >> bits != 0)
+    if (std::find(sirc::kBitCounts.begin(), sirc::kBitCounts.end(), bits) == sirc::kBitCounts.end()
+        || value >> bits != 0)
         return std::nullopt;
     std::uint32_t sent = 0;
     for (int bit = 0; bit < bits; ++bit)
         sent |= std::uint32_t((value >> (bits - 1 - bit)) & 1u) << bit;
-    return SircKey {bits, (sent >> 7) & 0x1F, sent >> 12, sent & 0x7F};
+    return KeyOfFrameBits(bits, sent);
 }
 
 // The Linux kernel's scancode of a key: the frame's device (8 bits for 15),

@@ -75,6 +75,30 @@ template <typename OnChar> void ForEachCharacter(std::string_view utf8, OnChar &
 // none does.
 [[nodiscard]] std::size_t BlankLengthAt(std::string_view utf8, std::size_t at);
 
+// Where the blanks that start at utf8[at] end: at itself when none does.
+[[nodiscard]] inline std::size_t SkipBlanks(std::string_view utf8, std::size_t at)
+{
+    // Most often there is none: a printable ASCII character is no blank.
+    if (at < utf8.size() && static_cast<unsigned char>(utf8[at]) > ' '
+        && static_cast<unsigned char>(utf8[at]) < 0x7F)
+        return at;
+    while (at < utf8.size()) {
+        const std::size_t blank = BlankLengthAt(utf8, at);
+        if (blank == 0)
+            break;
+        at += blank;
+    }
+    return at;
+}
+
+// Where the word that starts at utf8[at] ends: at the next blank, or the end.
+[[nodiscard]] inline std::size_t WordEnd(std::string_view utf8, std::size_t at)
+{
+    while (at < utf8.size() && BlankLengthAt(utf8, at) == 0)
+        ++at;
+    return at;
+}
+
 // Appends text to utf8 (a lone surrogate, which no valid input gives, is
 // written as U+FFFD).
 void AppendUtf8(TextView text, std::string &utf8);

@@ -3,6 +3,7 @@
 #include "conversion/hex.h"
 #include "conversion/pronto.h"
 #include "conversion/text.h"
+#include "conversion/utf8.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -11,6 +12,8 @@
 #include "timing/pronto_signal.h"
 #include "timing/sirc_encoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -118,12 +121,12 @@ bool MayHoldHexWord(std::string_view name)
 }
 
 // A name, a tab, then at once the code's header, as nearly every line of a
-// list is: the name and code timing::SplitListLine gives, found without
+// list is: the name and code SplitListLine gives, found without
 // reading the name word by word. Nothing for any other line, which
 // SplitListLine reads. The name holds no word of four hex digits that could
 // start a code, and ends on neither side in a blank or a colon that
 // SplitListLine would take off.
-std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
+std::optional<ListLine> SplitUsualLine(std::string_view line)
 {
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos || tab == 0)
@@ -143,7 +146,7 @@ std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
         return std::nullopt;
     while (!code.empty() && conversion::IsAsciiBlank(code.back()))
         code.remove_suffix(1);
-    return timing::ListLine {name, code};
+    return ListLine {name, code};
 }
 
 class Reader final : public FormatReader
@@ -163,7 +166,7 @@ public:
         key_.kind = ListedKey::Kind::Pronto;
         auto split = SplitUsualLine(line);
         if (!split)
-            split = timing::SplitListLine(line);
+            split = SplitListLine(line);
         if (split) {
             key_.name.assign(split->name);
             key_.text.assign(split->code);
@@ -187,6 +190,97 @@ private:
 
 } // namespace
 
+std::size_t FindProntoStart(std::string_view line)
+{
+    // Words are parted by blanks; a count of them from a place to the end
+    // is the line's count less those before it.
+    std::size_t totalWords = 0;
+    for (std::size_t at = conversion::SkipBlanks(line, 0); at < line.size();
+         at = conversion::SkipBlanks(line, at)) {
+        ++totalWords;
+        at = conversion::WordEnd(line, at);
+    }
+    std::size_t wordsBefore = 0; // blank-parted words that start before the one at hand
+    std::size_t previousEnd = 0; // where the word before it ended
+    bool first = true;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = conversion::SkipBlanks(line, at);
+        if (start >= line.size())
+            break;
+        const bool afterBlank = start > at || first;
+        const bool afterTab = !first && afterBlank
+            && line.substr(previousEnd, start - previousEnd).find('\t') != std::string_view::npos;
+        at = start;
+        // A Pronto header: four words of four hex digits, the code's type,
+        // carrier, once pairs and repeat pairs.
+        std::array<int, 4> header {-1, -1, -1, -1};
+        for (std::size_t word = 0, next = at; word < 4 && next < line.size(); ++word) {
+            header[word] = timing::ProntoWordAt(line, next);
+            if (header[word] < 0)
+                break;
+            const std::size_t after = conversion::SkipBlanks(line, next + 4);
+            if (after == next + 4 && word < 3)
+                break;
+            next = after;
+        }
+        const bool isHeader = header[3] >= 0;
+        const std::size_t wordsLeft = totalWords - wordsBefore + (afterBlank ? 0 : 1);
+        // A learned code: 0000 and a carrier word, so that a name ending in
+        // 0000 does not take the code's first word.
+        if (header[0] == 0 && header[1] > 0)
+            return at;
+        // A code of any other type, whole: its header promises the words
+        // the line has from there on. A name of hex words ("Face") promises
+        // other counts.
+        if (isHeader && wordsLeft == 4 + 2 * std::size_t(header[2] + header[3]))
+            return at;
+        // Or one set off from its name by a tab, whole or not.
+        if (afterTab && header[0] >= 0 && header[1] >= 0)
+            return at;
+        // The next word: after a blank, or after a colon that ends a name.
+        if (afterBlank)
+            ++wordsBefore;
+        first = false;
+        while (at < line.size() && conversion::BlankLengthAt(line, at) == 0 && line[at] != ':')
+            ++at;
+        previousEnd = at;
+        if (at < line.size() && line[at] == ':')
+            ++at;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<ListLine> SplitListLine(std::string_view line)
+{
+    const std::size_t start = FindProntoStart(line);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    std::string_view name = line.substr(0, start);
+    // Blanks, then one colon, then blanks again: "Power: ", "Power\t".
+    auto trimEnd = [&name] {
+        while (!name.empty()) {
+            std::size_t blank = 0;
+            for (std::size_t length = 1; length <= 3 && length <= name.size() && blank == 0;
+                 ++length)
+                blank
+                    = conversion::BlankLengthAt(name, name.size() - length) == length ? length : 0;
+            if (blank == 0)
+                break;
+            name.remove_suffix(blank);
+        }
+    };
+    trimEnd();
+    if (!name.empty() && name.back() == ':')
+        name.remove_suffix(1);
+    trimEnd();
+    name = name.substr(std::min(conversion::SkipBlanks(name, 0), name.size()));
+    std::string_view code = line.substr(start);
+    while (!code.empty() && conversion::BlankLengthAt(code, code.size() - 1) == 1)
+        code.remove_suffix(1);
+    return ListLine {name, code};
+}
+
 int Bid(std::span<const std::string_view> firstLines)
 {
     std::size_t lines = 0, codes = 0;
@@ -195,7 +289,7 @@ int Bid(std::span<const std::string_view> firstLines)
         const std::string_view line = WithoutByteOrderMark(firstLines[i], i + 1);
         if (IsComment(line))
             continue;
-        const bool isCode = timing::FindProntoStart(line) != std::string_view::npos;
+        const bool isCode = FindProntoStart(line) != std::string_view::npos;
         if (lines == 0)
             firstIsCode = isCode;
         ++lines;

@@ -7,7 +7,7 @@
 // A line that is blank or whose first non-blank character is '#' is a
 // comment. The reader takes a name set off by a tab, a colon or blanks: the
 // code starts at the first word that starts a Pronto header (0000 and a
-// carrier word, timing::SplitListLine); a line with no such word gives its
+// carrier word, SplitListLine); a line with no such word gives its
 // text after a tab (or the whole line) for the Pronto reading to refuse with
 // what it finds. Each key is Kind::Pronto: what its text decodes to is for
 // the timing decoder to say.
@@ -25,6 +25,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -41,6 +42,20 @@ inline constexpr std::string_view kName = "Pronto lines";
 // time filling the 45 ms a frame takes. Empty for a key whose fields do not
 // fit its frame.
 [[nodiscard]] std::string ProntoText(const conversion::SircKey &key);
+
+// A line of a list: a key's name, then its Pronto code. The code starts at
+// the first word that starts a Pronto header: 0000 followed by a carrier
+// word (four hex digits, not 0000, so that a name ending in 0000 does not
+// take the code's first word). Whatever comes before is the name, set off by
+// a tab, a colon or blanks, which are not part of it.
+struct ListLine
+{
+    std::string_view name; // without the blanks and the colon around it; may be empty
+    std::string_view code; // from the header to the end of the line
+};
+// Where the code starts (a byte offset), npos when the line holds none.
+[[nodiscard]] std::size_t FindProntoStart(std::string_view line);
+[[nodiscard]] std::optional<ListLine> SplitListLine(std::string_view line);
 
 // How sure the first lines are of being this format, from 0 to 100: by lines whose code starts with
 // a Pronto header (0000 and a carrier word).

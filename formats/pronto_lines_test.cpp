@@ -161,7 +161,7 @@ TEST(ProntoLinesReader, SplitsEveryLineAsTheTimingReaderDoes)
                 line += kPieces[random() % std::size(kPieces)];
         sink.keys.clear();
         reader->Line(line, 2, sink);
-        const auto split = timing::SplitListLine(line);
+        const auto split = SplitListLine(line);
         const std::size_t first = line.find_first_not_of(" \t");
         if (!split || first == std::string::npos || line[first] == '#')
             continue; // a comment, which the reader skips
@@ -192,6 +192,53 @@ TEST(ProntoLinesReader, BidsByTheLinesThatHoldACode)
     };
     for (const Case &c : kCases)
         EXPECT_EQ(Bid(c.lines), c.bid) << c.lines.front();
+}
+
+TEST(ListLine, NameBeforeTheCode)
+{
+    // Function 21, device 1, as a Sony remote learned at 40.2 kHz gives it.
+    const std::string code = "0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 0030 0018 "
+                             "0018 0018 0030 0018 0018 0018 0018 0018 0030 0018 0018 0018 "
+                             "0018 0018 0018 0018 0018 03f6";
+    // RC5's Pronto type: no Sony code, but a list of a device holds such
+    // lines, whose names are still to be shown right.
+    const std::string rc5 = "5000 0073 0000 0001 0001 0001";
+    struct Case
+    {
+        std::string line;
+        std::string_view name;
+        std::string code;
+    };
+    const Case cases[] = {
+        {"Power\t" + code, "Power", code},
+        {"Power: " + code, "Power", code},
+        {"Power:" + code, "Power", code},
+        {"  Vol Up   " + code + "  ", "Vol Up", code},
+        {code, "", code},
+        {"Channel 0000\t" + code, "Channel 0000", code},
+        {"0000: " + code, "0000", code},
+        {"Caf\u00E9\u00A0" + code, "Caf\u00E9", code},
+        {"Mute : " + code, "Mute", code},
+        {"Two tabs\t\t" + code, "Two tabs", code},
+        // Names of hex words: their counts are no header's.
+        {"Face " + code, "Face", code},
+        {"Res 1080\t" + code, "Res 1080", code},
+        // A code of another type stops the name at its first word, whole
+        // (its header promises the words it has) or set off by a tab.
+        {"RC5 power\t" + rc5, "RC5 power", rc5},
+        {"RC5 power " + rc5, "RC5 power", rc5},
+        {"RC5 power\t" + rc5.substr(0, 24), "RC5 power", rc5.substr(0, 24)},
+        {"RC6 mute\t6000 0073 0000 0001 0001", "RC6 mute", "6000 0073 0000 0001 0001"},
+    };
+    for (const Case &c : cases) {
+        const auto line = SplitListLine(c.line);
+        ASSERT_TRUE(line) << c.line;
+        EXPECT_EQ(line->name, c.name) << c.line;
+        EXPECT_EQ(line->code, c.code) << c.line;
+    }
+    for (const std::string_view none :
+         {"", "Power", "Power 0000", "Power 0000 0000 0000", "0000 006", "0000:0067", "x0000 0067"})
+        EXPECT_EQ(FindProntoStart(none), std::string_view::npos) << none;
 }
 
 } // namespace

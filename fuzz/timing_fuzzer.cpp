@@ -6,9 +6,10 @@
 // - a key written as durations, with jitter, junk and stray pulses as real
 //   captures have them, decodes to that key.
 //
-// The first byte picks what the rest feeds: durations, a Pronto text, or the
-// numbers of a key to write.
+// The first byte picks what the rest feeds: durations, a Pronto text (and a
+// list's line split into name and code), or the numbers of a key to write.
 
+#include "formats/pronto_lines.h"
 #include "timing/decoder.h"
 #include "timing/pronto_signal.h"
 #include "timing/sirc_encoder.h"
@@ -249,7 +250,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                   "a key from a text in which no frame fits");
         }
         const std::string_view line(reinterpret_cast<const char *>(data), size);
-        if (const auto split = SplitListLine(line)) {
+        if (const auto split = formats::pronto_lines::SplitListLine(line)) {
             Check(split->code.data() >= line.data()
                       && split->code.data() + split->code.size() <= line.data() + line.size(),
                   "the code lies within the line");

@@ -80,18 +80,8 @@ struct ProntoDecoding
 void DecodePronto(std::string_view text, ProntoDecoding &into);
 [[nodiscard]] ProntoDecoding DecodePronto(std::string_view text);
 
-// A line of a list: a key's name, then its Pronto code. The code starts at
-// the first word that starts a Pronto header: 0000 followed by a carrier
-// word (four hex digits, not 0000, so that a name ending in 0000 does not
-// take the code's first word). Whatever comes before is the name, set off by
-// a tab, a colon or blanks, which are not part of it.
-struct ListLine
-{
-    std::string_view name; // without the blanks and the colon around it; may be empty
-    std::string_view code; // from the header to the end of the line
-};
-// Where the code starts (a byte offset), npos when the line holds none.
-[[nodiscard]] std::size_t FindProntoStart(std::string_view line);
-[[nodiscard]] std::optional<ListLine> SplitListLine(std::string_view line);
+// The value of the word at text[at] (UTF-8) when it is a Pronto word: four
+// hex digits of either case, then a blank or the text's end; -1 otherwise.
+[[nodiscard]] int ProntoWordAt(std::string_view text, std::size_t at);
 
 } // namespace timing

@@ -181,63 +181,19 @@ TEST(DecodePronto, NothingAllocatedPerKeyOnceWarm)
     const std::string longest = testing::ProntoText(0x6D, testing::Frames({20, 4, 48, 64}),
                                                     testing::Frames({20, 4, 48, 64}, 2));
     const std::string texts[]
-        = {std::string("Power\t") + std::string(k12Bit),
-           testing::ProntoText(0x67, {}, testing::Frames({15, 16, 1, 26})), longest};
+        = {std::string(k12Bit), testing::ProntoText(0x67, {}, testing::Frames({15, 16, 1, 26})),
+           longest};
     ProntoDecoding decoding;
     for (const std::string &text : texts)
-        DecodePronto(SplitListLine(text)->code, decoding);
+        DecodePronto(text, decoding);
     const std::size_t before = testing::AllocationCount();
     for (int round = 0; round < 3; ++round) {
         for (const std::string &text : texts) {
-            DecodePronto(SplitListLine(text)->code, decoding);
+            DecodePronto(text, decoding);
             EXPECT_TRUE(decoding.decoded.decoded()) << decoding.decoded.reason;
         }
     }
     EXPECT_EQ(testing::AllocationCount() - before, 0u);
-}
-
-TEST(ListLine, NameBeforeTheCode)
-{
-    const std::string code(k12Bit);
-    // RC5's Pronto type: no Sony code, but a list of a device holds such
-    // lines, whose names are still to be shown right.
-    const std::string rc5 = "5000 0073 0000 0001 0001 0001";
-    struct Case
-    {
-        std::string line;
-        std::string_view name;
-        std::string code;
-    };
-    const Case cases[] = {
-        {"Power\t" + code, "Power", code},
-        {"Power: " + code, "Power", code},
-        {"Power:" + code, "Power", code},
-        {"  Vol Up   " + code + "  ", "Vol Up", code},
-        {code, "", code},
-        {"Channel 0000\t" + code, "Channel 0000", code},
-        {"0000: " + code, "0000", code},
-        {"Caf\u00E9\u00A0" + code, "Caf\u00E9", code},
-        {"Mute : " + code, "Mute", code},
-        {"Two tabs\t\t" + code, "Two tabs", code},
-        // Names of hex words: their counts are no header's.
-        {"Face " + code, "Face", code},
-        {"Res 1080\t" + code, "Res 1080", code},
-        // A code of another type stops the name at its first word, whole
-        // (its header promises the words it has) or set off by a tab.
-        {"RC5 power\t" + rc5, "RC5 power", rc5},
-        {"RC5 power " + rc5, "RC5 power", rc5},
-        {"RC5 power\t" + rc5.substr(0, 24), "RC5 power", rc5.substr(0, 24)},
-        {"RC6 mute\t6000 0073 0000 0001 0001", "RC6 mute", "6000 0073 0000 0001 0001"},
-    };
-    for (const Case &c : cases) {
-        const auto line = SplitListLine(c.line);
-        ASSERT_TRUE(line) << c.line;
-        EXPECT_EQ(line->name, c.name) << c.line;
-        EXPECT_EQ(line->code, c.code) << c.line;
-    }
-    for (const std::string_view none :
-         {"", "Power", "Power 0000", "Power 0000 0000 0000", "0000 006", "0000:0067", "x0000 0067"})
-        EXPECT_EQ(FindProntoStart(none), std::string_view::npos) << none;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "conversion/pipeline.h"
 #include "conversion/pronto.h"
 #include "formats/code_lines.h"
+#include "formats/pronto_lines.h"
 #include "timing/pronto_signal.h"
 #include "timing/window_reading.h"
 #include "window/main_form_boxes.h"
@@ -208,7 +209,7 @@ bool Main_form::answerList()
         const QByteArray utf8 = line.toUtf8();
         const std::string_view text(utf8.constData(), std::size_t(utf8.size()));
         if (!formats::code_lines::DescribeCodeLine(text)
-            && timing::FindProntoStart(text) == std::string_view::npos)
+            && formats::pronto_lines::FindProntoStart(text) == std::string_view::npos)
             return false;
         ++codes;
     }
