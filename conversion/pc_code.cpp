@@ -49,6 +49,16 @@ template <typename Suffix> void Assemble(const CodeParts &parts, Suffix suffix, 
 
 void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
 {
+    // A model's line, as nearly every one is, laid out beside and appended
+    // at once.
+    for (const RemoteModel &model : kRemoteModels) {
+        if (model.suffix == suffix) {
+            std::array<char, kCodeLineLength> line;
+            WriteCodeLine(FieldsOfKey(key), model, line.data());
+            out.append(line.data(), line.size());
+            return;
+        }
+    }
     const std::size_t at = out.size();
     out.resize(at + 6 * kCodeFieldDigits + suffix.size());
     WriteCodeLine(key, suffix, out.data() + at);

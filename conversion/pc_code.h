@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -93,15 +94,43 @@ static_assert([] {
     return true;
 }());
 
-// The code line of a key for a model's suffix, written to out, which has room
-// for twelve characters and the suffix's (kCodeLineLength for a model's), of
-// any type; the end is returned. Nothing is
-// allocated, so a list writes its keys' codes straight into its buffers.
+// A key's fields as its code line writes them, two upper-case digits each:
+// worked out once where one key's line is written for every model.
+struct CodeLineFields
+{
+    std::array<char, 2> bitsCode, device, second, function;
+};
+[[nodiscard]] constexpr CodeLineFields FieldsOfKey(const SircKey &key)
+{
+    return {HexByte(BitsCodeOf(key.bits)), HexByte(key.device), HexByte(key.second),
+            HexByte(key.function)};
+}
+
+// The code line of a key (or of its fields) for a model's suffix, written
+// to out, which has room for twelve characters and the suffix's
+// (kCodeLineLength for a model's), of any type; the end is returned.
+// Nothing is allocated, so a list writes its keys' codes straight into its
+// buffers.
+template <typename Char>
+constexpr Char *WriteCodeLine(const CodeLineFields &fields, std::string_view suffix, Char *out)
+{
+    return LayOutCodeLine(fields.bitsCode, fields.device, fields.second, fields.function, suffix,
+                          out);
+}
 template <typename Char>
 constexpr Char *WriteCodeLine(const SircKey &key, std::string_view suffix, Char *out)
 {
-    return LayOutCodeLine(HexByte(BitsCodeOf(key.bits)), HexByte(key.device), HexByte(key.second),
-                          HexByte(key.function), suffix, out);
+    return WriteCodeLine(FieldsOfKey(key), suffix, out);
+}
+// The same for a model, whose suffix is of known length: a list's keys,
+// millions of them, have it copied without a loop.
+template <typename Char>
+constexpr Char *WriteCodeLine(const CodeLineFields &fields, const RemoteModel &model, Char *out)
+{
+    constexpr std::size_t kSuffixLength = kCodeLineLength - 6 * kCodeFieldDigits;
+    return LayOutCodeLine(fields.bitsCode, fields.device, fields.second, fields.function,
+                          std::span<const char, kSuffixLength>(model.suffix.data(), kSuffixLength),
+                          out);
 }
 
 // The same appended to a UTF-8 text.

@@ -91,8 +91,15 @@ private:
 // itself (utf8.h has the longer ones).
 [[nodiscard]] constexpr bool IsAsciiBlank(char c)
 {
-    return static_cast<unsigned char>(c) < 0x80 && IsBlank(char32_t(static_cast<unsigned char>(c)));
+    // Tested directly, as a list's every line is, and checked against IsBlank.
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
+static_assert([] {
+    for (int c = 0; c < 256; ++c)
+        if (IsAsciiBlank(char(c)) != (c < 0x80 && IsBlank(char32_t(c))))
+            return false;
+    return true;
+}());
 
 // The blanks around a typed number (a count, a decimal entry) are fewer:
 // space, tab and no-break space. An entry is one line, so a line break in it

@@ -119,6 +119,20 @@ std::size_t PlainAsciiLength(std::string_view utf8)
     return at;
 }
 
+bool IsAscii(std::string_view utf8)
+{
+    std::uint64_t highs = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= utf8.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, utf8.data() + at, sizeof word);
+        highs |= word;
+    }
+    for (; at < utf8.size(); ++at)
+        highs |= static_cast<unsigned char>(utf8[at]);
+    return (highs & 0x8080808080808080u) == 0;
+}
+
 std::size_t BlankLengthAt(std::string_view utf8, std::size_t at)
 {
     if (static_cast<unsigned char>(utf8[at]) < 0x80) // the usual case

@@ -71,6 +71,11 @@ template <typename OnChar> void ForEachCharacter(std::string_view utf8, OnChar &
 // all of them for nearly every line of a list.
 [[nodiscard]] std::size_t PlainAsciiLength(std::string_view utf8);
 
+// Whether every byte of utf8 is ASCII (NUL too): for a fast path that needs
+// only the answer for a whole text, read eight bytes at a time with no
+// branch but the loop's.
+[[nodiscard]] bool IsAscii(std::string_view utf8);
+
 // The length in bytes of the blank (IsBlank) that starts at utf8[at], 0 when
 // none does.
 [[nodiscard]] std::size_t BlankLengthAt(std::string_view utf8, std::size_t at);

@@ -128,6 +128,13 @@ TEST(Utf8, FindsTheBlanksAndThePlainAsciiStart)
     EXPECT_EQ(PlainAsciiLength("0000 0067 0000 000c\u00A0"), 19u);
     EXPECT_EQ(PlainAsciiLength("0000 0067\0 0000"), 9u);
     EXPECT_EQ(PlainAsciiLength(""), 0u);
+
+    // A byte past ASCII in the eight-byte words and in the bytes after them.
+    using namespace std::string_view_literals;
+    EXPECT_TRUE(IsAscii("0000 0067\0 0000 000c 0060"sv));
+    EXPECT_TRUE(IsAscii(""));
+    EXPECT_FALSE(IsAscii("0000\u00A00067 0000 000c 0060"));
+    EXPECT_FALSE(IsAscii("0000 0067 0000 000c 0060\xFF"));
 }
 
 } // namespace

@@ -64,8 +64,11 @@ void AssignAscii(std::string_view ascii, Text &to)
 // A code field's two hexadecimal digits, in upper case.
 void AssignHexByte(unsigned value, Text &to)
 {
+    // Written in place: a list's fields are two digits from key to key.
     const auto digits = conversion::HexByte(value);
-    to.assign(digits.begin(), digits.end());
+    to.resize(2);
+    to[0] = char32_t(digits[0]);
+    to[1] = char32_t(digits[1]);
 }
 
 // The conversion of a key known by its numbers: what ConvertKey gives for
@@ -87,10 +90,11 @@ void ConvertNumbers(const SircKey &key, Conversion &into)
     AssignHexByte(key.second, parts.cmdHiHex);
     AssignHexByte(key.function, parts.functionHex);
     // Written in place into texts whose storage is reused.
+    const conversion::CodeLineFields fields = conversion::FieldsOfKey(key);
     for (std::size_t model = 0; model < into.codes.size(); ++model) {
         Text &code = into.codes[model];
         code.resize(conversion::kCodeLineLength);
-        conversion::WriteCodeLine(key, conversion::kRemoteModels[model].suffix, code.data());
+        conversion::WriteCodeLine(fields, conversion::kRemoteModels[model], code.data());
     }
 }
 

@@ -17,10 +17,9 @@ namespace {
 // Each character of the part the main window reads is one byte.
 bool IsAscii(std::string_view text)
 {
-    text = text.substr(0, conversion::kProntoTextReadLength);
     // A NUL is ASCII too, but a text that holds one gives no differences
     // either way: the general reading does not decode it.
-    return conversion::PlainAsciiLength(text) == text.size();
+    return conversion::IsAscii(text.substr(0, conversion::kProntoTextReadLength));
 }
 
 // Four characters as one number, for comparing a word at once.
