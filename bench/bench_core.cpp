@@ -1,7 +1,9 @@
 // The conversion core: one Pronto text to the three codes through the
 // pipeline that the command-line converter and the batch window use, beside
 // a baseline that does only the least work any conversion needs.
+#include "conversion/pc_code.h"
 #include "conversion/pipeline.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/testing/sirc_pronto.h"
 
 #include <benchmark/benchmark.h>
@@ -17,13 +19,6 @@ using namespace conversion;
 // characters into a fixed buffer. No checks, no other models, no warnings.
 using MinimalCode = std::array<char32_t, 20>;
 
-void WriteHex2(unsigned value, char32_t *out)
-{
-    constexpr char32_t kDigits[] = U"0123456789ABCDEF";
-    out[0] = kDigits[(value >> 4) & 15];
-    out[1] = kDigits[value & 15];
-}
-
 MinimalCode MinimalConversion(TextView text)
 {
     unsigned value = 0;
@@ -35,17 +30,9 @@ MinimalCode MinimalConversion(TextView text)
     }
     const char32_t count = text.size() > 18 ? text[18] : U'0'; // d, 0 or 5 in 000d, 0010, 0015
     const unsigned bits = count == U'0' ? 15 : (count == U'5' ? 20 : 12);
+    // The frame's layout and the code line's, as the core has them.
     MinimalCode code {};
-    code[0] = U'0';
-    code[1] = bits == 12 ? U'1' : (bits == 15 ? U'2' : U'3');
-    WriteHex2((value >> 7) & 31, &code[2]);
-    WriteHex2(bits == 12 ? 0 : (value >> 12) & (bits == 15 ? 7 : 255), &code[4]);
-    for (std::size_t i = 6; i < 10; ++i)
-        code[i] = U'0';
-    WriteHex2(value & 127, &code[10]);
-    for (std::size_t i = 12; i < 19; ++i)
-        code[i] = U'0';
-    code[19] = U'3';
+    WriteCodeLine(FieldsOfKey(KeyOfFrameBits(int(bits), value)), kRemoteModels[0], code.data());
     return code;
 }
 
@@ -74,8 +61,8 @@ void Pipeline(benchmark::State &state, const Text &prontoText)
     state.SetItemsProcessed(state.iterations());
 }
 
-const Text k12Bit = testing::SircPronto({12, 21, 1});
-const Text k20Bit = testing::SircPronto({20, 100, 26, 73});
+const Text k12Bit = testing::SircPronto({12, 1, 0, 21});
+const Text k20Bit = testing::SircPronto({20, 26, 73, 100});
 
 void BM_Baseline12Bit(benchmark::State &state)
 {

@@ -9,9 +9,9 @@
 
 namespace {
 
-const std::string k12BitText = conversion::ToUtf8(conversion::testing::SircPronto({12, 21, 1}));
+const std::string k12BitText = conversion::ToUtf8(conversion::testing::SircPronto({12, 1, 0, 21}));
 const std::string k20BitText
-    = conversion::ToUtf8(conversion::testing::SircPronto({20, 100, 26, 73}));
+    = conversion::ToUtf8(conversion::testing::SircPronto({20, 26, 73, 100}));
 
 void Timing(benchmark::State &state, const std::string &text)
 {

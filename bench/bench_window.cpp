@@ -29,7 +29,7 @@ struct Shown
 
 void BM_ProntoClick(benchmark::State &state)
 {
-    Shown shown(conversion::testing::SircPronto({20, 100, 26, 73}));
+    Shown shown(conversion::testing::SircPronto({20, 26, 73, 100}));
     for (auto _ : state)
         shown.command1->click();
 }
@@ -39,11 +39,11 @@ BENCHMARK(BM_ProntoClick)->Unit(benchmark::kMicrosecond);
 // paint of what changed, as the event loop does it after the click.
 void BM_ProntoClickAndRepaint(benchmark::State &state)
 {
-    Shown shown(conversion::testing::SircPronto({20, 100, 26, 73}));
+    Shown shown(conversion::testing::SircPronto({20, 26, 73, 100}));
     auto *text1 = shown.window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
     const QString codes[] = {
-        QString::fromStdU32String(conversion::testing::SircPronto({20, 100, 26, 73})),
-        QString::fromStdU32String(conversion::testing::SircPronto({12, 21, 1})),
+        QString::fromStdU32String(conversion::testing::SircPronto({20, 26, 73, 100})),
+        QString::fromStdU32String(conversion::testing::SircPronto({12, 1, 0, 21})),
     };
     int turn = 0;
     for (auto _ : state) {
@@ -60,7 +60,7 @@ BENCHMARK(BM_ProntoClickAndRepaint)->Unit(benchmark::kMicrosecond);
 // Everything painted again, as when the window is uncovered.
 void BM_WholeWindowRepaint(benchmark::State &state)
 {
-    Shown shown(conversion::testing::SircPronto({20, 100, 26, 73}));
+    Shown shown(conversion::testing::SircPronto({20, 26, 73, 100}));
     shown.command1->click();
     for (auto _ : state)
         shown.window.repaint();

@@ -15,9 +15,9 @@ using Kind = LayoutWarning::Kind;
 using Cause = LayoutWarning::Cause;
 using testing::SircPronto;
 
-const Text k12 = SircPronto({12, 21, 1});
-const Text k15 = SircPronto({15, 58, 164});
-const Text k20 = SircPronto({20, 100, 26, 73});
+const Text k12 = SircPronto({12, 1, 0, 21});
+const Text k15 = SircPronto({15, 4, 5, 58});
+const Text k20 = SircPronto({20, 26, 73, 100});
 
 // An NEC code as it is published: 38 kHz, a lead-in of 9 ms on, 4.5 ms off.
 const Text kNec = U"0000 006D 0022 0002 0156 00AB 0015 0015 0015 0040 0015 0040 0015 0015 0015 "
@@ -56,7 +56,7 @@ TEST(LayoutCheck, WellFormedTextsAreSilent)
         {"12-bit", k12, U"12"},
         {"15-bit", k15, U"15"},
         {"20-bit", k20, U"20"},
-        {"upper case", SircPronto({12, 21, 1}, true), U"12"},
+        {"upper case", SircPronto({12, 1, 0, 21}, true), U"12"},
         {"tabs", WithEverySpaceAs(k20, U'\t'), U"20"},
         {"line breaks", WithEverySpaceAs(k15, U'\n'), U"15"},
         {"no-break spaces", WithEverySpaceAs(k12, U'\u00A0'), U"12"},

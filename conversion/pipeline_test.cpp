@@ -16,12 +16,12 @@ namespace {
 // boxes, for texts that convert, warn and are refused.
 TEST(Pipeline, ProntoGivesWhatTheActionGivesOnAFreshWindow)
 {
-    const Text example = testing::SircPronto({12, 21, 1});
+    const Text example = testing::SircPronto({12, 1, 0, 21});
     const Text texts[] = {
         example,
-        testing::SircPronto({15, 58, 164}),
-        testing::SircPronto({20, 100, 26, 73}),
-        testing::SircPronto({12, 21, 1}, true), // 000D
+        testing::SircPronto({15, 4, 5, 58}),
+        testing::SircPronto({20, 26, 73, 100}),
+        testing::SircPronto({12, 1, 0, 21}, true), // 000D
         example.substr(0, 100), // cut short: a warning
         Text(U" ") + example, // a leading blank: a refusal naming word 1
         Text(example).replace(15, 4, U"0011"), // no count
@@ -48,7 +48,7 @@ TEST(Pipeline, ProntoGivesWhatTheActionGivesOnAFreshWindow)
 
 TEST(Pipeline, WorkedExample)
 {
-    const Conversion conversion = ConvertPronto(testing::SircPronto({12, 21, 1}));
+    const Conversion conversion = ConvertPronto(testing::SircPronto({12, 1, 0, 21}));
     ASSERT_TRUE(conversion.converted());
     EXPECT_EQ(conversion.parts, (CodeParts {U"01", U"01", U"00", U"15"}));
     EXPECT_EQ(conversion.codes[0], U"01010000001500000003");
@@ -59,7 +59,7 @@ TEST(Pipeline, WorkedExample)
 
 TEST(Pipeline, RefusalsAndWarningsCarryTheWindowsWords)
 {
-    Text unknown = testing::SircPronto({15, 58, 164});
+    Text unknown = testing::SircPronto({15, 4, 5, 58});
     unknown.replace(15, 4, U"0011");
     const Conversion refused = ConvertPronto(unknown);
     EXPECT_EQ(refused.refusal, NoCountReason({U"0000", U"0067", U"0000", U"0011"}));
@@ -69,18 +69,18 @@ TEST(Pipeline, RefusalsAndWarningsCarryTheWindowsWords)
     // Bits box; one that word 4 names wins over it.
     const Conversion counted = ConvertPronto(unknown, U"15");
     EXPECT_EQ(counted.codes[0], U"02040500003A00000003");
-    EXPECT_EQ(ConvertPronto(testing::SircPronto({12, 21, 1}), U"20").count, U"12");
+    EXPECT_EQ(ConvertPronto(testing::SircPronto({12, 1, 0, 21}), U"20").count, U"12");
     EXPECT_EQ(ConvertPronto(unknown, U"16").refusal, NotABitCount(U"16"));
     EXPECT_EQ(ConvertPronto(unknown, U"x").refusal, CountNotANumber(U"x"));
 
-    const Conversion cut = ConvertPronto(testing::SircPronto({20, 100, 26, 73}).substr(0, 134));
+    const Conversion cut = ConvertPronto(testing::SircPronto({20, 26, 73, 100}).substr(0, 134));
     EXPECT_FALSE(cut.converted());
     EXPECT_EQ(cut.refusal,
               U"The text ends in word 27, but a 20-bit code has 46 words: bits 12 to 20 are "
               U"missing. Paste the whole code and convert again.");
     EXPECT_EQ(cut.codes, (std::array<Text, 3> {}));
     // A lead-out cut is only a warning.
-    const Text twelve = testing::SircPronto({12, 21, 1});
+    const Text twelve = testing::SircPronto({12, 1, 0, 21});
     const Conversion leadOut = ConvertPronto(twelve.substr(0, twelve.size() - 1));
     ASSERT_TRUE(leadOut.converted());
     ASSERT_FALSE(leadOut.warnings.empty());
@@ -91,14 +91,14 @@ TEST(Pipeline, RefusalsAndWarningsCarryTheWindowsWords)
 // each front end in its own words, every other word the same.
 TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
 {
-    Text unknown = testing::SircPronto({15, 58, 164});
+    Text unknown = testing::SircPronto({15, 4, 5, 58});
     unknown.replace(15, 4, U"0011");
-    Text once = testing::SircPronto({12, 21, 1});
+    Text once = testing::SircPronto({12, 1, 0, 21});
     once.replace(10, 9, U"000d 0000");
-    const Text cut = testing::SircPronto({20, 100, 26, 73}).substr(0, 134);
+    const Text cut = testing::SircPronto({20, 26, 73, 100}).substr(0, 134);
     // Word 3 suggests 20 bits for a text of a 12-bit frame: refused for
     // the bits it lacks rather than advised.
-    const Text tooShort = Text(testing::SircPronto({12, 21, 1})).replace(10, 9, U"0015 0000");
+    const Text tooShort = Text(testing::SircPronto({12, 1, 0, 21})).replace(10, 9, U"0015 0000");
     // The batch window's Bits choice, and the converter's --bits, which
     // serves only with --literal.
     const FrontEndWords choice {.countHolds = "The Bits choice holds %1",
@@ -240,10 +240,10 @@ TEST(Pipeline, KeyRefusalsCarryTheWindowsWords)
 TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
 {
     Conversion reused;
-    ConvertPronto(testing::SircPronto({20, 127, 31, 255}).substr(0, 100), std::nullopt, reused);
+    ConvertPronto(testing::SircPronto({20, 31, 255, 127}).substr(0, 100), std::nullopt, reused);
     ConvertKey(U"Sony 15", U"4", U"5", U"58", reused);
-    ConvertPronto(Text(U" ") + testing::SircPronto({12, 21, 1}), std::nullopt, reused);
-    const Text text = testing::SircPronto({12, 100, 1});
+    ConvertPronto(Text(U" ") + testing::SircPronto({12, 1, 0, 21}), std::nullopt, reused);
+    const Text text = testing::SircPronto({12, 1, 0, 100});
     ConvertPronto(text, std::nullopt, reused);
     const Conversion fresh = ConvertPronto(text);
     EXPECT_EQ(reused.codes, fresh.codes);

@@ -10,7 +10,6 @@
 namespace conversion {
 namespace {
 
-using testing::SircKey;
 using testing::SircPronto;
 
 // Function 21, device 1: a 12-bit code as a Sony remote sends it.
@@ -34,11 +33,11 @@ TEST(Pronto, GroupsOfRealCodes)
     };
     const Case cases[] = {
         {kFunction21Device1, U"12", U"101010010000", U"1010100", U"10000", {}},
-        {SircPronto({12, 100, 1}), U"12", U"001001110000", U"0010011", U"10000", {}},
+        {SircPronto({12, 1, 0, 100}), U"12", U"001001110000", U"0010011", U"10000", {}},
         // 15-bit: the device is 8 bits, its upper three sent as bits 13-15.
-        {SircPronto({15, 58, 164}), U"15", U"010111000100101", U"0101110", U"00100", U"101"},
+        {SircPronto({15, 4, 5, 58}), U"15", U"010111000100101", U"0101110", U"00100", U"101"},
         // 20-bit: 5 device bits and an 8-bit extended field in bits 13-20.
-        {SircPronto({20, 121, 26, 73}), U"20", U"10011110101110010010", U"1001111", U"01011",
+        {SircPronto({20, 26, 73, 121}), U"20", U"10011110101110010010", U"1001111", U"01011",
          U"10010010"},
     };
     for (const Case &c : cases) {

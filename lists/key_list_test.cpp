@@ -28,7 +28,7 @@ namespace {
 using namespace conversion;
 constexpr std::string_view kCsvHeader = formats::irdb_csv::kHeader;
 
-std::string Pronto(const conversion::testing::SircKey &key)
+std::string Pronto(const conversion::SircKey &key)
 {
     return ToUtf8(conversion::testing::SircPronto(key));
 }
@@ -83,11 +83,11 @@ std::string Learned(const SircKey &key, unsigned carrierWord = 0x67,
 
 TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
 {
-    const std::string list = "\xEF\xBB\xBF# a TV\n" + Pronto({12, 21, 1}) + "\r\n" + "\n"
-        + "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "bad \xFF byte\n"
-        + "Input: " + Pronto({15, 58, 164}) + "\n" + "Guide  " + Pronto({20, 100, 26, 73}) + "\n"
-        + "Half\t" + Pronto({20, 100, 26, 73}).substr(0, 134) + "\n" + "Odd\t"
-        + Pronto({15, 58, 164}).replace(15, 4, "0011");
+    const std::string list = "\xEF\xBB\xBF# a TV\n" + Pronto({12, 1, 0, 21}) + "\r\n" + "\n"
+        + "Volume up\t" + Pronto({12, 1, 0, 18}) + "\n" + "bad \xFF byte\n"
+        + "Input: " + Pronto({15, 4, 5, 58}) + "\n" + "Guide  " + Pronto({20, 26, 73, 100}) + "\n"
+        + "Half\t" + Pronto({20, 26, 73, 100}).substr(0, 134) + "\n" + "Odd\t"
+        + Pronto({15, 4, 5, 58}).replace(15, 4, "0011");
     const std::vector<std::string> expected {
         "2 2 01010000001500000003",
         "4 Volume up 01010000001200000003",
@@ -106,8 +106,8 @@ TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
 
 TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
 {
-    const std::string odd = Pronto({15, 58, 164}).replace(15, 4, "0011");
-    const std::string list = "Volume up\t" + Pronto({12, 18, 1}) + "\n" + "Odd\t" + odd + "\n";
+    const std::string odd = Pronto({15, 4, 5, 58}).replace(15, 4, "0011");
+    const std::string list = "Volume up\t" + Pronto({12, 1, 0, 18}) + "\n" + "Odd\t" + odd + "\n";
     EXPECT_EQ(ReadList(list, Literal()),
               (std::vector<std::string> {
                   "1 Volume up 01010000001200000003",
@@ -125,8 +125,8 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
               }));
     // A byte-order mark before the first line is no part of its name; one
     // before a later line is.
-    EXPECT_EQ(ReadList("\xEF\xBB\xBFVolume up\t" + Pronto({12, 18, 1}) + "\n\xEF\xBB\xBFMute\t"
-                           + Pronto({12, 20, 1}),
+    EXPECT_EQ(ReadList("\xEF\xBB\xBFVolume up\t" + Pronto({12, 1, 0, 18}) + "\n\xEF\xBB\xBFMute\t"
+                           + Pronto({12, 1, 0, 20}),
                        Literal()),
               (std::vector<std::string> {"1 Volume up 01010000001200000003",
                                          "2 \xEF\xBB\xBFMute 01010000001400000003"}));
@@ -140,7 +140,7 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
 // set off, and leave the main window's reading the code alone.
 TEST(KeyListReader, BothReadingsFindTheNameAlike)
 {
-    const std::string code = Pronto({12, 21, 1});
+    const std::string code = Pronto({12, 1, 0, 21});
     const std::string list = "Power\t" + code + "\nVolume up: " + code + "\nVol down " + code
         + "\n  Lead in  " + code + "\nTwo tabs\t\t" + code + "\nTab blank\t " + code + "\n";
     const std::vector<std::string> expected {
@@ -179,7 +179,7 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
         std::string read; // the row as ReadList gives it
     };
     // Bit 4 of function 18 is a 0; a burst of 0017 there is still 600 µs.
-    std::string short4 = Pronto({15, 18, 48});
+    std::string short4 = Pronto({15, 16, 1, 18});
     short4.replace(5 * 13 - 5, 4, "0017");
     std::string shortTwo = short4;
     shortTwo.replace(5 * 19 - 5, 4, "001a");
@@ -211,7 +211,7 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
          Learned({12, 1, 0, 21}).replace(15, 4, "000D"), "1 1 01010000001500000003"},
         {"two blanks among the bits' words",
          [] {
-             std::string text = Pronto({12, 21, 1});
+             std::string text = Pronto({12, 1, 0, 21});
              return text.replace(5 * 10 - 1, 1, " \t");
          }(),
          "1 1 01010000001500000003 check: the main window gives no code for it: Word 11 is "
@@ -220,7 +220,7 @@ TEST(KeyListReader, SaysWhereTheMainWindowReadsOtherwise)
          "convert again."},
         {"two blanks among the header's words",
          [] {
-             std::string text = Pronto({12, 21, 1});
+             std::string text = Pronto({12, 1, 0, 21});
              return text.replace(4, 1, "  ");
          }(),
          "1 1 01010000001500000003 check: the main window gives no code for it: Word 2 is "
@@ -267,7 +267,7 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
         {"csv",
          std::string(kCsvHeader) + "\nPower,Sony12,1,-1,21\n",
          {"2 Power 01010000001500000003"}},
-        {"pronto", "Power\t" + Pronto({12, 21, 1}) + "\n", {"1 Power 01010000001500000003"}},
+        {"pronto", "Power\t" + Pronto({12, 1, 0, 21}) + "\n", {"1 Power 01010000001500000003"}},
     };
     for (const Case &c : kCases) {
         EXPECT_EQ(ReadList(c.file), c.read) << c.format;
@@ -369,8 +369,9 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
           "4 Mute 01010000001400000003", "5 Menu 01010000006000000003",
           "6 Back 01010000006200000003"}},
         {"Pronto lines, a comment on line 2",
-         "Power\t" + Pronto({12, 21, 1}) + "\n" + latin1Comment + "Vol\t" + Pronto({12, 18, 1})
-             + "\nMute\t" + Pronto({12, 20, 1}) + "\nMenu\t" + Pronto({12, 96, 1}) + "\n",
+         "Power\t" + Pronto({12, 1, 0, 21}) + "\n" + latin1Comment + "Vol\t"
+             + Pronto({12, 1, 0, 18}) + "\nMute\t" + Pronto({12, 1, 0, 20}) + "\nMenu\t"
+             + Pronto({12, 1, 0, 96}) + "\n",
          {"1 Power 01010000001500000003", "3 Vol 01010000001200000003",
           "4 Mute 01010000001400000003", "5 Menu 01010000006000000003"}},
         {"CSV, a row not UTF-8 on line 3",
@@ -413,9 +414,9 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
                "24,24,24,24,24,24,1000\n",
          {"1 1 01010000001500000003", "3 3 01010000001500000003"}},
         {"Pronto lines, a name not UTF-8 on line 2",
-         "Power\t" + Pronto({12, 21, 1}) + "\nT\xE9l\xE9\t" + Pronto({12, 9, 1}) + "\nVol\t"
-             + Pronto({12, 18, 1}) + "\nMute\t" + Pronto({12, 20, 1}) + "\nMenu\t"
-             + Pronto({12, 96, 1}) + "\nBack\t" + Pronto({12, 98, 1}) + "\n",
+         "Power\t" + Pronto({12, 1, 0, 21}) + "\nT\xE9l\xE9\t" + Pronto({12, 1, 0, 9}) + "\nVol\t"
+             + Pronto({12, 1, 0, 18}) + "\nMute\t" + Pronto({12, 1, 0, 20}) + "\nMenu\t"
+             + Pronto({12, 1, 0, 96}) + "\nBack\t" + Pronto({12, 1, 0, 98}) + "\n",
          {"1 Power 01010000001500000003", "2 2 refused: " + notUtf8, "3 Vol 01010000001200000003",
           "4 Mute 01010000001400000003", "5 Menu 01010000006000000003",
           "6 Back 01010000006200000003"}},
@@ -427,7 +428,8 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
 
 TEST(KeyListReader, SaysOnceThatAFileIsNotTextAndReadsNoMore)
 {
-    const std::string list = Pronto({12, 21, 1}) + "\nnul\0byte\n"s + Pronto({12, 21, 1}) + "\n";
+    const std::string list
+        = Pronto({12, 1, 0, 21}) + "\nnul\0byte\n"s + Pronto({12, 1, 0, 21}) + "\n";
     EXPECT_EQ(ReadList(list),
               (std::vector<std::string> {
                   "1 1 01010000001500000003",
@@ -435,7 +437,7 @@ TEST(KeyListReader, SaysOnceThatAFileIsNotTextAndReadsNoMore)
     // Its first lines not UTF-8: nothing of it is given before the notice.
     std::string latin1;
     for (int i = 0; i < 10; ++i)
-        latin1 += "T\xE9l\xE9\t" + Pronto({12, 21, 1}) + "\n";
+        latin1 += "T\xE9l\xE9\t" + Pronto({12, 1, 0, 21}) + "\n";
     EXPECT_EQ(ReadList(latin1),
               (std::vector<std::string> {
                   "notice: not a text file (5 of its first 5 lines are not UTF-8); the rest is "
@@ -453,11 +455,11 @@ TEST(KeyListReader, GivesEachKeyWithItsLineOnceTheFormatIsSure)
     const auto onNotice = [](const FileNotice &) {};
     reader.Read("# comment", false, 0, onKey, onNotice);
     EXPECT_TRUE(reader.holding());
-    reader.Read(Pronto({12, 21, 1}), false, 10, onKey, onNotice);
+    reader.Read(Pronto({12, 1, 0, 21}), false, 10, onKey, onNotice);
     EXPECT_FALSE(reader.holding());
     EXPECT_EQ(lines, (std::vector<std::size_t> {2}));
     EXPECT_EQ(reader.format(), formats::InputNamed("pronto"));
-    reader.Read("Power\t" + Pronto({12, 21, 1}), false, 200, onKey, onNotice);
+    reader.Read("Power\t" + Pronto({12, 1, 0, 21}), false, 200, onKey, onNotice);
     EXPECT_EQ(lines, (std::vector<std::size_t> {2, 3}));
 }
 
@@ -472,8 +474,9 @@ TEST(KeyListReader, AllocatesNothingPerKeyOnceWarm)
     const auto onNotice = [](const FileNotice &) {};
     std::vector<std::string> lines;
     for (unsigned i = 0; i < 60; ++i)
-        lines.push_back("key" + std::to_string(i) + "\t"
-                        + Pronto({std::array {12, 15, 20}[i % 3], i, i % 32, i}));
+        lines.push_back(
+            "key" + std::to_string(i) + "\t"
+            + Pronto(conversion::KeyFromFrame(std::array {12, 15, 20}[i % 3], i % 32, i, i)));
     for (const std::string &line : lines)
         reader.Read(line, false, 0, onKey, onNotice);
     const std::size_t before = timing::testing::AllocationCount();
@@ -492,9 +495,10 @@ TEST(MainWindowKeyOfAscii, IsWhatConvertProntoReads)
     const char kWords[][5] = {"0018", "0019", "0017", "001a", "0030", "0060", "03f6", "000d",
                               "000D", "0010", "0015", "0000", "0067", "ffff", "00g0", "18"};
     for (int i = 0; i < 3000; ++i) {
-        std::string text = i % 2 ? Pronto({std::array {12, 15, 20}[i % 3], unsigned(i % 128),
-                                           unsigned(i % 32), unsigned(i % 256)})
-                                 : std::string("0000 0067 0000 000d");
+        std::string text = i % 2
+            ? Pronto(conversion::KeyFromFrame(std::array {12, 15, 20}[i % 3], unsigned(i % 32),
+                                              unsigned(i % 256), unsigned(i % 128)))
+            : std::string("0000 0067 0000 000d");
         // Words changed, cut, or shifted by a blank more.
         for (int edit = int(random() % 4); edit > 0; --edit) {
             const std::size_t at = 5 * (random() % 46);
@@ -614,7 +618,7 @@ TEST(KeyListReader, EachFileSaysItsOwnFormat)
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(reader.format(), formats::InputNamed("csv"));
     reader.StartFile();
-    reader.Read(Pronto({12, 21, 1}), false, 0, onKey, onNotice);
+    reader.Read(Pronto({12, 1, 0, 21}), false, 0, onKey, onNotice);
     reader.Finish(onKey, onNotice);
     EXPECT_EQ(reader.format(), formats::InputNamed("pronto"));
     ASSERT_EQ(keys.size(), 1u);
@@ -626,7 +630,8 @@ TEST(KeyListReader, EachFileSaysItsOwnFormat)
 // read. Pieces of a list held whole end at a line end.
 TEST(ListFeed, StopsWhereAskedAndCutsPiecesAtLineEnds)
 {
-    const std::string list = "A\t" + Pronto({12, 21, 1}) + "\nB\t" + Pronto({12, 22, 1}) + "\n";
+    const std::string list
+        = "A\t" + Pronto({12, 1, 0, 21}) + "\nB\t" + Pronto({12, 1, 0, 22}) + "\n";
     ListFeed feed;
     feed.StartFile();
     std::vector<std::string> names;

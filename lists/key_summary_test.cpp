@@ -42,7 +42,7 @@ KeySummary SummaryOf(const std::string &line, bool csv = false, const FrontEndWo
 
 TEST(KeySummary, KeepsWhatTheConversionGave)
 {
-    const KeySummary power = SummaryOf("Power\t" + ToUtf8(testing::SircPronto({20, 100, 26, 73})));
+    const KeySummary power = SummaryOf("Power\t" + ToUtf8(testing::SircPronto({20, 26, 73, 100})));
     EXPECT_EQ(power.name, "Power");
     EXPECT_EQ(power.status, KeySummary::Status::Converted);
     EXPECT_EQ(power.note, "");
@@ -77,7 +77,7 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
     EXPECT_EQ(refused.code(0), "");
 
     // Cut short: by timing, refused with where the cut falls.
-    const std::string cut = ToUtf8(testing::SircPronto({20, 100, 26, 73})).substr(0, 134);
+    const std::string cut = ToUtf8(testing::SircPronto({20, 26, 73, 100})).substr(0, 134);
     const KeySummary cutByTiming = SummaryOf(cut);
     EXPECT_EQ(cutByTiming.status, KeySummary::Status::Refused);
     EXPECT_EQ(cutByTiming.note,

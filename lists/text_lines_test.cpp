@@ -23,7 +23,7 @@ struct Line
     friend bool operator==(const Line &, const Line &) = default;
 };
 
-std::string Pronto(const conversion::testing::SircKey &key)
+std::string Pronto(const conversion::SircKey &key)
 {
     return ToUtf8(conversion::testing::SircPronto(key));
 }
@@ -108,7 +108,7 @@ Judged Judge(std::string_view file, std::size_t pieceSize)
 TEST(TextFileCheck, SaysOnceThatAFileIsPlainlyNotText)
 {
     using Verdict = TextFileCheck::Verdict;
-    const std::string good = Pronto({12, 21, 1}) + "\n";
+    const std::string good = Pronto({12, 1, 0, 21}) + "\n";
     std::string latin1;
     for (int i = 0; i < 10; ++i)
         latin1 += "T\xE9l\xE9 " + std::to_string(i) + "\t" + good;
@@ -168,7 +168,7 @@ TEST(TextFileCheck, KnowsEarlyWhenTheFirstLinesAreText)
     // front end need no longer hold back what it reports.
     TextFileCheck check;
     check.StartFile();
-    const std::string good = Pronto({12, 21, 1});
+    const std::string good = Pronto({12, 1, 0, 21});
     EXPECT_EQ(check.Look(good, 0), TextFileCheck::Verdict::Open);
     EXPECT_FALSE(check.inDoubt());
     EXPECT_EQ(check.Look("\xFF", 0), TextFileCheck::Verdict::Open);

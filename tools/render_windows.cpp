@@ -9,6 +9,7 @@
 #include "window/key_table_model.h"
 #include "window/main_form.h"
 
+#include "conversion/sirc_frame.h"
 #include "conversion/testing/sirc_pronto.h"
 #include "window/testing/dark_palette.h"
 #include "window/testing/event_loop_idle.h"
@@ -30,7 +31,7 @@
 #include <cstdlib>
 #include <memory>
 
-using conversion::testing::SircKey;
+using conversion::SircKey;
 
 namespace {
 
@@ -44,7 +45,7 @@ QString Pronto(const SircKey &key)
 QString Pronto38(unsigned function, unsigned device)
 {
     QString text = "0000 006D 0000 000D 005B 0017";
-    const unsigned value = function | device << 7;
+    const unsigned value = conversion::FrameBits({12, device, 0, function});
     for (int bit = 0; bit < 12; ++bit)
         text += QString((value >> bit) & 1 ? " 002E" : " 0017") + (bit == 11 ? " 0400" : " 0017");
     return text;
@@ -93,7 +94,7 @@ QString ScatteredShortBursts()
 // function 64, device 4, extension 48.
 QString At38kHz()
 {
-    const unsigned frame = 64 | 4 << 7 | 48 << 12;
+    const unsigned frame = conversion::FrameBits({20, 4, 48, 64});
     QString text = QStringLiteral("0000 006D 0000 0015 005B 0017");
     for (int bit = 1; bit <= 20; ++bit)
         text += (frame >> (bit - 1) & 1 ? QStringLiteral(" 002E") : QStringLiteral(" 0017"))
@@ -198,16 +199,16 @@ void RenderMainWindow(const QString &dir, const QString &palette)
 {
     auto main = std::make_unique<Main_form>();
     Show(main.get());
-    ConvertPronto(*main, Pronto({20, 100, 26, 73}));
+    ConvertPronto(*main, Pronto({20, 26, 73, 100}));
     ConvertDecimal(*main, "26", "73", "100", "Sony 20");
     Save(main.get(), dir, "converted-" + palette);
     main = std::make_unique<Main_form>();
     Show(main.get());
     const std::pair<QString, QString> shown[] = {
-        {"refused", Pronto({20, 127, 31, 255}).replace(15, 4, "0011")},
-        {"warning", Pronto({20, 100, 26, 73}).insert(40, ' ')},
-        {"tidy-refused", "Sony TV Power: " + Pronto({12, 21, 1})},
-        {"once-part", WithOncePart({15, 58, 164})},
+        {"refused", Pronto({20, 31, 255, 127}).replace(15, 4, "0011")},
+        {"warning", Pronto({20, 26, 73, 100}).insert(40, ' ')},
+        {"tidy-refused", "Sony TV Power: " + Pronto({12, 1, 0, 21})},
+        {"once-part", WithOncePart({15, 4, 5, 58})},
         {"not-sirc", kNec},
     };
     for (const auto &[name, text] : shown) {
@@ -219,7 +220,7 @@ void RenderMainWindow(const QString &dir, const QString &palette)
     const std::pair<QString, QString> learned[] = {
         {"short-bursts-38kHz", At38kHz()},
         {"short-bursts-learned",
-         WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})},
+         WithOnWords({15, 16, 1, 26}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})},
         {"short-bursts-longest", ScatteredShortBursts()},
         {"code-line", "02040500003A00000083"},
     };
@@ -287,13 +288,13 @@ QString KeyList()
     // Two of them learned at 38 kHz, which the main window reads otherwise.
     for (unsigned i = 0; i < 7; ++i)
         list += QString::fromLatin1(names[i]) + '\t'
-            + (i == 5 ? Pronto38(21 + i, 1) : Pronto({12, 21 + i, 1})) + '\n';
-    list += "Guide\t" + Pronto({20, 100, 26, 73}).left(134) + '\n';
-    list += "Sleep\t" + Pronto({15, 58, 164}).replace(15, 4, "0011") + '\n';
+            + (i == 5 ? Pronto38(21 + i, 1) : Pronto({12, 1, 0, 21 + i})) + '\n';
+    list += "Guide\t" + Pronto({20, 26, 73, 100}).left(134) + '\n';
+    list += "Sleep\t" + Pronto({15, 4, 5, 58}).replace(15, 4, "0011") + '\n';
     list += "Menu\t" + Pronto38(77, 4) + '\n';
     list += "Half a code\t0000 0067 0000 000d 0060\n";
     for (unsigned i = 0; i < 6; ++i)
-        list += QStringLiteral("Digit %1\t").arg(i) + Pronto({12, i, 1}) + '\n';
+        list += QStringLiteral("Digit %1\t").arg(i) + Pronto({12, 1, 0, i}) + '\n';
     return list;
 }
 

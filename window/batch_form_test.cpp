@@ -1,6 +1,7 @@
 #include "window/batch_form.h"
 #include "window/main_form.h"
 
+#include "conversion/sirc_frame.h"
 #include "conversion/testing/sirc_pronto.h"
 #include "window/testing/event_loop_idle.h"
 
@@ -52,7 +53,7 @@
 #define MARVOLT_HEAP_MEASURED 1
 #endif
 
-using conversion::testing::SircKey;
+using conversion::SircKey;
 
 namespace {
 
@@ -98,8 +99,9 @@ QStringList SircFrame(int bits, unsigned value, unsigned gap)
 // a key learned raw (three frames, at the 38 kHz a Flipper records).
 QString FlipperFile()
 {
-    QStringList raw = SircFrame(12, 20 | 1 << 7, 25'000) + SircFrame(12, 20 | 1 << 7, 25'000)
-        + SircFrame(12, 20 | 1 << 7, 25'000);
+    QStringList raw = SircFrame(12, conversion::FrameBits({12, 1, 0, 20}), 25'000)
+        + SircFrame(12, conversion::FrameBits({12, 1, 0, 20}), 25'000)
+        + SircFrame(12, conversion::FrameBits({12, 1, 0, 20}), 25'000);
     raw.removeLast();
     return "Filetype: IR signals file\r\nVersion: 1\r\n#\r\n"
            "name: Power\r\ntype: parsed\r\nprotocol: SIRC\r\naddress: 01 00 00 00\r\n"
@@ -134,7 +136,7 @@ QString LircFile()
 QString Pronto38(unsigned function, unsigned device)
 {
     QString text = "0000 006D 0000 000D 005B 0017";
-    const unsigned value = function | device << 7;
+    const unsigned value = conversion::FrameBits({12, device, 0, function});
     for (int bit = 0; bit < 12; ++bit)
         text += QString((value >> bit) & 1 ? " 002E" : " 0017") + (bit == 11 ? " 0400" : " 0017");
     return text;
@@ -477,12 +479,12 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
 
     // Read by their timing, a text cut short and one of a header alone are
     // refused, with what was found, in the words a user reads in the table.
-    const QString cut = Pronto({20, 100, 26, 73}).left(134);
+    const QString cut = Pronto({20, 26, 73, 100}).left(134);
     // A 0 burst of 0017 is a 0 by its time; the main window reads it as 1.
-    QString learned = Pronto({15, 18, 48});
+    QString learned = Pronto({15, 16, 1, 18});
     learned.replace(5 * 13 - 5, 4, "0017");
     QTest::newRow("Pronto lines: names, a comment, refusals, a key to check")
-        << "# The TV\r\nPower\t" + Pronto({12, 21, 1}) + "\r\n\n" + Pronto({15, 58, 164})
+        << "# The TV\r\nPower\t" + Pronto({12, 1, 0, 21}) + "\r\n\n" + Pronto({15, 4, 5, 58})
                + "\nHalf\t0000 0067\nGuide\t" + cut + "\nLearned\t" + learned + "\n"
         << 0
         << QStringList {
@@ -501,8 +503,8 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines_data()
     // Characters outside the Basic Multilingual Plane through the clipboard,
     // the box and back to UTF-8; a NUL makes the rest no text to read.
     QTest::newRow("a name past the BMP, and a NUL")
-        << QString::fromUtf8("\U0001F507 Mute\t") + Pronto({12, 20, 1}) + "\nnul" + QChar(0)
-               + "\t" + Pronto({12, 21, 1}) + "\n"
+        << QString::fromUtf8("\U0001F507 Mute\t") + Pronto({12, 1, 0, 20}) + "\nnul" + QChar(0)
+               + "\t" + Pronto({12, 1, 0, 21}) + "\n"
         << 1
         << QStringList {
                Converted(QString::fromUtf8("\U0001F507 Mute"), 12, 1, 0, 20, "010100000014"),
@@ -571,7 +573,7 @@ void BatchFormTest::listsGiveTheirTableAndCodeLines()
 
 void BatchFormTest::copiesTheSelectedCells()
 {
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}) + "\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\nMute\t" + Pronto({12, 1, 0, 20}) + "\n");
     // The names and bits of both rows: a click, then a shift-click.
     const auto click = [this](int row, int column, Qt::KeyboardModifiers modifiers) {
         const QRect cell = table()->visualRect(batch_->model()->index(row, column));
@@ -588,7 +590,7 @@ void BatchFormTest::copiesNamesWithTheirCodes()
 {
     // A refused key between two converted ones: each code keeps its name.
     choose("modelChooser", 1);
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n" + Pronto({12, 20, 1})
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n" + Pronto({12, 1, 0, 20})
                 + "\n");
     const auto copyNamed = [this] {
         QTest::mouseClick(batch_->findChild<QPushButton *>(QStringLiteral("copyNamedButton")),
@@ -622,9 +624,9 @@ void BatchFormTest::bitsChoiceGivesTheCountWordFourLacks()
     VERIFY_GOES_IDLE();
     QVERIFY(literal->isChecked() && bits->isEnabled());
 
-    const QString noCount = Pronto({15, 58, 164}).replace(15, 4, "0000");
-    const QString list = "Power\t" + Pronto({12, 21, 1}) + "\nInput\t" + noCount + "\nGuide\t"
-        + Pronto({20, 100, 26, 73}) + "\n";
+    const QString noCount = Pronto({15, 4, 5, 58}).replace(15, 4, "0000");
+    const QString list = "Power\t" + Pronto({12, 1, 0, 21}) + "\nInput\t" + noCount + "\nGuide\t"
+        + Pronto({20, 26, 73, 100}) + "\n";
     convertList(list);
     QVERIFY(!batch_->model()->row(1).key.converted());
 
@@ -662,8 +664,8 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
                             "may be misread. Check the text and convert again.";
     const QString hint = "If the line starts with the key's name, set the name off with a tab, "
                          "not a space: a Pronto code starts with the word 0000.";
-    const QString list = "# names\nPower " + Pronto({12, 21, 1}) + "\nTV\tPower "
-        + Pronto({12, 21, 1}) + "\nMute\t" + Pronto({12, 20, 1}).left(60)
+    const QString list = "# names\nPower " + Pronto({12, 1, 0, 21}) + "\nTV\tPower "
+        + Pronto({12, 1, 0, 21}) + "\nMute\t" + Pronto({12, 1, 0, 20}).left(60)
         + "\nPower is not a code, but it has words enough\n";
     // Read by timing, a name may be set off by blanks as well as a tab: the
     // words before the header are the name.
@@ -703,7 +705,7 @@ void BatchFormTest::statusLineStaysOneLineHigh()
     batch_->resize(640, 480);
     VERIFY_GOES_IDLE();
     const QString longName = "A long name for a key, longer than any a remote would show";
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\n" + longName + "\t0000 0067\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\n" + longName + "\t0000 0067\n");
     const int height = status()->height();
     const QRect tableAt = table()->geometry();
     QVERIFY(height < 2 * status()->fontMetrics().lineSpacing());
@@ -721,7 +723,7 @@ void BatchFormTest::statusLineStaysOneLineHigh()
     // While a list converts the progress bar stands beside it: the same.
     QString list;
     for (int key = 0; key < 30'000; ++key)
-        list += Pronto({12, unsigned(key % 128), 1}) + '\n';
+        list += Pronto({12, 1, 0, unsigned(key % 128)}) + '\n';
     input()->setPlainText(list);
     QTest::keyClick(input(), Qt::Key_Return, Qt::ControlModifier);
     QVERIFY(batch_->converting());
@@ -739,7 +741,7 @@ void BatchFormTest::statusLineStaysOneLineHigh()
 
 void BatchFormTest::savesCodeLinesOrTheTable()
 {
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n");
     const QString codes = files_->filePath("tv-NX7000.txt");
     saveAs(codes, formats::OutputFormat::Codes);
     QCOMPARE(read(codes), QByteArray("01010000001500000003\n"));
@@ -772,7 +774,7 @@ void BatchFormTest::savesCodeLinesOrTheTable()
     activate(main_.get());
     openBatch();
     QCOMPARE(batch_->findChild<QComboBox *>(QStringLiteral("modelChooser"))->currentIndex(), 1);
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\n");
     saveAs(files_->filePath("again.txt"), formats::OutputFormat::Codes);
     QCOMPARE(read(files_->filePath("again.txt")), QByteArray("01010000001500000083\n"));
 }
@@ -783,7 +785,7 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(Pronto({12, 21, 1}).toLatin1() + '\n');
+        file.write(Pronto({12, 1, 0, 21}).toLatin1() + '\n');
     }
     QVERIFY(batch_->openFile(path));
     waitUntilConverted();
@@ -904,7 +906,7 @@ void BatchFormTest::typedSuffixPicksTheOutput()
     QFETCH(int, chosen);
     QFETCH(QString, name);
     QFETCH(int, written);
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\nInput\t" + Pronto({15, 58, 164}) + "\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\nInput\t" + Pronto({15, 4, 5, 58}) + "\n");
     const QString path = files_->filePath(name);
     saveAs(path, formats::OutputFormat(chosen));
     const auto outputs = formats::Outputs();
@@ -923,9 +925,9 @@ void BatchFormTest::savesEachOutputAsItsWriterWrites()
     // Keys of each count for the AX4000, a refused one, and a name that no
     // Flipper or LIRC name may be.
     choose("modelChooser", 1);
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n"
-                + QString::fromUtf8("Input \u00BB next\t") + Pronto({15, 58, 164}) + "\nGuide\t"
-                + Pronto({20, 100, 26, 73}) + "\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n"
+                + QString::fromUtf8("Input \u00BB next\t") + Pronto({15, 4, 5, 58}) + "\nGuide\t"
+                + Pronto({20, 26, 73, 100}) + "\n");
     const std::vector<formats::NamedKey> keys {
         {"Power", {12, 1, 0, 21}},
         {"Input \u00BB next", {15, 4, 5, 58}},
@@ -977,7 +979,7 @@ void BatchFormTest::failedSaveLeavesTheOldFileAsItWas()
 {
     QString list;
     for (unsigned function = 0; function < 128; ++function)
-        list += Pronto({12, function, 1}) + '\n';
+        list += Pronto({12, 1, 0, function}) + '\n';
     convertList(list);
     const QString path = files_->filePath("kept.tsv");
     {
@@ -1019,8 +1021,8 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
                       Qt::LeftButton);
     VERIFY_GOES_IDLE();
 
-    convertList("Power\t" + Pronto({20, 100, 26, 73}) + "\nNo count\t"
-                + Pronto({15, 58, 164}).replace(15, 4, "0011") + "\n");
+    convertList("Power\t" + Pronto({20, 26, 73, 100}) + "\nNo count\t"
+                + Pronto({15, 4, 5, 58}).replace(15, 4, "0011") + "\n");
     // The main window minimized meanwhile: the key chosen brings it back.
     main_->showMinimized();
     VERIFY_GOES_IDLE();
@@ -1035,7 +1037,7 @@ void BatchFormTest::chosenRowIsShownInTheMainWindow()
     QCOMPARE(chosen.count(), 1);
     QVERIFY(!main_->isMinimized());
     QVERIFY(main_->isVisible());
-    QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), Pronto({20, 100, 26, 73}));
+    QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(), Pronto({20, 26, 73, 100}));
     QCOMPARE(mainText(57), QStringLiteral("031A4900006400000003"));
     QCOMPARE(mainText(48), QStringLiteral("00100110101110010010"));
 
@@ -1109,7 +1111,7 @@ void BatchFormTest::flipperAndLircFilesGiveTheirKeysWithOrigins()
              qPrintable(statusText()));
 
     // A list of one remote has no such column.
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\n");
     QVERIFY(table()->isColumnHidden(KeyTableModel::Origin));
     QCOMPARE(copiedTable(), Converted("Power", 12, 1, 0, 21, "010100000015") + '\n');
 }
@@ -1182,7 +1184,7 @@ void BatchFormTest::literalChoiceReadsProntoAsTheMainWindowDoes()
 void BatchFormTest::chosenKeysOfEachFormatAreShownInTheMainWindow_data()
 {
     // The row chosen by Return; a key read as numbers goes to the decimal
-    // entries (variant, device, second field, function) and is converted
+    // entries (variant, device, second device field, function) and is converted
     // there, a Pronto text goes to the Pronto box as the list gives it and
     // is read in the main window's own way. A row with no key to show says
     // so and leaves the main window as the row shown before it left it.
@@ -1339,7 +1341,7 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
 
     // Lines onto a decimal entry: a list, for the batch window.
     QMimeData lines;
-    lines.setText(Pronto({12, 21, 1}) + "\n" + Pronto({12, 20, 1}) + "\n");
+    lines.setText(Pronto({12, 1, 0, 21}) + "\n" + Pronto({12, 1, 0, 20}) + "\n");
     QVERIFY(drop(main_->findChild<QLineEdit *>("Text65"), &lines));
     waitUntilConverted();
     QCOMPARE(batch_->model()->rowCount(), 2);
@@ -1399,7 +1401,7 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
 
 void BatchFormTest::emptiedInputLeavesNoTable()
 {
-    convertList("Power\t" + Pronto({12, 21, 1}) + "\n");
+    convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\n");
     QCOMPARE(batch_->model()->rowCount(), 1);
     // Ctrl+A, Delete, Ctrl+Return: no list, so no table, and nothing of
     // the list before to copy.
@@ -1424,7 +1426,7 @@ void BatchFormTest::emptiedInputLeavesNoTable()
 
 void BatchFormTest::closingTheProgramAsksForAListNotKept()
 {
-    const QString list = "Power\t" + Pronto({12, 21, 1}) + "\nHalf\t0000 0067\n";
+    const QString list = "Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n";
     convertList(list);
     // Closed with the converted key neither saved nor copied: asked, and
     // Cancel keeps both windows.
@@ -1482,7 +1484,8 @@ void BatchFormTest::largeListConvertsInSlices()
         for (int key = 0; key < kKeys; ++key) {
             const int bits = key % 3 == 0 ? 12 : (key % 3 == 1 ? 15 : 20);
             lines += "key" + QByteArray::number(key) + '\t'
-                + Pronto({bits, unsigned(key % 128), unsigned(key % 32), unsigned(key % 256)})
+                + Pronto(conversion::KeyFromFrame(bits, unsigned(key % 32), unsigned(key % 256),
+                                                  unsigned(key % 128)))
                       .toLatin1()
                 + '\n';
         }
@@ -1535,7 +1538,7 @@ void BatchFormTest::largeListConvertsInSlices()
     chooseByReturn(kKeys - 1);
     const int last = kKeys - 1;
     QCOMPARE(main_->findChild<QPlainTextEdit *>("Text1")->toPlainText(),
-             Pronto({12, unsigned(last % 128), unsigned(last % 32), unsigned(last % 256)}));
+             Pronto({12, unsigned(last % 32), 0, unsigned(last % 128)}));
     activate(batch_);
 
     // Scrolled to the end, the last key is on screen and the first is not.
@@ -1551,7 +1554,7 @@ void BatchFormTest::largeListConvertsInSlices()
 void BatchFormTest::pastesOfLargeListsKeepNoHistory()
 {
     // A small list is pasted, and undone, as in any box.
-    convertList(Pronto({12, 21, 1}) + "\n");
+    convertList(Pronto({12, 1, 0, 21}) + "\n");
     QVERIFY(input()->document()->isUndoAvailable());
     QTest::keySequence(input(), QKeySequence::Undo);
     VERIFY_GOES_IDLE();
@@ -1562,7 +1565,7 @@ void BatchFormTest::pastesOfLargeListsKeepNoHistory()
     // memory stays as it was after the second paste.
     QString list;
     for (int key = 0; key < 3'000; ++key)
-        list += QStringLiteral("key%1\t").arg(key) + Pronto({12, unsigned(key % 128), 1}) + '\n';
+        list += QStringLiteral("key%1\t").arg(key) + Pronto({12, 1, 0, unsigned(key % 128)}) + '\n';
     // The heap, large blocks that it maps of their own included.
     const auto heap = [] {
         const struct mallinfo2 info = mallinfo2();

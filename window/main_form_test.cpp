@@ -2,6 +2,7 @@
 
 #include "conversion/messages.h"
 #include "conversion/pipeline.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/testing/keys_both_ways.h"
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
@@ -32,7 +33,7 @@
 #include <memory>
 
 using conversion::CodeParts;
-using conversion::testing::SircKey;
+using conversion::SircKey;
 
 namespace {
 
@@ -100,7 +101,7 @@ QString ScatteredShortBursts()
 // 1200 us 002E: function 64, device 4, extension 48.
 QString At38kHz()
 {
-    const unsigned frame = 64 | 4 << 7 | 48 << 12;
+    const unsigned frame = conversion::FrameBits({20, 4, 48, 64});
     QString text = QStringLiteral("0000 006D 0000 0015 005B 0017");
     for (int bit = 1; bit <= 20; ++bit)
         text += (frame >> (bit - 1) & 1 ? QStringLiteral(" 002E") : QStringLiteral(" 0017"))
@@ -378,10 +379,10 @@ void MainFormTest::keyboardAlonePastesAndConverts()
 
     // Ctrl+V on another button replaces the Pronto box's text.
     window_->findChild<QPushButton *>(QStringLiteral("Command2"))->setFocus(Qt::TabFocusReason);
-    QApplication::clipboard()->setText(Pronto({15, 58, 164}));
+    QApplication::clipboard()->setText(Pronto({15, 4, 5, 58}));
     QTest::keySequence(QApplication::focusWidget(), QKeySequence::Paste);
     VERIFY_GOES_IDLE();
-    QCOMPARE(text1()->toPlainText(), Pronto({15, 58, 164}));
+    QCOMPARE(text1()->toPlainText(), Pronto({15, 4, 5, 58}));
 
     // Tab on to the numbers; Return in the variant converts them, and so
     // does Return in an entry. A box's own Ctrl+V stays its own.
@@ -396,7 +397,7 @@ void MainFormTest::keyboardAlonePastesAndConverts()
     VERIFY_GOES_IDLE();
     QCOMPARE(focusName(), QStringLiteral("Combo1"));
     QCOMPARE(text(67), QStringLiteral("100"));
-    QCOMPARE(text1()->toPlainText(), Pronto({15, 58, 164}));
+    QCOMPARE(text1()->toPlainText(), Pronto({15, 4, 5, 58}));
     QTest::keyClicks(QApplication::focusWidget(), "Sony 20");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     VERIFY_GOES_IDLE();
@@ -482,18 +483,18 @@ void MainFormTest::prontoCodesOfEachLength_data()
     QTest::addColumn<QString>("cmdLo");
     QTest::addColumn<QString>("nx7000");
 
-    QTest::newRow("12-bit, function 100") << Pronto({12, 100, 1}) << "12"
+    QTest::newRow("12-bit, function 100") << Pronto({12, 1, 0, 100}) << "12"
                                           << ""
                                           << "10000"
                                           << "01010000006400000003";
     // 15 bits: the upper three device bits follow the five of Cmd Lo.
-    QTest::newRow("15-bit, device 164") << Pronto({15, 58, 164}) << "15"
+    QTest::newRow("15-bit, device 164") << Pronto({15, 4, 5, 58}) << "15"
                                         << "101"
                                         << "00100"
                                         << "0204050000"
                                            "3A00000003";
     // 20 bits: an extended field of eight bits.
-    QTest::newRow("20-bit, extended 73") << Pronto({20, 100, 26, 73}) << "20"
+    QTest::newRow("20-bit, extended 73") << Pronto({20, 26, 73, 100}) << "20"
                                          << "10010010"
                                          << "01011"
                                          << "031A4900006400000003";
@@ -518,18 +519,18 @@ void MainFormTest::prontoCodesOfEachLength()
 
 void MainFormTest::sameTextTwiceGivesSameBoxes()
 {
-    convertPronto(Pronto({20, 100, 26, 73}));
+    convertPronto(Pronto({20, 26, 73, 100}));
     QStringList first;
     for (int number = 2; number <= 63; ++number)
         first << text(number);
-    convertPronto(Pronto({20, 100, 26, 73}));
+    convertPronto(Pronto({20, 26, 73, 100}));
     for (int number = 2; number <= 63; ++number)
         QCOMPARE(text(number), first[number - 2]);
 }
 
 void MainFormTest::countTypedIntoBitsBoxServesAnUnknownWord4()
 {
-    QString prontoText = Pronto({15, 58, 164});
+    QString prontoText = Pronto({15, 4, 5, 58});
     prontoText.replace(15, 4, QStringLiteral("0011"));
     type(50, QStringLiteral("15"));
     convertPronto(prontoText);
@@ -543,8 +544,8 @@ void MainFormTest::countTypedIntoBitsBoxServesAnUnknownWord4()
 
 void MainFormTest::countLeftFromEarlierConversionServes()
 {
-    convertPronto(Pronto({20, 1, 2, 3}));
-    QString prontoText = Pronto({20, 100, 26, 73});
+    convertPronto(Pronto({20, 2, 3, 1}));
+    QString prontoText = Pronto({20, 26, 73, 100});
     prontoText.replace(15, 4, QStringLiteral("0016"));
     convertPronto(prontoText);
 
@@ -555,7 +556,7 @@ void MainFormTest::countLeftFromEarlierConversionServes()
 
 void MainFormTest::twelveBitAfterTwentyBitEmptiesCmdHi()
 {
-    convertPronto(Pronto({20, 100, 26, 73}));
+    convertPronto(Pronto({20, 26, 73, 100}));
     QCOMPARE(text(52), QStringLiteral("10010010"));
     convertPronto(kFunction21Device1);
 
@@ -568,8 +569,8 @@ void MainFormTest::twelveBitAfterTwentyBitEmptiesCmdHi()
 
 void MainFormTest::upperCaseWord4IsTwelveBits()
 {
-    convertPronto(Pronto({20, 100, 26, 73}));
-    convertPronto(Pronto({12, 21, 1}, true));
+    convertPronto(Pronto({20, 26, 73, 100}));
+    convertPronto(Pronto({12, 1, 0, 21}, true));
     QCOMPARE(text(50), QStringLiteral("12"));
     QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
 }
@@ -614,7 +615,7 @@ void MainFormTest::decimalConversion_data()
         << "Converted, but check: A Sony 12 frame cannot carry device 100 (0 to 31), the number "
            "after the dot 7 (0 only) or function 200 (0 to 127): the code is written as typed, "
            "but no Sony 12 key sends it.";
-    QTest::newRow("Sony 15, 31.8, 127: one past the second field")
+    QTest::newRow("Sony 15, 31.8, 127: one past the second device field")
         << "31"
         << "8"
         << "127"
@@ -657,7 +658,7 @@ void MainFormTest::decimalConversion()
 
 void MainFormTest::variantReplacesOrKeepsEarlierBitsCode()
 {
-    convertPronto(Pronto({20, 100, 26, 73}));
+    convertPronto(Pronto({20, 26, 73, 100}));
     convertDecimal("1", "0", "21", "");
     QCOMPARE(text(57), QStringLiteral("03010000001500000003"));
     convertDecimal("1", "0", "21", "Sony 12");
@@ -718,7 +719,7 @@ void MainFormTest::refusals_data()
            "starts with 0000.";
     // A text that holds no SIRC frame gets no code, whatever count the Bits
     // box carries over or the user types, and no advice leads to one.
-    const QString twenty = Pronto({20, 100, 26, 73});
+    const QString twenty = Pronto({20, 26, 73, 100});
     QTest::newRow("not SIRC, a count carried over") << std::function([twenty](MainFormTest *t) {
         t->convertPronto(twenty);
         t->convertPronto(kNec);
@@ -761,8 +762,8 @@ void MainFormTest::refusals_data()
         t->convertPronto("01010000001500000003\n01010000001600000003\n");
     }) << "Not converted. This is a list of two codes, a line each, " + listWindow;
     QTest::newRow("three named Pronto codes, a comment") << std::function([](MainFormTest *t) {
-        t->convertPronto("# TV\nPower\t" + kFunction21Device1 + "\nInput: " + Pronto({15, 58, 164})
-                         + "\n\nGuide " + Pronto({20, 100, 26, 73}));
+        t->convertPronto("# TV\nPower\t" + kFunction21Device1 + "\nInput: " + Pronto({15, 4, 5, 58})
+                         + "\n\nGuide " + Pronto({20, 26, 73, 100}));
     }) << "Not converted. This is a list of 3 codes, a line each, " + listWindow;
     QTest::newRow("bits box not a number") << std::function([word4Unknown](MainFormTest *t) {
         t->type(50, "twelve");
@@ -827,7 +828,7 @@ void MainFormTest::refusals()
 
 void MainFormTest::refusedDecimalLeavesRecordAsItWas()
 {
-    convertPronto(Pronto({20, 100, 26, 73}));
+    convertPronto(Pronto({20, 26, 73, 100}));
     const CodeParts before = window_->codeParts();
     convertDecimal("1", "0", "x", "Sony 12");
     QVERIFY(refused());
@@ -854,8 +855,8 @@ void MainFormTest::layoutWarnings_data()
     QTest::addColumn<QString>("nx7000"); // the words read by position, as ever
     QTest::addColumn<bool>("tidy"); // the Tidy step is offered
 
-    const QString code = Pronto({20, 100, 26, 73});
-    const QString twelve = Pronto({12, 21, 1});
+    const QString code = Pronto({20, 26, 73, 100});
+    const QString twelve = Pronto({12, 1, 0, 21});
     QTest::newRow("lead-out cut short")
         << QString() << code.left(code.size() - 2)
         << "The text ends in word 46, but a 20-bit code has 46 words: its last word is missing"
@@ -867,7 +868,7 @@ void MainFormTest::layoutWarnings_data()
            "function 100"
         << "031A4900006500000003" << false;
     QTest::newRow("once part")
-        << QString() << WithOncePart({15, 58, 164})
+        << QString() << WithOncePart({15, 4, 5, 58})
         << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
            "read from that once part, not from the frame it repeats from "
            "word 27. The text read by its timing is Sony 15, device 4.5, function "
@@ -903,11 +904,11 @@ void MainFormTest::layoutWarnings()
 
 void MainFormTest::nextConversionClearsTheWarning()
 {
-    convertPronto(Pronto({12, 21, 1}).left(100));
+    convertPronto(Pronto({12, 1, 0, 21}).left(100));
     QVERIFY(message()->isVisible());
-    convertPronto(Pronto({12, 21, 1}));
+    convertPronto(Pronto({12, 1, 0, 21}));
     QVERIFY(!message()->isVisible());
-    convertPronto(Pronto({12, 21, 1}).left(100));
+    convertPronto(Pronto({12, 1, 0, 21}).left(100));
     convertDecimal("1", "0", "21", "Sony 12");
     QVERIFY(!message()->isVisible());
 }
@@ -919,12 +920,12 @@ void MainFormTest::tidyStepRewritesTheCodeAndConverts_data()
     QTest::addColumn<QString>("tidy");
     QTest::addColumn<QString>("nx7000");
 
-    const QString twelve = Pronto({12, 21, 1});
-    const QString fifteen = Pronto({15, 58, 164});
+    const QString twelve = Pronto({12, 1, 0, 21});
+    const QString fifteen = Pronto({15, 4, 5, 58});
     QTest::newRow("a name, refused")
         << QString() << "Sony TV Power: " + twelve << twelve << "01010000001500000003";
     QTest::newRow("a name, a count carried over")
-        << Pronto({20, 100, 26, 73}) << "Sony TV Power: " + twelve << twelve
+        << Pronto({20, 26, 73, 100}) << "Sony TV Power: " + twelve << twelve
         << "01010000001500000003";
     QTest::newRow("two spaces") << QString() << QString(fifteen).insert(40, ' ') << fifteen
                                 << "02040500003A00000003";
@@ -973,7 +974,7 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
 
     // Sony 15, 16.1 (frame device 48), function 26: bits 1, 9 and 14 are 0s.
     QTest::newRow("learned, 0017 and 001A")
-        << WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})
+        << WithOnWords({15, 16, 1, 26}, {{1, "0017"}, {9, "001A"}, {14, "0017"}})
         << "02120300001B00000003"
         << "Bits 1, 9 and 14 (0017, 001A) are short bursts the window reads as 1; read by their "
            "timing they are 0s: Sony 15, device 16.1, function 26, NX7000 code "
@@ -994,7 +995,7 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
                                "device 4.48, function 64, NX7000 code 03043000004000000003."
                             << "03043000004000000003";
     QTest::newRow("once part")
-        << WithOncePart({15, 58, 164}) << "02080500000000000003"
+        << WithOncePart({15, 4, 5, 58}) << "02080500000000000003"
         << "Word 3 (000B) says the code sends 11 pairs once: the bits were "
            "read from that once part, not from the frame it repeats from "
            "word 27. The text read by its timing is Sony 15, device 4.5, function "
@@ -1003,7 +1004,7 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading_data()
     // Not another kind of code for its start-up burst: Sony 15, 23.4,
     // function 61 (frame device 151), which the window reads otherwise.
     QTest::newRow("once part opening with a start-up burst")
-        << WithStartUpBurst({15, 61, 151}) << "021E0600007B00000003"
+        << WithStartUpBurst({15, 23, 4, 61}) << "021E0600007B00000003"
         << "Word 3 (000B) says the code sends 11 pairs once: the bits were read from that once "
            "part, not from the frame it repeats from word 27. The text read by its timing is Sony "
            "15, device 23.4, function 61, NX7000 code 02170400003D00000003."
@@ -1089,7 +1090,7 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
 
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    convertPronto(Pronto({20, 1, 2, 3}));
+    convertPronto(Pronto({20, 2, 3, 1}));
     convertPronto(pasted);
     QVERIFY(refused());
     QCOMPARE(message()->text(),
@@ -1149,7 +1150,7 @@ void MainFormTest::codeLineNoModelUsesIsRefusedWithItsReason()
 // chosen for the list, converts with it here too.
 void MainFormTest::listKeyKeepsTheCountItWasConvertedWith()
 {
-    const QString noCount = Pronto({15, 58, 164}).replace(15, 4, "0011");
+    const QString noCount = Pronto({15, 4, 5, 58}).replace(15, 4, "0011");
     lists::KeyEntry entry;
     entry.listed.kind = formats::ListedKey::Kind::Pronto;
     entry.listed.text = noCount.toStdString();
@@ -1163,8 +1164,8 @@ void MainFormTest::listKeyKeepsTheCountItWasConvertedWith()
     QVERIFY(!refused());
 
     // A count of word 4's own stands over the list's.
-    entry.listed.text = Pronto({12, 21, 1}).toStdString();
-    entry.conversion = conversion::ConvertPronto(Pronto({12, 21, 1}).toStdU32String(), U"15");
+    entry.listed.text = Pronto({12, 1, 0, 21}).toStdString();
+    entry.conversion = conversion::ConvertPronto(Pronto({12, 1, 0, 21}).toStdU32String(), U"15");
     window_->showListKey(entry);
     VERIFY_GOES_IDLE();
     QCOMPARE(text(50), QStringLiteral("12"));
@@ -1178,7 +1179,7 @@ void MainFormTest::missingCountRefusalPointsAtTheCause_data()
     QTest::addColumn<bool>("tidy"); // the Tidy step is offered
 
     // A code that holds its frame in the once part: word 3 gives the length.
-    QString once = Pronto({12, 21, 1});
+    QString once = Pronto({12, 1, 0, 21});
     once.replace(10, 9, "000d 0000");
     QTest::newRow("frame in the once part")
         << once
@@ -1186,10 +1187,10 @@ void MainFormTest::missingCountRefusalPointsAtTheCause_data()
            "frame once: type 12 into the Bits box"
         << false;
     QTest::newRow("leading blank")
-        << " " + Pronto({12, 21, 1}) << "Word 1 is \u201C 000\u201D, not four hexadecimal digits"
+        << " " + Pronto({12, 1, 0, 21}) << "Word 1 is \u201C 000\u201D, not four hexadecimal digits"
         << true;
     QTest::newRow("a name set off by a tab")
-        << "Power\t" + Pronto({15, 58, 164})
+        << "Power\t" + Pronto({15, 4, 5, 58})
         << "Word 1 is \u201CPowe\u201D, not four hexadecimal digits" << true;
     // Tidied, these hold no code: tidying would only cut words away.
     QTest::newRow("words around a code cut short")
@@ -1225,7 +1226,7 @@ void MainFormTest::refusalThenExampleGoesIdle()
     QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
     QVERIFY(prontoTextFitsItsWidth());
     // A whole 20-bit code is in view without scrolling.
-    convertPronto(Pronto({20, 127, 31, 255}));
+    convertPronto(Pronto({20, 31, 255, 127}));
     QCOMPARE(text1()->verticalScrollBar()->maximum(), 0);
     QVERIFY(prontoTextFitsItsWidth());
 }
@@ -1234,7 +1235,7 @@ void MainFormTest::refusalThenExampleGoesIdle()
 // every length up to past a whole code, in a range of fonts.
 void MainFormTest::prontoBoxGoesIdleAtAnyLengthAndFont()
 {
-    const QString codes = Pronto({20, 100, 26, 73}) + QLatin1Char(' ') + Pronto({15, 58, 164});
+    const QString codes = Pronto({20, 26, 73, 100}) + QLatin1Char(' ') + Pronto({15, 4, 5, 58});
     const QString unbroken(400, QLatin1Char('0'));
     for (int pixelSize : {8, 10, 11, 12, 13, 15, 18}) {
         QFont font = text1()->font();
@@ -1280,18 +1281,18 @@ void MainFormTest::variantPickedFromTheListGoesIdle()
 void MainFormTest::pipelineGivesWhatTheWindowShows_data()
 {
     QTest::addColumn<QString>("prontoText");
-    const QString code = Pronto({20, 100, 26, 73});
+    const QString code = Pronto({20, 26, 73, 100});
     QTest::newRow("worked example") << kFunction21Device1;
-    QTest::newRow("15-bit") << Pronto({15, 58, 164});
+    QTest::newRow("15-bit") << Pronto({15, 4, 5, 58});
     QTest::newRow("20-bit") << code;
-    QTest::newRow("upper-case 000D") << Pronto({12, 21, 1}, true);
+    QTest::newRow("upper-case 000D") << Pronto({12, 1, 0, 21}, true);
     QTest::newRow("cut short") << code.left(134);
     QTest::newRow("short burst") << QString(code).replace(30, 4, "0017");
     QTest::newRow("word 4 unknown") << QString(code).replace(15, 4, "0011");
     QTest::newRow("leading blank") << " " + code;
     QTest::newRow("empty") << QString();
     QTest::newRow("not SIRC") << kNec;
-    QTest::newRow("once part") << WithOncePart({15, 58, 164});
+    QTest::newRow("once part") << WithOncePart({15, 4, 5, 58});
     QTest::newRow("a name before the code") << "Sony TV Power: " + code;
 }
 
@@ -1349,7 +1350,7 @@ void MainFormTest::codeBoxesAreCopiedWholeInOneStep()
 {
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-    convertPronto(Pronto({20, 100, 26, 73}));
+    convertPronto(Pronto({20, 26, 73, 100}));
     const QStringList expected = codes();
     const auto copied = [] { return QApplication::clipboard()->text(); };
 

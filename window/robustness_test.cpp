@@ -146,7 +146,7 @@ void RobustnessTest::cleanup()
 
 void RobustnessTest::millionCharacterPasteReadsOnlyTheCode()
 {
-    const QString code = QString::fromStdU32String(testing::SircPronto({20, 100, 26, 73}));
+    const QString code = QString::fromStdU32String(testing::SircPronto({20, 26, 73, 100}));
     QApplication::clipboard()->setText(code + QString(1'000'000 - code.size(), QLatin1Char('7')));
     text1()->setFocus();
     QTest::keySequence(text1(), QKeySequence::Paste);
@@ -162,7 +162,7 @@ void RobustnessTest::awkwardCharactersInEveryBoxThatIsRead_data()
     QTest::addColumn<int>("number"); // 1 for the Pronto text, 0 for the variant list
     QTest::addColumn<QString>("content");
 
-    const QString code = QString::fromStdU32String(testing::SircPronto({15, 58, 164}));
+    const QString code = QString::fromStdU32String(testing::SircPronto({15, 4, 5, 58}));
     const struct
     {
         const char *name;
@@ -191,7 +191,7 @@ void RobustnessTest::awkwardCharactersInEveryBoxThatIsRead()
     QFETCH(QString, content);
 
     // An earlier conversion, so that carried-over values take part too.
-    text1()->setPlainText(QString::fromStdU32String(testing::SircPronto({20, 1, 2, 3})));
+    text1()->setPlainText(QString::fromStdU32String(testing::SircPronto({20, 2, 3, 1})));
     pressAndCompare("Command1");
     box(65)->setText("26");
     box(66)->setText("73");
@@ -223,10 +223,12 @@ void RobustnessTest::soakOfRandomEditsAndConversions()
     };
     const auto randomPronto = [&random]() {
         const int counts[] = {12, 15, 20};
-        QString text = QString::fromStdU32String(
-            testing::SircPronto({counts[random.bounded(3)], random.bounded(128u),
-                                 random.bounded(32u), random.bounded(256u)},
-                                random.bounded(2) == 0));
+        // Drawn in this order: bit count, function, frame device, subdevice.
+        const int bits = counts[random.bounded(3)];
+        const unsigned function = random.bounded(128u), device = random.bounded(32u),
+                       subdevice = random.bounded(256u);
+        QString text = QString::fromStdU32String(testing::SircPronto(
+            conversion::KeyFromFrame(bits, device, subdevice, function), random.bounded(2) == 0));
         // Now and then a text that is damaged the way pasted texts are.
         switch (random.bounded(6)) {
         case 0:
