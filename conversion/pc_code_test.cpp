@@ -135,14 +135,14 @@ TEST(PcCode, HexFromDecimalEntryRefusesWhatAFieldCannotHold)
     }
 }
 
-// Both sides of every limit. Device, second field, function are the code
+// Both sides of every limit. Device, second device field, function are the code
 // line's hex fields, as the decimal entries give them.
 TEST(PcCode, CheckFrameRangeNamesWhatTheFrameCannotCarry)
 {
     struct Case
     {
         CodeParts parts;
-        // Device, second field, function that lie outside; 0 for one that fits.
+        // Device, second device field, function that lie outside; 0 for one that fits.
         std::array<unsigned, 3> outside;
     };
     const Case cases[] = {

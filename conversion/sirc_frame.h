@@ -20,7 +20,7 @@ inline constexpr int kMaxBits = 20;
 // The frame's bits, bit 0 sent first, each field least significant bit
 // first: the function in bits 0-6, the device from bit 7 (5 bits; 8 for 15
 // bits, where the code line splits it into its device and the number after
-// the dot), and for 20 bits the subdevice, the code line's second field,
+// the dot), and for 20 bits the subdevice, the code line's second device field,
 // from bit 12 (8 bits).
 inline constexpr int kFunctionWidth = 7;
 inline constexpr int kDeviceShift = 7;
@@ -66,7 +66,7 @@ namespace conversion {
 }
 
 // The key a frame of this many bits (12, 15 or 20) sends. The code line's
-// device is the frame's lowest 5 device bits, and its second field what
+// device is the frame's lowest 5 device bits, and its second device field what
 // lies above them from bit 12: a 15-bit frame's upper 3 device bits, a
 // 20-bit frame's subdevice.
 [[nodiscard]] constexpr SircKey KeyOfFrameBits(int bits, std::uint32_t value)

@@ -53,7 +53,7 @@ struct SircKey
 }
 
 // The twenty-digit code line for the model's suffix ("00000003" ...), as
-// conversion/pc_code.h lays it out: bits code, device, second field, 0000,
+// conversion/pc_code.h lays it out: bits code, device, second device field, 0000,
 // function, suffix.
 [[nodiscard]] std::string CodeLine(const SircKey &key, std::string_view suffix);
 

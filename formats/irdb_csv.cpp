@@ -144,7 +144,7 @@ struct Protocol
 constexpr std::array<Protocol, 3> kProtocols {{
     {"Sony12", 12, 31, 0},
     // 8 device bits: the low five go to the device field, the upper three
-    // to the second field, as a 15-bit frame holds them.
+    // to the second device field, as a 15-bit frame holds them.
     {"Sony15", 15, 255, 0},
     {"Sony20", 20, 31, 255},
 }};
