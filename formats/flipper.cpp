@@ -151,9 +151,7 @@ int Bid(std::span<const std::string_view> firstLines)
 // '#' is a comment only as a line's first character, as the firmware reads it.
 bool Reader::PassesOver(std::string_view line, std::size_t number) const
 {
-    line = WithoutByteOrderMark(line, number);
-    const std::size_t first = line.find_first_not_of('\r'); // CRs are dropped wherever they are
-    return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
+    return IsBlankOrCommentFirst(WithoutByteOrderMark(line, number));
 }
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)

@@ -48,6 +48,12 @@ std::string_view WithoutCr(std::string_view line, std::string &buffer)
     return buffer;
 }
 
+bool IsBlankOrCommentFirst(std::string_view line)
+{
+    const std::size_t first = line.find_first_not_of('\r');
+    return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
+}
+
 std::optional<std::uint32_t> WholeNumber(std::string_view text)
 {
     std::uint32_t value = 0;

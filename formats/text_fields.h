@@ -31,6 +31,12 @@ namespace formats {
 // ends were mixed up); the copy, when one is needed, is kept in buffer.
 [[nodiscard]] std::string_view WithoutCr(std::string_view line, std::string &buffer);
 
+// Whether a line that WithoutCr would mend is blank (spaces, tabs and CRs
+// only) or a comment, '#' as its first character once its CRs are
+// dropped: the rule of the formats whose reader takes '#' as a comment
+// only there (a Flipper file, sendir lines).
+[[nodiscard]] bool IsBlankOrCommentFirst(std::string_view line);
+
 // A decimal number of digits only, no sign and no blanks, that fits 32
 // bits; nothing for any other text.
 [[nodiscard]] std::optional<std::uint32_t> WholeNumber(std::string_view text);
