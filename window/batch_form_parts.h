@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QString>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,10 +32,19 @@ inline QString Utf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+// A format's title (formats/inputs.cpp, formats/outputs.cpp), translated
+// where a translation holds it: the formats have no Qt, so their titles are
+// looked up in the context "formats", as a translator lists them from there.
+inline QString FormatTitle(std::string_view title)
+{
+    const std::string source(title);
+    return QCoreApplication::translate("formats", source.c_str());
+}
+
 // A format's title as a heading: a file type, an item of From.
 inline QString Heading(std::string_view title)
 {
-    QString text = Utf8(title);
+    QString text = FormatTitle(title);
     if (!text.isEmpty())
         text[0] = text[0].toUpper();
     return text;

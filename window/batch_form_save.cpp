@@ -216,7 +216,7 @@ void Batch_form::chooseFileToSave()
     QList<Choice> choices;
     for (const formats::Output &output : formats::Outputs()) {
         const QString suffix = Latin1(output.suffix);
-        QString title = QString::fromUtf8(output.title.data(), qsizetype(output.title.size()));
+        QString title = batch_form::FormatTitle(output.title);
         if (output.codeLines)
             title = title.arg(model);
         Choice choice {&output, QStringLiteral("%1 (*.%2)").arg(title, suffix),
@@ -346,8 +346,7 @@ void Batch_form::save(const QString &path, const formats::Output &output)
         break;
     default:
         text = (keys == 1 ? tr("Saved %1 key to %2 (%3).") : tr("Saved %1 keys to %2 (%3)."))
-                   .arg(locale.toString(keys), name,
-                        QString::fromUtf8(output.title.data(), qsizetype(output.title.size())));
+                   .arg(locale.toString(keys), name, batch_form::FormatTitle(output.title));
         break;
     }
     if (!wholeTable)
