@@ -141,4 +141,11 @@ std::optional<unsigned> HexFieldValue(TextView hex)
     return ReadHex(hex, 8);
 }
 
+SircKey KeyOfParts(const CodeParts &parts)
+{
+    return {BitCountOfCode(parts.bitsCode), HexFieldValue(parts.deviceHex).value_or(0),
+            HexFieldValue(parts.cmdHiHex).value_or(0),
+            HexFieldValue(parts.functionHex).value_or(0)};
+}
+
 } // namespace conversion

@@ -11,6 +11,7 @@
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
 #include "conversion/pronto.h"
+#include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
 #include <array>
@@ -58,5 +59,8 @@ void ConvertKey(TextView variant, TextView device, TextView second, TextView fun
 // The value of a field of hexadecimal digits, as the conversion writes them
 // (in upper case).
 [[nodiscard]] std::optional<unsigned> HexFieldValue(TextView hex);
+// The key a conversion's code parts hold: the bit count of its bits code
+// and the value of each field, 0 for a field that is not hexadecimal.
+[[nodiscard]] SircKey KeyOfParts(const CodeParts &parts);
 
 } // namespace conversion

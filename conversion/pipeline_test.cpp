@@ -182,6 +182,8 @@ TEST(Pipeline, BothPathsGiveOneCodeForOneKey)
         EXPECT_EQ(fromPronto.codes[0], c.nx7000);
         EXPECT_EQ(fromNumbers.codes, fromPronto.codes);
         EXPECT_EQ(fromNumbers.count, fromPronto.count);
+        // And the key the parts hold is the key the text was made from.
+        EXPECT_EQ(KeyOfParts(fromPronto.parts), c.key);
     }
 }
 

@@ -116,11 +116,7 @@ void Refuse(KeyEntry &entry, std::string_view reason)
 // The key of a conversion that the main window's decoder made.
 SircKey KeyOfConversion(const Conversion &conversion)
 {
-    const conversion::CodeParts &parts = conversion.parts;
-    return {conversion::BitCountOfCode(parts.bitsCode),
-            conversion::HexFieldValue(parts.deviceHex).value_or(0),
-            conversion::HexFieldValue(parts.cmdHiHex).value_or(0),
-            conversion::HexFieldValue(parts.functionHex).value_or(0)};
+    return conversion::KeyOfParts(conversion.parts);
 }
 
 } // namespace

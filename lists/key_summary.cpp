@@ -43,11 +43,11 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
         return;
     }
     into.status = entry.status;
-    into.bits = static_cast<std::uint8_t>(BitCountOfCode(conversion.parts.bitsCode));
-    into.device = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.deviceHex).value_or(0));
-    into.second = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.cmdHiHex).value_or(0));
-    into.function
-        = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.functionHex).value_or(0));
+    const conversion::SircKey key = conversion::KeyOfParts(conversion.parts);
+    into.bits = static_cast<std::uint8_t>(key.bits);
+    into.device = static_cast<std::uint8_t>(key.device);
+    into.second = static_cast<std::uint8_t>(key.second);
+    into.function = static_cast<std::uint8_t>(key.function);
 }
 
 } // namespace lists

@@ -106,11 +106,7 @@ const std::string &MainWindowReading::Differences(std::string_view text,
         note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), words);
         return note_;
     }
-    const conversion::CodeParts &parts = conversion_.parts;
-    const conversion::SircKey read {conversion::BitCountOfCode(parts.bitsCode),
-                                    conversion::HexFieldValue(parts.deviceHex).value_or(0),
-                                    conversion::HexFieldValue(parts.cmdHiHex).value_or(0),
-                                    conversion::HexFieldValue(parts.functionHex).value_or(0)};
+    const conversion::SircKey read = conversion::KeyOfParts(conversion_.parts);
     if (read == key)
         return note_;
 
