@@ -10,8 +10,10 @@
 
 namespace conversion {
 
-// The digits as every code and file here writes them: in upper case.
+// The digits as every code and file here writes them: in upper case, but
+// for the words of a Pronto text, which are written in lower case.
 inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+inline constexpr std::string_view kLowerHexDigits = "0123456789abcdef";
 
 // The value of a hexadecimal digit of either case; -1 for any other
 // character. A char is read as itself, so a byte of a UTF-8 sequence is no
@@ -69,20 +71,28 @@ template <typename View>
     return value;
 }
 
-// The upper-case digits of value, at least minDigits of them (zeros on the
-// left), appended to out: a UTF-8 text or one of the core's.
-template <typename String> void AppendHex(std::uint64_t value, std::size_t minDigits, String &out)
+// The digits of value in the case of digits (kHexDigits or
+// kLowerHexDigits), at least minDigits of them (zeros on the left),
+// appended to out: a UTF-8 text or one of the core's.
+template <typename String>
+void AppendHexIn(std::string_view digits, std::uint64_t value, std::size_t minDigits, String &out)
 {
-    std::array<char, 16> digits {};
+    std::array<char, 16> written {};
     std::size_t count = 0;
     do {
-        digits[count++] = kHexDigits[value & 0xF];
+        written[count++] = digits[value & 0xF];
         value >>= 4;
     } while (value != 0);
     for (std::size_t pad = count; pad < minDigits; ++pad)
         out.push_back('0');
     while (count > 0)
-        out.push_back(digits[--count]);
+        out.push_back(written[--count]);
+}
+
+// The upper-case digits of value, at least minDigits of them.
+template <typename String> void AppendHex(std::uint64_t value, std::size_t minDigits, String &out)
+{
+    AppendHexIn(kHexDigits, value, minDigits, out);
 }
 
 // The two upper-case digits of value's low byte: 26 gives "1A".

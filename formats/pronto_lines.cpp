@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 namespace formats::pronto_lines {
@@ -29,11 +28,9 @@ constexpr unsigned kCarrierWord = 0x0067;
 
 void AppendWord(unsigned word, std::string &out)
 {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04x", word);
     if (!out.empty())
         out += ' ';
-    out += digits;
+    conversion::AppendHexIn(conversion::kLowerHexDigits, word, 4, out);
 }
 
 // The name as a line of the list holds it; see Write.

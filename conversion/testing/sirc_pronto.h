@@ -21,10 +21,7 @@ inline Text SircPronto(const SircKey &key, bool upperCase = false)
     constexpr unsigned kLeadOut = 0x3F6;
     const auto word = [upperCase](double count) {
         Text text = U" ";
-        AppendHex(unsigned(count), 4, text);
-        if (!upperCase)
-            for (char32_t &c : text)
-                c = c >= U'A' && c <= U'F' ? c - U'A' + U'a' : c;
+        AppendHexIn(upperCase ? kHexDigits : kLowerHexDigits, unsigned(count), 4, text);
         return text;
     };
     Text text = U"0000 0067 0000";
