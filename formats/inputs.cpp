@@ -2,6 +2,7 @@
 
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
@@ -16,7 +17,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 7> kInputs {{
+constexpr std::array<Input, 8> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -33,6 +34,8 @@ constexpr std::array<Input, 7> kInputs {{
      code_lines::MakeReader},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
      table::MakeReader},
+    {InputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log",
+     ir_ctl::Bid, "", ir_ctl::MakeReader},
 }};
 
 } // namespace

@@ -21,6 +21,7 @@ enum class InputFormat {
     Sendir, // Global Caché sendir lines
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
+    IrCtl, // Linux ir-ctl commands and ir-keytable's test log
 };
 
 struct Input

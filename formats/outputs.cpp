@@ -2,6 +2,7 @@
 
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
@@ -15,7 +16,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 9> kOutputs {{
+constexpr std::array<Output, 10> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -27,6 +28,7 @@ constexpr std::array<Output, 9> kOutputs {{
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
+    {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false},
 }};
 
 } // namespace
@@ -115,6 +117,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);
+    case OutputFormat::IrCtl:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(ir_ctl::Write));
     case OutputFormat::Flipper:
         return flipper::MakeWriter();
     case OutputFormat::Lirc:

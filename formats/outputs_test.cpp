@@ -4,6 +4,7 @@
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/lirc.h"
 #include "formats/sendir.h"
 #include "formats/testing/list_reader.h"
@@ -195,6 +196,11 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             }
             case OutputFormat::Flipper: {
                 flipper::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::IrCtl: {
+                ir_ctl::Reader reader;
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
                 break;
             }

@@ -17,6 +17,7 @@
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
 #include "formats/listed_key.h"
@@ -288,6 +289,16 @@ bool WrittenAsTableRow(const std::vector<std::string_view> &lines, const ListedK
         && line.find(std::to_string(key.key.function)) != std::string_view::npos;
 }
 
+// An ir-ctl or ir-keytable key: its line names a Sony protocol, and either
+// runs ir-ctl or is a frame ir-keytable decoded.
+bool WrittenAsIrCtl(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = LowerText(lines[key.line - 1]);
+    return key.kind == ListedKey::Kind::Numbers && line.find("sony") != std::string::npos
+        && (line.find("ir-ctl") != std::string::npos
+            || line.find("protocol(") != std::string::npos);
+}
+
 struct Format
 {
     const char *name;
@@ -297,9 +308,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 7> &Formats()
+const std::array<Format, 8> &Formats()
 {
-    static const std::array<Format, 7> formats {{
+    static const std::array<Format, 8> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -310,6 +321,7 @@ const std::array<Format, 7> &Formats()
          WrittenAsProntoLine, 0},
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
+        {"ir-ctl", formats::ir_ctl::MakeReader, formats::ir_ctl::Bid, WrittenAsIrCtl, 0},
     }};
     return formats;
 }
@@ -660,12 +672,47 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
     Check(read.name == (how & 8 ? name : ""), "a code line's name");
 }
 
+// An ir-ctl command or a frame of ir-keytable's log: the protocol named in
+// either case, with or without '-' or '_', the scancode in hex or decimal,
+// the option written each way, a name in a comment, a time stamp in front,
+// the log's frame given again and its event lines after it.
+void IrCtlRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    // The kernel's scancode, device << 16 | subdevice << 8 | function.
+    const unsigned scancode = (key.bits == 15 ? key.device | key.second << 5 : key.device) << 16
+        | (key.bits == 20 ? key.second << 8 : 0) | key.function;
+    std::string protocol
+        = std::string(how & 1 ? "SONY" : "sony") + (how & 2 ? "-" : "") + std::to_string(key.bits);
+    const std::string value = how & 4 ? std::to_string(scancode) : "0x" + Hex(scancode, 6, how & 8);
+    std::string text;
+    if (how & 16) {
+        text = "1558884012.41956" + std::to_string(how % 10) + ": lirc protocol(" + protocol
+            + "): scancode = " + value + "\n";
+        if (how & 32)
+            text += "1558884012.419588: event type EV_MSC(0x04): scancode = " + value
+                + "\n1558884012.464561: lirc protocol(" + protocol + "): scancode = " + value
+                + " repeat\r\n";
+    } else {
+        const std::string option = how & 32 ? "--scancode=" : how & 64 ? "-S" : "-S ";
+        text = (how & 8 ? "# " + name + "\n" : "") + (how & 64 ? "sudo " : "")
+            + "ir-ctl -d /dev/lirc0 " + option + protocol + ':' + value
+            + (how & 128 ? " # " + name : "") + (how & 2 ? "\r" : "");
+    }
+    const auto reader = formats::ir_ctl::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, text), "an ir-ctl line");
+    CheckNumbers(read, key, "an ir-ctl line");
+    Check(read.name == (how & 16 || !(how & 136) ? "" : name), "an ir-ctl line's name");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 4) {
+    switch (which % 5) {
+    case 4:
+        return IrCtlRoundTrip(in, key, name);
     case 0:
         return FlipperRoundTrip(in, key, name);
     case 1:
@@ -716,6 +763,13 @@ void CheckWriters(ByteSource in)
               "the sendir writer's key does not read as its durations");
         CheckDurations(read.signal.repeat, frame, "the sendir writer");
         Check(read.name == name && written.changes.empty(), "the sendir writer's name");
+    }
+    {
+        const auto written = formats::ir_ctl::Write(keys);
+        const auto reader = formats::ir_ctl::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the ir-ctl writer");
+        CheckNumbers(read, key, "the ir-ctl writer");
+        Check(read.name == name && written.changes.empty(), "the ir-ctl writer's name");
     }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {

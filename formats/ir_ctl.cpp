@@ -1,0 +1,326 @@
+#include "formats/ir_ctl.h"
+
+#include "formats/linux_rc.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
+
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace formats::ir_ctl {
+
+namespace {
+
+// The line as it is read: no byte order mark, no CR, no blanks at its ends.
+std::string_view Cleaned(std::string_view line, std::size_t number, std::string &buffer)
+{
+    return TrimSpacesAndTabs(WithoutCr(WithoutByteOrderMark(line, number), buffer));
+}
+
+// The next word of text, blanks before it skipped and taken from text;
+// empty at the end.
+std::string_view NextWord(std::string_view &text)
+{
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        text = {};
+        return {};
+    }
+    text.remove_prefix(start);
+    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
+bool IsIrCtl(std::string_view word)
+{
+    return word == "ir-ctl" || word.ends_with("/ir-ctl");
+}
+
+// Where the command "ir-ctl" starts in line, and the words after it.
+std::optional<std::string_view> IrCtlArguments(std::string_view line)
+{
+    std::string_view rest = line;
+    while (!rest.empty()) {
+        const std::string_view word = NextWord(rest);
+        if (word.starts_with('#'))
+            return std::nullopt;
+        if (IsIrCtl(word))
+            return rest;
+    }
+    return std::nullopt;
+}
+
+// A shell word's quotes, which a value may stand in.
+std::string_view Unquoted(std::string_view word)
+{
+    if (word.size() >= 2 && (word.front() == '\'' || word.front() == '"')
+        && word.back() == word.front())
+        return word.substr(1, word.size() - 2);
+    return word;
+}
+
+// What a line of ir-keytable's log says it decoded: the protocol and the
+// scancode as written.
+struct Decoded
+{
+    std::string_view protocol, scancode;
+};
+
+std::optional<Decoded> DecodedFrame(std::string_view line)
+{
+    const std::size_t open = line.find("protocol(");
+    if (open == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t start = open + 9, close = line.find(')', start);
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = line.substr(close + 1);
+    const std::size_t scancode = rest.find("scancode");
+    if (scancode == std::string_view::npos)
+        return std::nullopt;
+    rest.remove_prefix(scancode + 8);
+    rest = TrimSpacesAndTabs(rest);
+    if (!rest.starts_with('='))
+        return std::nullopt;
+    rest.remove_prefix(1);
+    return Decoded {TrimSpacesAndTabs(line.substr(start, close - start)), NextWord(rest)};
+}
+
+// The key code an EV_KEY line of ir-keytable's log names on a press:
+// "KEY_POWER" of "key_code: KEY_POWER(0x0074) pressed".
+std::optional<std::string_view> PressedKeyCode(std::string_view line)
+{
+    const std::size_t at = line.find("key_code:");
+    if (at == std::string_view::npos || line.find("released") != std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = line.substr(at + 9);
+    std::string_view word = NextWord(rest);
+    word = word.substr(0, word.find('('));
+    if (word.empty())
+        return std::nullopt;
+    return word;
+}
+
+// The key a protocol and scancode name, or why they name none.
+std::variant<conversion::SircKey, std::string> KeyOf(std::string_view protocol,
+                                                     std::string_view scancode)
+{
+    const std::optional<int> bits = linux_rc::SonyBits(protocol);
+    if (!bits)
+        return "protocol " + Quoted(protocol) + " is not Sony's SIRC";
+    if (*bits == 0)
+        return "protocol " + Quoted(protocol)
+            + " gives no bit count: the kernel names it sony12, sony15 or sony20";
+    return linux_rc::KeyOfScancode(*bits, scancode);
+}
+
+void Fill(ListedKey &key, std::variant<conversion::SircKey, std::string> read)
+{
+    if (const auto *sirc = std::get_if<conversion::SircKey>(&read)) {
+        key.kind = ListedKey::Kind::Numbers;
+        key.key = *sirc;
+        key.text.clear();
+    } else {
+        key.kind = ListedKey::Kind::Refused;
+        key.key = {};
+        key.text = std::move(std::get<std::string>(read));
+    }
+}
+
+bool IsCommandEnd(std::string_view word)
+{
+    return word == ";" || word == "&&" || word == "||" || word == "|" || word == "&";
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    int lines = 0, ours = 0;
+    for (std::size_t i = 0; i < firstLines.size(); ++i) {
+        const std::string_view line
+            = TrimSpacesTabsAndCr(WithoutByteOrderMark(firstLines[i], i + 1));
+        if (line.empty() || line.starts_with('#'))
+            continue;
+        ++lines;
+        const std::optional<std::string_view> arguments = IrCtlArguments(line);
+        if ((arguments
+             && (arguments->find("-S") != std::string_view::npos
+                 || arguments->find("--scancode") != std::string_view::npos))
+            || DecodedFrame(line) || line.find("event type EV_") != std::string_view::npos
+            || line.starts_with("Testing events."))
+            ++ours;
+    }
+    if (ours == 0)
+        return 0;
+    return ours == lines ? 100 : 60;
+}
+
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    std::string buffer;
+    line = Cleaned(line, number, buffer);
+    return line.empty() || line.starts_with('#');
+}
+
+void Reader::Give(KeySink &sink)
+{
+    if (held_)
+        sink.Key(key_);
+    held_ = false;
+}
+
+void Reader::Finish(KeySink &sink)
+{
+    Give(sink);
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    std::string buffer; // not kept: a line of any length leaves nothing behind
+    line = Cleaned(line, number, buffer);
+    if (line.empty()) {
+        comment_.clear();
+        return;
+    }
+    if (line.starts_with('#')) {
+        comment_.assign(line.starts_with("#!") ? std::string_view() : line.substr(1));
+        comment_.assign(TrimSpacesAndTabs(comment_));
+        return;
+    }
+    const std::string name = std::move(comment_);
+    comment_.clear();
+
+    if (const std::optional<Decoded> decoded = DecodedFrame(line))
+        return ReadDecoded(decoded->protocol, decoded->scancode, number, sink);
+    if (const std::optional<std::string_view> code = PressedKeyCode(line)) {
+        if (held_ && key_.name.empty())
+            key_.name.assign(*code);
+        return;
+    }
+    if (const std::optional<std::string_view> arguments = IrCtlArguments(line)) {
+        Give(sink);
+        // The comment after the command names its keys; else the comment
+        // line before it.
+        const std::size_t hash = arguments->find(" #") != std::string_view::npos
+            ? arguments->find(" #")
+            : arguments->find("\t#");
+        const std::string_view command = arguments->substr(0, hash);
+        return ReadCommand(command,
+                           hash == std::string_view::npos
+                               ? std::string_view(name)
+                               : TrimSpacesAndTabs(arguments->substr(hash + 2)),
+                           number, sink);
+    }
+}
+
+void Reader::ReadDecoded(std::string_view protocol, std::string_view scancode, std::size_t number,
+                         KeySink &sink)
+{
+    std::string frame(protocol);
+    frame += ':';
+    frame += scancode;
+    if (held_ && frame == heldFrame_)
+        return; // the same key's next frame
+    Give(sink);
+    heldFrame_ = std::move(frame);
+    key_ = {};
+    key_.line = number;
+    Fill(key_, KeyOf(protocol, scancode));
+    held_ = true;
+}
+
+void Reader::ReadCommand(std::string_view command, std::string_view name, std::size_t number,
+                         KeySink &sink)
+{
+    const auto give = [&](std::variant<conversion::SircKey, std::string> read) {
+        key_ = {};
+        key_.name.assign(name);
+        key_.line = number;
+        Fill(key_, std::move(read));
+        sink.Key(key_);
+    };
+    for (std::string_view word = NextWord(command); !word.empty() && !IsCommandEnd(word);
+         word = NextWord(command)) {
+        std::string_view value;
+        bool scancode = true;
+        if (word == "-S" || word == "--scancode")
+            value = NextWord(command);
+        else if (word.starts_with("--scancode="))
+            value = word.substr(11);
+        else if (word.starts_with("-S"))
+            value = word.substr(2);
+        else if (word == "-k" || word == "--keycode") {
+            value = NextWord(command);
+            scancode = false;
+        } else if (word.starts_with("--keycode=")) {
+            value = word.substr(10);
+            scancode = false;
+        } else
+            continue;
+        if (value.ends_with(';'))
+            value.remove_suffix(1);
+        value = Unquoted(value);
+        if (value.empty())
+            continue;
+        if (!scancode) {
+            give("ir-ctl sends key code " + Quoted(value)
+                 + " by the keymap it is given, which is not in this file");
+            continue;
+        }
+        const std::size_t colon = value.find(':');
+        if (colon == std::string_view::npos) {
+            give("scancode " + Quoted(value) + " has no protocol before it, as in sony12:0x10015");
+            continue;
+        }
+        give(KeyOf(value.substr(0, colon), value.substr(colon + 1)));
+    }
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+// The name as a comment at the end of the line holds it: one line, no
+// control characters (each becomes a space), no blanks at its ends.
+std::string CommentName(std::string_view utf8)
+{
+    std::string name;
+    for (unsigned char c : utf8)
+        name += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    return std::string(TrimSpacesAndTabs(name));
+}
+
+} // namespace
+
+WriteResult Write(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    for (const NamedKey &key : keys) {
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back(LeftOut(key));
+            continue;
+        }
+        const std::string name = CommentName(key.name);
+        if (name != key.name)
+            result.changes.push_back(
+                NameWritten(key.name, name,
+                            "a name in a comment after an ir-ctl command is one line, with no "
+                            "control characters or blanks at its ends"));
+        result.text += "ir-ctl -S " + linux_rc::ProtocolName(key.key.bits) + ':'
+            + linux_rc::ScancodeText(key.key);
+        if (!name.empty())
+            result.text += " # " + name;
+        result.text += '\n';
+    }
+    return result;
+}
+
+} // namespace formats::ir_ctl
