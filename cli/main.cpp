@@ -82,6 +82,8 @@ constexpr std::string_view kUsage
       "  table    this program's own table, under its header line (name, bits ...)\n"
       "  ir-ctl   Linux ir-ctl commands and ir-keytable -t logs (scancode D<<16|S<<8|F)\n"
       "             ir-ctl -S sony12:0x10015\n"
+      "  keymap   a Linux rc keymap (TOML: [[protocols]], protocol \"sony\", variant\n"
+      "             \"sony-12\", [protocols.scancodes] 0x10015 = \"KEY_POWER\")\n"
       "Pronto codes are read by the timing of their bursts, as a remote's receiver\n"
       "reads them; where --literal, which reads each word at its place as the main\n"
       "window does, would read another key, the note says so.\n"
@@ -92,12 +94,12 @@ constexpr std::string_view kUsage
       "name their remote (a lircd.conf) or model (code lines).\n"
       "\n"
       "  -f, --from=FORMAT  read every file as FORMAT (pronto, csv, flipper, lirc,\n"
-      "                     sendir, codes, table, ir-ctl) rather than tell it from its\n"
-      "                     first lines\n"
+      "                     sendir, codes, table, ir-ctl, keymap) rather than tell it\n"
+      "                     from its first lines\n"
       "  -t, --to=FORMAT    write FORMAT: table (the default), codes, names-and-codes\n"
       "                     (name, tab, code line), pronto, flipper, lirc, sendir, csv,\n"
       "                     sendir-plain (the iTach's own commands: no names, CR ends),\n"
-      "                     ir-ctl\n"
+      "                     ir-ctl, keymap (a table a remote and bit count)\n"
       "  -m, --model=MODEL  the model of the code lines (NX7000, AX4000 or AX1400, in\n"
       "                     any case) for --to codes and names-and-codes; alone, the\n"
       "                     same as --to codes: the lines for the remote's text file\n"
@@ -538,11 +540,13 @@ private:
         default:
             named_.name = entry.name;
             named_.key = key;
-            // A lircd.conf names each key's remote, which a format of remotes
-            // keeps; the origin of other formats (a code line's model) is
-            // no remote.
+            // A lircd.conf and an rc keymap name each key's remote, which a
+            // format of remotes keeps; the origin of other formats (a code
+            // line's model) is no remote.
             named_.remote.clear();
-            if (reader_.format() && reader_.format()->format == formats::InputFormat::Lirc)
+            if (reader_.format()
+                && (reader_.format()->format == formats::InputFormat::Lirc
+                    || reader_.format()->format == formats::InputFormat::Keymap))
                 named_.remote = entry.origin;
             writer_->Key(named_, written_);
             Drain(written_);

@@ -4,6 +4,7 @@
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
@@ -17,7 +18,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 8> kInputs {{
+constexpr std::array<Input, 9> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -36,6 +37,8 @@ constexpr std::array<Input, 8> kInputs {{
      table::MakeReader},
     {InputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log",
      ir_ctl::Bid, "", ir_ctl::MakeReader},
+    {InputFormat::Keymap, "keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml",
+     keymap::MakeReader},
 }};
 
 } // namespace

@@ -22,6 +22,7 @@ enum class InputFormat {
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
     IrCtl, // Linux ir-ctl commands and ir-keytable's test log
+    Keymap, // a Linux rc keymap (TOML)
 };
 
 struct Input

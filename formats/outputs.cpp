@@ -4,6 +4,7 @@
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
@@ -16,7 +17,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 10> kOutputs {{
+constexpr std::array<Output, 11> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -29,6 +30,7 @@ constexpr std::array<Output, 10> kOutputs {{
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
     {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false},
+    {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false},
 }};
 
 } // namespace
@@ -119,6 +121,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
                                             irdb_csv::WriteRow);
     case OutputFormat::IrCtl:
         return std::make_unique<LineWriter>("", EachOnItsOwn(ir_ctl::Write));
+    case OutputFormat::Keymap:
+        return keymap::MakeWriter(options.deviceName);
     case OutputFormat::Flipper:
         return flipper::MakeWriter();
     case OutputFormat::Lirc:

@@ -24,6 +24,7 @@ enum class OutputFormat {
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
     IrCtl, // Linux ir-ctl commands, one a key
+    Keymap, // a Linux rc keymap (TOML), a table a bit count
 };
 
 struct Output

@@ -41,6 +41,8 @@ std::string SampleOf(InputFormat format)
         return file("table.tsv");
     case InputFormat::IrCtl:
         return file("ir-ctl.sh");
+    case InputFormat::Keymap:
+        return file("keymap.toml");
     }
     return {};
 }

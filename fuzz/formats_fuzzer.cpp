@@ -19,6 +19,7 @@
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/listed_key.h"
 #include "formats/pronto_lines.h"
@@ -299,6 +300,17 @@ bool WrittenAsIrCtl(const std::vector<std::string_view> &lines, const ListedKey 
             || line.find("protocol(") != std::string::npos);
 }
 
+// A keymap's key: its line sets a scancode to its key code, and a line
+// before it names Sony's protocol.
+bool WrittenAsKeymap(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    bool sony = false;
+    for (std::size_t i = 0; i + 1 < key.line && i < lines.size(); ++i)
+        sony = sony || LowerText(lines[i]).find("sony") != std::string::npos;
+    return key.kind == ListedKey::Kind::Numbers && sony
+        && lines[key.line - 1].find('=') != std::string_view::npos;
+}
+
 struct Format
 {
     const char *name;
@@ -308,9 +320,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 8> &Formats()
+const std::array<Format, 9> &Formats()
 {
-    static const std::array<Format, 8> formats {{
+    static const std::array<Format, 9> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -322,6 +334,7 @@ const std::array<Format, 8> &Formats()
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
         {"ir-ctl", formats::ir_ctl::MakeReader, formats::ir_ctl::Bid, WrittenAsIrCtl, 0},
+        {"keymap", formats::keymap::MakeReader, formats::keymap::Bid, WrittenAsKeymap, 0},
     }};
     return formats;
 }
@@ -705,12 +718,53 @@ void IrCtlRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::s
     Check(read.name == (how & 16 || !(how & 136) ? "" : name), "an ir-ctl line's name");
 }
 
+// An rc keymap of the key: its variant written each way, or none where the
+// scancode alone gives the bit count; the scancode bare, quoted or in
+// decimal; comments, CR LF, other keys of another protocol before it.
+void KeymapRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const unsigned device = key.bits == 15 ? key.device | key.second << 5 : key.device;
+    const unsigned scancode = device << 16 | (key.bits == 20 ? key.second << 8 : 0) | key.function;
+    const bool settled = key.bits == 15 ? device > 31 : key.bits == 20 && key.second != 0;
+    const std::string end = how & 1 ? "\r\n" : "\n";
+    std::string variant
+        = std::string(how & 2 ? "SONY" : "sony") + (how & 4 ? "-" : "") + std::to_string(key.bits);
+    std::string text = "# " + name + end;
+    if (how & 8)
+        text += "[[protocols]]" + end + "protocol = \"nec\"" + end + "[protocols.scancodes]" + end
+            + "0x4db2 = \"KEY_X\"" + end;
+    text += "[[protocols]]" + end + "name = \"" + name + "\"" + end;
+    if (settled && how & 16)
+        text += "protocol = \"sony\"" + end;
+    else if (how & 32)
+        text += "protocol = \"" + variant + "\"" + end;
+    else
+        text += "protocol = \"sony\"" + end + "variant = \"" + variant + "\"" + end;
+    const std::string value
+        = how & 64 ? std::to_string(scancode) : "0x" + Hex(scancode, 6, how & 2);
+    text += "[protocols.scancodes]" + end + (how & 128 ? "\"" + value + "\"" : value) + " = \""
+        + name + "\"  # " + name + end;
+    const auto reader = formats::keymap::MakeReader();
+    Collect read = ReadText(*reader, text);
+    if (how & 8) { // the other protocol's table, refused once
+        Check(!read.keys.empty() && read.keys.front().kind == ListedKey::Kind::Refused,
+              "a keymap's table of another protocol");
+        read.keys.erase(read.keys.begin());
+    }
+    const ListedKey sony = OnlyKey(read, "a keymap");
+    CheckNumbers(sony, key, "a keymap");
+    Check(sony.name == name && sony.origin == name, "a keymap's name or origin");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 5) {
+    switch (which % 6) {
+    case 5:
+        return KeymapRoundTrip(in, key, name);
     case 4:
         return IrCtlRoundTrip(in, key, name);
     case 0:
@@ -770,6 +824,14 @@ void CheckWriters(ByteSource in)
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the ir-ctl writer");
         CheckNumbers(read, key, "the ir-ctl writer");
         Check(read.name == name && written.changes.empty(), "the ir-ctl writer's name");
+    }
+    {
+        const auto writer = formats::keymap::MakeWriter();
+        const auto written = formats::WriteAll(*writer, keys);
+        const auto reader = formats::keymap::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the keymap writer");
+        CheckNumbers(read, key, "the keymap writer");
+        Check(read.name == name && written.changes.empty(), "the keymap writer's name");
     }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
