@@ -307,8 +307,8 @@ class Converter(unittest.TestCase):
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
                               "Global Cach\u00e9 sendir lines, the remotes' code lines, the "
-                              "converter's table, Linux ir-ctl commands, ir-keytable logs and rc "
-                              "keymaps "
+                              "converter's table, Linux ir-ctl commands, ir-keytable logs, rc "
+                              "keymaps and raw captures of mode2 and ir-ctl "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))

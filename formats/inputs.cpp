@@ -6,6 +6,7 @@
 #include "formats/irdb_csv.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/table.h"
@@ -18,7 +19,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 9> kInputs {{
+constexpr std::array<Input, 10> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -39,6 +40,8 @@ constexpr std::array<Input, 9> kInputs {{
      ir_ctl::Bid, "", ir_ctl::MakeReader},
     {InputFormat::Keymap, "keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml",
      keymap::MakeReader},
+    {InputFormat::Mode2, "mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log",
+     mode2::Bid, "", mode2::MakeReader},
 }};
 
 } // namespace

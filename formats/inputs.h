@@ -23,6 +23,7 @@ enum class InputFormat {
     Table, // the converter's own table, read back
     IrCtl, // Linux ir-ctl commands and ir-keytable's test log
     Keymap, // a Linux rc keymap (TOML)
+    Mode2, // raw captures of mode2 and ir-ctl --receive
 };
 
 struct Input

@@ -6,6 +6,7 @@
 #include "formats/irdb_csv.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/text_fields.h"
@@ -17,7 +18,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 11> kOutputs {{
+constexpr std::array<Output, 12> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -31,6 +32,7 @@ constexpr std::array<Output, 11> kOutputs {{
      "txt", false, false},
     {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false},
     {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false},
+    {OutputFormat::Mode2, "mode2", "Raw capture as mode2 prints it", "txt", false, false},
 }};
 
 } // namespace
@@ -121,6 +123,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
                                             irdb_csv::WriteRow);
     case OutputFormat::IrCtl:
         return std::make_unique<LineWriter>("", EachOnItsOwn(ir_ctl::Write));
+    case OutputFormat::Mode2:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(mode2::Write));
     case OutputFormat::Keymap:
         return keymap::MakeWriter(options.deviceName);
     case OutputFormat::Flipper:

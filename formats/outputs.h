@@ -25,6 +25,7 @@ enum class OutputFormat {
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
     IrCtl, // Linux ir-ctl commands, one a key
     Keymap, // a Linux rc keymap (TOML), a table a bit count
+    Mode2, // mode2's pulse and space lines, three frames a key
 };
 
 struct Output

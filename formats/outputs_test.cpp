@@ -7,11 +7,13 @@
 #include "formats/ir_ctl.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
 #include "formats/sendir.h"
 #include "formats/testing/list_reader.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/sirc_frame.h"
 #include "formats/testing/writer_fixtures.h"
+#include "timing/decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,18 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             case OutputFormat::IrCtl: {
                 ir_ctl::Reader reader;
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Mode2: {
+                mode2::Reader reader;
+                const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
+                ASSERT_EQ(read.size(), keys.size());
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    EXPECT_EQ(read[i].name, keys[i].name);
+                    const timing::Decoded decoded = timing::DecodeSirc(read[i].signal.once);
+                    EXPECT_EQ(decoded.key, keys[i].key) << keys[i].name << ": " << decoded.reason;
+                    EXPECT_EQ(decoded.note, "") << keys[i].name;
+                }
                 break;
             }
             case OutputFormat::Keymap: {

@@ -43,6 +43,8 @@ std::string SampleOf(InputFormat format)
         return file("ir-ctl.sh");
     case InputFormat::Keymap:
         return file("keymap.toml");
+    case InputFormat::Mode2:
+        return file("mode2.txt");
     }
     return {};
 }

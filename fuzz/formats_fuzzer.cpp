@@ -22,6 +22,7 @@
 #include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/listed_key.h"
+#include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/table.h"
@@ -311,6 +312,16 @@ bool WrittenAsKeymap(const std::vector<std::string_view> &lines, const ListedKey
         && lines[key.line - 1].find('=') != std::string_view::npos;
 }
 
+// A raw capture's key: its first line holds a duration, as mode2's pulse
+// or as ir-ctl's signed number.
+bool WrittenAsMode2(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = LowerText(lines[key.line - 1]);
+    return key.kind == ListedKey::Kind::Durations
+        && (line.find("pulse") != std::string::npos || line.find('+') != std::string::npos
+            || line.find_first_of("0123456789") != std::string::npos);
+}
+
 struct Format
 {
     const char *name;
@@ -320,9 +331,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 9> &Formats()
+const std::array<Format, 10> &Formats()
 {
-    static const std::array<Format, 9> formats {{
+    static const std::array<Format, 10> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -335,6 +346,8 @@ const std::array<Format, 9> &Formats()
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
         {"ir-ctl", formats::ir_ctl::MakeReader, formats::ir_ctl::Bid, WrittenAsIrCtl, 0},
         {"keymap", formats::keymap::MakeReader, formats::keymap::Bid, WrittenAsKeymap, 0},
+        {"mode2", formats::mode2::MakeReader, formats::mode2::Bid, WrittenAsMode2,
+         formats::mode2::kMaxDurations},
     }};
     return formats;
 }
@@ -757,12 +770,57 @@ void KeymapRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::
     Check(sony.name == name && sony.origin == name, "a keymap's name or origin");
 }
 
+// A raw capture of one to three frames: mode2's pulse and space lines or
+// ir-ctl's signed durations (a line a frame or all on one), after mode2's
+// device lines and a long first space, its name on a comment line before
+// it, ended by a timeout, a pause or the file's end; the last frame's off
+// time left out or in.
+void Mode2RoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const int frames = 1 + how % 3;
+    std::vector<double> durations;
+    for (int frame = 0; frame < frames; ++frame) {
+        unsigned used = 0;
+        for (unsigned units : FrameUnits(key)) {
+            const unsigned us = units == 0 ? 45000 - used : 600 * units;
+            used += us;
+            durations.push_back(us);
+        }
+    }
+    if (how & 4)
+        durations.pop_back();
+    std::string text = how & 8 ? "Using device: /dev/lirc0\nspace 16777215\n" : "";
+    // The name on a comment line before, or after the first pulse.
+    const bool after = how & 16 && how & 2;
+    text += (how & 16 && !after ? "# " + name + "\n" : "");
+    const bool signedWords = how & 32;
+    for (std::size_t i = 0; i < durations.size(); ++i) {
+        const std::string us = std::to_string(unsigned(durations[i]));
+        const std::string comment = i == 0 && after ? " # " + name : "";
+        if (signedWords)
+            text += (i % 2 ? "-" : "+") + us + comment
+                + (i % 54 == 53 || i + 1 == durations.size() || !comment.empty() ? "\n" : " ");
+        else
+            text += (i % 2 ? "space " : "pulse ") + us + comment + (how & 64 ? "\r\n" : "\n");
+    }
+    text
+        += how & 128 ? (signedWords ? "# timeout 125000\n" : "timeout 125000\n") : "space 200000\n";
+    const auto reader = formats::mode2::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, text), "a raw capture");
+    Check(read.kind == ListedKey::Kind::Durations, "a raw capture does not read as its durations");
+    CheckDurations(read.signal.once, durations, "a raw capture");
+    Check(read.name == (how & 16 ? name : ""), "a raw capture's name");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 6) {
+    switch (which % 7) {
+    case 6:
+        return Mode2RoundTrip(in, key, name);
     case 5:
         return KeymapRoundTrip(in, key, name);
     case 4:
@@ -824,6 +882,26 @@ void CheckWriters(ByteSource in)
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the ir-ctl writer");
         CheckNumbers(read, key, "the ir-ctl writer");
         Check(read.name == name && written.changes.empty(), "the ir-ctl writer's name");
+    }
+    {
+        const auto written = formats::mode2::Write(keys);
+        const auto reader = formats::mode2::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the mode2 writer");
+        // Three frames, the last without its off time.
+        std::vector<double> frames;
+        for (int frame = 0; frame < 3; ++frame) {
+            double used = 0;
+            for (unsigned units : FrameUnits(key)) {
+                const double us = units == 0 ? 45000 - used : 600.0 * units;
+                used += us;
+                frames.push_back(us);
+            }
+        }
+        frames.pop_back();
+        Check(read.kind == ListedKey::Kind::Durations,
+              "the mode2 writer's key does not read as its durations");
+        CheckDurations(read.signal.once, frames, "the mode2 writer");
+        Check(read.name == name && written.changes.empty(), "the mode2 writer's name");
     }
     {
         const auto writer = formats::keymap::MakeWriter();

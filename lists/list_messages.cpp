@@ -118,10 +118,11 @@ void AppendNote(std::string_view note, std::string &to)
 
 std::string NotAList(conversion::FrontEnd frontEnd)
 {
-    std::string text = "not a list of keys this program reads: it reads Pronto lines, irdb CSV, "
-                       "Flipper Zero .ir files, LIRC lircd.conf files, Global Cach\xC3\xA9 sendir "
-                       "lines, the remotes' code lines, the converter's table, Linux ir-ctl "
-                       "commands, ir-keytable logs and rc keymaps";
+    std::string text
+        = "not a list of keys this program reads: it reads Pronto lines, irdb CSV, "
+          "Flipper Zero .ir files, LIRC lircd.conf files, Global Cach\xC3\xA9 sendir "
+          "lines, the remotes' code lines, the converter's table, Linux ir-ctl "
+          "commands, ir-keytable logs, rc keymaps and raw captures of mode2 and ir-ctl";
     if (frontEnd == conversion::FrontEnd::Converter)
         text += " (--from names the format of a file it does not tell)";
     return text;

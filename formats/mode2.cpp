@@ -1,0 +1,348 @@
+#include "formats/mode2.h"
+
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
+
+#include "timing/sirc_timing.h"
+
+#include <optional>
+#include <vector>
+
+namespace formats::mode2 {
+
+namespace {
+
+std::string_view Cleaned(std::string_view line, std::size_t number, std::string &buffer)
+{
+    return TrimSpacesAndTabs(WithoutCr(WithoutByteOrderMark(line, number), buffer));
+}
+
+// The next word of text, blanks before it skipped and taken from text;
+// empty at the end.
+std::string_view NextWord(std::string_view &text)
+{
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        text = {};
+        return {};
+    }
+    text.remove_prefix(start);
+    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
+// What mode2 says of its driver and device before the capture.
+bool IsDeviceLine(std::string_view line)
+{
+    for (std::string_view start :
+         {"Using driver", "Trying device", "Using device", "Running as", "Reading from"})
+        if (line.starts_with(start))
+            return true;
+    return false;
+}
+
+// "timeout 125000", "carrier 38000", "carrier 38000Hz": the word and its
+// number, where the line is one.
+struct Said
+{
+    std::string_view word;
+    std::optional<std::uint32_t> number;
+};
+
+std::optional<Said> TimeoutOrCarrier(std::string_view line)
+{
+    std::string_view rest = line;
+    const std::string_view word = NextWord(rest);
+    if (word != "timeout" && word != "carrier")
+        return std::nullopt;
+    std::string_view value = NextWord(rest);
+    if (word == "carrier" && value.ends_with("Hz"))
+        value.remove_suffix(2);
+    if (!NextWord(rest).empty())
+        return std::nullopt;
+    return Said {word, WholeNumber(value)};
+}
+
+// A word of ir-ctl's: "+2400", "-600", or a bare number, which takes the
+// kind after the last.
+bool IsSignedDuration(std::string_view word)
+{
+    if (word.starts_with('+') || word.starts_with('-'))
+        word.remove_prefix(1);
+    return WholeNumber(word).has_value();
+}
+
+// 1 for a line the reader takes as a capture's, 2 for mode2's own talk, 0
+// for any other.
+int Shape(std::string_view line)
+{
+    if (IsDeviceLine(line))
+        return 2;
+    if (line.starts_with('#')) {
+        const auto said = TimeoutOrCarrier(TrimSpacesAndTabs(line.substr(1)));
+        return said && said->number ? 1 : 0;
+    }
+    std::string_view rest = line.substr(0, line.find('#'));
+    const std::string_view first = NextWord(rest);
+    if (first == "pulse" || first == "space") {
+        const std::string_view value = NextWord(rest);
+        return WholeNumber(value) && NextWord(rest).empty() ? 1 : 0;
+    }
+    if (const auto said = TimeoutOrCarrier(TrimSpacesAndTabs(line.substr(0, line.find('#')))))
+        return said->number ? 1 : 0;
+    if (!first.starts_with('+') && !first.starts_with('-'))
+        return 0;
+    for (std::string_view word = first; !word.empty(); word = NextWord(rest))
+        if (!IsSignedDuration(word))
+            return 0;
+    return 1;
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    int lines = 0, ours = 0, talk = 0;
+    for (std::size_t i = 0; i < firstLines.size(); ++i) {
+        std::string buffer;
+        const std::string_view line = Cleaned(firstLines[i], i + 1, buffer);
+        if (line.empty())
+            continue;
+        const int shape = Shape(line);
+        if (line.starts_with('#') && shape == 0)
+            continue; // a comment, a key's name
+        ++lines;
+        ours += shape == 1;
+        talk += shape == 2;
+    }
+    if (ours == 0)
+        return 0;
+    if (ours + talk == lines)
+        return 100;
+    return ours >= 4 ? 60 : 0;
+}
+
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    std::string buffer;
+    line = Cleaned(line, number, buffer);
+    return line.empty() || line.starts_with('#');
+}
+
+void Reader::End(KeySink &sink)
+{
+    if (started_) {
+        if (!refusal_.empty()) {
+            key_.kind = ListedKey::Kind::Refused;
+            key_.text = std::move(refusal_);
+            key_.signal.once.clear();
+        } else
+            key_.signal.carrierHz = carrierHz_;
+        sink.Key(key_);
+    }
+    started_ = false;
+    refusal_.clear();
+    name_.clear();
+}
+
+void Reader::Finish(KeySink &sink)
+{
+    End(sink);
+}
+
+void Reader::Add(Kind kind, double us, std::size_t number, KeySink &sink)
+{
+    std::vector<double> &durations = key_.signal.once;
+    if (!started_) {
+        if (kind == Kind::Space)
+            return; // what came before the first pulse (mode2's first space)
+        key_.name = name_;
+        key_.line = number;
+        key_.origin.clear();
+        key_.kind = ListedKey::Kind::Durations;
+        key_.key = {};
+        key_.text.clear();
+        key_.signal.once.clear();
+        key_.signal.repeat.clear();
+        started_ = true;
+    }
+    if (kind == Kind::Space && us >= kKeyGapUs)
+        return End(sink); // the pause after a press
+    if (!refusal_.empty())
+        return;
+    // A pulse after a pulse, or a space after a space, is one longer one,
+    // as a driver may split a long time.
+    if (durations.size() % 2 == (kind == Kind::Pulse ? 1u : 0u)) {
+        durations.back() += us;
+        return;
+    }
+    if (durations.size() == kMaxDurations) {
+        refusal_ = "the capture holds more than " + std::to_string(kMaxDurations)
+            + " durations, which no SIRC key needs";
+        return;
+    }
+    durations.push_back(us);
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    std::string buffer; // not kept: a line of any length leaves nothing behind
+    line = Cleaned(line, number, buffer);
+    if (line.empty())
+        return End(sink);
+    const auto takeSaid = [&](const Said &said) {
+        if (said.word == "timeout")
+            return End(sink);
+        if (said.number)
+            carrierHz_ = *said.number;
+    };
+    if (line.starts_with('#')) {
+        const std::string_view comment = TrimSpacesAndTabs(line.substr(1));
+        if (const auto said = TimeoutOrCarrier(comment); said && said->number)
+            return takeSaid(*said);
+        End(sink);
+        name_.assign(comment);
+        return;
+    }
+    // A comment after the durations that start a key names it.
+    const std::size_t hash = line.find('#');
+    const std::string_view comment = hash == std::string_view::npos
+        ? std::string_view()
+        : TrimSpacesAndTabs(line.substr(hash + 1));
+    ReadContent(TrimSpacesAndTabs(line.substr(0, hash)), number, sink);
+    if (!comment.empty() && started_ && key_.line == number && key_.name.empty())
+        key_.name.assign(comment);
+}
+
+void Reader::ReadContent(std::string_view line, std::size_t number, KeySink &sink)
+{
+    const auto takeSaid = [&](const Said &said) {
+        if (said.word == "timeout")
+            return End(sink);
+        if (said.number)
+            carrierHz_ = *said.number;
+    };
+    if (IsDeviceLine(line))
+        return;
+    if (const auto said = TimeoutOrCarrier(line)) {
+        if (said->number)
+            return takeSaid(*said);
+        if (started_ && refusal_.empty())
+            refusal_
+                = Quoted(line) + " holds no number of " + (said->word == "timeout" ? "µs" : "Hz");
+        return;
+    }
+    std::string_view rest = line;
+    const std::string_view first = NextWord(rest);
+    if (first == "pulse" || first == "space") {
+        const Kind kind = first == "pulse" ? Kind::Pulse : Kind::Space;
+        const std::string_view value = NextWord(rest);
+        const std::optional<std::uint32_t> us = WholeNumber(value);
+        if (us && NextWord(rest).empty())
+            return Add(kind, *us, number, sink);
+        Add(kind, 0, number, sink); // the key it belongs to is refused
+        if (started_ && refusal_.empty())
+            refusal_ = Quoted(line) + " is not " + std::string(first) + " and a number of µs";
+        return;
+    }
+    if (first.starts_with('+') || first.starts_with('-')) {
+        for (std::string_view word = first; !word.empty(); word = NextWord(rest)) {
+            const bool space = word.starts_with('-');
+            const bool pulse = word.starts_with('+');
+            const std::optional<std::uint32_t> us
+                = WholeNumber(space || pulse ? word.substr(1) : word);
+            Kind kind = space ? Kind::Space : Kind::Pulse;
+            if (!space && !pulse) // a bare number, the other kind than the last
+                kind = started_ && key_.signal.once.size() % 2 ? Kind::Space : Kind::Pulse;
+            if (!us) {
+                Add(kind, 0, number, sink);
+                if (started_ && refusal_.empty())
+                    refusal_ = Quoted(word) + " is not a signed number of µs";
+                return;
+            }
+            Add(kind, *us, number, sink);
+        }
+        return;
+    }
+    sink.Warning(number,
+                 Quoted(line) + " is no pulse, space or timeout of a capture, and is passed over");
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+// The key's durations, sent three times. Each frame as its bits are sent:
+// the lead-in, then function, device and subdevice, least significant bit
+// first, each frame's last off time filling the 45 ms from its start to the
+// next; the last frame ends on its last on time, as a capture does.
+// Written here until timing/ has one encoder of a key's durations.
+std::vector<unsigned> ThreeFrames(const conversion::SircKey &key)
+{
+    namespace sirc = timing::sirc;
+    const auto units = [](double n) { return unsigned(n * sirc::kNominalUnitUs); };
+    const std::uint32_t sent = key.function | conversion::FrameDevice(key) << 7
+        | (key.bits == 20 ? key.second : 0) << 12;
+    std::vector<unsigned> durations;
+    for (int frame = 0; frame < 3; ++frame) {
+        unsigned used = 0;
+        const auto add = [&](unsigned us) {
+            durations.push_back(us);
+            used += us;
+        };
+        add(units(sirc::kLeadInOnUnits));
+        add(units(sirc::kLeadInOffUnits));
+        for (int bit = 0; bit < key.bits; ++bit) {
+            add(units((sent >> bit) & 1 ? sirc::kOneOnUnits : sirc::kZeroOnUnits));
+            if (bit + 1 < key.bits)
+                add(units(sirc::kBitOffUnits));
+        }
+        if (frame < 2)
+            add(45000 - used);
+    }
+    return durations;
+}
+
+std::string CommentName(std::string_view utf8)
+{
+    std::string name;
+    for (unsigned char c : utf8)
+        name += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    return std::string(TrimSpacesAndTabs(name));
+}
+
+} // namespace
+
+WriteResult Write(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    for (const NamedKey &key : keys) {
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back(LeftOut(key));
+            continue;
+        }
+        const std::string name = CommentName(key.name);
+        if (name != key.name)
+            result.changes.push_back(NameWritten(
+                key.name, name,
+                "a name in the comment after a capture's first pulse is one line, with no "
+                "control characters or blanks at its ends"));
+        const std::vector<unsigned> durations = ThreeFrames(key.key);
+        for (std::size_t i = 0; i < durations.size(); ++i) {
+            result.text += (i % 2 ? "space " : "pulse ") + std::to_string(durations[i]);
+            if (i == 0 && !name.empty())
+                result.text += " # " + name;
+            result.text += '\n';
+        }
+        result.text += '\n'; // the key's end, where the next has no name
+    }
+    return result;
+}
+
+} // namespace formats::mode2
