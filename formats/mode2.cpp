@@ -1,10 +1,13 @@
 #include "formats/mode2.h"
 
+#include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
-#include "timing/sirc_timing.h"
+#include "timing/sirc_encoder.h"
+
+#include <cmath>
 
 #include <optional>
 #include <vector>
@@ -16,22 +19,6 @@ namespace {
 std::string_view Cleaned(std::string_view line, std::size_t number, std::string &buffer)
 {
     return TrimSpacesAndTabs(WithoutCr(WithoutByteOrderMark(line, number), buffer));
-}
-
-// The next word of text, blanks before it skipped and taken from text;
-// empty at the end.
-std::string_view NextWord(std::string_view &text)
-{
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        text = {};
-        return {};
-    }
-    text.remove_prefix(start);
-    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    return word;
 }
 
 // What mode2 says of its driver and device before the capture.
@@ -278,43 +265,18 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
-// The key's durations, sent three times. Each frame as its bits are sent:
-// the lead-in, then function, device and subdevice, least significant bit
-// first, each frame's last off time filling the 45 ms from its start to the
-// next; the last frame ends on its last on time, as a capture does.
-// Written here until timing/ has one encoder of a key's durations.
+// The key's durations in whole µs, sent three times: the encoder's frame at
+// Sony's unit, each frame's last off time filling its period; the last frame
+// ends on its last on time, as a capture does.
 std::vector<unsigned> ThreeFrames(const conversion::SircKey &key)
 {
-    namespace sirc = timing::sirc;
-    const auto units = [](double n) { return unsigned(n * sirc::kNominalUnitUs); };
-    const std::uint32_t sent = key.function | conversion::FrameDevice(key) << 7
-        | (key.bits == 20 ? key.second : 0) << 12;
+    const timing::SircFrameTimes frame = timing::EncodeSircUs(key);
     std::vector<unsigned> durations;
-    for (int frame = 0; frame < 3; ++frame) {
-        unsigned used = 0;
-        const auto add = [&](unsigned us) {
-            durations.push_back(us);
-            used += us;
-        };
-        add(units(sirc::kLeadInOnUnits));
-        add(units(sirc::kLeadInOffUnits));
-        for (int bit = 0; bit < key.bits; ++bit) {
-            add(units((sent >> bit) & 1 ? sirc::kOneOnUnits : sirc::kZeroOnUnits));
-            if (bit + 1 < key.bits)
-                add(units(sirc::kBitOffUnits));
-        }
-        if (frame < 2)
-            add(45000 - used);
-    }
+    for (int sent = 0; sent < 3; ++sent)
+        for (const double us : frame)
+            durations.push_back(unsigned(std::lround(us)));
+    durations.pop_back();
     return durations;
-}
-
-std::string CommentName(std::string_view utf8)
-{
-    std::string name;
-    for (unsigned char c : utf8)
-        name += c < 0x20 || c == 0x7F ? ' ' : char(c);
-    return std::string(TrimSpacesAndTabs(name));
 }
 
 } // namespace
@@ -327,12 +289,12 @@ WriteResult Write(std::span<const NamedKey> keys)
             result.changes.push_back(LeftOut(key));
             continue;
         }
-        const std::string name = CommentName(key.name);
+        const std::string name = OneLineName(key.name);
         if (name != key.name)
             result.changes.push_back(NameWritten(
                 key.name, name,
-                "a name in the comment after a capture's first pulse is one line, with no "
-                "control characters or blanks at its ends"));
+                "a name in the comment after a capture's first pulse is one line of UTF-8, "
+                "with no control characters or blanks at its ends"));
         const std::vector<unsigned> durations = ThreeFrames(key.key);
         for (std::size_t i = 0; i < durations.size(); ++i) {
             result.text += (i % 2 ? "space " : "pulse ") + std::to_string(durations[i]);

@@ -223,19 +223,22 @@ TEST(Mode2Writer, KeepsEachNameOnItsLineAndSaysWhatItChanged)
     const std::vector<NamedKey> keys {
         {"Tab\there", kPower},
         {" ", kPower},
+        {"Caf\xE9", kPower},
         {"Wide", {12, 32, 0, 21}},
     };
     const WriteResult result = Write(keys);
     const std::vector<Read> read = ReadAndDecode(result.text);
-    ASSERT_EQ(read.size(), 2u);
+    ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[0].name, "Tab here");
     EXPECT_EQ(read[1].name, "");
-    const std::string why = ": a name in the comment after a capture's first pulse is one line, "
-                            "with no control characters or blanks at its ends.";
+    EXPECT_EQ(read[2].name, "Caf\uFFFD");
+    const std::string why = ": a name in the comment after a capture's first pulse is one line "
+                            "of UTF-8, with no control characters or blanks at its ends.";
     EXPECT_EQ(result.changes,
               (std::vector<std::string> {
                   "The name \u201CTab\u2192here\u201D is written \u201CTab here\u201D" + why,
                   "The name \u201C \u201D is written \u201C\u201D" + why,
+                  "The name \u201CCaf\uFFFD\u201D is written \u201CCaf\uFFFD\u201D" + why,
                   "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of "
                   "12 bits.",
               }));

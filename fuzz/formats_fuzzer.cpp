@@ -15,6 +15,7 @@
 //   than the format allows a key, however long the line.
 
 #include "conversion/sirc_frame.h"
+#include "conversion/sirc_value.h"
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
@@ -700,9 +701,7 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
 void IrCtlRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
 {
     const std::uint8_t how = in.Next();
-    // The kernel's scancode, device << 16 | subdevice << 8 | function.
-    const unsigned scancode = (key.bits == 15 ? key.device | key.second << 5 : key.device) << 16
-        | (key.bits == 20 ? key.second << 8 : 0) | key.function;
+    const unsigned scancode = conversion::LinuxScancode(key);
     std::string protocol
         = std::string(how & 1 ? "SONY" : "sony") + (how & 2 ? "-" : "") + std::to_string(key.bits);
     const std::string value = how & 4 ? std::to_string(scancode) : "0x" + Hex(scancode, 6, how & 8);
@@ -732,9 +731,10 @@ void IrCtlRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::s
 void KeymapRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
 {
     const std::uint8_t how = in.Next();
-    const unsigned device = key.bits == 15 ? key.device | key.second << 5 : key.device;
-    const unsigned scancode = device << 16 | (key.bits == 20 ? key.second << 8 : 0) | key.function;
-    const bool settled = key.bits == 15 ? device > 31 : key.bits == 20 && key.second != 0;
+    const unsigned scancode = conversion::LinuxScancode(key);
+    // Only one bit count holds a 15-bit device over 31, or a subdevice.
+    const bool settled
+        = key.bits == 15 ? conversion::FrameDevice(key) > 31 : key.bits == 20 && key.second != 0;
     const std::string end = how & 1 ? "\r\n" : "\n";
     std::string variant
         = std::string(how & 2 ? "SONY" : "sony") + (how & 4 ? "-" : "") + std::to_string(key.bits);
@@ -778,7 +778,7 @@ void Mode2RoundTrip(ByteSource &in, const conversion::SircKey &key, const std::s
     for (int frame = 0; frame < frames; ++frame) {
         unsigned used = 0;
         for (unsigned units : FrameUnits(key)) {
-            const unsigned us = units == 0 ? 45000 - used : 600 * units;
+            const unsigned us = units == 0 ? kPeriodUs - used : kUnitUs * units;
             used += us;
             durations.push_back(us);
         }
@@ -882,7 +882,7 @@ void CheckWriters(ByteSource in)
         for (int frame = 0; frame < 3; ++frame) {
             double used = 0;
             for (unsigned units : FrameUnits(key)) {
-                const double us = units == 0 ? 45000 - used : 600.0 * units;
+                const double us = units == 0 ? kPeriodUs - used : double(kUnitUs * units);
                 used += us;
                 frames.push_back(us);
             }
