@@ -1,11 +1,13 @@
 #include "formats/ir_ctl.h"
 
 #include "formats/linux_rc.h"
+#include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
 #include <optional>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -17,22 +19,6 @@ namespace {
 std::string_view Cleaned(std::string_view line, std::size_t number, std::string &buffer)
 {
     return TrimSpacesAndTabs(WithoutCr(WithoutByteOrderMark(line, number), buffer));
-}
-
-// The next word of text, blanks before it skipped and taken from text;
-// empty at the end.
-std::string_view NextWord(std::string_view &text)
-{
-    const std::size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        text = {};
-        return {};
-    }
-    text.remove_prefix(start);
-    const std::size_t end = std::min(text.find_first_of(" \t"), text.size());
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    return word;
 }
 
 bool IsIrCtl(std::string_view word)
@@ -88,6 +74,27 @@ std::optional<Decoded> DecodedFrame(std::string_view line)
         return std::nullopt;
     rest.remove_prefix(1);
     return Decoded {TrimSpacesAndTabs(line.substr(start, close - start)), NextWord(rest)};
+}
+
+// The scancode of an EV_MSC line of ir-keytable's log: "0x10015" of
+// "event type EV_MSC(0x04): scancode = 0x10015".
+std::optional<std::string_view> EventScancode(std::string_view line)
+{
+    const std::size_t at = line.find("EV_MSC");
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = line.substr(at);
+    const std::size_t scancode = rest.find("scancode");
+    if (scancode == std::string_view::npos)
+        return std::nullopt;
+    rest = TrimSpacesAndTabs(rest.substr(scancode + 8));
+    if (!rest.starts_with('='))
+        return std::nullopt;
+    rest.remove_prefix(1);
+    const std::string_view word = NextWord(rest);
+    if (word.empty())
+        return std::nullopt;
+    return word;
 }
 
 // The key code an EV_KEY line of ir-keytable's log names on a press:
@@ -202,6 +209,12 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
             key_.name.assign(*code);
         return;
     }
+    // A key let go: the same scancode after it is another press.
+    if (line.find("key_code:") != std::string_view::npos
+        && line.find("released") != std::string_view::npos)
+        return Give(sink);
+    if (const std::optional<std::string_view> scancode = EventScancode(line))
+        return ReadEvent(*scancode, number, sink);
     if (const std::optional<std::string_view> arguments = IrCtlArguments(line)) {
         Give(sink);
         // The comment after the command names its keys; else the comment
@@ -234,6 +247,31 @@ void Reader::ReadDecoded(std::string_view protocol, std::string_view scancode, s
     held_ = true;
 }
 
+void Reader::ReadEvent(std::string_view scancode, std::size_t number, KeySink &sink)
+{
+    // The event after its frame's line, as every log that names protocols
+    // has it.
+    if (held_ && heldFrame_.ends_with(scancode)
+        && heldFrame_[heldFrame_.size() - scancode.size() - 1] == ':')
+        return;
+    // An older log's events alone: the scancode's protocol, and with it the
+    // bit count and whether it is Sony's at all, is not said. The same
+    // scancode again is the same press.
+    std::string frame = ":";
+    frame += scancode;
+    if (held_ && frame == heldFrame_)
+        return;
+    Give(sink);
+    heldFrame_ = std::move(frame);
+    key_ = {};
+    key_.line = number;
+    key_.kind = ListedKey::Kind::Refused;
+    key_.text = "scancode " + Quoted(scancode)
+        + " names no protocol, which would say whether it is Sony's and its bit count: a "
+          "newer ir-keytable logs \u201Clirc protocol(sony12): scancode = \u2026\u201D before it";
+    held_ = true;
+}
+
 void Reader::ReadCommand(std::string_view command, std::string_view name, std::size_t number,
                          KeySink &sink)
 {
@@ -246,35 +284,53 @@ void Reader::ReadCommand(std::string_view command, std::string_view name, std::s
     };
     for (std::string_view word = NextWord(command); !word.empty() && !IsCommandEnd(word);
          word = NextWord(command)) {
+        // What each option that sends takes: a scancode, a key code of a
+        // keymap, or a file of pulses and spaces.
+        enum class Sends { Scancode, KeyCode, File };
         std::string_view value;
-        bool scancode = true;
-        if (word == "-S" || word == "--scancode")
-            value = NextWord(command);
-        else if (word.starts_with("--scancode="))
-            value = word.substr(11);
-        else if (word.starts_with("-S"))
-            value = word.substr(2);
-        else if (word == "-k" || word == "--keycode") {
-            value = NextWord(command);
-            scancode = false;
-        } else if (word.starts_with("--keycode=")) {
-            value = word.substr(10);
-            scancode = false;
-        } else
+        Sends sends = Sends::Scancode;
+        bool found = false;
+        for (const auto &[shortName, longName, what] :
+             {std::tuple {"-S", "--scancode", Sends::Scancode},
+              std::tuple {"-k", "--keycode", Sends::KeyCode},
+              std::tuple {"-s", "--send", Sends::File}}) {
+            const std::string_view longOption(longName);
+            if (word == shortName || word == longOption)
+                value = NextWord(command);
+            else if (word.starts_with(longOption)
+                     && word.substr(longOption.size()).starts_with('='))
+                value = word.substr(longOption.size() + 1);
+            else if (word.starts_with(shortName) && !word.starts_with("--"))
+                value = word.substr(2);
+            else
+                continue;
+            sends = what;
+            found = true;
+            break;
+        }
+        if (!found)
             continue;
         if (value.ends_with(';'))
             value.remove_suffix(1);
         value = Unquoted(value);
         if (value.empty())
             continue;
-        if (!scancode) {
+        if (sends == Sends::KeyCode) {
             give("ir-ctl sends key code " + Quoted(value)
                  + " by the keymap it is given, which is not in this file");
             continue;
         }
+        if (sends == Sends::File) {
+            give("ir-ctl sends the pulses and spaces of file " + Quoted(value)
+                 + ", which is not in this file: read that file (as mode2)");
+            continue;
+        }
         const std::size_t colon = value.find(':');
         if (colon == std::string_view::npos) {
-            give("scancode " + Quoted(value) + " has no protocol before it, as in sony12:0x10015");
+            give(linux_rc::ScancodeNumber(value)
+                     ? "scancode " + Quoted(value)
+                         + " has no protocol before it, as in sony12:0x10015"
+                     : Quoted(value) + " is not a protocol and scancode, as in sony12:0x10015");
             continue;
         }
         give(KeyOf(value.substr(0, colon), value.substr(colon + 1)));
@@ -286,20 +342,6 @@ std::unique_ptr<FormatReader> MakeReader()
     return std::make_unique<Reader>();
 }
 
-namespace {
-
-// The name as a comment at the end of the line holds it: one line, no
-// control characters (each becomes a space), no blanks at its ends.
-std::string CommentName(std::string_view utf8)
-{
-    std::string name;
-    for (unsigned char c : utf8)
-        name += c < 0x20 || c == 0x7F ? ' ' : char(c);
-    return std::string(TrimSpacesAndTabs(name));
-}
-
-} // namespace
-
 WriteResult Write(std::span<const NamedKey> keys)
 {
     WriteResult result;
@@ -308,12 +350,12 @@ WriteResult Write(std::span<const NamedKey> keys)
             result.changes.push_back(LeftOut(key));
             continue;
         }
-        const std::string name = CommentName(key.name);
+        const std::string name = OneLineName(key.name);
         if (name != key.name)
             result.changes.push_back(
                 NameWritten(key.name, name,
-                            "a name in a comment after an ir-ctl command is one line, with no "
-                            "control characters or blanks at its ends"));
+                            "a name in a comment after an ir-ctl command is one line of UTF-8, "
+                            "with no control characters or blanks at its ends"));
         result.text += "ir-ctl -S " + linux_rc::ProtocolName(key.key.bits) + ':'
             + linux_rc::ScancodeText(key.key);
         if (!name.empty())

@@ -21,9 +21,12 @@
 // In ir-keytable's log each "lirc protocol(…): scancode = …" line is a
 // frame the kernel decoded, whatever stands before it (its time stamp, a
 // prompt); a key held or sent three times gives the same line again, so
-// lines of the same scancode one after another are one key. The key code
+// lines of the same scancode one after another are one key, up to the
+// EV_KEY line that says the key is released. The key code
 // of the EV_KEY line after it names the key, where the keymap loaded had
-// one; the other event lines are passed over.
+// one; the other event lines are passed over. An older ir-keytable logs
+// only the EV_MSC line, whose scancode gives no protocol: such a press is
+// refused, as it may be any remote's.
 //
 // A protocol that is not Sony's, and "sony" with no bit count, are refused
 // with their name.
@@ -54,6 +57,7 @@ public:
 private:
     void ReadCommand(std::string_view command, std::string_view name, std::size_t number,
                      KeySink &sink);
+    void ReadEvent(std::string_view scancode, std::size_t number, KeySink &sink);
     void ReadDecoded(std::string_view protocol, std::string_view scancode, std::size_t number,
                      KeySink &sink);
     void Give(KeySink &sink);
@@ -69,8 +73,9 @@ private:
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();
 
 // One line a key, "ir-ctl -S sony12:0x10015 # Power" (no comment for a key
-// with no name), a line ready for a shell. A name is written on one line,
-// each control character as a space, without blanks at its ends. A key
+// with no name), a line ready for a shell. A name is written on one line of
+// UTF-8 (OneLineName): each control character a space, each byte that is
+// not part of a character U+FFFD, no blanks at its ends. A key
 // whose numbers do not fit its frame is left out. Each key changed or left
 // out is said once in changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);

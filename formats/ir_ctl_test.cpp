@@ -80,6 +80,14 @@ TEST(IrCtlReader, ReadsIrKeytableLogsOneKeyAPressNamedByItsKeyCode)
         "1558884014.001000: lirc protocol(sony20): scancode = 0x1ae215",
         "1558884014.001020: event type EV_KEY(0x01) key_code: KEY_MENU(0x008b) pressed",
         "1558884014.046000: lirc protocol(sony12): scancode = 0x10015",
+        "1558884014.091000: lirc protocol(sony12): scancode = 0x10015",
+        "1558884014.300000: event type EV_KEY(0x01) key_code: KEY_POWER(0x0074) released",
+        "1558884015.000000: lirc protocol(sony12): scancode = 0x10015",
+        // An older ir-keytable's log: its events alone name no protocol.
+        "1558884016.419588: event type EV_MSC(0x04): scancode = 0x10012",
+        "1558884016.419588: event type EV_SYN(0x00).",
+        "1558884016.464581: event type EV_MSC(0x04): scancode = 0x10012",
+        "1558884017.000000: event type EV_MSC(0x04): scancode = 0x97001a",
     });
     EXPECT_EQ(Read(file),
               (std::vector<std::string> {
@@ -88,6 +96,13 @@ TEST(IrCtlReader, ReadsIrKeytableLogsOneKeyAPressNamedByItsKeyCode)
                   "11  refused: protocol \u201Crc5\u201D is not Sony's SIRC",
                   "13 KEY_MENU 20 26.226 21",
                   "15  12 1.0 21",
+                  "18  12 1.0 21",
+                  "19  refused: scancode \u201C0x10012\u201D names no protocol, which would say "
+                  "whether it is Sony's and its bit count: a newer ir-keytable logs \u201Clirc "
+                  "protocol(sony12): scancode = \u2026\u201D before it",
+                  "22  refused: scancode \u201C0x97001a\u201D names no protocol, which would say "
+                  "whether it is Sony's and its bit count: a newer ir-keytable logs \u201Clirc "
+                  "protocol(sony12): scancode = \u2026\u201D before it",
               }));
 }
 
@@ -101,6 +116,14 @@ TEST(IrCtlReader, RefusesWhatNamesNoSircKeyWithTheReason)
         {"ir-ctl -S 0x10015",
          "refused: scancode \u201C0x10015\u201D has no protocol before "
          "it, as in sony12:0x10015"},
+        {"ir-ctl -S sony12 0x10015",
+         "refused: \u201Csony12\u201D is not a protocol and scancode, as in sony12:0x10015"},
+        {"ir-ctl --send=power.txt",
+         "refused: ir-ctl sends the pulses and spaces of file \u201Cpower.txt\u201D, which is "
+         "not in this file: read that file (as mode2)"},
+        {"ir-ctl -s power.txt",
+         "refused: ir-ctl sends the pulses and spaces of file \u201Cpower.txt\u201D, which is "
+         "not in this file: read that file (as mode2)"},
         {"ir-ctl -S sony12:power", "refused: scancode \u201Cpower\u201D is not a number"},
         {"ir-ctl -S sony12:0x", "refused: scancode \u201C0x\u201D is not a number"},
         {"ir-ctl -S sony12:-5", "refused: scancode \u201C-5\u201D is not a number"},
@@ -180,21 +203,23 @@ TEST(IrCtlWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
         {"Tab\there", kPower},
         {" Mute ", kPower},
         {"\t", kPower},
+        {"Caf\xE9", kPower}, // Latin-1, which the reader would refuse the line for
         {"Wide", {12, 32, 0, 21}},
         {"Odd", {13, 1, 0, 21}},
     };
     const WriteResult result = Write(keys);
-    EXPECT_EQ(
-        Read(result.text),
-        (std::vector<std::string> {"1 Lautst\u00E4rke + 12 1.0 21", "2 #1 12 1.0 21",
-                                   "3 Tab here 12 1.0 21", "4 Mute 12 1.0 21", "5  12 1.0 21"}));
-    const std::string why = ": a name in a comment after an ir-ctl command is one line, with "
-                            "no control characters or blanks at its ends.";
+    EXPECT_EQ(Read(result.text),
+              (std::vector<std::string> {"1 Lautst\u00E4rke + 12 1.0 21", "2 #1 12 1.0 21",
+                                         "3 Tab here 12 1.0 21", "4 Mute 12 1.0 21", "5  12 1.0 21",
+                                         "6 Caf\uFFFD 12 1.0 21"}));
+    const std::string why = ": a name in a comment after an ir-ctl command is one line of "
+                            "UTF-8, with no control characters or blanks at its ends.";
     EXPECT_EQ(result.changes,
               (std::vector<std::string> {
                   "The name \u201CTab\u2192here\u201D is written \u201CTab here\u201D" + why,
                   "The name \u201C Mute \u201D is written \u201CMute\u201D" + why,
                   "The name \u201C\u2192\u201D is written \u201C\u201D" + why,
+                  "The name \u201CCaf\uFFFD\u201D is written \u201CCaf\uFFFD\u201D" + why,
                   "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of "
                   "12 bits.",
                   "The key \u201COdd\u201D is left out: a SIRC frame has 12, 15 or 20 bits, not "

@@ -6,7 +6,9 @@
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
+#include "conversion/hex.h"
 #include "conversion/sirc_value.h"
+#include "conversion/utf8.h"
 
 // toml++ 3.3 asserts, in a build without NDEBUG, on a table header cut
 // short by its line's end (a line "[" alone), which its parser goes on to
@@ -264,7 +266,11 @@ void Reader::Finish(KeySink &sink)
                         refuse(table.source().begin.line, "an element of protocols is not a table");
                 }
         } catch (const toml::parse_error &error) {
+            // toml++ starts its sentence with a capital, which here follows
+            // a colon.
             std::string description(error.description());
+            if (!description.empty() && description[0] >= 'A' && description[0] <= 'Z')
+                description[0] = char(description[0] - 'A' + 'a');
             refuse(error.source().begin.line, "the keymap is not TOML: " + description);
         }
     text_.clear();
@@ -284,8 +290,23 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
-// text as a TOML basic string, in double quotes: a quote, a backslash and
-// every control character escaped.
+// text with each byte that is not part of a UTF-8 character as U+FFFD: a
+// TOML document is UTF-8 throughout, and toml++ refuses the whole file for
+// one such byte in a string.
+std::string WellFormed(std::string_view text)
+{
+    if (!conversion::CheckUtf8(text))
+        return std::string(text);
+    std::string out;
+    conversion::ForEachCharacter(text, [&out](char32_t c) {
+        conversion::AppendUtf8(std::u32string_view(&c, 1), out);
+        return true;
+    });
+    return out;
+}
+
+// text, which is UTF-8, as a TOML basic string, in double quotes: a quote, a
+// backslash and every control character escaped.
 std::string TomlString(std::string_view text)
 {
     std::string out = "\"";
@@ -309,10 +330,9 @@ std::string TomlString(std::string_view text)
             break;
         default:
             if (byte < 0x20 || byte == 0x7F) {
-                static constexpr char kDigits[] = "0123456789ABCDEF";
+                const std::array<char, 2> digits = conversion::HexByte(byte);
                 out += "\\u00";
-                out += kDigits[byte >> 4];
-                out += kDigits[byte & 15];
+                out.append(digits.data(), digits.size());
             } else
                 out += c;
         }
@@ -333,14 +353,24 @@ public:
             out.changes.push_back(LeftOut(key));
             return;
         }
-        const std::string_view remote = key.remote.empty() ? std::string_view(name_) : key.remote;
+        const std::string_view given = key.remote.empty() ? std::string_view(name_) : key.remote;
+        const std::string remote = WellFormed(given);
         std::size_t table = 0;
         while (table < tables_.size()
                && (tables_[table].remote != remote || tables_[table].bits != key.key.bits))
             ++table;
-        if (table == tables_.size())
+        if (table == tables_.size()) {
+            if (remote != given && std::ranges::none_of(tables_, [&remote](const Table &t) {
+                    return t.remote == remote;
+                }))
+                out.changes.push_back(
+                    NameWritten(given, remote, "a keymap is UTF-8 throughout", "remote"));
             tables_.push_back({names_.Keep(remote), key.key.bits});
-        keys_.push_back({table, names_.Keep(key.name), key.key});
+        }
+        const std::string name = WellFormed(key.name);
+        if (name != key.name)
+            out.changes.push_back(NameWritten(key.name, name, "a keymap is UTF-8 throughout"));
+        keys_.push_back({table, names_.Keep(name), key.key});
     }
 
     void Finish(WriteResult &out, const Drain &drain) override

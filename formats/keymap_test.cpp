@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -143,8 +144,9 @@ TEST(KeymapReader, RefusesWhatIsNoKeyWithTheReason)
          }) {
         const std::vector<std::string> broken = Read(file);
         ASSERT_EQ(broken.size(), 1u) << file;
-        EXPECT_TRUE(broken[0].starts_with(line + "  refused: the keymap is not TOML: "))
-            << broken[0];
+        const std::string start = line + "  refused: the keymap is not TOML: ";
+        ASSERT_TRUE(broken[0].starts_with(start)) << broken[0];
+        EXPECT_TRUE(std::islower(static_cast<unsigned char>(broken[0][start.size()]))) << broken[0];
     }
 }
 
@@ -221,6 +223,26 @@ TEST(KeymapWriter, LeavesOutWhatItCannotHoldAndSaysSo)
                   "bits.",
                   "The key \u201CKEY_AGAIN\u201D is left out: its scancode 0x10015 is in its table "
                   "already, which holds each once.",
+              }));
+    // Bytes that are not UTF-8, which would make the whole file no TOML, are
+    // written as U+FFFD; a remote's change is said once.
+    const std::vector<NamedKey> latin1 {
+        {"Caf\xE9", kPower, "D\xE9n"},
+        {"KEY_MUTE", conversion::KeyFromFrame(12, 1, 0, 20), "D\xE9n"},
+        {"KEY_MENU", conversion::KeyFromFrame(20, 26, 226, 21), "D\xE9n"},
+    };
+    const std::unique_ptr<KeyWriter> utf8 = MakeWriter();
+    const WriteResult mended = WriteAll(*utf8, latin1);
+    EXPECT_EQ(Read(mended.text),
+              (std::vector<std::string> {"6 Caf\uFFFD [D\uFFFDn] 12 1.0 21",
+                                         "7 KEY_MUTE [D\uFFFDn] 12 1.0 20",
+                                         "14 KEY_MENU [D\uFFFDn] 20 26.226 21"}));
+    EXPECT_EQ(mended.changes,
+              (std::vector<std::string> {
+                  "The remote \u201CD\uFFFDn\u201D is written \u201CD\uFFFDn\u201D: a keymap "
+                  "is UTF-8 throughout.",
+                  "The name \u201CCaf\uFFFD\u201D is written \u201CCaf\uFFFD\u201D: a keymap is "
+                  "UTF-8 throughout.",
               }));
     // The table's name where the keys name no remote.
     const std::unique_ptr<KeyWriter> named = MakeWriter("TV \"den\"");
