@@ -19,6 +19,7 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -355,10 +356,8 @@ public:
         }
         const std::string_view given = key.remote.empty() ? std::string_view(name_) : key.remote;
         const std::string remote = WellFormed(given);
-        std::size_t table = 0;
-        while (table < tables_.size()
-               && (tables_[table].remote != remote || tables_[table].bits != key.key.bits))
-            ++table;
+        const auto found = tableOf_.find({remote, key.key.bits});
+        std::size_t table = found == tableOf_.end() ? tables_.size() : found->second;
         if (table == tables_.size()) {
             if (remote != given && std::ranges::none_of(tables_, [&remote](const Table &t) {
                     return t.remote == remote;
@@ -366,6 +365,7 @@ public:
                 out.changes.push_back(
                     NameWritten(given, remote, "a keymap is UTF-8 throughout", "remote"));
             tables_.push_back({names_.Keep(remote), key.key.bits});
+            tableOf_.emplace(std::pair {tables_.back().remote, key.key.bits}, table);
         }
         const std::string name = WellFormed(key.name);
         if (name != key.name)
@@ -375,6 +375,10 @@ public:
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
+        // Each table's keys together, in the order they came.
+        std::stable_sort(keys_.begin(), keys_.end(),
+                         [](const Kept &a, const Kept &b) { return a.table < b.table; });
+        std::size_t next = 0;
         for (std::size_t table = 0; table < tables_.size(); ++table) {
             const Table &t = tables_[table];
             if (table > 0)
@@ -384,9 +388,10 @@ public:
                 + "\nprotocol = \"sony\"\nvariant = \"sony-" + std::to_string(t.bits)
                 + "\"\n[protocols.scancodes]\n";
             std::set<std::uint32_t> written;
-            for (const Kept &key : keys_) {
-                if (key.table != table)
-                    continue;
+            for (; next < keys_.size() && keys_[next].table == table; ++next) {
+                const Kept &key = keys_[next];
+                if (drain)
+                    drain(out);
                 const std::uint32_t scancode = conversion::LinuxScancode(key.key);
                 if (!written.insert(scancode).second) {
                     out.changes.push_back("The key " + Quoted(key.name) + " is left out: its "
@@ -396,10 +401,11 @@ public:
                 }
                 out.text += linux_rc::ScancodeText(key.key) + " = " + TomlString(key.name) + '\n';
             }
-            if (drain)
-                drain(out);
         }
+        if (drain)
+            drain(out);
         tables_.clear();
+        tableOf_.clear();
         keys_.clear();
     }
 
@@ -419,6 +425,8 @@ private:
     std::string name_;
     KeptNames names_;
     std::vector<Table> tables_;
+    // Where each remote and bit count's table is in tables_.
+    std::map<std::pair<std::string_view, int>, std::size_t> tableOf_;
     std::vector<Kept> keys_;
 };
 
