@@ -138,6 +138,43 @@ void Fill(ListedKey &key, std::variant<conversion::SircKey, std::string> read)
     }
 }
 
+// What an option of ir-ctl that sends takes: a scancode, a key code of a
+// keymap, or a file of pulses and spaces; its value in the same word
+// ("-Ssony12:21", "--send=power.txt") or the next.
+enum class Sends { Scancode, KeyCode, File };
+struct SendOption
+{
+    Sends sends;
+    std::string_view value;
+    bool valueIsNext;
+};
+
+std::optional<SendOption> SendingOption(std::string_view word)
+{
+    for (const auto &[shortName, longName, sends] :
+         {std::tuple {"-S", "--scancode", Sends::Scancode},
+          std::tuple {"-k", "--keycode", Sends::KeyCode},
+          std::tuple {"-s", "--send", Sends::File}}) {
+        const std::string_view longOption(longName);
+        if (word == shortName || word == longOption)
+            return SendOption {sends, {}, true};
+        if (word.starts_with(longOption) && word.substr(longOption.size()).starts_with('='))
+            return SendOption {sends, word.substr(longOption.size() + 1), false};
+        if (word.starts_with(shortName) && !word.starts_with("--"))
+            return SendOption {sends, word.substr(2), false};
+    }
+    return std::nullopt;
+}
+
+// Whether the words of an ir-ctl command send anything.
+bool SendsAnything(std::string_view arguments)
+{
+    for (std::string_view word = NextWord(arguments); !word.empty(); word = NextWord(arguments))
+        if (SendingOption(word))
+            return true;
+    return false;
+}
+
 bool IsCommandEnd(std::string_view word)
 {
     return word == ";" || word == "&&" || word == "||" || word == "|" || word == "&";
@@ -155,10 +192,8 @@ int Bid(std::span<const std::string_view> firstLines)
             continue;
         ++lines;
         const std::optional<std::string_view> arguments = IrCtlArguments(line);
-        if ((arguments
-             && (arguments->find("-S") != std::string_view::npos
-                 || arguments->find("--scancode") != std::string_view::npos))
-            || DecodedFrame(line) || line.find("event type EV_") != std::string_view::npos
+        if ((arguments && SendsAnything(*arguments)) || DecodedFrame(line)
+            || line.find("event type EV_") != std::string_view::npos
             || line.starts_with("Testing events."))
             ++ours;
     }
@@ -284,32 +319,11 @@ void Reader::ReadCommand(std::string_view command, std::string_view name, std::s
     };
     for (std::string_view word = NextWord(command); !word.empty() && !IsCommandEnd(word);
          word = NextWord(command)) {
-        // What each option that sends takes: a scancode, a key code of a
-        // keymap, or a file of pulses and spaces.
-        enum class Sends { Scancode, KeyCode, File };
-        std::string_view value;
-        Sends sends = Sends::Scancode;
-        bool found = false;
-        for (const auto &[shortName, longName, what] :
-             {std::tuple {"-S", "--scancode", Sends::Scancode},
-              std::tuple {"-k", "--keycode", Sends::KeyCode},
-              std::tuple {"-s", "--send", Sends::File}}) {
-            const std::string_view longOption(longName);
-            if (word == shortName || word == longOption)
-                value = NextWord(command);
-            else if (word.starts_with(longOption)
-                     && word.substr(longOption.size()).starts_with('='))
-                value = word.substr(longOption.size() + 1);
-            else if (word.starts_with(shortName) && !word.starts_with("--"))
-                value = word.substr(2);
-            else
-                continue;
-            sends = what;
-            found = true;
-            break;
-        }
-        if (!found)
+        const std::optional<SendOption> option = SendingOption(word);
+        if (!option)
             continue;
+        const Sends sends = option->sends;
+        std::string_view value = option->valueIsNext ? NextWord(command) : option->value;
         if (value.ends_with(';'))
             value.remove_suffix(1);
         value = Unquoted(value);

@@ -43,8 +43,8 @@
 namespace formats::ir_ctl {
 
 // 100 when every line among the first that is no comment is an ir-ctl
-// command sending a scancode or a line of ir-keytable's test log, 60 when
-// only some are, 0 when none.
+// command that sends (a scancode, a key code, a file) or a line of
+// ir-keytable's test log, 60 when only some are, 0 when none.
 [[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
 
 class Reader final : public FormatReader

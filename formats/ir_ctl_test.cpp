@@ -170,6 +170,9 @@ TEST(IrCtlReader, BidsOnItsCommandsAndLogs)
          100},
         {{"ir-ctl -S sony12:0x10015\r", "sleep 1"}, 60},
         {{"ir-ctl --features"}, 0},
+        {{"ir-ctl -r -d /dev/lirc1 > power.txt", "ir-ctl --send=power.txt"}, 60},
+        {{"ir-ctl -k KEY_POWER -K sony.toml"}, 100},
+        {{"ir-ctl -d /dev/lirc-sony -r"}, 0},
         {{"Power\t0000 0067 0000 000d"}, 0},
         {{}, 0},
     };

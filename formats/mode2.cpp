@@ -105,10 +105,12 @@ int Bid(std::span<const std::string_view> firstLines)
         ours += shape == 1;
         talk += shape == 2;
     }
+    // mode2's own lines alone are a session in which no key was pressed
+    // yet: a capture of no key, not a file of no format.
+    if (ours + talk == lines && lines > 0)
+        return 100;
     if (ours == 0)
         return 0;
-    if (ours + talk == lines)
-        return 100;
     return ours >= 4 ? 60 : 0;
 }
 

@@ -44,7 +44,8 @@ inline constexpr double kKeyGapUs = 100000;
 
 // 100 when every line among the first that is no comment is a pulse, space
 // or timeout line, a line of signed durations or a line of mode2 about its
-// device; 60 when at least four are and others are not; 0 otherwise.
+// device (those alone too, before any key is pressed); 60 when at least four
+// are captures' and others are not; 0 otherwise.
 [[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
 
 class Reader final : public FormatReader

@@ -192,6 +192,8 @@ TEST(Mode2Reader, BidsOnCaptures)
         {{"\xEF\xBB\xBF# Power", "+2400 -600 +1200 -600", "# timeout 125000"}, 100},
         {{"pulse 2400", "space 600", "pulse 600", "space 600", "Press a key"}, 60},
         {{"pulse 2400", "Press a key"}, 0},
+        {{"Using driver default on device /dev/lirc0", "Using device: /dev/lirc0"}, 100},
+        {{"Using device: /dev/lirc0", "Press a key"}, 0},
         {{"Power\t0000 0067 0000 000d"}, 0},
         {{"-5 degrees"}, 0},
         {{}, 0},
