@@ -268,7 +268,7 @@ class Converter(unittest.TestCase):
              "#!/bin/sh\n# Power\nir-ctl -d /dev/lirc0 -S sony12:0x10015\n"
              "$ sudo ir-ctl --scancode=sony15:0xa4003a  # Input\n"
              "ir-ctl -S sony20:0x1a4964 -S nec:0x40bf\n", [power, input_, guide],
-             "keys.txt:5: protocol \u201cnec\u201d is not Sony's SIRC\n"),
+             "keys.txt:5: protocol \u201cnec\u201d, not a Sony SIRC key\n"),
             ("ir-keytable -t, its time stamps in front, a press of several frames one key",
              "Testing events. Please, press CTRL-C to abort.\n"
              + "".join(f"4086.{i}: lirc protocol(sony12): scancode = 0x10015\n"
@@ -288,7 +288,7 @@ class Converter(unittest.TestCase):
              "[[protocols]]\r\nname = \"dvd\"\r\nprotocol = \"sony\"\r\n"
              "[protocols.scancodes]\r\n0xa4003a = \"KEY_VIDEO\"\r\n0x1a4964 = \"KEY_EPG\"\r\n"
              "0x10015 = \"KEY_POWER\"\r\n", [power, input_, guide],
-             "keys.txt:7: protocol \u201crc6\u201d is not Sony's SIRC: its 2 keys are not read\n"
+             "keys.txt:7: protocol \u201crc6\u201d, not a Sony SIRC key: its 2 keys are not read\n"
              "keys.txt:19: scancode \u201c0x10015\u201d is a key of 12, 15 or 20 bits alike, and "
              "its table's protocol \u201csony\u201d has no variant (sony-12, sony-15 or sony-20) "
              "to say which\n"),

@@ -165,7 +165,7 @@ void ReadTable(const toml::table &table, std::vector<Found> &found)
     const std::optional<int> protocolBits = linux_rc::SonyBits(*protocol);
     if (!protocolBits)
         return add(place(table.source()), {},
-                   "protocol " + Quoted(*protocol) + " is not Sony's SIRC" + unread);
+                   "protocol " + Quoted(*protocol) + ", not a Sony SIRC key" + unread);
     int bits = *protocolBits;
     if (bits == 0) {
         if (const auto variant = table["variant"].value<std::string>()) {
