@@ -176,22 +176,24 @@ void Reader::Add(Kind kind, double us, std::size_t number, KeySink &sink)
     durations.push_back(us);
 }
 
+void Reader::Take(std::string_view word, std::optional<std::uint32_t> number, KeySink &sink)
+{
+    if (word == "timeout")
+        return End(sink);
+    if (number)
+        carrierHz_ = *number;
+}
+
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
     std::string buffer; // not kept: a line of any length leaves nothing behind
     line = Cleaned(line, number, buffer);
     if (line.empty())
         return End(sink);
-    const auto takeSaid = [&](const Said &said) {
-        if (said.word == "timeout")
-            return End(sink);
-        if (said.number)
-            carrierHz_ = *said.number;
-    };
     if (line.starts_with('#')) {
         const std::string_view comment = TrimSpacesAndTabs(line.substr(1));
         if (const auto said = TimeoutOrCarrier(comment); said && said->number)
-            return takeSaid(*said);
+            return Take(said->word, said->number, sink);
         End(sink);
         name_.assign(comment);
         return;
@@ -208,17 +210,11 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 
 void Reader::ReadContent(std::string_view line, std::size_t number, KeySink &sink)
 {
-    const auto takeSaid = [&](const Said &said) {
-        if (said.word == "timeout")
-            return End(sink);
-        if (said.number)
-            carrierHz_ = *said.number;
-    };
     if (IsDeviceLine(line))
         return;
     if (const auto said = TimeoutOrCarrier(line)) {
         if (said->number)
-            return takeSaid(*said);
+            return Take(said->word, said->number, sink);
         if (started_ && refusal_.empty())
             refusal_
                 = Quoted(line) + " holds no number of " + (said->word == "timeout" ? "µs" : "Hz");

@@ -29,7 +29,9 @@
 #include "formats/listed_key.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +62,8 @@ private:
     void ReadContent(std::string_view line, std::size_t number, KeySink &sink);
     void Add(Kind kind, double us, std::size_t number, KeySink &sink);
     void End(KeySink &sink);
+    // A timeout line ends the key; a carrier line gives the carrier.
+    void Take(std::string_view word, std::optional<std::uint32_t> number, KeySink &sink);
 
     ListedKey key_;
     std::string name_; // the comment line's, for the next key
