@@ -62,6 +62,21 @@ def sendir(bits, function, device, extended=0, frequency=40000, prefix="sendir,1
     return prefix + f"{frequency},3,1," + ",".join(map(str, counts))
 
 
+def capture(bits, function, device, extended=0, frames=3, signed=False, jitter=0):
+    """A key as mode2 prints it (or ir-ctl --receive, signed, on one line): its frames in µs,
+    the last ending on its last pulse, each pulse jitter µs long and each space as short."""
+    value = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    frame = [2400, 600]
+    for bit in range(bits):
+        frame += [1200 if value >> bit & 1 else 600, 600]
+    frame[-1] = 45000 - sum(frame[:-1])
+    times = (frame * frames)[:-1]
+    times = [t + jitter if i % 2 == 0 else t - jitter for i, t in enumerate(times)]
+    if signed:
+        return " ".join(("-" if i % 2 else "+") + str(t) for i, t in enumerate(times)) + "\n"
+    return "".join(("space " if i % 2 else "pulse ") + f"{t}\n" for i, t in enumerate(times))
+
+
 def row(name, bits, device, sub, function, head, note=""):
     return "\t".join([name, str(bits), str(device), str(sub), str(function),
                       head + "00000003", head + "00000083", head + "00000081", note]) + "\n"
@@ -249,6 +264,45 @@ class Converter(unittest.TestCase):
             ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
              + row("Input", 15, 4, 5, 58, input_, "a note") + row("Guide", 20, 26, 73, 100, guide),
              [power, input_, guide], ""),
+            ("ir-ctl commands, with a prompt, a device and names",
+             "#!/bin/sh\n# Power\nir-ctl -d /dev/lirc0 -S sony12:0x10015\n"
+             "$ sudo ir-ctl --scancode=sony15:0xa4003a  # Input\n"
+             "ir-ctl -S sony20:0x1a4964 -S nec:0x40bf\n", [power, input_, guide],
+             "keys.txt:5: protocol \u201cnec\u201d, not a Sony SIRC key\n"),
+            ("ir-keytable -t, its time stamps in front, a press of several frames one key",
+             "Testing events. Please, press CTRL-C to abort.\n"
+             + "".join(f"4086.{i}: lirc protocol(sony12): scancode = 0x10015\n"
+                       f"4086.{i}: event type EV_MSC(0x04): scancode = 0x10015\n"
+                       for i in range(3))
+             + "4087.1: lirc protocol(sony15): scancode = 0xa4003a\n"
+             "4088.1: lirc protocol(sony20): scancode = 0x1a4964\n"
+             "4089.1: event type EV_MSC(0x04): scancode = 0x10015\n", [power, input_, guide],
+             "keys.txt:10: scancode \u201c0x10015\u201d names no protocol, which would say "
+             "whether it is Sony's and its bit count: a newer ir-keytable logs \u201clirc "
+             "protocol(sony12): scancode = \u2026\u201d before it\n"),
+            ("an rc keymap of two remotes, CR LF, another protocol's table refused once",
+             "[[protocols]]\r\nname = \"tv\"\r\nprotocol = \"sony\"\r\nvariant = \"sony-12\"\r\n"
+             "[protocols.scancodes]\r\n0x10015 = \"KEY_POWER\"\r\n"
+             "[[protocols]]\r\nname = \"pc\"\r\nprotocol = \"rc6\"\r\n"
+             "[protocols.scancodes]\r\n0x800f040c = \"KEY_POWER\"\r\n0x800f040d = \"KEY_OK\"\r\n"
+             "[[protocols]]\r\nname = \"dvd\"\r\nprotocol = \"sony\"\r\n"
+             "[protocols.scancodes]\r\n0xa4003a = \"KEY_VIDEO\"\r\n0x1a4964 = \"KEY_EPG\"\r\n"
+             "0x10015 = \"KEY_POWER\"\r\n", [power, input_, guide],
+             "keys.txt:7: protocol \u201crc6\u201d, not a Sony SIRC key: its 2 keys are not read\n"
+             "keys.txt:19: scancode \u201c0x10015\u201d is a key of 12, 15 or 20 bits alike, and "
+             "its table's protocol \u201csony\u201d has no variant (sony-12, sony-15 or sony-20) "
+             "to say which\n"),
+            ("mode2 with its device lines, jitter, timeouts and a pause; an NEC capture refused",
+             "Using driver default on device /dev/lirc0\nUsing device: /dev/lirc0\n"
+             "space 16777215\n" + capture(12, 21, 1, jitter=40) + "timeout 125000\n"
+             + capture(15, 58, 164, frames=5, jitter=-30) + "space 800000\n"
+             + capture(20, 100, 26, 73, frames=1) + "timeout 125000\n"
+             "pulse 9000\nspace 4500\npulse 560\ntimeout 125000\n", [power, input_, guide],
+             None),
+            ("ir-ctl --receive's signed durations",
+             capture(12, 21, 1, signed=True) + "# timeout 125000\n"
+             + capture(15, 58, 164, signed=True, jitter=50) + "# timeout 125000\n"
+             + capture(20, 100, 26, 73, signed=True), [power, input_, guide], ""),
             ("pronto learned at 38 kHz, 0 bursts of 0017", "Guide\t"
              + learned(20, 100, 26, 73, carrier=0x6D) + "\n", [guide], None),
             ("pronto with a start-up burst in its once part", "Power\t"
@@ -259,7 +313,11 @@ class Converter(unittest.TestCase):
                 self.write("keys.txt", content)
                 status, out, got = self.run_converter("--model", "NX7000", "keys.txt")
                 self.assertEqual(out, "".join(h + "00000003\n" for h in heads))
-                if err is not None:
+                if name.startswith("mode2"):
+                    self.assertEqual(status, 1)
+                    self.assertRegex(got, r"\Akeys.txt:\d+: the lead-in is 9.0 ms on, 4.5 ms "
+                                          r"off: not a Sony SIRC code\n\Z")
+                elif err is not None:
                     self.assertEqual((status, got), (1 if err else 0, err))
                 else:  # converted, with a note on the main window's other reading
                     self.assertEqual(status, 0)
@@ -306,8 +364,9 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines, the remotes' code lines and the "
-                              "converter's table "
+                              "Global Cach\u00e9 sendir lines, the remotes' code lines, the "
+                              "converter's table, Linux ir-ctl commands, ir-keytable logs, rc "
+                              "keymaps and raw captures of mode2 and ir-ctl "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))
@@ -332,7 +391,7 @@ class Converter(unittest.TestCase):
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
         for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "table"]:
+                   "ir-ctl", "keymap", "mode2", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
                 status, written, err = self.run_converter(*args, "keys.txt")
@@ -455,7 +514,8 @@ class Converter(unittest.TestCase):
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
         # (keys put in their remotes) hold a name and the numbers of each key, no text.
         for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0),
-                                ("names-and-codes", 0), ("flipper", 200), ("lirc", 200)]:
+                                ("names-and-codes", 0), ("ir-ctl", 0), ("mode2", 0),
+                                ("flipper", 200), ("lirc", 200), ("keymap", 200)]:
             with self.subTest(to):
                 limit = (24 << 20) + bytes_a_key * count
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])

@@ -70,18 +70,6 @@ std::string Hex(unsigned value)
     return hex;
 }
 
-// The next word of text, split at blanks; empty at the end.
-std::string_view NextWord(std::string_view &text)
-{
-    text = TrimSpacesAndTabs(text);
-    std::size_t end = 0;
-    while (end < text.size() && !IsSpaceOrTab(text[end]))
-        ++end;
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    return word;
-}
-
 // Four hex bytes, least significant first: "5A 1C 00 00" is 0x1C5A.
 std::optional<std::uint32_t> FourBytes(std::string_view text)
 {

@@ -2,8 +2,11 @@
 
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/table.h"
@@ -20,7 +23,7 @@ namespace {
 // name in the list of what is read; then
 // whether a key is a line, a line is a name and a Pronto code, and a key's
 // origin is its remote.
-constexpr std::array<Input, 7> kInputs {{
+constexpr std::array<Input, 10> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader, "Pronto lines", true, true, false},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -37,6 +40,13 @@ constexpr std::array<Input, 7> kInputs {{
      code_lines::MakeReader, "the remotes' code lines", true, false, false},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
      table::MakeReader, "the converter's table", false, false, false},
+    {InputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log",
+     ir_ctl::Bid, "", ir_ctl::MakeReader, "Linux ir-ctl commands, ir-keytable logs", false, false,
+     false},
+    {InputFormat::Keymap, "keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml",
+     keymap::MakeReader, "rc keymaps", false, false, true},
+    {InputFormat::Mode2, "mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log",
+     mode2::Bid, "", mode2::MakeReader, "raw captures of mode2 and ir-ctl", false, false, false},
 }};
 
 } // namespace

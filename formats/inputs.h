@@ -21,6 +21,9 @@ enum class InputFormat {
     Sendir, // Global Caché sendir lines
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
+    IrCtl, // Linux ir-ctl commands and ir-keytable's test log
+    Keymap, // a Linux rc keymap (TOML)
+    Mode2, // raw captures of mode2 and ir-ctl --receive
 };
 
 struct Input

@@ -2,8 +2,11 @@
 
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/text_fields.h"
@@ -15,7 +18,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 9> kOutputs {{
+constexpr std::array<Output, 12> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -27,6 +30,9 @@ constexpr std::array<Output, 9> kOutputs {{
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
+    {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false},
+    {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false},
+    {OutputFormat::Mode2, "mode2", "Raw capture as mode2 prints it", "txt", false, false},
 }};
 
 } // namespace
@@ -115,6 +121,12 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);
+    case OutputFormat::IrCtl:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(ir_ctl::Write));
+    case OutputFormat::Mode2:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(mode2::Write));
+    case OutputFormat::Keymap:
+        return keymap::MakeWriter(options.deviceName);
     case OutputFormat::Flipper:
         return flipper::MakeWriter();
     case OutputFormat::Lirc:

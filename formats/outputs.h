@@ -23,6 +23,9 @@ enum class OutputFormat {
     Csv, // the irdb CSV columns
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
+    IrCtl, // Linux ir-ctl commands, one a key
+    Keymap, // a Linux rc keymap (TOML), a table a bit count
+    Mode2, // mode2's pulse and space lines, three frames a key
 };
 
 struct Output

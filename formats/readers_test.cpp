@@ -39,6 +39,12 @@ std::string SampleOf(InputFormat format)
         return file("names-and-codes.txt");
     case InputFormat::Table:
         return file("table.tsv");
+    case InputFormat::IrCtl:
+        return file("ir-ctl.sh");
+    case InputFormat::Keymap:
+        return file("keymap.toml");
+    case InputFormat::Mode2:
+        return file("mode2.txt");
     }
     return {};
 }

@@ -48,6 +48,17 @@ std::string_view WithoutCr(std::string_view line, std::string &buffer)
     return buffer;
 }
 
+std::string_view NextWord(std::string_view &text)
+{
+    text = TrimSpacesAndTabs(text);
+    std::size_t end = 0;
+    while (end < text.size() && !IsSpaceOrTab(text[end]))
+        ++end;
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
 std::optional<std::uint32_t> WholeNumber(std::string_view text)
 {
     std::uint32_t value = 0;

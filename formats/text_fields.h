@@ -31,6 +31,10 @@ namespace formats {
 // ends were mixed up); the copy, when one is needed, is kept in buffer.
 [[nodiscard]] std::string_view WithoutCr(std::string_view line, std::string &buffer);
 
+// The next word of text, split at spaces and tabs, taken from text with the
+// blanks before it; empty at the end.
+[[nodiscard]] std::string_view NextWord(std::string_view &text);
+
 // A decimal number of digits only, no sign and no blanks, that fits 32
 // bits; nothing for any other text.
 [[nodiscard]] std::optional<std::uint32_t> WholeNumber(std::string_view text);

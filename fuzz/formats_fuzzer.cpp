@@ -15,12 +15,16 @@
 //   than the format allows a key, however long the line.
 
 #include "conversion/sirc_frame.h"
+#include "conversion/sirc_value.h"
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/listed_key.h"
+#include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/table.h"
@@ -291,6 +295,37 @@ bool WrittenAsTableRow(const std::vector<std::string_view> &lines, const ListedK
         && line.find(std::to_string(key.key.function)) != std::string_view::npos;
 }
 
+// An ir-ctl or ir-keytable key: its line names a Sony protocol, and either
+// runs ir-ctl or is a frame ir-keytable decoded.
+bool WrittenAsIrCtl(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = LowerText(lines[key.line - 1]);
+    return key.kind == ListedKey::Kind::Numbers && line.find("sony") != std::string::npos
+        && (line.find("ir-ctl") != std::string::npos
+            || line.find("protocol(") != std::string::npos);
+}
+
+// A keymap's key: its line sets a scancode to its key code, and a line
+// before it names Sony's protocol.
+bool WrittenAsKeymap(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    bool sony = false;
+    for (std::size_t i = 0; i + 1 < key.line && i < lines.size(); ++i)
+        sony = sony || LowerText(lines[i]).find("sony") != std::string::npos;
+    return key.kind == ListedKey::Kind::Numbers && sony
+        && lines[key.line - 1].find('=') != std::string_view::npos;
+}
+
+// A raw capture's key: its first line holds a duration, as mode2's pulse
+// or as ir-ctl's signed number.
+bool WrittenAsMode2(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = LowerText(lines[key.line - 1]);
+    return key.kind == ListedKey::Kind::Durations
+        && (line.find("pulse") != std::string::npos || line.find('+') != std::string::npos
+            || line.find_first_of("0123456789") != std::string::npos);
+}
+
 struct Format
 {
     const char *name;
@@ -300,9 +335,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 7> &Formats()
+const std::array<Format, 10> &Formats()
 {
-    static const std::array<Format, 7> formats {{
+    static const std::array<Format, 10> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -313,6 +348,10 @@ const std::array<Format, 7> &Formats()
          WrittenAsProntoLine, 0},
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
+        {"ir-ctl", formats::ir_ctl::MakeReader, formats::ir_ctl::Bid, WrittenAsIrCtl, 0},
+        {"keymap", formats::keymap::MakeReader, formats::keymap::Bid, WrittenAsKeymap, 0},
+        {"mode2", formats::mode2::MakeReader, formats::mode2::Bid, WrittenAsMode2,
+         formats::mode2::kMaxDurations},
     }};
     return formats;
 }
@@ -655,12 +694,132 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
     Check(read.name == (how & 8 ? name : ""), "a code line's name");
 }
 
+// An ir-ctl command or a frame of ir-keytable's log: the protocol named in
+// either case, with or without '-' or '_', the scancode in hex or decimal,
+// the option written each way, a name in a comment, a time stamp in front,
+// the log's frame given again and its event lines after it.
+void IrCtlRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const unsigned scancode = conversion::LinuxScancode(key);
+    std::string protocol
+        = std::string(how & 1 ? "SONY" : "sony") + (how & 2 ? "-" : "") + std::to_string(key.bits);
+    const std::string value = how & 4 ? std::to_string(scancode) : "0x" + Hex(scancode, 6, how & 8);
+    std::string text;
+    if (how & 16) {
+        text = "1558884012.41956" + std::to_string(how % 10) + ": lirc protocol(" + protocol
+            + "): scancode = " + value + "\n";
+        if (how & 32)
+            text += "1558884012.419588: event type EV_MSC(0x04): scancode = " + value
+                + "\n1558884012.464561: lirc protocol(" + protocol + "): scancode = " + value
+                + " repeat\r\n";
+    } else {
+        const std::string option = how & 32 ? "--scancode=" : how & 64 ? "-S" : "-S ";
+        text = (how & 8 ? "# " + name + "\n" : "") + (how & 64 ? "sudo " : "")
+            + "ir-ctl -d /dev/lirc0 " + option + protocol + ':' + value
+            + (how & 128 ? " # " + name : "") + (how & 2 ? "\r" : "");
+    }
+    const auto reader = formats::ir_ctl::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, text), "an ir-ctl line");
+    CheckNumbers(read, key, "an ir-ctl line");
+    Check(read.name == (how & 16 || !(how & 136) ? "" : name), "an ir-ctl line's name");
+}
+
+// An rc keymap of the key: its variant written each way, or none where the
+// scancode alone gives the bit count; the scancode bare, quoted or in
+// decimal; comments, CR LF, other keys of another protocol before it.
+void KeymapRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const unsigned scancode = conversion::LinuxScancode(key);
+    // Only one bit count holds a 15-bit device over 31, or a subdevice.
+    const bool settled
+        = key.bits == 15 ? conversion::FrameDevice(key) > 31 : key.bits == 20 && key.second != 0;
+    const std::string end = how & 1 ? "\r\n" : "\n";
+    std::string variant
+        = std::string(how & 2 ? "SONY" : "sony") + (how & 4 ? "-" : "") + std::to_string(key.bits);
+    std::string text = "# " + name + end;
+    if (how & 8)
+        text += "[[protocols]]" + end + "protocol = \"nec\"" + end + "[protocols.scancodes]" + end
+            + "0x4db2 = \"KEY_X\"" + end;
+    text += "[[protocols]]" + end + "name = \"" + name + "\"" + end;
+    if (settled && how & 16)
+        text += "protocol = \"sony\"" + end;
+    else if (how & 32)
+        text += "protocol = \"" + variant + "\"" + end;
+    else
+        text += "protocol = \"sony\"" + end + "variant = \"" + variant + "\"" + end;
+    const std::string value
+        = how & 64 ? std::to_string(scancode) : "0x" + Hex(scancode, 6, how & 2);
+    text += "[protocols.scancodes]" + end + (how & 128 ? "\"" + value + "\"" : value) + " = \""
+        + name + "\"  # " + name + end;
+    const auto reader = formats::keymap::MakeReader();
+    Collect read = ReadText(*reader, text);
+    if (how & 8) { // the other protocol's table, refused once
+        Check(!read.keys.empty() && read.keys.front().kind == ListedKey::Kind::Refused,
+              "a keymap's table of another protocol");
+        read.keys.erase(read.keys.begin());
+    }
+    const ListedKey sony = OnlyKey(read, "a keymap");
+    CheckNumbers(sony, key, "a keymap");
+    Check(sony.name == name && sony.origin == name, "a keymap's name or origin");
+}
+
+// A raw capture of one to three frames: mode2's pulse and space lines or
+// ir-ctl's signed durations (a line a frame or all on one), after mode2's
+// device lines and a long first space, its name on a comment line before
+// it, ended by a timeout, a pause or the file's end; the last frame's off
+// time left out or in.
+void Mode2RoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const int frames = 1 + how % 3;
+    std::vector<double> durations;
+    for (int frame = 0; frame < frames; ++frame) {
+        unsigned used = 0;
+        for (unsigned units : FrameUnits(key)) {
+            const unsigned us = units == 0 ? kPeriodUs - used : kUnitUs * units;
+            used += us;
+            durations.push_back(us);
+        }
+    }
+    if (how & 4)
+        durations.pop_back();
+    std::string text = how & 8 ? "Using device: /dev/lirc0\nspace 16777215\n" : "";
+    // The name on a comment line before, or after the first pulse.
+    const bool after = how & 16 && how & 2;
+    text += (how & 16 && !after ? "# " + name + "\n" : "");
+    const bool signedWords = how & 32;
+    for (std::size_t i = 0; i < durations.size(); ++i) {
+        const std::string us = std::to_string(unsigned(durations[i]));
+        const std::string comment = i == 0 && after ? " # " + name : "";
+        if (signedWords)
+            text += (i % 2 ? "-" : "+") + us + comment
+                + (i % 54 == 53 || i + 1 == durations.size() || !comment.empty() ? "\n" : " ");
+        else
+            text += (i % 2 ? "space " : "pulse ") + us + comment + (how & 64 ? "\r\n" : "\n");
+    }
+    text
+        += how & 128 ? (signedWords ? "# timeout 125000\n" : "timeout 125000\n") : "space 200000\n";
+    const auto reader = formats::mode2::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, text), "a raw capture");
+    Check(read.kind == ListedKey::Kind::Durations, "a raw capture does not read as its durations");
+    CheckDurations(read.signal.once, durations, "a raw capture");
+    Check(read.name == (how & 16 ? name : ""), "a raw capture's name");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 4) {
+    switch (which % 7) {
+    case 6:
+        return Mode2RoundTrip(in, key, name);
+    case 5:
+        return KeymapRoundTrip(in, key, name);
+    case 4:
+        return IrCtlRoundTrip(in, key, name);
     case 0:
         return FlipperRoundTrip(in, key, name);
     case 1:
@@ -706,6 +865,41 @@ void CheckWriters(ByteSource in)
               "the sendir writer's key does not read as its durations");
         CheckDurations(read.signal.repeat, frame, "the sendir writer");
         Check(read.name == name && written.changes.empty(), "the sendir writer's name");
+    }
+    {
+        const auto written = formats::ir_ctl::Write(keys);
+        const auto reader = formats::ir_ctl::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the ir-ctl writer");
+        CheckNumbers(read, key, "the ir-ctl writer");
+        Check(read.name == name && written.changes.empty(), "the ir-ctl writer's name");
+    }
+    {
+        const auto written = formats::mode2::Write(keys);
+        const auto reader = formats::mode2::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the mode2 writer");
+        // Three frames, the last without its off time.
+        std::vector<double> frames;
+        for (int frame = 0; frame < 3; ++frame) {
+            double used = 0;
+            for (unsigned units : FrameUnits(key)) {
+                const double us = units == 0 ? kPeriodUs - used : double(kUnitUs * units);
+                used += us;
+                frames.push_back(us);
+            }
+        }
+        frames.pop_back();
+        Check(read.kind == ListedKey::Kind::Durations,
+              "the mode2 writer's key does not read as its durations");
+        CheckDurations(read.signal.once, frames, "the mode2 writer");
+        Check(read.name == name && written.changes.empty(), "the mode2 writer's name");
+    }
+    {
+        const auto writer = formats::keymap::MakeWriter();
+        const auto written = formats::WriteAll(*writer, keys);
+        const auto reader = formats::keymap::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the keymap writer");
+        CheckNumbers(read, key, "the keymap writer");
+        Check(read.name == name && written.changes.empty(), "the keymap writer's name");
     }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {

@@ -6,8 +6,11 @@
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
 #include "formats/outputs.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
@@ -15,6 +18,7 @@
 #include "formats/testing/sirc_frame.h"
 #include "formats/testing/writer_fixtures.h"
 #include "lists/testing/list_reader.h"
+#include "timing/decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -200,13 +204,21 @@ std::vector<Read> ReadByTheListReader(const std::string &text)
 TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
 {
     const std::vector<NamedKey> keys = testing::RoundTripKeys();
-    std::vector<Read> expected, byBits, unnamed;
+    std::vector<Read> expected, byBits, unnamed, onceEach;
+    std::vector<std::string> leftOut; // what a keymap, holding a key once, leaves out
     for (const NamedKey &key : keys)
         expected.push_back(Expected(key));
     for (int bits : {12, 15, 20}) // LIRC writes a remote a bit count
-        for (const NamedKey &key : keys)
-            if (key.key.bits == bits)
-                byBits.push_back(Expected(key));
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i].key.bits == bits) {
+                byBits.push_back(Expected(keys[i]));
+                if (std::find_if(keys.begin(), keys.begin() + std::ptrdiff_t(i),
+                                 [&](const NamedKey &k) { return k.key == keys[i].key; })
+                    == keys.begin() + std::ptrdiff_t(i))
+                    onceEach.push_back(Expected(keys[i]));
+                else
+                    leftOut.push_back(keys[i].name);
+            }
     for (const NamedKey &key : keys)
         unnamed.push_back(Expected({"", key.key}));
 
@@ -217,7 +229,14 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
              ++model) {
             SCOPED_TRACE(std::string(output.name) + " " + std::to_string(model));
             const WriteResult written = WriteKeys(output, keys, {model, "TV"});
-            EXPECT_EQ(written.changes, std::vector<std::string>());
+            if (output.format == OutputFormat::Keymap) {
+                ASSERT_EQ(written.changes.size(), leftOut.size());
+                for (std::size_t i = 0; i < leftOut.size(); ++i)
+                    EXPECT_TRUE(written.changes[i].starts_with(
+                        "The key \u201C" + leftOut[i] + "\u201D is left out: its scancode"))
+                        << written.changes[i];
+            } else
+                EXPECT_EQ(written.changes, std::vector<std::string>());
             switch (output.format) {
             case OutputFormat::Codes: {
                 code_lines::Reader reader;
@@ -232,6 +251,28 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             case OutputFormat::Flipper: {
                 flipper::Reader reader;
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::IrCtl: {
+                ir_ctl::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Mode2: {
+                mode2::Reader reader;
+                const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
+                ASSERT_EQ(read.size(), keys.size());
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    EXPECT_EQ(read[i].name, keys[i].name);
+                    const timing::Decoded decoded = timing::DecodeSirc(read[i].signal.once);
+                    EXPECT_EQ(decoded.key, keys[i].key) << keys[i].name << ": " << decoded.reason;
+                    EXPECT_EQ(decoded.note, "") << keys[i].name;
+                }
+                break;
+            }
+            case OutputFormat::Keymap: {
+                keymap::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), onceEach);
                 break;
             }
             case OutputFormat::Lirc: {
