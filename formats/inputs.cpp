@@ -1,5 +1,6 @@
 #include "formats/inputs.h"
 
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
@@ -16,7 +17,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 7> kInputs {{
+constexpr std::array<Input, 8> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -29,6 +30,8 @@ constexpr std::array<Input, 7> kInputs {{
      "lircd.conf .lircd", lirc::MakeReader},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
      sendir::MakeReader},
+    {InputFormat::Broadlink, "broadlink", "Broadlink packets", "*.txt", broadlink::Bid, "",
+     broadlink::MakeReader},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",

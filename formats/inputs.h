@@ -19,6 +19,7 @@ enum class InputFormat {
     Flipper, // a Flipper Zero .ir file
     Lirc, // a lircd.conf
     Sendir, // Global Caché sendir lines
+    Broadlink, // Broadlink packets in base64, one a line
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
 };

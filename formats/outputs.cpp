@@ -1,5 +1,6 @@
 #include "formats/outputs.h"
 
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
@@ -15,7 +16,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 9> kOutputs {{
+constexpr std::array<Output, 10> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -27,6 +28,7 @@ constexpr std::array<Output, 9> kOutputs {{
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
+    {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false},
 }};
 
 } // namespace
@@ -112,6 +114,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::Write));
     case OutputFormat::SendirCommands:
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
+    case OutputFormat::Broadlink:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(broadlink::Write));
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);

@@ -797,6 +797,7 @@ std::optional<KeyEntry> Batch_form::readAgain(int row) const
     const bool keyALine = format_
         && (format_->format == formats::InputFormat::Pronto
             || format_->format == formats::InputFormat::Sendir
+            || format_->format == formats::InputFormat::Broadlink
             || format_->format == formats::InputFormat::Codes);
     if (keyALine && lineOfList(chosen.line).size() <= conversion::kMaxLineBytes) {
         lists::ReadOptions options = options_;
