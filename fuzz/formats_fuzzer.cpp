@@ -15,6 +15,7 @@
 //   than the format allows a key, however long the line.
 
 #include "conversion/utf8.h"
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -288,6 +290,53 @@ bool WrittenAsTableRow(const std::vector<std::string_view> &lines, const ListedK
         && line.find(std::to_string(key.key.function)) != std::string_view::npos;
 }
 
+// Base64 of bytes, written here on its own: the standard alphabet, '='
+// padding where pad is true.
+std::string Base64Of(const std::vector<std::uint8_t> &bytes, bool pad)
+{
+    static constexpr std::string_view kAlphabet
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (std::uint8_t byte : bytes) {
+        bits = bits << 8 | byte;
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            text += kAlphabet[(bits >> held) & 63];
+        }
+    }
+    if (held > 0)
+        text += kAlphabet[(bits << (6 - held)) & 63];
+    while (pad && text.size() % 4 != 0)
+        text += '=';
+    return text;
+}
+
+bool IsBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+        || c == '/' || c == '-' || c == '_';
+}
+
+// A Broadlink packet: its line holds a run of base64 characters starting
+// "Jg" (an infrared packet's first byte, 0x26) long enough for the packet's
+// header and a byte a duration.
+bool WrittenAsBroadlink(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string_view line = lines[key.line - 1];
+    for (std::size_t at = line.find("Jg"); at != std::string_view::npos;
+         at = line.find("Jg", at + 1)) {
+        std::size_t end = at;
+        while (end < line.size() && IsBase64Character(line[end]))
+            ++end;
+        if ((end - at) * 3 / 4 >= 4 + key.signal.once.size())
+            return key.signal.repeat.empty();
+    }
+    return false;
+}
+
 struct Format
 {
     const char *name;
@@ -297,9 +346,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 7> &Formats()
+const std::array<Format, 8> &Formats()
 {
-    static const std::array<Format, 7> formats {{
+    static const std::array<Format, 8> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -310,6 +359,8 @@ const std::array<Format, 7> &Formats()
          WrittenAsProntoLine, 0},
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
+        {"broadlink", formats::broadlink::MakeReader, formats::broadlink::Bid, WrittenAsBroadlink,
+         formats::broadlink::kMaxDurations},
     }};
     return formats;
 }
@@ -660,12 +711,62 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
     Check(read.name == (how & 8 ? name : ""), "a code line's name");
 }
 
+// A unit of a Broadlink packet, 2^-15 s, as its tools convert it.
+constexpr double kBroadlinkUs = 8192.0 / 269.0;
+
+// A Broadlink packet of one key as a unit learns it: one to eight frames,
+// each a time rounded to the packet's units, long ones as 0x00 and two
+// bytes; a repeat count, the length, zeros after it or not; base64 with or
+// without its '=' padding and "b64:"; a name before a tab or before a
+// colon and a space, or none.
+void BroadlinkRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const int frames = 1 + in.Next() % 8;
+    std::vector<std::uint8_t> body;
+    std::vector<double> durations;
+    for (int copy = 0; copy < frames; ++copy) {
+        unsigned used = 0;
+        for (unsigned units : FrameUnits(key)) {
+            const unsigned us = units == 0 ? 45000 - used : 600 * units;
+            used += us;
+            const auto packetUnits = unsigned(us / kBroadlinkUs + 0.5);
+            if (packetUnits < 256) {
+                body.push_back(std::uint8_t(packetUnits));
+            } else {
+                body.insert(body.end(),
+                            {0, std::uint8_t(packetUnits >> 8), std::uint8_t(packetUnits & 0xFF)});
+            }
+            durations.push_back(packetUnits * kBroadlinkUs);
+        }
+    }
+    std::vector<std::uint8_t> packet {0x26, std::uint8_t(in.Next() % 4),
+                                      std::uint8_t(body.size() & 0xFF),
+                                      std::uint8_t(body.size() >> 8)};
+    packet.insert(packet.end(), body.begin(), body.end());
+    packet.resize(packet.size() + (how & 1 ? in.Next() % 32 : 0), 0);
+    const std::string text = (how & 2 ? "b64:" : "") + Base64Of(packet, how & 4);
+    const std::string line = (how & 8        ? name + "\t"
+                                  : how & 16 ? name + ": "
+                                             : "")
+        + text + (how & 32 ? "\r" : "");
+
+    const auto reader = formats::broadlink::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, "# learned\n" + line), "a Broadlink packet");
+    Check(read.kind == ListedKey::Kind::Durations && read.line == 2,
+          "a Broadlink packet does not read as its durations");
+    CheckDurations(read.signal.once, durations, "a Broadlink packet");
+    Check(read.name == (how & 24 ? name : ""), "a Broadlink packet's name");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 4) {
+    switch (which % 5) {
+    case 4:
+        return BroadlinkRoundTrip(in, key, name);
     case 0:
         return FlipperRoundTrip(in, key, name);
     case 1:
@@ -717,6 +818,25 @@ void CheckWriters(ByteSource in)
         CheckDurations(read.signal.repeat, frame, "the sendir writer");
         Check(read.name == name && written.changes.empty(), "the sendir writer's name");
     }
+    {
+        const auto written = formats::broadlink::Write(keys);
+        const auto reader = formats::broadlink::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the Broadlink writer");
+        // Three frames, each time within half a unit of the packet's.
+        std::vector<double> frame;
+        double used = 0;
+        for (unsigned units : FrameUnits(key)) {
+            const double us = units == 0 ? 45000 - used : 600.0 * units;
+            used += us;
+            frame.push_back(us);
+        }
+        bool near = read.kind == ListedKey::Kind::Durations
+            && read.signal.once.size() == 3 * frame.size();
+        for (std::size_t i = 0; near && i < read.signal.once.size(); ++i)
+            near = std::abs(read.signal.once[i] - frame[i % frame.size()]) <= kBroadlinkUs / 2;
+        Check(near, "the Broadlink writer's key does not read as three of its frames");
+        Check(read.name == name && written.changes.empty(), "the Broadlink writer's name");
+    }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
         const std::size_t model = in.Next() % 3;
@@ -749,7 +869,7 @@ void CheckLongLine(ByteSource in)
     for (char &c : piece)
         if (c == '\n' || c == '\t')
             c = ' ';
-    static constexpr std::array<std::string_view, 5> kStarts {
+    static constexpr std::array<std::string_view, 6> kStarts {
         "name: Long\ntype: raw\nfrequency: 38000\ndata: 600",
         "Long\t40000,1,1,96",
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
@@ -757,9 +877,13 @@ void CheckLongLine(ByteSource in)
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
         " begin codes\n KEY_LONG 0xA90",
         "Long\t0101000000150000000",
+        // A packet whose length says 65535 bytes of durations follow.
+        "Long\tJgD//xIS",
     };
+    // The format in Formats() each start is read by.
+    static constexpr std::array<std::size_t, 6> kFormats {0, 1, 2, 2, 3, 7};
     const std::size_t start = which % kStarts.size();
-    const std::size_t formatIndex = start < 2 ? start : start < 4 ? 2 : 3;
+    const std::size_t formatIndex = kFormats[start];
     const Format &format = Formats()[formatIndex];
 
     std::string file(kStarts[start]);
