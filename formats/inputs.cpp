@@ -3,6 +3,7 @@
 #include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/home_assistant.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
@@ -17,7 +18,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 8> kInputs {{
+constexpr std::array<Input, 9> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -32,6 +33,9 @@ constexpr std::array<Input, 8> kInputs {{
      sendir::MakeReader},
     {InputFormat::Broadlink, "broadlink", "Broadlink packets", "*.txt", broadlink::Bid, "",
      broadlink::MakeReader},
+    // The store's file has no suffix: broadlink_remote_<mac>_codes.
+    {InputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes",
+     "*_codes *.json", home_assistant::Bid, "", home_assistant::MakeReader},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",

@@ -20,6 +20,7 @@ enum class InputFormat {
     Lirc, // a lircd.conf
     Sendir, // Global Caché sendir lines
     Broadlink, // Broadlink packets in base64, one a line
+    HomeAssistant, // Home Assistant's stored Broadlink codes, JSON
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
 };

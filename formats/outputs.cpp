@@ -3,6 +3,7 @@
 #include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/home_assistant.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
@@ -16,7 +17,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 10> kOutputs {{
+constexpr std::array<Output, 11> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -29,6 +30,8 @@ constexpr std::array<Output, 10> kOutputs {{
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
     {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false},
+    {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
+     false},
 }};
 
 } // namespace
@@ -121,6 +124,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
                                             irdb_csv::WriteRow);
     case OutputFormat::Flipper:
         return flipper::MakeWriter();
+    case OutputFormat::HomeAssistant:
+        return home_assistant::MakeWriter();
     case OutputFormat::Lirc:
         return lirc::MakeWriter({options.deviceName});
     case OutputFormat::Table:

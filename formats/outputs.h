@@ -24,6 +24,7 @@ enum class OutputFormat {
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
     Broadlink, // Broadlink packets in base64, name and tab first
+    HomeAssistant, // Home Assistant's stored Broadlink codes
 };
 
 struct Output

@@ -238,6 +238,9 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             case OutputFormat::Broadlink:
                 EXPECT_EQ(ReadByTheListReader(written.text, "broadlink"), expected);
                 break;
+            case OutputFormat::HomeAssistant:
+                EXPECT_EQ(ReadByTheListReader(written.text, "home-assistant"), expected);
+                break;
             case OutputFormat::Table:
                 break;
             }

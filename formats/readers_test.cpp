@@ -37,6 +37,8 @@ std::string SampleOf(InputFormat format)
         return file("sendir.txt");
     case InputFormat::Broadlink:
         return file("broadlink.txt");
+    case InputFormat::HomeAssistant:
+        return file("broadlink_remote_codes");
     case InputFormat::Codes:
         return file("names-and-codes.txt");
     case InputFormat::Table:

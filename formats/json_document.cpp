@@ -1,0 +1,95 @@
+#include "formats/json_document.h"
+
+#include "formats/text_fields.h"
+
+#include <algorithm>
+
+namespace formats {
+
+void JsonDocument::Line(std::string_view line, std::size_t number)
+{
+    if (tooLarge_)
+        return;
+    line = WithoutByteOrderMark(line, number);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    // Each line at its own number, the ones passed over (blank) as empty.
+    while (lines_ + 1 < number) {
+        text_ += '\n';
+        ++lines_;
+    }
+    if (text_.size() + line.size() + 1 > kMaxBytes) {
+        tooLarge_ = true;
+        text_.clear();
+        text_.shrink_to_fit();
+        return;
+    }
+    text_ += line;
+    text_ += '\n';
+    ++lines_;
+}
+
+void JsonDocument::Unreadable(std::size_t number, std::string reason)
+{
+    if (unreadable_.empty()) {
+        unreadable_ = std::move(reason);
+        unreadableLine_ = number;
+    }
+}
+
+bool JsonDocument::Empty() const
+{
+    return !tooLarge_ && unreadable_.empty()
+        && text_.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+std::size_t JsonDocument::LineAt(std::size_t offset) const
+{
+    offset = std::min(offset, text_.size());
+    return 1 + std::size_t(std::count(text_.begin(), text_.begin() + std::ptrdiff_t(offset), '\n'));
+}
+
+bool JsonDocument::Parse(nlohmann::ordered_json &value, std::string &fault, std::size_t &faultLine)
+{
+    if (!unreadable_.empty()) {
+        fault = unreadable_;
+        faultLine = unreadableLine_;
+        return false;
+    }
+    if (tooLarge_) {
+        fault = "the file holds more than " + std::to_string(kMaxBytes / (1024 * 1024))
+            + " MiB, more than any file of codes";
+        faultLine = 1;
+        return false;
+    }
+    try {
+        value = nlohmann::ordered_json::parse(text_);
+    } catch (const nlohmann::ordered_json::parse_error &error) {
+        faultLine = LineAt(error.byte == 0 ? 0 : error.byte - 1);
+        fault = "the file is not JSON from here on";
+        return false;
+    } catch (const nlohmann::ordered_json::exception &) {
+        faultLine = 1;
+        fault = "the file is not JSON";
+        return false;
+    }
+    return true;
+}
+
+std::size_t JsonDocument::LineOfMember(std::string_view name)
+{
+    const std::string quoted = nlohmann::ordered_json(std::string(name)).dump();
+    for (std::size_t at = text_.find(quoted, searched_); at != std::string::npos;
+         at = text_.find(quoted, at + 1)) {
+        const std::size_t after = text_.find_first_not_of(" \t\r\n", at + quoted.size());
+        if (after == std::string::npos || text_[after] != ':')
+            continue;
+        lastLine_ += std::size_t(std::count(text_.begin() + std::ptrdiff_t(searched_),
+                                            text_.begin() + std::ptrdiff_t(at), '\n'));
+        searched_ = at + quoted.size();
+        return lastLine_;
+    }
+    return lastLine_;
+}
+
+} // namespace formats

@@ -1,0 +1,52 @@
+// A file that is one JSON document (Home Assistant's stored codes, a
+// SmartIR code file): unlike the formats of a key a line, it can be read
+// only whole, so its lines are kept as they come and parsed at the end of
+// the file, to a bound no such file comes near.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace formats {
+
+class JsonDocument
+{
+public:
+    // The most a document may hold; a larger one is refused at its end.
+    static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+
+    // The next line of the file (a CR at its end, and a byte-order mark
+    // before the first, left out).
+    void Line(std::string_view line, std::size_t number);
+    // A line that cannot be read as text: the document is refused with this
+    // reason, at that line.
+    void Unreadable(std::size_t number, std::string reason);
+
+    // Whether the document holds nothing but blanks.
+    [[nodiscard]] bool Empty() const;
+    // The document parsed, its objects' members in the file's order; false
+    // with the reason (a clause) and its line in fault and faultLine.
+    bool Parse(nlohmann::ordered_json &value, std::string &fault, std::size_t &faultLine);
+
+    // The line of the next member named name after the last found (members
+    // are looked up in the file's order), or that last one's line where the
+    // name is not found as written.
+    [[nodiscard]] std::size_t LineOfMember(std::string_view name);
+
+private:
+    [[nodiscard]] std::size_t LineAt(std::size_t offset) const;
+
+    std::string text_;
+    std::size_t firstLine_ = 0; // the number of the first line kept
+    std::size_t lines_ = 0;
+    bool tooLarge_ = false;
+    std::string unreadable_;
+    std::size_t unreadableLine_ = 0;
+    std::size_t searched_ = 0; // where LineOfMember looks next
+    std::size_t lastLine_ = 1;
+};
+
+} // namespace formats
