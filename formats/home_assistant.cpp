@@ -201,11 +201,6 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
-std::string JsonString(std::string_view text)
-{
-    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 class Writer final : public KeyWriter
 {
 public:
@@ -232,34 +227,18 @@ public:
             firstDevice = false;
             out.text += "    " + JsonString(device) + ": {";
             bool firstCommand = true;
-            std::map<std::string, int, std::less<>> taken;
+            MemberNames names;
             for (const Kept &key : kept.keys)
-                taken.try_emplace(std::string(key.name), 0);
+                names.Reserve(key.name);
             for (const Kept &key : kept.keys) {
                 const NamedKey named {std::string(key.name), key.key, std::string(device)};
                 if (!conversion::FitsItsFrame(key.key)) {
                     out.changes.push_back(LeftOut(named));
                     continue;
                 }
-                std::string name
-                    = key.name.empty() ? "key " + std::to_string(key.place) : std::string(key.name);
-                auto state = taken.find(name);
-                if (state != taken.end() && state->second > 0) {
-                    for (int n = state->second + 1;; ++n) {
-                        const std::string other = name + " " + std::to_string(n);
-                        if (!taken.contains(other)) {
-                            state->second = n;
-                            name = other;
-                            break;
-                        }
-                    }
-                }
-                taken[name] = std::max(taken[name], 1);
-                if (name != key.name)
-                    out.changes.push_back(NameWritten(
-                        key.name, name,
-                        key.name.empty() ? "a command needs a name"
-                                         : "a device\u2019s commands are told apart by name"));
+                const std::string name
+                    = names.Take(key.name, key.place,
+                                 "a device\u2019s commands are told apart by name", out.changes);
                 out.text += firstCommand ? "\n" : ",\n";
                 firstCommand = false;
                 out.text += "      " + JsonString(name) + ": \""

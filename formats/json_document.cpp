@@ -1,6 +1,7 @@
 #include "formats/json_document.h"
 
 #include "formats/text_fields.h"
+#include "formats/writer_notes.h"
 
 #include <algorithm>
 
@@ -90,6 +91,40 @@ std::size_t JsonDocument::LineOfMember(std::string_view name)
         return lastLine_;
     }
     return lastLine_;
+}
+
+void MemberNames::Reserve(std::string_view name)
+{
+    taken_.try_emplace(std::string(name), 0);
+}
+
+std::string MemberNames::Take(std::string_view name, std::size_t place, std::string_view why,
+                              std::vector<std::string> &changes)
+{
+    std::string written = name.empty() ? "key " + std::to_string(place) : std::string(name);
+    const auto state = taken_.find(written);
+    if (state != taken_.end() && state->second > 0) {
+        for (int n = state->second + 1;; ++n) {
+            std::string other = written + " " + std::to_string(n);
+            if (!taken_.contains(other)) {
+                state->second = n;
+                written = std::move(other);
+                break;
+            }
+        }
+    }
+    int &last = taken_[written];
+    last = std::max(last, 1);
+    if (written != name)
+        changes.push_back(NameWritten(
+            name, written, name.empty() ? std::string_view("a command needs a name") : why));
+    return written;
+}
+
+std::string JsonString(std::string_view text)
+{
+    return nlohmann::json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 } // namespace formats

@@ -7,8 +7,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formats {
 
@@ -48,5 +51,28 @@ private:
     std::size_t searched_ = 0; // where LineOfMember looks next
     std::size_t lastLine_ = 1;
 };
+
+// The names of one JSON object's members, as a writer gives each key one:
+// the key's own, "key N" by its place for a key with none, and a name
+// taken before made unique with a number after it.
+class MemberNames
+{
+public:
+    // A name a key has, before any is written, so that a name made unique
+    // does not take one a later key has.
+    void Reserve(std::string_view name);
+    // The member's name for the key, its change said in changes: why is
+    // what tells the object's members apart ("a device's commands are told
+    // apart by name").
+    [[nodiscard]] std::string Take(std::string_view name, std::size_t place, std::string_view why,
+                                   std::vector<std::string> &changes);
+
+private:
+    // Each name, and the last number a copy of it took (0 for none written).
+    std::map<std::string, int, std::less<>> taken_;
+};
+
+// text as a JSON string, quotes and escapes included.
+[[nodiscard]] std::string JsonString(std::string_view text);
 
 } // namespace formats
