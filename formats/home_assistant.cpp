@@ -20,23 +20,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // What a JSON value is, as a reason names it.
-std::string KindOf(const Json &value)
-{
-    switch (value.type()) {
-    case Json::value_t::object:
-        return "an object";
-    case Json::value_t::array:
-        return "a list";
-    case Json::value_t::string:
-        return "a string";
-    case Json::value_t::boolean:
-        return "true or false";
-    case Json::value_t::null:
-        return "null";
-    default:
-        return "a number";
-    }
-}
 
 class Reader final : public FormatReader
 {

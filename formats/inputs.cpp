@@ -8,6 +8,7 @@
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/smartir.h"
 #include "formats/table.h"
 #include "formats/text_fields.h"
 
@@ -18,7 +19,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 9> kInputs {{
+constexpr std::array<Input, 10> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -36,6 +37,8 @@ constexpr std::array<Input, 9> kInputs {{
     // The store's file has no suffix: broadlink_remote_<mac>_codes.
     {InputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes",
      "*_codes *.json", home_assistant::Bid, "", home_assistant::MakeReader},
+    {InputFormat::SmartIr, "smartir", "SmartIR code files", "*.json", smartir::Bid, "",
+     smartir::MakeReader},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",

@@ -21,6 +21,7 @@ enum class InputFormat {
     Sendir, // Global Caché sendir lines
     Broadlink, // Broadlink packets in base64, one a line
     HomeAssistant, // Home Assistant's stored Broadlink codes, JSON
+    SmartIr, // a SmartIR code file, JSON
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
 };

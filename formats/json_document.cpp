@@ -121,6 +121,25 @@ std::string MemberNames::Take(std::string_view name, std::size_t place, std::str
     return written;
 }
 
+std::string KindOf(const nlohmann::ordered_json &value)
+{
+    using Type = nlohmann::ordered_json::value_t;
+    switch (value.type()) {
+    case Type::object:
+        return "an object";
+    case Type::array:
+        return "a list";
+    case Type::string:
+        return "a string";
+    case Type::boolean:
+        return "true or false";
+    case Type::null:
+        return "null";
+    default:
+        return "a number";
+    }
+}
+
 std::string JsonString(std::string_view text)
 {
     return nlohmann::json(std::string(text))

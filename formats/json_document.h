@@ -72,6 +72,9 @@ private:
     std::map<std::string, int, std::less<>> taken_;
 };
 
+// What a JSON value is, as a reason names it: "a list", "a number" ...
+[[nodiscard]] std::string KindOf(const nlohmann::ordered_json &value);
+
 // text as a JSON string, quotes and escapes included.
 [[nodiscard]] std::string JsonString(std::string_view text);
 

@@ -8,6 +8,7 @@
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/smartir.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -17,7 +18,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 11> kOutputs {{
+constexpr std::array<Output, 12> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -32,6 +33,7 @@ constexpr std::array<Output, 11> kOutputs {{
     {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false},
     {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
      false},
+    {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false},
 }};
 
 } // namespace
@@ -126,6 +128,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return flipper::MakeWriter();
     case OutputFormat::HomeAssistant:
         return home_assistant::MakeWriter();
+    case OutputFormat::SmartIr:
+        return smartir::MakeWriter();
     case OutputFormat::Lirc:
         return lirc::MakeWriter({options.deviceName});
     case OutputFormat::Table:

@@ -25,6 +25,7 @@ enum class OutputFormat {
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
     Broadlink, // Broadlink packets in base64, name and tab first
     HomeAssistant, // Home Assistant's stored Broadlink codes
+    SmartIr, // a SmartIR media player code file for a Broadlink controller
 };
 
 struct Output

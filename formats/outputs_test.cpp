@@ -241,6 +241,9 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             case OutputFormat::HomeAssistant:
                 EXPECT_EQ(ReadByTheListReader(written.text, "home-assistant"), expected);
                 break;
+            case OutputFormat::SmartIr:
+                EXPECT_EQ(ReadByTheListReader(written.text, "smartir"), expected);
+                break;
             case OutputFormat::Table:
                 break;
             }

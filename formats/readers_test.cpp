@@ -39,6 +39,8 @@ std::string SampleOf(InputFormat format)
         return file("broadlink.txt");
     case InputFormat::HomeAssistant:
         return file("broadlink_remote_codes");
+    case InputFormat::SmartIr:
+        return file("smartir.json");
     case InputFormat::Codes:
         return file("names-and-codes.txt");
     case InputFormat::Table:

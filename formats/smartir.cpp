@@ -1,0 +1,335 @@
+#include "formats/smartir.h"
+
+#include "conversion/sirc_value.h"
+#include "formats/broadlink.h"
+#include "formats/json_document.h"
+#include "formats/kept_names.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace formats::smartir {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+enum class Controller { Broadlink, EspHome, Mqtt, Other };
+enum class Encoding { Base64, Hex, Pronto, Raw, Other };
+
+std::string StringMember(const Json &object, const char *name)
+{
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// Tasmota's IRsend payload read here, for want of a Tasmota reader to share:
+// Protocol (or Vendor) SONY or SONY_38K, Bits, and Data, the MSB-first
+// value as a string with a base prefix or a number. Why it holds no key, or
+// empty with key set.
+std::string TasmotaPayload(const Json &payload, conversion::SircKey &key)
+{
+    std::string protocol = StringMember(payload, "Protocol");
+    if (protocol.empty())
+        protocol = StringMember(payload, "Vendor");
+    if (protocol.empty())
+        return "the payload names no Protocol or Vendor";
+    if (!SameIgnoringCase(protocol, "SONY") && !SameIgnoringCase(protocol, "SONY_38K"))
+        return "the payload is " + Quoted(protocol) + ", not a Sony SIRC key";
+    const auto bits = payload.find("Bits");
+    if (bits == payload.end())
+        return std::string("the payload gives no Bits, and its Data alone does not tell 12 from "
+                           "15 or 20 bits");
+    if (!bits->is_number_unsigned() || (*bits != 12 && *bits != 15 && *bits != 20))
+        return "Bits " + bits->dump() + " is no SIRC frame's: 12, 15 or 20";
+    const auto data = payload.find("Data");
+    std::uint64_t value = 0;
+    std::string shown; // Data as a reason shows it
+    if (data != payload.end() && data->is_number_unsigned()) {
+        value = data->get<std::uint64_t>();
+        shown = data->dump();
+    } else if (data != payload.end() && data->is_string()) {
+        const std::string &text = data->get_ref<const std::string &>();
+        shown = Quoted(text);
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        const std::string_view digits = hex ? std::string_view(text).substr(2) : text;
+        if (digits.empty() || digits.size() > 8)
+            return "Data " + Quoted(text) + " is not a number";
+        for (char c : digits) {
+            const int digit = c >= '0' && c <= '9' ? c - '0'
+                : hex && c >= 'a' && c <= 'f'      ? c - 'a' + 10
+                : hex && c >= 'A' && c <= 'F'      ? c - 'A' + 10
+                                                   : -1;
+            if (digit < 0)
+                return "Data " + Quoted(text) + " is not a number";
+            value = value * (hex ? 16 : 10) + unsigned(digit);
+        }
+    } else {
+        return std::string("the payload gives no Data");
+    }
+    const int count = bits->get<int>();
+    const std::optional<conversion::SircKey> found = conversion::KeyOfMsbFirstValue(count, value);
+    if (!found)
+        return "Data " + shown + " has more bits than " + std::to_string(count);
+    key = *found;
+    return {};
+}
+
+class Reader final : public FormatReader
+{
+public:
+    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override
+    {
+        return TrimSpacesTabsAndCr(WithoutByteOrderMark(line, number)).empty();
+    }
+    void Line(std::string_view line, std::size_t number, KeySink &) override
+    {
+        document_.Line(line, number);
+    }
+    void Unreadable(std::string_view, std::size_t number, std::string reason, KeySink &) override
+    {
+        document_.Unreadable(number, std::move(reason));
+    }
+    void Finish(KeySink &sink) override
+    {
+        if (document_.Empty())
+            return;
+        Json document;
+        std::string fault;
+        std::size_t line = 1;
+        if (!document_.Parse(document, fault, line))
+            return Refuse(line, "", fault, sink);
+        if (!document.is_object() || !document.contains("commands")
+            || !document["commands"].is_object())
+            return Refuse(1, "", "the file has no object of \u201Ccommands\u201D", sink);
+        controllerName_ = StringMember(document, "supportedController");
+        encodingName_ = StringMember(document, "commandsEncoding");
+        controller_ = SameIgnoringCase(controllerName_, "Broadlink") ? Controller::Broadlink
+            : SameIgnoringCase(controllerName_, "ESPHome")           ? Controller::EspHome
+            : SameIgnoringCase(controllerName_, "MQTT")              ? Controller::Mqtt
+                                                                     : Controller::Other;
+        encoding_ = SameIgnoringCase(encodingName_, "Base64") ? Encoding::Base64
+            : SameIgnoringCase(encodingName_, "Hex")          ? Encoding::Hex
+            : SameIgnoringCase(encodingName_, "Pronto")       ? Encoding::Pronto
+            : SameIgnoringCase(encodingName_, "Raw")          ? Encoding::Raw
+                                                              : Encoding::Other;
+        (void)document_.LineOfMember("commands"); // the commands are looked for after it
+        Commands(document["commands"], "", sink);
+    }
+
+private:
+    void Refuse(std::size_t line, const std::string &name, std::string reason, KeySink &sink)
+    {
+        key_ = {};
+        key_.line = line;
+        key_.name = name;
+        key_.kind = ListedKey::Kind::Refused;
+        key_.text = std::move(reason);
+        sink.Key(key_);
+    }
+
+    static bool IsPayload(const Json &object)
+    {
+        return object.contains("Protocol") || object.contains("Vendor");
+    }
+
+    void Commands(const Json &commands, const std::string &path, KeySink &sink)
+    {
+        for (const auto &[name, code] : commands.items()) {
+            const std::size_t line = document_.LineOfMember(name);
+            const std::string named = path.empty() ? name : path + "/" + name;
+            if (code.is_object() && !IsPayload(code)) {
+                Commands(code, named, sink);
+                continue;
+            }
+            key_ = {};
+            key_.line = line;
+            if (code.is_array() && !IsRawCode(code)) {
+                if (code.empty()) {
+                    Refuse(line, named, "the command is a sequence of no codes", sink);
+                    continue;
+                }
+                // A sequence, sent in turn: each code a key, named by its place.
+                const std::string of = " of " + std::to_string(code.size()) + ")";
+                for (std::size_t i = 0; i < code.size(); ++i) {
+                    key_ = {};
+                    key_.line = line;
+                    key_.name = named + " (" + std::to_string(i + 1) + of;
+                    Code(code[i]);
+                    sink.Key(key_);
+                }
+                continue;
+            }
+            key_.name = named;
+            Code(code);
+            sink.Key(key_);
+        }
+    }
+
+    bool IsRawCode(const Json &code) const
+    {
+        if (encoding_ != Encoding::Raw || code.empty())
+            return false;
+        for (const Json &time : code)
+            if (!time.is_number())
+                return false;
+        return true;
+    }
+
+    void Refused(std::string reason)
+    {
+        key_.kind = ListedKey::Kind::Refused;
+        key_.signal = {};
+        key_.text = std::move(reason);
+    }
+
+    // ESPHome's raw code: + on, - off, alternating from an on.
+    void RawCode(const Json &code)
+    {
+        if (code.size() > broadlink::kMaxDurations)
+            return Refused("the raw code holds more than "
+                           + std::to_string(broadlink::kMaxDurations)
+                           + " times, which no SIRC key needs");
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            const double time = code[i].get<double>();
+            if ((i % 2 == 0) != (time > 0) || !std::isfinite(time))
+                return Refused("time " + std::to_string(i + 1) + " of the raw code, "
+                               + code[i].dump() + ", is not "
+                               + (i % 2 == 0 ? "an on time (+)" : "an off time (\u2212)"));
+            key_.signal.once.push_back(std::abs(time));
+        }
+        key_.kind = ListedKey::Kind::Durations;
+    }
+
+    void Code(const Json &code)
+    {
+        if (controller_ == Controller::Mqtt) {
+            Json payload = code;
+            if (code.is_string())
+                payload = Json::parse(code.get_ref<const std::string &>(), nullptr, false);
+            if (!payload.is_object())
+                return Refused("the MQTT payload is no Tasmota IRsend object");
+            const std::string fault = TasmotaPayload(payload, key_.key);
+            if (!fault.empty())
+                return Refused(fault);
+            key_.kind = ListedKey::Kind::Numbers;
+            return;
+        }
+        const bool raw = controller_ == Controller::EspHome && encoding_ == Encoding::Raw;
+        if (raw && code.is_array() && IsRawCode(code))
+            return RawCode(code);
+        const bool packets = controller_ == Controller::Broadlink
+            && (encoding_ == Encoding::Base64 || encoding_ == Encoding::Hex);
+        if (code.is_string() && packets)
+            return broadlink::ReadText(code.get_ref<const std::string &>(),
+                                       encoding_ == Encoding::Hex, key_);
+        if (code.is_string() && encoding_ == Encoding::Pronto) {
+            key_.kind = ListedKey::Kind::Pronto;
+            key_.text = code.get<std::string>();
+            return;
+        }
+        if (packets || raw || encoding_ == Encoding::Pronto)
+            return Refused("the command holds " + KindOf(code) + ", not a code of its encoding");
+        Refused("codes of controller " + Quoted(controllerName_) + " in encoding "
+                + Quoted(encodingName_)
+                + " are not read: Broadlink packets (Base64, Hex), Pronto, ESPHome raw codes and "
+                  "Tasmota payloads are");
+    }
+
+    JsonDocument document_;
+    ListedKey key_;
+    std::string controllerName_, encodingName_;
+    Controller controller_ = Controller::Other;
+    Encoding encoding_ = Encoding::Other;
+};
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    for (std::string_view line : firstLines)
+        if (line.find("\"supportedController\"") != std::string_view::npos
+            || line.find("\"commandsEncoding\"") != std::string_view::npos)
+            return 100;
+    return 0;
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+class Writer final : public KeyWriter
+{
+public:
+    void Key(const NamedKey &key, WriteResult &) override
+    {
+        ++count_;
+        if (!key.remote.empty()) {
+            bool seen = false;
+            for (std::string_view remote : remotes_)
+                seen = seen || remote == key.remote;
+            if (!seen)
+                remotes_.push_back(names_.Keep(key.remote));
+        }
+        kept_.push_back({names_.Keep(key.name), count_, key.key});
+    }
+
+    void Finish(WriteResult &out, const Drain &drain) override
+    {
+        out.text += "{\n  \"manufacturer\": \"Sony\",\n  \"supportedModels\": [";
+        for (std::size_t i = 0; i < remotes_.size(); ++i)
+            out.text += (i == 0 ? "" : ", ") + JsonString(remotes_[i]);
+        out.text += "],\n  \"supportedController\": \"Broadlink\",\n"
+                    "  \"commandsEncoding\": \"Base64\",\n  \"commands\": {";
+        MemberNames names;
+        for (const Kept &key : kept_)
+            names.Reserve(key.name);
+        bool first = true;
+        for (const Kept &key : kept_) {
+            if (!conversion::FitsItsFrame(key.key)) {
+                out.changes.push_back(LeftOut({std::string(key.name), key.key}));
+                continue;
+            }
+            const std::string name = names.Take(
+                key.name, key.place, "a code file's commands are told apart by name", out.changes);
+            out.text += first ? "\n" : ",\n";
+            first = false;
+            out.text += "    " + JsonString(name) + ": \""
+                + broadlink::Base64(broadlink::Packet(key.key)) + '"';
+            if (drain)
+                drain(out);
+        }
+        out.text += first ? "}\n}\n" : "\n  }\n}\n";
+    }
+
+private:
+    struct Kept
+    {
+        std::string_view name;
+        std::size_t place;
+        conversion::SircKey key;
+    };
+    KeptNames names_;
+    std::vector<std::string_view> remotes_;
+    std::vector<Kept> kept_;
+    std::size_t count_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<KeyWriter> MakeWriter()
+{
+    return std::make_unique<Writer>();
+}
+
+} // namespace formats::smartir
