@@ -306,7 +306,8 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines, the remotes' code lines and the "
+                              "Global Cach\u00e9 sendir lines, Broadlink packets, Home Assistant's "
+                              "Broadlink codes, SmartIR code files, the remotes' code lines and the "
                               "converter's table "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
@@ -332,7 +333,7 @@ class Converter(unittest.TestCase):
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
         for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "table"]:
+                   "broadlink", "home-assistant", "smartir", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
                 status, written, err = self.run_converter(*args, "keys.txt")
@@ -454,7 +455,8 @@ class Converter(unittest.TestCase):
         # Outputs of a key a line hold no key once it is written: the program runs in the
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
         # (keys put in their remotes) hold a name and the numbers of each key, no text.
-        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0),
+        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0), ("broadlink", 0),
+                                ("home-assistant", 200), ("smartir", 200),
                                 ("names-and-codes", 0), ("flipper", 200), ("lirc", 200)]:
             with self.subTest(to):
                 limit = (24 << 20) + bytes_a_key * count
