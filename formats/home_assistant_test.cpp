@@ -144,6 +144,17 @@ TEST(HomeAssistantReader, RefusesWhatHoldsNoPacketWithItsReason)
         EXPECT_EQ(keys, c.keys) << c.file;
     }
     EXPECT_TRUE(Read("\n  \n").empty());
+    // Nesting past any file of codes is refused before it is parsed; a
+    // bracket inside a string is no nesting.
+    const std::vector<ListedKey> deep
+        = Read("{\"tv\":\n" + std::string(40, '[') + std::string(40, ']') + "}");
+    ASSERT_EQ(deep.size(), 1u);
+    EXPECT_EQ(deep[0].line, 2u);
+    EXPECT_EQ(deep[0].text,
+              "the file nests its objects and lists more than 32 deep, deeper than any file of "
+              "codes");
+    EXPECT_EQ(Read("{\"tv\": {\"" + std::string(40, '[') + "\": " + good + "}}")[0].kind,
+              ListedKey::Kind::Durations);
 }
 
 TEST(HomeAssistantBid, IsSureOfTheStoreAndOfPacketsInAnObject)

@@ -63,6 +63,30 @@ bool JsonDocument::Parse(nlohmann::ordered_json &value, std::string &fault, std:
         faultLine = 1;
         return false;
     }
+    // Nesting is bounded before the parser sees it: a value nested without
+    // end would take as much stack to free as it was deep.
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text_.size(); ++i) {
+        const char c = text_[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > kMaxDepth) {
+                faultLine = LineAt(i);
+                fault = "the file nests its objects and lists more than "
+                    + std::to_string(kMaxDepth) + " deep, deeper than any file of codes";
+                return false;
+            }
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
     try {
         value = nlohmann::ordered_json::parse(text_);
     } catch (const nlohmann::ordered_json::parse_error &error) {

@@ -20,6 +20,9 @@ class JsonDocument
 public:
     // The most a document may hold; a larger one is refused at its end.
     static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+    // The deepest a document may nest its objects and lists; a climate
+    // file's commands go four or five deep.
+    static constexpr int kMaxDepth = 32;
 
     // The next line of the file (a CR at its end, and a byte-order mark
     // before the first, left out).
