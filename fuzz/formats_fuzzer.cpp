@@ -14,15 +14,18 @@
 //   format's timings or codes stand: the reader must hold no more of it
 //   than the format allows a key, however long the line.
 
+#include "conversion/sirc_value.h"
 #include "conversion/utf8.h"
 #include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
+#include "formats/home_assistant.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
 #include "formats/listed_key.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/smartir.h"
 #include "formats/table.h"
 #include "fuzz/fuzz_input.h"
 
@@ -337,6 +340,61 @@ bool WrittenAsBroadlink(const std::vector<std::string_view> &lines, const Listed
     return false;
 }
 
+// A key of a JSON file of codes: its durations written from its line on
+// as a packet ("Jg..."), or, in a SmartIR file, as hex or numbers, at
+// least a character each; its numbers as a Tasmota payload; its Pronto
+// text as it is.
+bool WrittenInJson(const std::vector<std::string_view> &lines, const ListedKey &key, bool smartir)
+{
+    std::string rest;
+    for (std::size_t i = key.line - 1; i < lines.size(); ++i) {
+        rest += lines[i];
+        rest += '\n';
+    }
+    std::string file;
+    for (std::string_view line : lines) {
+        file += line;
+        file += '\n';
+    }
+    if (file.find('{') == std::string::npos)
+        return false;
+    switch (key.kind) {
+    case ListedKey::Kind::Durations: {
+        if (!key.signal.repeat.empty())
+            return false;
+        for (std::size_t i = key.line - 1; i < lines.size(); ++i)
+            if (WrittenAsBroadlink(lines, {.line = i + 1, .signal = key.signal}))
+                return true;
+        if (!smartir)
+            return false;
+        std::size_t characters = 0;
+        for (char c : rest)
+            characters
+                += (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        return characters >= key.signal.once.size();
+    }
+    case ListedKey::Kind::Numbers:
+        return smartir && file.find("Bits") != std::string::npos
+            && file.find("Data") != std::string::npos
+            && LowerText(file).find("sony") != std::string::npos;
+    case ListedKey::Kind::Pronto:
+        return smartir && file.find(key.text) != std::string::npos;
+    case ListedKey::Kind::Refused:
+        break;
+    }
+    return false;
+}
+
+bool WrittenAsHomeAssistant(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    return WrittenInJson(lines, key, false);
+}
+
+bool WrittenAsSmartIr(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    return WrittenInJson(lines, key, true);
+}
+
 struct Format
 {
     const char *name;
@@ -346,9 +404,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 8> &Formats()
+const std::array<Format, 10> &Formats()
 {
-    static const std::array<Format, 8> formats {{
+    static const std::array<Format, 10> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -360,6 +418,10 @@ const std::array<Format, 8> &Formats()
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
         {"broadlink", formats::broadlink::MakeReader, formats::broadlink::Bid, WrittenAsBroadlink,
+         formats::broadlink::kMaxDurations},
+        {"home assistant", formats::home_assistant::MakeReader, formats::home_assistant::Bid,
+         WrittenAsHomeAssistant, formats::broadlink::kMaxDurations},
+        {"smartir", formats::smartir::MakeReader, formats::smartir::Bid, WrittenAsSmartIr,
          formats::broadlink::kMaxDurations},
     }};
     return formats;
@@ -398,7 +460,8 @@ void CheckReaders(std::string_view bytes)
                       "a key of more durations than its format holds");
                 break;
             case ListedKey::Kind::Pronto:
-                Check(std::string_view(format.name) == "pronto lines",
+                Check(std::string_view(format.name) == "pronto lines"
+                          || std::string_view(format.name) == "smartir",
                       "a Pronto text from a format that holds none");
                 break;
             case ListedKey::Kind::Refused:
@@ -759,14 +822,196 @@ void BroadlinkRoundTrip(ByteSource &in, const conversion::SircKey &key, const st
     Check(read.name == (how & 24 ? name : ""), "a Broadlink packet's name");
 }
 
+// The key's frames as a packet in base64, each time rounded to the
+// packet's units, and the durations the packet holds.
+std::string PacketOf(const conversion::SircKey &key, int frames, std::vector<double> &durations,
+                     bool pad)
+{
+    std::vector<std::uint8_t> body;
+    durations.clear();
+    for (int copy = 0; copy < frames; ++copy) {
+        unsigned used = 0;
+        for (unsigned units : FrameUnits(key)) {
+            const unsigned us = units == 0 ? 45000 - used : 600 * units;
+            used += us;
+            const auto packetUnits = unsigned(us / kBroadlinkUs + 0.5);
+            if (packetUnits < 256)
+                body.push_back(std::uint8_t(packetUnits));
+            else
+                body.insert(body.end(),
+                            {0, std::uint8_t(packetUnits >> 8), std::uint8_t(packetUnits & 0xFF)});
+            durations.push_back(packetUnits * kBroadlinkUs);
+        }
+    }
+    std::vector<std::uint8_t> packet {0x26, 0, std::uint8_t(body.size() & 0xFF),
+                                      std::uint8_t(body.size() >> 8)};
+    packet.insert(packet.end(), body.begin(), body.end());
+    return Base64Of(packet, pad);
+}
+
+// Home Assistant's stored codes of one key: the store's wrapper or the bare
+// object, on one line or many with LF or CR LF, the key's packet alone or
+// one to three copies in a list, "b64:" or not.
+void HomeAssistantRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const std::string device = PlainName(in);
+    const std::string end = how & 1 ? "" : how & 2 ? "\r\n" : "\n";
+    std::vector<double> durations;
+    const std::string packet = "\"" + std::string(how & 4 ? "b64:" : "")
+        + PacketOf(key, 1 + in.Next() % 4, durations, how & 8) + "\"";
+    const std::size_t copies = how & 16 ? 1 + in.Next() % 3 : 0;
+    std::string code = packet;
+    if (copies > 0) {
+        code = "[";
+        for (std::size_t i = 0; i < copies; ++i)
+            code += (i == 0 ? "" : ",") + end + packet;
+        code += "]";
+    }
+    std::string file = "{" + end;
+    if (how & 32)
+        file += "\"version\": 1," + end + "\"key\": \"broadlink_remote_0123_codes\"," + end
+            + "\"data\": {" + end;
+    file += "\"" + device + "\": {" + end + "\"" + name + "\": " + code + end + "}" + end;
+    if (how & 32)
+        file += "}" + end;
+    file += "}" + end;
+
+    const auto reader = formats::home_assistant::MakeReader();
+    const Collect read = ReadText(*reader, file);
+    Check(read.keys.size() == std::max<std::size_t>(copies, 1),
+          "Home Assistant's codes do not read as a key a code");
+    for (std::size_t i = 0; i < read.keys.size(); ++i) {
+        const ListedKey &got = read.keys[i];
+        Check(got.kind == ListedKey::Kind::Durations,
+              "Home Assistant's code does not read as its durations");
+        CheckDurations(got.signal.once, durations, "Home Assistant's code");
+        const std::string named = copies == 0
+            ? name
+            : name + " (" + std::to_string(i + 1) + " of " + std::to_string(copies) + ")";
+        Check(got.name == named && got.origin == device, "Home Assistant's code's name or device");
+    }
+}
+
+// A SmartIR file of one key, under a path of one to three names: a
+// Broadlink packet in base64 or hex, ESPHome's raw code, a Tasmota payload
+// of an MQTT controller (a string or an object, Data a hex string or a
+// number), or a Pronto text.
+void SmartIrRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    std::vector<std::string> path {name};
+    for (std::size_t more = in.Next() % 3; more > 0; --more)
+        path.push_back(PlainName(in));
+    std::string controller, encoding, code;
+    std::vector<double> durations;
+    switch (how % 5) {
+    case 0:
+        controller = "Broadlink", encoding = "Base64";
+        code = "\"" + PacketOf(key, 1 + in.Next() % 4, durations, how & 8) + "\"";
+        break;
+    case 1: {
+        controller = "Broadlink", encoding = "Hex";
+        const std::string base64 = PacketOf(key, 1 + in.Next() % 4, durations, true);
+        // The same bytes in hex, decoded here from the base64 written above.
+        std::string hex;
+        std::uint32_t bits = 0;
+        int held = 0;
+        for (char c : base64) {
+            if (c == '=')
+                break;
+            const std::size_t value
+                = std::string_view(
+                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                      .find(c);
+            bits = (bits << 6 | unsigned(value)) & 0xFFFF;
+            held += 6;
+            if (held >= 8) {
+                held -= 8;
+                hex += Hex((bits >> held) & 0xFF, 2, how & 16);
+            }
+        }
+        code = "\"" + hex + "\"";
+        break;
+    }
+    case 2: {
+        controller = "ESPHome", encoding = "Raw";
+        unsigned used = 0;
+        bool on = true;
+        code = "[";
+        for (unsigned units : FrameUnits(key)) {
+            const unsigned us = units == 0 ? 45000 - used : 600 * units;
+            used += us;
+            code += (code.size() > 1 ? ", " : "") + std::string(on ? "" : "-") + std::to_string(us);
+            durations.push_back(us);
+            on = !on;
+        }
+        code += "]";
+        break;
+    }
+    case 3: {
+        controller = "MQTT", encoding = "Raw";
+        const std::uint32_t value = conversion::MsbFirstValue(key);
+        const std::string data = how & 8
+            ? std::to_string(value)
+            : "\"0x" + Hex(value, std::size_t(key.bits + 3) / 4 + in.Next() % 2, how & 16) + "\"";
+        const std::string payload = "{\"" + std::string(how & 32 ? "Vendor" : "Protocol") + "\": \""
+            + (how & 64 ? "SONY_38K" : "SONY") + "\", \"Bits\": " + std::to_string(key.bits)
+            + ", \"Data\": " + data + "}";
+        if (how & 128) {
+            code = "\"";
+            for (char c : payload)
+                code += c == '"' ? std::string("\\\"") : std::string(1, c);
+            code += "\"";
+        } else {
+            code = payload;
+        }
+        break;
+    }
+    default:
+        controller = "Broadlink", encoding = "Pronto";
+        code = "\"0000 0067 0000 000d 0060 0018\"";
+        break;
+    }
+    std::string commands = code;
+    for (std::size_t i = path.size(); i-- > 0;)
+        commands = "{\"" + path[i] + "\": " + commands + "}";
+    const std::string file = "{\n  \"manufacturer\": \"Sony\",\n  \"supportedController\": \""
+        + controller + "\",\n  \"commandsEncoding\": \"" + encoding
+        + "\",\n  \"commands\": " + commands + "\n}\n";
+
+    const auto reader = formats::smartir::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "a SmartIR file");
+    std::string named;
+    for (const std::string &part : path)
+        named += (named.empty() ? "" : "/") + part;
+    Check(read.name == named && read.line == 5, "a SmartIR command's name or line");
+    switch (how % 5) {
+    case 3:
+        return CheckNumbers(read, key, "a SmartIR Tasmota payload");
+    case 4:
+        Check(read.kind == ListedKey::Kind::Pronto && read.text == "0000 0067 0000 000d 0060 0018",
+              "a SmartIR Pronto code");
+        return;
+    default:
+        Check(read.kind == ListedKey::Kind::Durations,
+              "a SmartIR code does not read as its durations");
+        CheckDurations(read.signal.once, durations, "a SmartIR code");
+    }
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 5) {
+    switch (which % 7) {
     case 4:
         return BroadlinkRoundTrip(in, key, name);
+    case 5:
+        return HomeAssistantRoundTrip(in, key, name);
+    case 6:
+        return SmartIrRoundTrip(in, key, name);
     case 0:
         return FlipperRoundTrip(in, key, name);
     case 1:
@@ -836,6 +1081,19 @@ void CheckWriters(ByteSource in)
             near = std::abs(read.signal.once[i] - frame[i % frame.size()]) <= kBroadlinkUs / 2;
         Check(near, "the Broadlink writer's key does not read as three of its frames");
         Check(read.name == name && written.changes.empty(), "the Broadlink writer's name");
+        // The JSON writers write the same packet under the key's name.
+        for (const bool smartir : {false, true}) {
+            const auto writer
+                = smartir ? formats::smartir::MakeWriter() : formats::home_assistant::MakeWriter();
+            const auto json = formats::WriteAll(*writer, keys);
+            const auto jsonReader
+                = smartir ? formats::smartir::MakeReader() : formats::home_assistant::MakeReader();
+            const ListedKey fromJson = OnlyKey(ReadText(*jsonReader, json.text), "a JSON writer");
+            Check(fromJson.kind == ListedKey::Kind::Durations
+                      && fromJson.signal.once == read.signal.once && fromJson.name == name
+                      && json.changes.empty(),
+                  "a JSON writer's key does not read back as the Broadlink writer's");
+        }
     }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
