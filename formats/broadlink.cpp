@@ -234,7 +234,9 @@ std::string PacketReader::Finish()
     if (index_ < kHeaderBytes + length_ && !ended_)
         return "the packet ends after " + std::to_string(index_ - kHeaderBytes) + " of the "
             + std::to_string(length_) + " bytes its length says follow";
-    if (longPart_ > 0 && !ended_)
+    // A length that ends in zeros is padding it took in, even where they
+    // would start a long duration.
+    if (longPart_ > 0 && long_ != 0 && !ended_)
         return std::string("the packet's length ends inside a long duration");
     if (durations_.empty())
         return "the packet holds no durations";
