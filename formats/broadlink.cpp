@@ -1,5 +1,6 @@
 #include "formats/broadlink.h"
 
+#include "formats/json_document.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -413,6 +414,28 @@ WriteResult Write(std::span<const NamedKey> keys)
         result.text += Base64(Packet(key.key)) + '\n';
     }
     return result;
+}
+
+bool WritePacketMembers(std::span<const KeptKey> keys, std::string_view indent,
+                        std::string_view why, WriteResult &out, const KeyWriter::Drain &drain)
+{
+    MemberNames names;
+    for (const KeptKey &key : keys)
+        names.Reserve(key.name);
+    bool written = false;
+    for (const KeptKey &key : keys) {
+        if (!conversion::FitsItsFrame(key.key)) {
+            out.changes.push_back(LeftOut({std::string(key.name), key.key}));
+            continue;
+        }
+        const std::string name = names.Take(key.name, key.place, why, out.changes);
+        out.text += written ? ",\n" : "\n";
+        written = true;
+        out.text += std::string(indent) + JsonString(name) + ": \"" + Base64(Packet(key.key)) + '"';
+        if (drain)
+            drain(out);
+    }
+    return written;
 }
 
 } // namespace formats::broadlink

@@ -96,4 +96,20 @@ void ReadText(std::string_view text, bool hex, ListedKey &key);
 // in changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
 
+// A key a writer of a JSON file of packets keeps until it writes them all.
+struct KeptKey
+{
+    std::string_view name;
+    std::size_t place; // counted from 1 among all the keys written
+    conversion::SircKey key;
+};
+
+// The keys as the members of one JSON object, "name": "packet in base64",
+// each on a line of its own after indent, commas between them; names made
+// unique (formats::MemberNames) for the reason why; a key that does not fit
+// its frame left out. out goes to drain (where there is one) after each.
+// Whether any was written.
+bool WritePacketMembers(std::span<const KeptKey> keys, std::string_view indent,
+                        std::string_view why, WriteResult &out, const KeyWriter::Drain &drain);
+
 } // namespace formats::broadlink

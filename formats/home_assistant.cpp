@@ -19,106 +19,44 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// What a JSON value is, as a reason names it.
-
-class Reader final : public FormatReader
+class Reader final : public JsonReader
 {
-public:
-    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override
+    void Read(const Json &document, KeySink &sink) override
     {
-        return TrimSpacesTabsAndCr(WithoutByteOrderMark(line, number)).empty();
-    }
-    void Line(std::string_view line, std::size_t number, KeySink &) override
-    {
-        document_.Line(line, number);
-    }
-    void Unreadable(std::string_view, std::size_t number, std::string reason, KeySink &) override
-    {
-        document_.Unreadable(number, std::move(reason));
-    }
-    void Finish(KeySink &sink) override
-    {
-        if (document_.Empty())
-            return;
-        Json document;
-        std::string fault;
-        std::size_t line = 1;
-        if (!document_.Parse(document, fault, line))
-            return Refuse(line, fault, sink);
         const Json *devices = &document;
         // The store's wrapper, as Home Assistant writes the file.
         if (document.is_object() && document.contains("data") && document.contains("version")) {
-            (void)document_.LineOfMember("data"); // the devices are looked for after it
+            (void)LineOfMember("data"); // the devices are looked for after it
             devices = &document["data"];
         }
         if (!devices->is_object())
-            return Refuse(1,
+            return Refuse(1, {}, {},
                           "the file holds " + KindOf(*devices)
                               + ", not Home Assistant\u2019s object of devices and their commands",
                           sink);
         for (const auto &[device, commands] : devices->items()) {
-            const std::size_t deviceLine = document_.LineOfMember(device);
+            const std::size_t deviceLine = LineOfMember(device);
             if (!commands.is_object()) {
-                Refuse(deviceLine,
+                Refuse(deviceLine, {}, device,
                        "device " + Quoted(device) + " holds " + KindOf(commands)
                            + ", not an object of commands",
-                       sink, device);
+                       sink);
                 continue;
             }
             for (const auto &[command, code] : commands.items())
-                Command(device, command, code, document_.LineOfMember(command), sink);
+                Command(code, true, command, device, LineOfMember(command), sink);
         }
     }
 
-private:
-    void Refuse(std::size_t line, std::string reason, KeySink &sink, std::string origin = {})
-    {
-        key_ = {};
-        key_.line = line;
-        key_.origin = std::move(origin);
-        key_.kind = ListedKey::Kind::Refused;
-        key_.text = std::move(reason);
-        sink.Key(key_);
-    }
-
-    void Code(const Json &code, KeySink &sink)
+    void Code(const Json &code, ListedKey &key) override
     {
         if (code.is_string()) {
-            broadlink::ReadText(code.get_ref<const std::string &>(), false, key_);
-        } else {
-            key_.kind = ListedKey::Kind::Refused;
-            key_.signal.once.clear();
-            key_.text = "the command holds " + KindOf(code) + ", not a base64 packet";
+            broadlink::ReadText(code.get_ref<const std::string &>(), false, key);
+            return;
         }
-        sink.Key(key_);
+        key.kind = ListedKey::Kind::Refused;
+        key.text = "the command holds " + KindOf(code) + ", not a base64 packet";
     }
-
-    void Command(const std::string &device, const std::string &command, const Json &code,
-                 std::size_t line, KeySink &sink)
-    {
-        key_.origin = device;
-        key_.line = line;
-        if (!code.is_array()) {
-            key_.name = command;
-            return Code(code, sink);
-        }
-        if (code.empty()) {
-            key_.name = command;
-            key_.kind = ListedKey::Kind::Refused;
-            key_.signal.once.clear();
-            key_.text = "the command is a sequence of no codes";
-            return sink.Key(key_);
-        }
-        // A sequence, sent in turn: each code a key, named by its place.
-        const std::string of = " of " + std::to_string(code.size()) + ")";
-        for (std::size_t i = 0; i < code.size(); ++i) {
-            key_.name = command + " (" + std::to_string(i + 1) + of;
-            Code(code[i], sink);
-        }
-    }
-
-    JsonDocument document_;
-    ListedKey key_;
 };
 
 // The quoted strings of a line, as JSON writes them, without their escapes
@@ -209,41 +147,17 @@ public:
             out.text += firstDevice ? "\n" : ",\n";
             firstDevice = false;
             out.text += "    " + JsonString(device) + ": {";
-            bool firstCommand = true;
-            MemberNames names;
-            for (const Kept &key : kept.keys)
-                names.Reserve(key.name);
-            for (const Kept &key : kept.keys) {
-                const NamedKey named {std::string(key.name), key.key, std::string(device)};
-                if (!conversion::FitsItsFrame(key.key)) {
-                    out.changes.push_back(LeftOut(named));
-                    continue;
-                }
-                const std::string name
-                    = names.Take(key.name, key.place,
-                                 "a device\u2019s commands are told apart by name", out.changes);
-                out.text += firstCommand ? "\n" : ",\n";
-                firstCommand = false;
-                out.text += "      " + JsonString(name) + ": \""
-                    + broadlink::Base64(broadlink::Packet(key.key)) + '"';
-                if (drain)
-                    drain(out);
-            }
-            out.text += firstCommand ? "}" : "\n    }";
+            const bool any = broadlink::WritePacketMembers(
+                kept.keys, "      ", "a device\u2019s commands are told apart by name", out, drain);
+            out.text += any ? "\n    }" : "}";
         }
         out.text += firstDevice ? "}\n}\n" : "\n  }\n}\n";
     }
 
 private:
-    struct Kept
-    {
-        std::string_view name;
-        std::size_t place; // counted from 1 among all keys
-        conversion::SircKey key;
-    };
     struct Device
     {
-        std::vector<Kept> keys;
+        std::vector<broadlink::KeptKey> keys;
     };
     KeptNames names_;
     std::vector<std::string_view> order_;

@@ -117,6 +117,65 @@ std::size_t JsonDocument::LineOfMember(std::string_view name)
     return lastLine_;
 }
 
+bool JsonReader::PassesOver(std::string_view line, std::size_t number) const
+{
+    return TrimSpacesTabsAndCr(WithoutByteOrderMark(line, number)).empty();
+}
+
+void JsonReader::Line(std::string_view line, std::size_t number, KeySink &)
+{
+    document_.Line(line, number);
+}
+
+void JsonReader::Unreadable(std::string_view, std::size_t number, std::string reason, KeySink &)
+{
+    document_.Unreadable(number, std::move(reason));
+}
+
+void JsonReader::Finish(KeySink &sink)
+{
+    if (document_.Empty())
+        return;
+    Json document;
+    std::string fault;
+    std::size_t line = 1;
+    if (!document_.Parse(document, fault, line))
+        return Refuse(line, {}, {}, std::move(fault), sink);
+    Read(document, sink);
+}
+
+void JsonReader::Refuse(std::size_t line, const std::string &name, const std::string &origin,
+                        std::string reason, KeySink &sink)
+{
+    key_ = {};
+    key_.line = line;
+    key_.name = name;
+    key_.origin = origin;
+    key_.kind = ListedKey::Kind::Refused;
+    key_.text = std::move(reason);
+    sink.Key(key_);
+}
+
+void JsonReader::Command(const Json &code, bool sequence, const std::string &name,
+                         const std::string &origin, std::size_t line, KeySink &sink)
+{
+    const auto one = [&](const Json &each, std::string named) {
+        key_ = {};
+        key_.line = line;
+        key_.name = std::move(named);
+        key_.origin = origin;
+        Code(each, key_);
+        sink.Key(key_);
+    };
+    if (!sequence || !code.is_array())
+        return one(code, name);
+    if (code.empty())
+        return Refuse(line, name, origin, "the command is a sequence of no codes", sink);
+    const std::string of = " of " + std::to_string(code.size()) + ")";
+    for (std::size_t i = 0; i < code.size(); ++i)
+        one(code[i], name + " (" + std::to_string(i + 1) + of);
+}
+
 void MemberNames::Reserve(std::string_view name)
 {
     taken_.try_emplace(std::string(name), 0);

@@ -4,6 +4,8 @@
 // the file, to a bound no such file comes near.
 #pragma once
 
+#include "formats/listed_key.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -53,6 +55,45 @@ private:
     std::size_t unreadableLine_ = 0;
     std::size_t searched_ = 0; // where LineOfMember looks next
     std::size_t lastLine_ = 1;
+};
+
+// A reader of a format that is one JSON document: its lines kept as they
+// come, the document parsed at the end of the file and its keys read from
+// it by Read; a document that does not parse is one refused key, at the
+// line where it breaks.
+class JsonReader : public FormatReader
+{
+public:
+    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const final;
+    void Line(std::string_view line, std::size_t number, KeySink &sink) final;
+    void Unreadable(std::string_view line, std::size_t number, std::string reason,
+                    KeySink &sink) final;
+    void Finish(KeySink &sink) final;
+
+protected:
+    using Json = nlohmann::ordered_json;
+    // The keys of the parsed document, to sink.
+    virtual void Read(const Json &document, KeySink &sink) = 0;
+    // One code read into key, whose name, line and origin are set: its
+    // kind, and its numbers, durations or text.
+    virtual void Code(const Json &code, ListedKey &key) = 0;
+
+    // A command's keys, at the line of its name: its code, or where it is a
+    // list (and sequence is true) each of the codes sent in turn, a key of
+    // its own named by its place, "input (1 of 2)".
+    void Command(const Json &code, bool sequence, const std::string &name,
+                 const std::string &origin, std::size_t line, KeySink &sink);
+    void Refuse(std::size_t line, const std::string &name, const std::string &origin,
+                std::string reason, KeySink &sink);
+    // The line of the next member of that name (JsonDocument::LineOfMember).
+    [[nodiscard]] std::size_t LineOfMember(std::string_view name)
+    {
+        return document_.LineOfMember(name);
+    }
+
+private:
+    JsonDocument document_;
+    ListedKey key_;
 };
 
 // The names of one JSON object's members, as a writer gives each key one:

@@ -82,33 +82,13 @@ std::string TasmotaPayload(const Json &payload, conversion::SircKey &key)
     return {};
 }
 
-class Reader final : public FormatReader
+class Reader final : public JsonReader
 {
-public:
-    [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override
+    void Read(const Json &document, KeySink &sink) override
     {
-        return TrimSpacesTabsAndCr(WithoutByteOrderMark(line, number)).empty();
-    }
-    void Line(std::string_view line, std::size_t number, KeySink &) override
-    {
-        document_.Line(line, number);
-    }
-    void Unreadable(std::string_view, std::size_t number, std::string reason, KeySink &) override
-    {
-        document_.Unreadable(number, std::move(reason));
-    }
-    void Finish(KeySink &sink) override
-    {
-        if (document_.Empty())
-            return;
-        Json document;
-        std::string fault;
-        std::size_t line = 1;
-        if (!document_.Parse(document, fault, line))
-            return Refuse(line, "", fault, sink);
         if (!document.is_object() || !document.contains("commands")
             || !document["commands"].is_object())
-            return Refuse(1, "", "the file has no object of \u201Ccommands\u201D", sink);
+            return Refuse(1, {}, {}, "the file has no object of \u201Ccommands\u201D", sink);
         controllerName_ = StringMember(document, "supportedController");
         encodingName_ = StringMember(document, "commandsEncoding");
         controller_ = SameIgnoringCase(controllerName_, "Broadlink") ? Controller::Broadlink
@@ -120,19 +100,8 @@ public:
             : SameIgnoringCase(encodingName_, "Pronto")       ? Encoding::Pronto
             : SameIgnoringCase(encodingName_, "Raw")          ? Encoding::Raw
                                                               : Encoding::Other;
-        (void)document_.LineOfMember("commands"); // the commands are looked for after it
+        (void)LineOfMember("commands"); // the commands are looked for after it
         Commands(document["commands"], "", sink);
-    }
-
-private:
-    void Refuse(std::size_t line, const std::string &name, std::string reason, KeySink &sink)
-    {
-        key_ = {};
-        key_.line = line;
-        key_.name = name;
-        key_.kind = ListedKey::Kind::Refused;
-        key_.text = std::move(reason);
-        sink.Key(key_);
     }
 
     static bool IsPayload(const Json &object)
@@ -143,33 +112,12 @@ private:
     void Commands(const Json &commands, const std::string &path, KeySink &sink)
     {
         for (const auto &[name, code] : commands.items()) {
-            const std::size_t line = document_.LineOfMember(name);
+            const std::size_t line = LineOfMember(name);
             const std::string named = path.empty() ? name : path + "/" + name;
-            if (code.is_object() && !IsPayload(code)) {
+            if (code.is_object() && !IsPayload(code))
                 Commands(code, named, sink);
-                continue;
-            }
-            key_ = {};
-            key_.line = line;
-            if (code.is_array() && !IsRawCode(code)) {
-                if (code.empty()) {
-                    Refuse(line, named, "the command is a sequence of no codes", sink);
-                    continue;
-                }
-                // A sequence, sent in turn: each code a key, named by its place.
-                const std::string of = " of " + std::to_string(code.size()) + ")";
-                for (std::size_t i = 0; i < code.size(); ++i) {
-                    key_ = {};
-                    key_.line = line;
-                    key_.name = named + " (" + std::to_string(i + 1) + of;
-                    Code(code[i]);
-                    sink.Key(key_);
-                }
-                continue;
-            }
-            key_.name = named;
-            Code(code);
-            sink.Key(key_);
+            else
+                Command(code, !IsRawCode(code), named, {}, line, sink);
         }
     }
 
@@ -183,68 +131,71 @@ private:
         return true;
     }
 
-    void Refused(std::string reason)
+    static void Refused(std::string reason, ListedKey &key)
     {
-        key_.kind = ListedKey::Kind::Refused;
-        key_.signal = {};
-        key_.text = std::move(reason);
+        key.kind = ListedKey::Kind::Refused;
+        key.signal = {};
+        key.text = std::move(reason);
     }
 
     // ESPHome's raw code: + on, - off, alternating from an on.
-    void RawCode(const Json &code)
+    static void RawCode(const Json &code, ListedKey &key)
     {
         if (code.size() > broadlink::kMaxDurations)
             return Refused("the raw code holds more than "
-                           + std::to_string(broadlink::kMaxDurations)
-                           + " times, which no SIRC key needs");
+                               + std::to_string(broadlink::kMaxDurations)
+                               + " times, which no SIRC key needs",
+                           key);
         for (std::size_t i = 0; i < code.size(); ++i) {
             const double time = code[i].get<double>();
             if ((i % 2 == 0) != (time > 0) || !std::isfinite(time))
                 return Refused("time " + std::to_string(i + 1) + " of the raw code, "
-                               + code[i].dump() + ", is not "
-                               + (i % 2 == 0 ? "an on time (+)" : "an off time (\u2212)"));
-            key_.signal.once.push_back(std::abs(time));
+                                   + code[i].dump() + ", is not "
+                                   + (i % 2 == 0 ? "an on time (+)" : "an off time (\u2212)"),
+                               key);
+            key.signal.once.push_back(std::abs(time));
         }
-        key_.kind = ListedKey::Kind::Durations;
+        key.kind = ListedKey::Kind::Durations;
     }
 
-    void Code(const Json &code)
+    void Code(const Json &code, ListedKey &key) override
     {
         if (controller_ == Controller::Mqtt) {
             Json payload = code;
             if (code.is_string())
                 payload = Json::parse(code.get_ref<const std::string &>(), nullptr, false);
             if (!payload.is_object())
-                return Refused("the MQTT payload is no Tasmota IRsend object");
-            const std::string fault = TasmotaPayload(payload, key_.key);
+                return Refused("the MQTT payload is no Tasmota IRsend object", key);
+            const std::string fault = TasmotaPayload(payload, key.key);
             if (!fault.empty())
-                return Refused(fault);
-            key_.kind = ListedKey::Kind::Numbers;
+                return Refused(fault, key);
+            key.kind = ListedKey::Kind::Numbers;
             return;
         }
         const bool raw = controller_ == Controller::EspHome && encoding_ == Encoding::Raw;
         if (raw && code.is_array() && IsRawCode(code))
-            return RawCode(code);
+            return RawCode(code, key);
         const bool packets = controller_ == Controller::Broadlink
             && (encoding_ == Encoding::Base64 || encoding_ == Encoding::Hex);
         if (code.is_string() && packets)
             return broadlink::ReadText(code.get_ref<const std::string &>(),
-                                       encoding_ == Encoding::Hex, key_);
+                                       encoding_ == Encoding::Hex, key);
         if (code.is_string() && encoding_ == Encoding::Pronto) {
-            key_.kind = ListedKey::Kind::Pronto;
-            key_.text = code.get<std::string>();
+            key.kind = ListedKey::Kind::Pronto;
+            key.text = code.get<std::string>();
             return;
         }
         if (packets || raw || encoding_ == Encoding::Pronto)
-            return Refused("the command holds " + KindOf(code) + ", not a code of its encoding");
-        Refused("codes of controller " + Quoted(controllerName_) + " in encoding "
+            return Refused("the command holds " + KindOf(code) + ", not a code of its encoding",
+                           key);
+        Refused(
+            "codes of controller " + Quoted(controllerName_) + " in encoding "
                 + Quoted(encodingName_)
                 + " are not read: Broadlink packets (Base64, Hex), Pronto, ESPHome raw codes and "
-                  "Tasmota payloads are");
+                  "Tasmota payloads are",
+            key);
     }
 
-    JsonDocument document_;
-    ListedKey key_;
     std::string controllerName_, encodingName_;
     Controller controller_ = Controller::Other;
     Encoding encoding_ = Encoding::Other;
@@ -291,37 +242,15 @@ public:
             out.text += (i == 0 ? "" : ", ") + JsonString(remotes_[i]);
         out.text += "],\n  \"supportedController\": \"Broadlink\",\n"
                     "  \"commandsEncoding\": \"Base64\",\n  \"commands\": {";
-        MemberNames names;
-        for (const Kept &key : kept_)
-            names.Reserve(key.name);
-        bool first = true;
-        for (const Kept &key : kept_) {
-            if (!conversion::FitsItsFrame(key.key)) {
-                out.changes.push_back(LeftOut({std::string(key.name), key.key}));
-                continue;
-            }
-            const std::string name = names.Take(
-                key.name, key.place, "a code file's commands are told apart by name", out.changes);
-            out.text += first ? "\n" : ",\n";
-            first = false;
-            out.text += "    " + JsonString(name) + ": \""
-                + broadlink::Base64(broadlink::Packet(key.key)) + '"';
-            if (drain)
-                drain(out);
-        }
-        out.text += first ? "}\n}\n" : "\n  }\n}\n";
+        const bool any = broadlink::WritePacketMembers(
+            kept_, "    ", "a code file's commands are told apart by name", out, drain);
+        out.text += any ? "\n  }\n}\n" : "}\n}\n";
     }
 
 private:
-    struct Kept
-    {
-        std::string_view name;
-        std::size_t place;
-        conversion::SircKey key;
-    };
     KeptNames names_;
     std::vector<std::string_view> remotes_;
-    std::vector<Kept> kept_;
+    std::vector<broadlink::KeptKey> kept_;
     std::size_t count_ = 0;
 };
 
