@@ -777,6 +777,51 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
 // A unit of a Broadlink packet, 2^-15 s, as its tools convert it.
 constexpr double kBroadlinkUs = 8192.0 / 269.0;
 
+// The frame in µs: 4, 1, then 2 or 1 and 1 units of 600 µs a bit, the
+// last off filling the 45 ms a frame takes.
+std::vector<double> FrameUs(const conversion::SircKey &key)
+{
+    std::vector<double> frame;
+    double used = 0;
+    for (unsigned units : FrameUnits(key)) {
+        const double us = units == 0 ? 45000 - used : 600.0 * units;
+        used += us;
+        frame.push_back(us);
+    }
+    return frame;
+}
+
+// A Broadlink packet of the key's frames, sent once: each time rounded to
+// the packet's units, long ones as 0x00 and two bytes; the durations it
+// holds in durations.
+std::vector<std::uint8_t> PacketBytes(const conversion::SircKey &key, int frames,
+                                      std::vector<double> &durations)
+{
+    std::vector<std::uint8_t> body;
+    durations.clear();
+    for (int copy = 0; copy < frames; ++copy) {
+        for (double us : FrameUs(key)) {
+            const auto packetUnits = unsigned(us / kBroadlinkUs + 0.5);
+            if (packetUnits < 256)
+                body.push_back(std::uint8_t(packetUnits));
+            else
+                body.insert(body.end(),
+                            {0, std::uint8_t(packetUnits >> 8), std::uint8_t(packetUnits & 0xFF)});
+            durations.push_back(packetUnits * kBroadlinkUs);
+        }
+    }
+    std::vector<std::uint8_t> packet {0x26, 0, std::uint8_t(body.size() & 0xFF),
+                                      std::uint8_t(body.size() >> 8)};
+    packet.insert(packet.end(), body.begin(), body.end());
+    return packet;
+}
+
+std::string PacketOf(const conversion::SircKey &key, int frames, std::vector<double> &durations,
+                     bool pad)
+{
+    return Base64Of(PacketBytes(key, frames, durations), pad);
+}
+
 // A Broadlink packet of one key as a unit learns it: one to eight frames,
 // each a time rounded to the packet's units, long ones as 0x00 and two
 // bytes; a repeat count, the length, zeros after it or not; base64 with or
@@ -785,28 +830,9 @@ constexpr double kBroadlinkUs = 8192.0 / 269.0;
 void BroadlinkRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
 {
     const std::uint8_t how = in.Next();
-    const int frames = 1 + in.Next() % 8;
-    std::vector<std::uint8_t> body;
     std::vector<double> durations;
-    for (int copy = 0; copy < frames; ++copy) {
-        unsigned used = 0;
-        for (unsigned units : FrameUnits(key)) {
-            const unsigned us = units == 0 ? 45000 - used : 600 * units;
-            used += us;
-            const auto packetUnits = unsigned(us / kBroadlinkUs + 0.5);
-            if (packetUnits < 256) {
-                body.push_back(std::uint8_t(packetUnits));
-            } else {
-                body.insert(body.end(),
-                            {0, std::uint8_t(packetUnits >> 8), std::uint8_t(packetUnits & 0xFF)});
-            }
-            durations.push_back(packetUnits * kBroadlinkUs);
-        }
-    }
-    std::vector<std::uint8_t> packet {0x26, std::uint8_t(in.Next() % 4),
-                                      std::uint8_t(body.size() & 0xFF),
-                                      std::uint8_t(body.size() >> 8)};
-    packet.insert(packet.end(), body.begin(), body.end());
+    std::vector<std::uint8_t> packet = PacketBytes(key, 1 + in.Next() % 8, durations);
+    packet[1] = std::uint8_t(in.Next() % 4); // sent again: the same key
     packet.resize(packet.size() + (how & 1 ? in.Next() % 32 : 0), 0);
     const std::string text = (how & 2 ? "b64:" : "") + Base64Of(packet, how & 4);
     const std::string line = (how & 8        ? name + "\t"
@@ -820,33 +846,6 @@ void BroadlinkRoundTrip(ByteSource &in, const conversion::SircKey &key, const st
           "a Broadlink packet does not read as its durations");
     CheckDurations(read.signal.once, durations, "a Broadlink packet");
     Check(read.name == (how & 24 ? name : ""), "a Broadlink packet's name");
-}
-
-// The key's frames as a packet in base64, each time rounded to the
-// packet's units, and the durations the packet holds.
-std::string PacketOf(const conversion::SircKey &key, int frames, std::vector<double> &durations,
-                     bool pad)
-{
-    std::vector<std::uint8_t> body;
-    durations.clear();
-    for (int copy = 0; copy < frames; ++copy) {
-        unsigned used = 0;
-        for (unsigned units : FrameUnits(key)) {
-            const unsigned us = units == 0 ? 45000 - used : 600 * units;
-            used += us;
-            const auto packetUnits = unsigned(us / kBroadlinkUs + 0.5);
-            if (packetUnits < 256)
-                body.push_back(std::uint8_t(packetUnits));
-            else
-                body.insert(body.end(),
-                            {0, std::uint8_t(packetUnits >> 8), std::uint8_t(packetUnits & 0xFF)});
-            durations.push_back(packetUnits * kBroadlinkUs);
-        }
-    }
-    std::vector<std::uint8_t> packet {0x26, 0, std::uint8_t(body.size() & 0xFF),
-                                      std::uint8_t(body.size() >> 8)};
-    packet.insert(packet.end(), body.begin(), body.end());
-    return Base64Of(packet, pad);
 }
 
 // Home Assistant's stored codes of one key: the store's wrapper or the bare
@@ -936,12 +935,10 @@ void SmartIrRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
     }
     case 2: {
         controller = "ESPHome", encoding = "Raw";
-        unsigned used = 0;
         bool on = true;
         code = "[";
-        for (unsigned units : FrameUnits(key)) {
-            const unsigned us = units == 0 ? 45000 - used : 600 * units;
-            used += us;
+        for (double time : FrameUs(key)) {
+            const auto us = unsigned(time);
             code += (code.size() > 1 ? ", " : "") + std::string(on ? "" : "-") + std::to_string(us);
             durations.push_back(us);
             on = !on;
@@ -1051,13 +1048,7 @@ void CheckWriters(ByteSource in)
         const auto reader = formats::sendir::MakeReader();
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the sendir writer");
         // The frame in counts of 25 µs at 40 kHz, the last off filling 45 ms.
-        std::vector<double> frame;
-        double used = 0;
-        for (unsigned units : FrameUnits(key)) {
-            const double us = units == 0 ? 45000 - used : 600.0 * units;
-            used += us;
-            frame.push_back(us);
-        }
+        const std::vector<double> frame = FrameUs(key);
         Check(read.kind == ListedKey::Kind::Durations && read.signal.carrierHz == 40000,
               "the sendir writer's key does not read as its durations");
         CheckDurations(read.signal.repeat, frame, "the sendir writer");
@@ -1068,13 +1059,7 @@ void CheckWriters(ByteSource in)
         const auto reader = formats::broadlink::MakeReader();
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the Broadlink writer");
         // Three frames, each time within half a unit of the packet's.
-        std::vector<double> frame;
-        double used = 0;
-        for (unsigned units : FrameUnits(key)) {
-            const double us = units == 0 ? 45000 - used : 600.0 * units;
-            used += us;
-            frame.push_back(us);
-        }
+        const std::vector<double> frame = FrameUs(key);
         bool near = read.kind == ListedKey::Kind::Durations
             && read.signal.once.size() == 3 * frame.size();
         for (std::size_t i = 0; near && i < read.signal.once.size(); ++i)
