@@ -205,11 +205,17 @@ class Reader final : public JsonReader
 
 int Bid(std::span<const std::string_view> firstLines)
 {
-    for (std::string_view line : firstLines)
+    // A long list of supported models may push the controller past the
+    // lines judged: the list's own name says the file too.
+    int bid = 0;
+    for (std::string_view line : firstLines) {
         if (line.find("\"supportedController\"") != std::string_view::npos
             || line.find("\"commandsEncoding\"") != std::string_view::npos)
             return 100;
-    return 0;
+        if (line.find("\"supportedModels\"") != std::string_view::npos)
+            bid = 90;
+    }
+    return bid;
 }
 
 std::unique_ptr<FormatReader> MakeReader()

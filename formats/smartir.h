@@ -25,8 +25,8 @@ namespace formats::smartir {
 
 inline constexpr std::string_view kName = "SmartIR code files";
 
-// 100 when the first lines name a SmartIR file's controller or encoding, 0
-// otherwise.
+// 100 when the first lines name a SmartIR file's controller or encoding, 90
+// when they name only its supported models, 0 otherwise.
 [[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
 
 // The lines are kept, and read as one document at the end of the file.

@@ -185,6 +185,9 @@ TEST(SmartIrBid, IsSureOfItsOwnMembers)
                                                  "  \"supportedController\": \"Broadlink\","}),
               100);
     EXPECT_EQ(Bid(std::vector<std::string_view> {"{\"commandsEncoding\": \"Base64\"}"}), 100);
+    EXPECT_EQ(
+        Bid(std::vector<std::string_view> {"{", "  \"supportedModels\": [", "    \"KDL-32\","}),
+        90);
     EXPECT_EQ(Bid(std::vector<std::string_view> {"{\"tv\": {\"power\": \"JgBQAAAB\"}}"}), 0);
     EXPECT_EQ(Bid(std::vector<std::string_view> {}), 0);
 }
