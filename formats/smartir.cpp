@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -248,9 +249,60 @@ public:
             out.text += (i == 0 ? "" : ", ") + JsonString(remotes_[i]);
         out.text += "],\n  \"supportedController\": \"Broadlink\",\n"
                     "  \"commandsEncoding\": \"Base64\",\n  \"commands\": {";
-        const bool any = broadlink::WritePacketMembers(
-            kept_, "    ", "a code file's commands are told apart by name", out, drain);
-        out.text += any ? "\n  }\n}\n" : "}\n}\n";
+        // A name "sources/HDMI 1" is the member "HDMI 1" of the object
+        // "sources", as a media player's file holds its sources (and as the
+        // reader names them): each such object where its first key comes.
+        struct Member
+        {
+            std::string_view group; // empty for a key of its own
+            std::vector<broadlink::KeptKey> keys;
+        };
+        std::vector<Member> members;
+        std::map<std::string_view, std::size_t, std::less<>> groups;
+        for (const broadlink::KeptKey &key : kept_) {
+            const std::size_t slash = key.name.find('/');
+            if (slash == 0 || slash == std::string_view::npos || slash + 1 == key.name.size()) {
+                members.push_back({{}, {key}});
+                continue;
+            }
+            const std::string_view group = key.name.substr(0, slash);
+            const auto [found, added] = groups.try_emplace(group, members.size());
+            if (added)
+                members.push_back({group, {}});
+            members[found->second].keys.push_back(key);
+        }
+        constexpr std::string_view kWhy = "a code file's commands are told apart by name";
+        MemberNames names;
+        for (const Member &member : members)
+            names.Reserve(member.group.empty() ? member.keys[0].name : member.group);
+        bool first = true;
+        std::vector<broadlink::KeptKey> written; // a member's keys that fit their frames
+        for (const Member &member : members) {
+            written.clear();
+            const std::size_t cut = member.group.empty() ? 0 : member.group.size() + 1;
+            for (const broadlink::KeptKey &key : member.keys) {
+                if (conversion::FitsItsFrame(key.key))
+                    written.push_back({key.name.substr(cut), key.place, key.key});
+                else
+                    out.changes.push_back(LeftOut({std::string(key.name), key.key}));
+            }
+            if (written.empty())
+                continue;
+            out.text += first ? "\n    " : ",\n    ";
+            first = false;
+            if (member.group.empty()) {
+                const broadlink::KeptKey &key = written[0];
+                out.text += JsonString(names.Take(key.name, key.place, kWhy, out.changes)) + ": \""
+                    + broadlink::Base64(broadlink::Packet(key.key)) + '"';
+                if (drain)
+                    drain(out);
+                continue;
+            }
+            out.text += JsonString(names.Take(member.group, 0, kWhy, out.changes)) + ": {";
+            (void)broadlink::WritePacketMembers(written, "      ", kWhy, out, drain);
+            out.text += "\n    }";
+        }
+        out.text += first ? "}\n}\n" : "\n  }\n}\n";
     }
 
 private:

@@ -34,7 +34,8 @@ inline constexpr std::string_view kName = "SmartIR code files";
 
 // A media player's code file for a Broadlink controller, Base64: every key
 // a command under its own name (made unique as home_assistant's writer
-// does), the remotes the keys came from as its supported models.
+// does), a name "sources/HDMI 1" the member "HDMI 1" of the object
+// "sources", and the remotes the keys came from as its supported models.
 [[nodiscard]] std::unique_ptr<KeyWriter> MakeWriter();
 
 } // namespace formats::smartir
