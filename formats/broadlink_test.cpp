@@ -1,7 +1,7 @@
 #include "formats/broadlink.h"
 
 #include "formats/inputs.h"
-#include "formats/testing/list_reader.h"
+#include "formats/testing/decoded_keys.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/sirc_frame.h"
 #include "formats/testing/writer_fixtures.h"
@@ -77,8 +77,8 @@ TEST(BroadlinkReader, ReadsKeysOfAllThreeCountsInEveryShape)
         + Learned64(kPower, 8, 12) + "\r\nInput: b64:" + Learned64(kInput, 3)
         + "\r\n\r\n  Menu  \tB64:" + Learned64(kMenu, 24, 4) + "\r\nVolume up "
         + Learned64(kPower, 2) + "\r\n" + Learned64(kMenu, 1) + "\r\n";
-    const testing::ListRead read = testing::ReadByTheListReader(file);
-    EXPECT_EQ(read.format, InputNamed("broadlink"));
+    EXPECT_EQ(testing::ToldFormat(file), InputNamed("broadlink"));
+    const std::vector<testing::DecodedKey> read = testing::DecodeKeys(Read(file));
     const struct
     {
         std::size_t line;
@@ -88,13 +88,13 @@ TEST(BroadlinkReader, ReadsKeysOfAllThreeCountsInEveryShape)
         {2, "Power", kPower},     {3, "Input", kInput}, {5, "Menu", kMenu},
         {6, "Volume up", kPower}, {7, "", kMenu},
     };
-    ASSERT_EQ(read.keys.size(), std::size(expected));
-    for (std::size_t i = 0; i < read.keys.size(); ++i) {
-        SCOPED_TRACE(expected[i].name + ": " + read.keys[i].note);
-        EXPECT_EQ(read.keys[i].line, expected[i].line);
-        EXPECT_EQ(read.keys[i].listed.name, expected[i].name);
-        ASSERT_TRUE(read.keys[i].key);
-        EXPECT_EQ(*read.keys[i].key, expected[i].key);
+    ASSERT_EQ(read.size(), std::size(expected));
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(expected[i].name + ": " + read[i].note);
+        EXPECT_EQ(read[i].listed.line, expected[i].line);
+        EXPECT_EQ(read[i].listed.name, expected[i].name);
+        ASSERT_TRUE(read[i].key);
+        EXPECT_EQ(*read[i].key, expected[i].key);
     }
 }
 
@@ -261,13 +261,12 @@ TEST(BroadlinkWriter, WhatItWritesReadsBackAsThreeOfEachKeysFrames)
         for (std::size_t t = 0; t < read[i].signal.once.size(); ++t)
             EXPECT_NEAR(read[i].signal.once[t], frame[t % frame.size()], kUs / 2) << t;
     }
-    const testing::ListRead list = testing::ReadByTheListReader(result.text);
-    EXPECT_EQ(list.format, InputNamed("broadlink"));
-    ASSERT_EQ(list.keys.size(), keys.size());
+    EXPECT_EQ(testing::ToldFormat(result.text), InputNamed("broadlink"));
+    const std::vector<testing::DecodedKey> decoded = testing::DecodeKeys(read);
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        ASSERT_TRUE(list.keys[i].key) << keys[i].name << ": " << list.keys[i].note;
-        EXPECT_EQ(*list.keys[i].key, keys[i].key) << keys[i].name;
-        EXPECT_TRUE(list.keys[i].note.empty()) << keys[i].name << ": " << list.keys[i].note;
+        ASSERT_TRUE(decoded[i].key) << keys[i].name << ": " << decoded[i].note;
+        EXPECT_EQ(*decoded[i].key, keys[i].key) << keys[i].name;
+        EXPECT_TRUE(decoded[i].note.empty()) << keys[i].name << ": " << decoded[i].note;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "formats/broadlink.h"
 #include "formats/inputs.h"
-#include "formats/testing/list_reader.h"
+#include "formats/testing/decoded_keys.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/writer_fixtures.h"
 
@@ -33,21 +33,20 @@ std::vector<ListedKey> Read(std::string_view text)
 }
 
 // Each key as "line name [origin] bits device.second function", or its
-// refusal, from the list reader that decodes the packets.
+// refusal, the packets decoded by timing.
 std::vector<std::string> Decoded(const std::string &text)
 {
-    const testing::ListRead read = testing::ReadByTheListReader(text);
-    EXPECT_EQ(read.format, InputNamed("home-assistant"));
+    EXPECT_EQ(testing::ToldFormat(text), InputNamed("home-assistant"));
     std::vector<std::string> keys;
-    for (const lists::KeyEntry &entry : read.keys) {
-        std::string line
-            = std::to_string(entry.line) + " " + entry.listed.name + " [" + entry.origin + "]";
+    for (const testing::DecodedKey &entry : testing::DecodeKeys(Read(text))) {
+        std::string line = std::to_string(entry.listed.line) + " " + entry.listed.name + " ["
+            + entry.listed.origin + "]";
         if (entry.key)
             line += " " + std::to_string(entry.key->bits) + " " + std::to_string(entry.key->device)
                 + "." + std::to_string(entry.key->second) + " "
                 + std::to_string(entry.key->function);
         else
-            line += " refused: " + entry.listed.text;
+            line += " refused: " + entry.note;
         keys.push_back(line);
     }
     return keys;
@@ -225,14 +224,14 @@ TEST(HomeAssistantWriter, WhatItWritesReadsBackAsTheSameKeys)
     const std::vector<NamedKey> keys = testing::FieldEdgeKeys();
     const WriteResult result = WriteAll(*MakeWriter(), keys);
     EXPECT_TRUE(result.changes.empty());
-    const testing::ListRead read = testing::ReadByTheListReader(result.text);
-    EXPECT_EQ(read.format, InputNamed("home-assistant"));
-    ASSERT_EQ(read.keys.size(), keys.size());
+    EXPECT_EQ(testing::ToldFormat(result.text), InputNamed("home-assistant"));
+    const std::vector<testing::DecodedKey> read = testing::DecodeKeys(Read(result.text));
+    ASSERT_EQ(read.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(read.keys[i].listed.name, keys[i].name);
-        EXPECT_EQ(read.keys[i].origin, kDefaultDevice);
-        ASSERT_TRUE(read.keys[i].key) << keys[i].name << ": " << read.keys[i].note;
-        EXPECT_EQ(*read.keys[i].key, keys[i].key) << keys[i].name;
+        EXPECT_EQ(read[i].listed.name, keys[i].name);
+        EXPECT_EQ(read[i].listed.origin, kDefaultDevice);
+        ASSERT_TRUE(read[i].key) << keys[i].name << ": " << read[i].note;
+        EXPECT_EQ(*read[i].key, keys[i].key) << keys[i].name;
     }
 }
 

@@ -19,30 +19,36 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
+// Each row: format, name, title, patterns, bid, file names, reader, the
+// name in the list of what is read; then
+// whether a key is a line, a line is a name and a Pronto code, and a key's
+// origin is its remote.
 constexpr std::array<Input, 10> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
-     pronto_lines::MakeReader},
+     pronto_lines::MakeReader, "Pronto lines", true, true, false},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
-     irdb_csv::MakeReader},
+     irdb_csv::MakeReader, "irdb CSV", false, false, false},
     {InputFormat::Flipper, "flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir",
-     flipper::MakeReader},
+     flipper::MakeReader, "Flipper Zero .ir files", false, false, false},
     // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
     // anything.
     {InputFormat::Lirc, "lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid,
-     "lircd.conf .lircd", lirc::MakeReader},
+     "lircd.conf .lircd", lirc::MakeReader, "LIRC lircd.conf files", false, false, true},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
-     sendir::MakeReader},
+     sendir::MakeReader, "Global Cach\xC3\xA9 sendir lines", true, false, false},
     {InputFormat::Broadlink, "broadlink", "Broadlink packets", "*.txt", broadlink::Bid, "",
-     broadlink::MakeReader},
-    // The store's file has no suffix: broadlink_remote_<mac>_codes.
+     broadlink::MakeReader, "Broadlink packets", true, false, false},
+    // The store's file has no suffix: broadlink_remote_<mac>_codes. A key's
+    // origin is the device the command was learned for, the remote.
     {InputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes",
-     "*_codes *.json", home_assistant::Bid, "", home_assistant::MakeReader},
+     "*_codes *.json", home_assistant::Bid, "", home_assistant::MakeReader,
+     "Home Assistant's Broadlink codes", false, false, true},
     {InputFormat::SmartIr, "smartir", "SmartIR code files", "*.json", smartir::Bid, "",
-     smartir::MakeReader},
+     smartir::MakeReader, "SmartIR code files", false, false, false},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
-     code_lines::MakeReader},
+     code_lines::MakeReader, "the remotes' code lines", true, false, false},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
-     table::MakeReader},
+     table::MakeReader, "the converter's table", false, false, false},
 }};
 
 } // namespace

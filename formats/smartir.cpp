@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -251,54 +252,73 @@ public:
                     "  \"commandsEncoding\": \"Base64\",\n  \"commands\": {";
         // A name "sources/HDMI 1" is the member "HDMI 1" of the object
         // "sources", as a media player's file holds its sources (and as the
-        // reader names them): each such object where its first key comes.
-        struct Member
-        {
-            std::string_view group; // empty for a key of its own
-            std::vector<broadlink::KeptKey> keys;
+        // reader names them): each such object where its first key comes,
+        // with all the keys of its group. Each key is put in its place by
+        // an index and the index of its member's first key, not copied.
+        const auto groupOf = [](std::string_view name) {
+            const std::size_t slash = name.find('/');
+            return slash == 0 || slash == std::string_view::npos || slash + 1 == name.size()
+                ? std::string_view()
+                : name.substr(0, slash);
         };
-        std::vector<Member> members;
-        std::map<std::string_view, std::size_t, std::less<>> groups;
-        for (const broadlink::KeptKey &key : kept_) {
-            const std::size_t slash = key.name.find('/');
-            if (slash == 0 || slash == std::string_view::npos || slash + 1 == key.name.size()) {
-                members.push_back({{}, {key}});
-                continue;
+        std::vector<std::size_t> lead(kept_.size()), order(kept_.size());
+        {
+            std::map<std::string_view, std::size_t, std::less<>> groups;
+            for (std::size_t i = 0; i < kept_.size(); ++i) {
+                const std::string_view group = groupOf(kept_[i].name);
+                lead[i] = group.empty() ? i : groups.try_emplace(group, i).first->second;
+                order[i] = i;
             }
-            const std::string_view group = key.name.substr(0, slash);
-            const auto [found, added] = groups.try_emplace(group, members.size());
-            if (added)
-                members.push_back({group, {}});
-            members[found->second].keys.push_back(key);
         }
+        std::stable_sort(order.begin(), order.end(),
+                         [&lead](std::size_t a, std::size_t b) { return lead[a] < lead[b]; });
         constexpr std::string_view kWhy = "a code file's commands are told apart by name";
         MemberNames names;
-        for (const Member &member : members)
-            names.Reserve(member.group.empty() ? member.keys[0].name : member.group);
-        bool first = true;
-        std::vector<broadlink::KeptKey> written; // a member's keys that fit their frames
-        for (const Member &member : members) {
-            written.clear();
-            const std::size_t cut = member.group.empty() ? 0 : member.group.size() + 1;
-            for (const broadlink::KeptKey &key : member.keys) {
-                if (conversion::FitsItsFrame(key.key))
-                    written.push_back({key.name.substr(cut), key.place, key.key});
-                else
-                    out.changes.push_back(LeftOut({std::string(key.name), key.key}));
+        for (std::size_t i = 0; i < kept_.size(); ++i)
+            if (lead[i] == i) {
+                const std::string_view group = groupOf(kept_[i].name);
+                names.Reserve(group.empty() ? kept_[i].name : group);
             }
-            if (written.empty())
-                continue;
-            out.text += first ? "\n    " : ",\n    ";
-            first = false;
-            if (member.group.empty()) {
-                const broadlink::KeptKey &key = written[0];
+        bool first = true;
+        std::vector<broadlink::KeptKey> written; // a group's keys that fit their frames
+        for (std::size_t at = 0; at < order.size();) {
+            const broadlink::KeptKey &key = kept_[order[at]];
+            const std::string_view group = groupOf(key.name);
+            if (group.empty()) {
+                ++at;
+                if (!conversion::FitsItsFrame(key.key)) {
+                    out.changes.push_back(LeftOut({std::string(key.name), key.key}));
+                    continue;
+                }
+                out.text += first ? "\n    " : ",\n    ";
+                first = false;
                 out.text += JsonString(names.Take(key.name, key.place, kWhy, out.changes)) + ": \""
                     + broadlink::Base64(broadlink::Packet(key.key)) + '"';
                 if (drain)
                     drain(out);
                 continue;
             }
-            out.text += JsonString(names.Take(member.group, 0, kWhy, out.changes)) + ": {";
+            written.clear();
+            bool together = true; // the group's keys came one after another
+            for (const std::size_t leader = lead[order[at]];
+                 at < order.size() && lead[order[at]] == leader; ++at) {
+                together = together && (order[at] == leader || order[at] == order[at - 1] + 1);
+                const broadlink::KeptKey &member = kept_[order[at]];
+                if (conversion::FitsItsFrame(member.key))
+                    written.push_back(
+                        {member.name.substr(group.size() + 1), member.place, member.key});
+                else
+                    out.changes.push_back(LeftOut({std::string(member.name), member.key}));
+            }
+            if (written.empty())
+                continue;
+            out.text += first ? "\n    " : ",\n    ";
+            first = false;
+            if (!together)
+                out.changes.push_back("The keys of " + Quoted(group)
+                                      + " are written together, where its first key comes: a "
+                                        "code file holds each object of commands once.");
+            out.text += JsonString(names.Take(group, 0, kWhy, out.changes)) + ": {";
             (void)broadlink::WritePacketMembers(written, "      ", kWhy, out, drain);
             out.text += "\n    }";
         }

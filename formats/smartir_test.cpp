@@ -4,7 +4,7 @@
 #include "formats/broadlink.h"
 #include "formats/inputs.h"
 #include "formats/pronto_lines.h"
-#include "formats/testing/list_reader.h"
+#include "formats/testing/decoded_keys.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/sirc_frame.h"
 #include "formats/testing/writer_fixtures.h"
@@ -62,14 +62,14 @@ std::string File(std::string_view controller, std::string_view encoding, std::st
 }
 
 // Each key as "line name bits device.second function", or its refusal, as
-// the list reader decodes it.
+// timing decodes it.
 std::vector<std::string> Decoded(const std::string &text)
 {
-    const testing::ListRead read = testing::ReadByTheListReader(text);
-    EXPECT_EQ(read.format, InputNamed("smartir"));
+    EXPECT_EQ(testing::ToldFormat(text), InputNamed("smartir"));
+    const std::unique_ptr<FormatReader> reader = MakeReader();
     std::vector<std::string> keys;
-    for (const lists::KeyEntry &entry : read.keys) {
-        std::string line = std::to_string(entry.line) + " " + entry.listed.name;
+    for (const testing::DecodedKey &entry : testing::DecodeKeys(testing::ReadKeys(*reader, text))) {
+        std::string line = std::to_string(entry.listed.line) + " " + entry.listed.name;
         if (entry.key)
             line += " " + std::to_string(entry.key->bits) + " " + std::to_string(entry.key->device)
                 + "." + std::to_string(entry.key->second) + " "
@@ -197,12 +197,14 @@ TEST(SmartIrWriter, WritesAMediaPlayersFileForBroadlink)
     const std::vector<NamedKey> keys {
         {"off", kPower, "KDL-40W4500"},      {"volumeUp", kInput, "KDL-40W4500"},
         {"sources/HDMI 1", kMenu, "KDL-46"}, {"off", KeyFromFrame(12, 31, 0, 127)},
-        {"Wide", {12, 32, 0, 21}},
+        {"Wide", {12, 32, 0, 21}},           {"sources/HDMI 2", kPower, "KDL-46"},
     };
     const WriteResult result = WriteAll(*MakeWriter(), keys);
     EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/smartir.json"));
     EXPECT_EQ(result.changes,
               (std::vector<std::string> {
+                  "The keys of \u201Csources\u201D are written together, where its first key "
+                  "comes: a code file holds each object of commands once.",
                   "The name \u201Coff\u201D is written \u201Coff 2\u201D: a code file's commands "
                   "are told apart by name.",
                   "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of 12 "
@@ -215,13 +217,15 @@ TEST(SmartIrWriter, WhatItWritesReadsBackAsTheSameKeys)
     const std::vector<NamedKey> keys = testing::FieldEdgeKeys();
     const WriteResult result = WriteAll(*MakeWriter(), keys);
     EXPECT_TRUE(result.changes.empty());
-    const testing::ListRead read = testing::ReadByTheListReader(result.text);
-    EXPECT_EQ(read.format, InputNamed("smartir"));
-    ASSERT_EQ(read.keys.size(), keys.size());
+    EXPECT_EQ(testing::ToldFormat(result.text), InputNamed("smartir"));
+    const std::unique_ptr<FormatReader> reader = MakeReader();
+    const std::vector<testing::DecodedKey> read
+        = testing::DecodeKeys(testing::ReadKeys(*reader, result.text));
+    ASSERT_EQ(read.size(), keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(read.keys[i].listed.name, keys[i].name);
-        ASSERT_TRUE(read.keys[i].key) << keys[i].name << ": " << read.keys[i].note;
-        EXPECT_EQ(*read.keys[i].key, keys[i].key) << keys[i].name;
+        EXPECT_EQ(read[i].listed.name, keys[i].name);
+        ASSERT_TRUE(read[i].key) << keys[i].name << ": " << read[i].note;
+        EXPECT_EQ(*read[i].key, keys[i].key) << keys[i].name;
     }
 }
 
