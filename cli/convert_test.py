@@ -270,7 +270,7 @@ class Converter(unittest.TestCase):
              "# learned\r\nPower\t" + broadlink(12, 21, 1, frames=8) + "\r\nInput: b64:"
              + broadlink(15, 58, 164) + "\r\nGuide " + broadlink(20, 100, 26, 73) + "\r\nFan\t"
              + broadlink(12, 1, 1, first=0xB2) + "\r\n", [power, input_, guide],
-             "keys.txt:5: the packet is one of the unit's radio packets (its first byte is 0xb2), "
+             "keys.txt:5: the packet is one of the unit's radio packets (its first byte is 0xB2), "
              "not an infrared one\n"),
             ("home assistant's stored codes, a sequence a key a code",
              json.dumps({"version": 1, "minor_version": 1,

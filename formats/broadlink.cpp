@@ -1,13 +1,16 @@
 #include "formats/broadlink.h"
 
+#include "conversion/hex.h"
+#include "conversion/utf8.h"
 #include "formats/json_document.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
-#include "timing/sirc_timing.h"
+#include "timing/sirc_encoder.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -25,15 +28,6 @@ constexpr std::size_t kHeaderBytes = 4;
 // so that a packet written here and one written by them agree to the unit.
 constexpr double kUsPerUnit = 8192.0 / 269.0;
 
-// A frame starts every 45 ms.
-constexpr double kFramePeriodUs = 45000;
-
-std::string HexByte(unsigned byte)
-{
-    constexpr std::string_view kDigits = "0123456789abcdef";
-    return std::string("0x") + kDigits[(byte >> 4) & 15] + kDigits[byte & 15];
-}
-
 // The value of a base64 character (the URL-safe '-' and '_' too), or -1.
 int Base64Value(char c)
 {
@@ -50,24 +44,20 @@ int Base64Value(char c)
     return -1;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// The whole character at text[i], for a message that quotes it.
+// The whole character at text[i], for a message that quotes it: one byte
+// where none starts there.
 std::string_view CharacterAt(std::string_view text, std::size_t i)
 {
-    std::size_t end = i + 1;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        ++end;
-    return text.substr(i, end - i);
+    char32_t c = 0;
+    const std::size_t length = conversion::Utf8CharacterAt(text, i, c);
+    return text.substr(i, length == 0 ? 1 : length);
+}
+
+// "0xB2", as a reason names a byte.
+std::string ByteName(std::uint8_t byte)
+{
+    const std::array<char, 2> digits = conversion::HexByte(byte);
+    return std::string("0x") + digits[0] + digits[1];
 }
 
 // The text's bytes through the packet reader, decoded as they come; why
@@ -107,7 +97,7 @@ std::optional<std::string> FeedHex(std::string_view text, PacketReader &packet)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (IsSpaceOrTab(text[i]))
             continue;
-        const int value = HexValue(text[i]);
+        const int value = conversion::HexDigitValue(text[i]);
         if (value < 0)
             return Quoted(CharacterAt(text, i)) + " is not a hexadecimal digit";
         if (high < 0) {
@@ -197,10 +187,10 @@ bool PacketReader::Byte(std::uint8_t byte)
     if (index == 0) {
         if (byte == kRadio433 || byte == kRadio315)
             fault_ = "the packet is one of the unit's radio packets (its first byte is "
-                + HexByte(byte) + "), not an infrared one";
+                + ByteName(byte) + "), not an infrared one";
         else if (byte != kInfrared)
             fault_ = "the packet is no Broadlink infrared packet: its first byte is "
-                + HexByte(byte) + ", not 0x26";
+                + ByteName(byte) + ", not 0x26";
         return fault_.empty();
     }
     if (index == 1) // the times it is sent again: the key is the same
@@ -320,27 +310,12 @@ private:
     ListedKey key_;
 };
 
-// The key's frames in units, as the packet holds them. The timings are
-// SIRC's own; each frame's last off fills its 45 ms.
+// The key's frame in units, as the packet holds it: the encoder's times at
+// SIRC's own unit, each rounded to the packet's.
 std::vector<std::uint32_t> FrameUnits(const conversion::SircKey &key)
 {
-    namespace sirc = timing::sirc;
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= key.second << 12;
-    std::vector<double> us {sirc::kLeadInOnUnits * sirc::kNominalUnitUs,
-                            sirc::kLeadInOffUnits * sirc::kNominalUnitUs};
-    for (int bit = 0; bit < key.bits; ++bit) {
-        us.push_back(((value >> bit) & 1 ? sirc::kOneOnUnits : sirc::kZeroOnUnits)
-                     * sirc::kNominalUnitUs);
-        us.push_back(sirc::kBitOffUnits * sirc::kNominalUnitUs);
-    }
-    double used = 0;
-    for (std::size_t i = 0; i + 1 < us.size(); ++i)
-        used += us[i];
-    us.back() = kFramePeriodUs - used;
     std::vector<std::uint32_t> units;
-    for (double time : us)
+    for (double time : timing::EncodeSircUs(key))
         units.push_back(std::uint32_t(std::lround(time / kUsPerUnit)));
     return units;
 }

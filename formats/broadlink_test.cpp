@@ -143,15 +143,15 @@ TEST(BroadlinkReader, RefusesALineWithItsReasonAndReadsTheRest)
         {"Power\t", "no packet after the name"},
         {"Power: b64:", "no packet after the name"},
         {"sgBQAAAB",
-         "the packet is one of the unit's radio packets (its first byte is 0xb2), "
+         "the packet is one of the unit's radio packets (its first byte is 0xB2), "
          "not an infrared one"},
         {"1wBQAAAB",
-         "the packet is one of the unit's radio packets (its first byte is 0xd7), "
+         "the packet is one of the unit's radio packets (its first byte is 0xD7), "
          "not an infrared one"},
         {"AAAA", "the packet is no Broadlink infrared packet: its first byte is 0x00, not 0x26"},
         // A Pronto line: its last word read as base64.
         {"0000 006D 0000 000D",
-         "the packet is no Broadlink infrared packet: its first byte is 0xd3, not 0x26"},
+         "the packet is no Broadlink infrared packet: its first byte is 0xD3, not 0x26"},
         {"JgB*", "\u201C*\u201D is not a base64 character"},
         {"JgBQ=A", "the base64 text goes on after its \u201C=\u201D padding"},
         {"JgBQA", "the base64 text ends in the middle of a byte"},

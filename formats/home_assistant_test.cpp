@@ -75,7 +75,7 @@ TEST(HomeAssistantReader, ReadsTheStoresFileWithItsDevicesAndSequences)
                   "9 menu_then_power (1 of 2) [television] 20 26.226 21",
                   "9 menu_then_power (2 of 2) [television] 12 1.0 21",
                   "15 speed [fan] refused: the packet is one of the unit's radio "
-                  "packets (its first byte is 0xb2), not an infrared one",
+                  "packets (its first byte is 0xB2), not an infrared one",
               }));
 }
 

@@ -63,29 +63,11 @@ bool JsonDocument::Parse(nlohmann::ordered_json &value, std::string &fault, std:
         faultLine = 1;
         return false;
     }
-    // Nesting is bounded before the parser sees it: a value nested without
-    // end would take as much stack to free as it was deep.
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text_.size(); ++i) {
-        const char c = text_[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > kMaxDepth) {
-                faultLine = LineAt(i);
-                fault = "the file nests its objects and lists more than "
-                    + std::to_string(kMaxDepth) + " deep, deeper than any file of codes";
-                return false;
-            }
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
+    if (const std::size_t deep = PastDepth(text_, kMaxDepth); deep != std::string::npos) {
+        faultLine = LineAt(deep);
+        fault = "the file nests its objects and lists more than " + std::to_string(kMaxDepth)
+            + " deep, deeper than any file of codes";
+        return false;
     }
     try {
         value = nlohmann::ordered_json::parse(text_);
@@ -99,6 +81,29 @@ bool JsonDocument::Parse(nlohmann::ordered_json &value, std::string &fault, std:
         return false;
     }
     return true;
+}
+
+std::size_t PastDepth(std::string_view text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > maxDepth)
+                return i;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
 }
 
 std::size_t JsonDocument::LineOfMember(std::string_view name)

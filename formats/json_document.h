@@ -17,6 +17,12 @@
 
 namespace formats {
 
+// Where text, JSON, first nests its objects and lists deeper than maxDepth:
+// the offset of the bracket that goes past it, or npos. Nesting is bounded
+// before the parser sees a text: a value nested without end would take as
+// much stack to write or compare as it was deep.
+[[nodiscard]] std::size_t PastDepth(std::string_view text, int maxDepth);
+
 class JsonDocument
 {
 public:

@@ -1,5 +1,6 @@
 #include "formats/smartir.h"
 
+#include "conversion/hex.h"
 #include "conversion/sirc_value.h"
 #include "formats/broadlink.h"
 #include "formats/json_document.h"
@@ -61,18 +62,11 @@ std::string TasmotaPayload(const Json &payload, conversion::SircKey &key)
         const std::string &text = data->get_ref<const std::string &>();
         shown = Quoted(text);
         const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-        const std::string_view digits = hex ? std::string_view(text).substr(2) : text;
-        if (digits.empty() || digits.size() > 8)
+        const std::optional<std::uint32_t> number
+            = hex ? conversion::ReadHex(std::string_view(text).substr(2), 8) : WholeNumber(text);
+        if (!number)
             return "Data " + Quoted(text) + " is not a number";
-        for (char c : digits) {
-            const int digit = c >= '0' && c <= '9' ? c - '0'
-                : hex && c >= 'a' && c <= 'f'      ? c - 'a' + 10
-                : hex && c >= 'A' && c <= 'F'      ? c - 'A' + 10
-                                                   : -1;
-            if (digit < 0)
-                return "Data " + Quoted(text) + " is not a number";
-            value = value * (hex ? 16 : 10) + unsigned(digit);
-        }
+        value = *number;
     } else {
         return std::string("the payload gives no Data");
     }
@@ -163,9 +157,15 @@ class Reader final : public JsonReader
     void Code(const Json &code, ListedKey &key) override
     {
         if (controller_ == Controller::Mqtt) {
+            // A payload as a string is a document of its own, bounded as
+            // the file is.
             Json payload = code;
-            if (code.is_string())
-                payload = Json::parse(code.get_ref<const std::string &>(), nullptr, false);
+            if (code.is_string()) {
+                const std::string &text = code.get_ref<const std::string &>();
+                payload = PastDepth(text, JsonDocument::kMaxDepth) == std::string::npos
+                    ? Json::parse(text, nullptr, false)
+                    : Json();
+            }
             if (!payload.is_object())
                 return Refused("the MQTT payload is no Tasmota IRsend object", key);
             const std::string fault = TasmotaPayload(payload, key.key);

@@ -140,7 +140,7 @@ TEST(SmartIrReader, NamesClimatePathsAndSequencesAndRefusesWithReasons)
                   "9 input (2 of 2) 20 26.226 21",
                   "10 none refused: the command is a sequence of no codes",
                   "11 fan refused: the packet is one of the unit's radio packets (its first byte "
-                  "is 0xb2), not an infrared one",
+                  "is 0xB2), not an infrared one",
                   "12 level refused: the command holds a number, not a code of its encoding",
               }));
     const struct
@@ -160,6 +160,9 @@ TEST(SmartIrReader, NamesClimatePathsAndSequencesAndRefusesWithReasons)
         {File("MQTT", "Raw", "\"a\": {\"Protocol\": \"SONY\", \"Bits\": 12, \"Data\": \"A90\"}"),
          "Data \u201CA90\u201D is not a number"},
         {File("MQTT", "Raw", "\"a\": \"power\""), "the MQTT payload is no Tasmota IRsend object"},
+        // A payload in a string is bounded in its nesting as the file is.
+        {File("MQTT", "Raw", "\"a\": \"" + std::string(40, '[') + std::string(40, ']') + "\""),
+         "the MQTT payload is no Tasmota IRsend object"},
         {File("ESPHome", "Raw", "\"a\": [2400, 600]"),
          "time 2 of the raw code, 600, is not an off time (\u2212)"},
         {File("Xiaomi", "Raw", "\"a\": \"Z6WPAJ4FAAB\""),
