@@ -64,6 +64,11 @@ std::string ByteName(std::uint8_t byte)
 // the text holds no bytes, or nothing.
 std::optional<std::string> FeedBase64(std::string_view text, PacketReader &packet)
 {
+    // A character that is not base64 is named before what its bytes would
+    // be: a line of text is no packet because of its letters.
+    for (std::size_t i = 0; i < text.size() && text[i] != '='; ++i)
+        if (Base64Value(text[i]) < 0)
+            return Quoted(CharacterAt(text, i)) + " is not a base64 character";
     std::uint32_t bits = 0;
     int held = 0; // bits in bits
     std::size_t characters = 0;
@@ -141,10 +146,40 @@ NamedPacket SplitName(std::string_view line)
     return {name, line.substr(space + 1)};
 }
 
+// The packet word without the quotes python-broadlink's tool prints it in
+// (Base64: b'JgBQ...'), or any quotes around it.
+std::string_view Unquoted(std::string_view word)
+{
+    if (word.size() >= 3 && (word[0] == 'b' || word[0] == 'B') && word[1] == '\''
+        && word.back() == '\'')
+        return word.substr(2, word.size() - 3);
+    if (word.size() >= 2 && (word[0] == '\'' || word[0] == '"') && word.back() == word[0])
+        return word.substr(1, word.size() - 2);
+    return word;
+}
+
+// Whether a word is a packet in hexadecimal, as the same tool prints it
+// first: hex digits only, an even number of them, from one of the unit's
+// first bytes. No base64 packet is one: base64 of 0x26 starts "Jg", and a
+// text that starts "26" is base64 of 0xDB.
+bool IsHexPacket(std::string_view word)
+{
+    if (word.size() < 8 || word.size() % 2 != 0)
+        return false;
+    for (char c : word)
+        if (!conversion::IsHexDigit(c))
+            return false;
+    const std::string_view start = word.substr(0, 2);
+    return start == "26" || SameIgnoringCase(start, "b2") || SameIgnoringCase(start, "d7");
+}
+
 // Whether a word is a packet of the unit's: base64 of a first byte it
-// writes, and of a whole packet header at least.
+// writes, and of a whole packet header at least; or such a packet in hex.
 bool LooksLikePacket(std::string_view word)
 {
+    word = Unquoted(word);
+    if (IsHexPacket(word))
+        return true;
     if (StartsWithPrefix(word))
         word.remove_prefix(4);
     if (word.size() < 8
@@ -301,7 +336,8 @@ public:
             key_.signal.once.clear();
             key_.text = "no packet after the name";
         } else {
-            ReadText(named.packet, false, key_);
+            const std::string_view packet = Unquoted(named.packet);
+            ReadText(packet, IsHexPacket(packet), key_);
         }
         sink.Key(key_);
     }

@@ -7,8 +7,10 @@
 //
 // A name comes before a tab, or before the last word of the line (a colon
 // after it is not part of it); "b64:" before the packet is Home
-// Assistant's way of sending one, and is read past. A line whose first
-// character is '#' is a comment, as are blank lines.
+// Assistant's way of sending one, and is read past. python-broadlink's
+// tool prints what it learns in hex, then as "Base64: b'JgBQ...'": a packet
+// in hex, or in quotes, is read too. A line whose first character is '#'
+// is a comment, as are blank lines.
 //
 // The packet's bytes: byte 0 is 0x26 for infrared (0xb2 and 0xd7 mark the
 // unit's radio packets, which are refused), byte 1 the number of times it

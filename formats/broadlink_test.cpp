@@ -1,5 +1,6 @@
 #include "formats/broadlink.h"
 
+#include "conversion/hex.h"
 #include "formats/inputs.h"
 #include "formats/testing/decoded_keys.h"
 #include "formats/testing/read_keys.h"
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -50,6 +53,16 @@ std::vector<std::uint8_t> Learned(const SircKey &key, int frames, std::uint8_t r
     return packet;
 }
 
+std::string Hex(const std::vector<std::uint8_t> &bytes)
+{
+    std::string hex;
+    for (std::uint8_t byte : bytes) {
+        const std::array<char, 2> digits = conversion::HexByte(byte);
+        hex += {char(std::tolower(digits[0])), char(std::tolower(digits[1]))};
+    }
+    return hex;
+}
+
 std::string Learned64(const SircKey &key, int frames, std::size_t padding = 0)
 {
     return Base64(Learned(key, frames, 0, padding));
@@ -76,7 +89,10 @@ TEST(BroadlinkReader, ReadsKeysOfAllThreeCountsInEveryShape)
                              "Power\t"
         + Learned64(kPower, 8, 12) + "\r\nInput: b64:" + Learned64(kInput, 3)
         + "\r\n\r\n  Menu  \tB64:" + Learned64(kMenu, 24, 4) + "\r\nVolume up "
-        + Learned64(kPower, 2) + "\r\n" + Learned64(kMenu, 1) + "\r\n";
+        + Learned64(kPower, 2) + "\r\n" + Learned64(kMenu, 1)
+        + "\r\n"
+        // As python-broadlink's tool prints a packet it learned.
+        + Hex(Learned(kInput, 3)) + "\r\nBase64: b'" + Learned64(kMenu, 3) + "'\r\n";
     EXPECT_EQ(testing::ToldFormat(file), InputNamed("broadlink"));
     const std::vector<testing::DecodedKey> read = testing::DecodeKeys(Read(file));
     const struct
@@ -85,8 +101,8 @@ TEST(BroadlinkReader, ReadsKeysOfAllThreeCountsInEveryShape)
         std::string name;
         SircKey key;
     } expected[] = {
-        {2, "Power", kPower},     {3, "Input", kInput}, {5, "Menu", kMenu},
-        {6, "Volume up", kPower}, {7, "", kMenu},
+        {2, "Power", kPower}, {3, "Input", kInput}, {5, "Menu", kMenu},   {6, "Volume up", kPower},
+        {7, "", kMenu},       {8, "", kInput},      {9, "Base64", kMenu},
     };
     ASSERT_EQ(read.size(), std::size(expected));
     for (std::size_t i = 0; i < read.size(); ++i) {
@@ -153,6 +169,11 @@ TEST(BroadlinkReader, RefusesALineWithItsReasonAndReadsTheRest)
         {"0000 006D 0000 000D",
          "the packet is no Broadlink infrared packet: its first byte is 0xD3, not 0x26"},
         {"JgB*", "\u201C*\u201D is not a base64 character"},
+        // Words around a packet, as a tool prints them, are no packet.
+        {"Learning...", "\u201C.\u201D is not a base64 character"},
+        {"Packet found!", "\u201C!\u201D is not a base64 character"},
+        {"26005000", "the packet ends after 0 of the 80 bytes its length says follow"},
+        {"260050", "the packet is no Broadlink infrared packet: its first byte is 0xDB, not 0x26"},
         {"JgBQ=A", "the base64 text goes on after its \u201C=\u201D padding"},
         {"JgBQA", "the base64 text ends in the middle of a byte"},
         {"Jg==", "the packet ends before its length, in bytes 2 and 3"},
@@ -186,6 +207,7 @@ TEST(BroadlinkBid, IsSureOfPacketsAndOfNothingElse)
         {{power, prefixed}, 95},
         {{"# learned", "", "JgBQAAABKJIUEhQ2\r", "Mute: sgBQAAABKJIU"}, 95},
         {{"Sony TV", "JgBQAAABKJIUEhQ2"}, 50},
+        {{"Packet found!", "260050000001289214", "Base64: b'JgBQAAABKJIU'"}, 50},
         {{"Power\tJgBQ"}, 0}, // too short for a header
         {{"Power\tJg**AAABKJIU"}, 0},
         {{"{\"tv\": {\"power\": \"JgBQAAABKJIUEhQ2\"}}"}, 0},

@@ -96,8 +96,27 @@ class Reader final : public JsonReader
             : SameIgnoringCase(encodingName_, "Pronto")       ? Encoding::Pronto
             : SameIgnoringCase(encodingName_, "Raw")          ? Encoding::Raw
                                                               : Encoding::Other;
+        // A controller whose codes are in no form read here (Xiaomi's,
+        // LOOKin's) is said once, not at every command.
+        if (!Readable()) {
+            const std::size_t line = LineOfMember("supportedController");
+            return Refuse(line, {}, {},
+                          "codes of controller " + Quoted(controllerName_) + " in encoding "
+                              + Quoted(encodingName_)
+                              + " are not read: Broadlink packets (Base64, Hex), Pronto, ESPHome "
+                                "raw codes and Tasmota payloads are",
+                          sink);
+        }
         (void)LineOfMember("commands"); // the commands are looked for after it
         Commands(document["commands"], "", sink);
+    }
+
+    [[nodiscard]] bool Readable() const
+    {
+        return controller_ == Controller::Mqtt || encoding_ == Encoding::Pronto
+            || (controller_ == Controller::EspHome && encoding_ == Encoding::Raw)
+            || (controller_ == Controller::Broadlink
+                && (encoding_ == Encoding::Base64 || encoding_ == Encoding::Hex));
     }
 
     static bool IsPayload(const Json &object)
@@ -187,15 +206,7 @@ class Reader final : public JsonReader
             key.text = code.get<std::string>();
             return;
         }
-        if (packets || raw || encoding_ == Encoding::Pronto)
-            return Refused("the command holds " + KindOf(code) + ", not a code of its encoding",
-                           key);
-        Refused(
-            "codes of controller " + Quoted(controllerName_) + " in encoding "
-                + Quoted(encodingName_)
-                + " are not read: Broadlink packets (Base64, Hex), Pronto, ESPHome raw codes and "
-                  "Tasmota payloads are",
-            key);
+        Refused("the command holds " + KindOf(code) + ", not a code of its encoding", key);
     }
 
     std::string controllerName_, encodingName_;

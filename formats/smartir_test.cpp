@@ -165,7 +165,8 @@ TEST(SmartIrReader, NamesClimatePathsAndSequencesAndRefusesWithReasons)
          "the MQTT payload is no Tasmota IRsend object"},
         {File("ESPHome", "Raw", "\"a\": [2400, 600]"),
          "time 2 of the raw code, 600, is not an off time (\u2212)"},
-        {File("Xiaomi", "Raw", "\"a\": \"Z6WPAJ4FAAB\""),
+        // Said once for the file, not at each command.
+        {File("Xiaomi", "Raw", "\"a\": \"Z6WPAJ4FAAB\",\n\"b\": \"Z6VHAD\""),
          "codes of controller \u201CXiaomi\u201D in encoding \u201CRaw\u201D are not read: "
          "Broadlink packets (Base64, Hex), Pronto, ESPHome raw codes and Tasmota payloads are"},
         {"{\"supportedController\": \"Broadlink\"}",

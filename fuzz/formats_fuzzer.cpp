@@ -14,6 +14,7 @@
 //   format's timings or codes stand: the reader must hold no more of it
 //   than the format allows a key, however long the line.
 
+#include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/sirc_value.h"
 #include "conversion/utf8.h"
@@ -35,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -338,6 +340,15 @@ bool WrittenAsBroadlink(const std::vector<std::string_view> &lines, const Listed
         while (end < line.size() && IsBase64Character(line[end]))
             ++end;
         if ((end - at) * 3 / 4 >= 4 + key.signal.once.size())
+            return key.signal.repeat.empty();
+    }
+    // Or in hex, two digits a byte.
+    for (std::size_t at = line.find("26"); at != std::string_view::npos;
+         at = line.find("26", at + 1)) {
+        std::size_t end = at;
+        while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        if ((end - at) / 2 >= 4 + key.signal.once.size())
             return key.signal.repeat.empty();
     }
     return false;
@@ -813,8 +824,8 @@ std::string PacketOf(const conversion::SircKey &key, int frames, std::vector<dou
 // A Broadlink packet of one key as a unit learns it: one to eight frames,
 // each a time rounded to the packet's units, long ones as 0x00 and two
 // bytes; a repeat count, the length, zeros after it or not; base64 with or
-// without its '=' padding and "b64:"; a name before a tab or before a
-// colon and a space, or none.
+// without its '=' padding and "b64:", or hex of either case; in b'...' or
+// not; a name before a tab or before a colon and a space, or none.
 void BroadlinkRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
 {
     const std::uint8_t how = in.Next();
@@ -822,7 +833,18 @@ void BroadlinkRoundTrip(ByteSource &in, const conversion::SircKey &key, const st
     std::vector<std::uint8_t> packet = PacketBytes(key, 1 + in.Next() % 8, durations);
     packet[1] = std::uint8_t(in.Next() % 4); // sent again: the same key
     packet.resize(packet.size() + (how & 1 ? in.Next() % 32 : 0), 0);
-    const std::string text = (how & 2 ? "b64:" : "") + Base64Of(packet, how & 4);
+    // In base64, or in hex as python-broadlink's tool prints it, and in
+    // that tool's quotes or not.
+    std::string text;
+    if (how & 64) {
+        for (std::uint8_t byte : packet)
+            for (char digit : conversion::HexByte(byte))
+                text += how & 4 ? digit : char(std::tolower(static_cast<unsigned char>(digit)));
+    } else {
+        text = (how & 2 ? "b64:" : "") + Base64Of(packet, how & 4);
+    }
+    if (how & 128)
+        text = "b'" + text + "'";
     const std::string line = (how & 8        ? name + "\t"
                                   : how & 16 ? name + ": "
                                              : "")
