@@ -195,6 +195,24 @@ TEST(BroadlinkReader, RefusesALineWithItsReasonAndReadsTheRest)
     }
 }
 
+TEST(BroadlinkReader, GivesAnotherProtocolsPacketToTheDecoderWhichRefusesIt)
+{
+    // An NEC code as a unit learns it: a 9 ms, 4.5 ms lead-in, 32 bits of
+    // 560 µs bursts, a stop burst and the long off.
+    std::vector<std::uint8_t> body {0x00, 0x01, 0x28, 0x94};
+    for (int bit = 0; bit < 32; ++bit)
+        body.insert(body.end(), {0x12, std::uint8_t(bit % 3 == 0 ? 0x37 : 0x12)});
+    body.insert(body.end(), {0x12, 0x00, 0x0d, 0x05});
+    std::vector<std::uint8_t> packet {0x26, 0x00, std::uint8_t(body.size()), 0x00};
+    packet.insert(packet.end(), body.begin(), body.end());
+    const std::vector<testing::DecodedKey> read
+        = testing::DecodeKeys(Read("Soundbar\t" + Base64(packet)));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].listed.kind, ListedKey::Kind::Durations);
+    EXPECT_FALSE(read[0].key);
+    EXPECT_EQ(read[0].note, "the lead-in is 9.0 ms on, 4.5 ms off: not a Sony SIRC code");
+}
+
 TEST(BroadlinkBid, IsSureOfPacketsAndOfNothingElse)
 {
     const std::string power = "Power\t" + Learned64(kPower, 3);

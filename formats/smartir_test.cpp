@@ -119,7 +119,13 @@ TEST(SmartIrReader, ReadsEachControllersCodesOfAllThreeCounts)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + std::string(c.encoding));
-        EXPECT_EQ(Decoded(File(c.controller, c.encoding, c.commands)), expected);
+        const std::string file = File(c.controller, c.encoding, c.commands);
+        EXPECT_EQ(Decoded(file), expected);
+        // Saved on Windows: the same keys at the same lines.
+        std::string crlf;
+        for (char ch : file)
+            crlf += ch == '\n' ? "\r\n" : std::string(1, ch);
+        EXPECT_EQ(Decoded(crlf), expected);
     }
 }
 
