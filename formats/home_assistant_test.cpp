@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,16 @@ TEST(HomeAssistantReader, RefusesWhatHoldsNoPacketWithItsReason)
         EXPECT_EQ(keys, c.keys) << c.file;
     }
     EXPECT_TRUE(Read("\n  \n").empty());
+    // Cut short: the fault is at the file's last line, not after it.
+    for (const std::string cut : {"[", "\n\n{\"tv\": {", "{\"tv\":\r\n"}) {
+        const std::vector<ListedKey> keys = Read(cut);
+        ASSERT_EQ(keys.size(), 1u) << cut;
+        EXPECT_EQ(keys[0].line,
+                  std::size_t(std::count(cut.begin(), cut.end(), '\n'))
+                      + (cut.back() == '\n' ? 0 : 1))
+            << cut;
+        EXPECT_EQ(keys[0].text, "the file is not JSON from here on") << cut;
+    }
     // Nesting past any file of codes is refused before it is parsed; a
     // bracket inside a string is no nesting.
     const std::vector<ListedKey> deep

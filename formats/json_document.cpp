@@ -46,7 +46,9 @@ bool JsonDocument::Empty() const
 
 std::size_t JsonDocument::LineAt(std::size_t offset) const
 {
-    offset = std::min(offset, text_.size());
+    // An error at the end of the text (a document cut short) is at its
+    // last line, not after it.
+    offset = std::min(offset, text_.empty() ? 0 : text_.size() - 1);
     return 1 + std::size_t(std::count(text_.begin(), text_.begin() + std::ptrdiff_t(offset), '\n'));
 }
 
