@@ -10,6 +10,7 @@
 
 #include "timing/sirc_encoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -23,6 +24,8 @@ constexpr std::uint8_t kInfrared = 0x26;
 constexpr std::uint8_t kRadio433 = 0xb2;
 constexpr std::uint8_t kRadio315 = 0xd7;
 constexpr std::size_t kHeaderBytes = 4;
+// The base64 characters of a whole header and more.
+constexpr std::size_t kShortestPacketText = 8;
 
 // A unit of 2^-15 s as the packets' own tools convert it, µs x 269 / 8192,
 // so that a packet written here and one written by them agree to the unit.
@@ -173,6 +176,25 @@ bool IsHexPacket(std::string_view word)
     return start == "26" || SameIgnoringCase(start, "b2") || SameIgnoringCase(start, "d7");
 }
 
+// A word of text rather than a packet: one that does not start as a packet
+// does and holds a character no base64 text has, or is too short to hold a
+// packet's header ("2", "on"). The other lines of a
+// console or a YAML snippet end in such words ("remote.send_command",
+// "Learning..."), and are no key; a packet cut short or garbled keeps its
+// start, and is refused with its reason.
+bool IsWordOfText(std::string_view word)
+{
+    const std::string_view bare = Unquoted(word);
+    if (bare.size() != word.size() || StartsWithPrefix(bare) || IsHexPacket(bare))
+        return false;
+    const std::string_view start = bare.substr(0, 2);
+    if (start == "Jg" || start == "sg" || start == "1w")
+        return false;
+    return bare.size() < kShortestPacketText || std::any_of(bare.begin(), bare.end(), [](char c) {
+               return c != '=' && Base64Value(c) < 0;
+           });
+}
+
 // Whether a word is a packet of the unit's: base64 of a first byte it
 // writes, and of a whole packet header at least; or such a packet in hex.
 bool LooksLikePacket(std::string_view word)
@@ -182,7 +204,7 @@ bool LooksLikePacket(std::string_view word)
         return true;
     if (StartsWithPrefix(word))
         word.remove_prefix(4);
-    if (word.size() < 8
+    if (word.size() < kShortestPacketText
         || word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
                                   "0123456789+/=-_")
             != std::string_view::npos)
@@ -328,7 +350,18 @@ public:
         std::string withoutCr; // not kept: a line of any length leaves nothing behind
         line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
         const NamedPacket named = SplitName(line);
-        key_.name.assign(named.name);
+        // A line of text is passed over; a name set off by a tab says a
+        // packet follows, and what follows is read as one.
+        if (line.find('\t') == std::string_view::npos && IsWordOfText(named.packet)) {
+            if (firstText_ == 0)
+                firstText_ = number;
+            return;
+        }
+        anyKey_ = true;
+        // "- b64:JgB..." is an item of a YAML list, not a key named "-".
+        const bool listItem = line.find('\t') == std::string_view::npos
+            && TrimSpacesAndTabs(line).starts_with("- ") && named.name == "-";
+        key_.name.assign(listItem ? std::string_view() : named.name);
         key_.line = number;
         key_.origin.clear();
         if (named.packet.empty() || (named.packet.size() == 4 && StartsWithPrefix(named.packet))) {
@@ -342,8 +375,23 @@ public:
         sink.Key(key_);
     }
 
+    // A file of text lines alone (another format read as this one) is not
+    // read as nothing: that no line holds a packet is said once.
+    void Finish(KeySink &sink) override
+    {
+        if (anyKey_ || firstText_ == 0)
+            return;
+        key_ = {};
+        key_.line = firstText_;
+        key_.kind = ListedKey::Kind::Refused;
+        key_.text = "no line holds a Broadlink packet";
+        sink.Key(key_);
+    }
+
 private:
     ListedKey key_;
+    std::size_t firstText_ = 0; // the first line of text passed over
+    bool anyKey_ = false;
 };
 
 // The key's frame in units, as the packet holds it: the encoder's times at

@@ -10,7 +10,9 @@
 // Assistant's way of sending one, and is read past. python-broadlink's
 // tool prints what it learns in hex, then as "Base64: b'JgBQ...'": a packet
 // in hex, or in quotes, is read too. A line whose first character is '#'
-// is a comment, as are blank lines.
+// is a comment, as are blank lines; a line of text (a console's "Packet
+// found!", a YAML snippet's "service: remote.send_command") is no key, and
+// "- b64:JgB..." is an unnamed item of a YAML list.
 //
 // The packet's bytes: byte 0 is 0x26 for infrared (0xb2 and 0xd7 mark the
 // unit's radio packets, which are refused), byte 1 the number of times it

@@ -164,16 +164,16 @@ TEST(BroadlinkReader, RefusesALineWithItsReasonAndReadsTheRest)
         {"1wBQAAAB",
          "the packet is one of the unit's radio packets (its first byte is 0xD7), "
          "not an infrared one"},
-        {"AAAA", "the packet is no Broadlink infrared packet: its first byte is 0x00, not 0x26"},
-        // A Pronto line: its last word read as base64.
-        {"0000 006D 0000 000D",
-         "the packet is no Broadlink infrared packet: its first byte is 0xD3, not 0x26"},
+        {"AAAAAAAA",
+         "the packet is no Broadlink infrared packet: its first byte is 0x00, not "
+         "0x26"},
         {"JgB*", "\u201C*\u201D is not a base64 character"},
-        // Words around a packet, as a tool prints them, are no packet.
-        {"Learning...", "\u201C.\u201D is not a base64 character"},
-        {"Packet found!", "\u201C!\u201D is not a base64 character"},
+        // After a tab, what follows is read as a packet, whatever it is.
+        {"Power\tremote.send_command", "\u201C.\u201D is not a base64 character"},
+        {"Volume up: JgBUAE8UJx\u2026", "\u201C\u2026\u201D is not a base64 character"},
         {"26005000", "the packet ends after 0 of the 80 bytes its length says follow"},
-        {"260050", "the packet is no Broadlink infrared packet: its first byte is 0xDB, not 0x26"},
+        {"260050001",
+         "the packet is no Broadlink infrared packet: its first byte is 0xDB, not 0x26"},
         {"JgBQ=A", "the base64 text goes on after its \u201C=\u201D padding"},
         {"JgBQA", "the base64 text ends in the middle of a byte"},
         {"Jg==", "the packet ends before its length, in bytes 2 and 3"},
@@ -193,6 +193,36 @@ TEST(BroadlinkReader, RefusesALineWithItsReasonAndReadsTheRest)
         EXPECT_TRUE(keys[0].signal.once.empty()) << c.line;
         EXPECT_EQ(keys[1].kind, ListedKey::Kind::Durations) << c.line;
     }
+}
+
+TEST(BroadlinkReader, PassesOverTheTextAroundPacketsInALogOrASnippet)
+{
+    // python-broadlink's tool learning a key, and a Home Assistant script
+    // that sends two: only the packets are keys, a list's items unnamed.
+    const std::string text = "Learning...\nPacket found!\n" + Hex(Learned(kPower, 3))
+        + "\nBase64: b'" + Learned64(kPower, 3)
+        + "'\nservice: remote.send_command\ntarget:\n  alias: TV on, HDMI 2\n  entity_id: "
+          "remote.rm4_mini\ndata:\n"
+          "  command:\n    - b64:"
+        + Learned64(kInput, 3) + "\n    - b64:" + Learned64(kMenu, 3) + "\n";
+    const std::vector<testing::DecodedKey> read = testing::DecodeKeys(Read(text));
+    std::vector<std::string> keys;
+    for (const testing::DecodedKey &key : read)
+        keys.push_back(std::to_string(key.listed.line) + " " + key.listed.name + " "
+                       + (key.key ? std::to_string(key.key->bits) : "refused: " + key.note));
+    EXPECT_EQ(keys, (std::vector<std::string> {"3  12", "4 Base64 12", "11  15", "12  20"}));
+}
+
+TEST(BroadlinkReader, SaysOnceThatAFileOfTextHoldsNoPacket)
+{
+    // Pronto lines read as packets: no line's last word is one.
+    const std::vector<ListedKey> keys
+        = Read("# TV\nPower 0000 0067 0000 000d 0060 0018\nMute 0000 0067 0000 000d\n");
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].line, 2u);
+    EXPECT_EQ(keys[0].kind, ListedKey::Kind::Refused);
+    EXPECT_EQ(keys[0].text, "no line holds a Broadlink packet");
+    EXPECT_TRUE(Read("# only a comment\n").empty());
 }
 
 TEST(BroadlinkReader, GivesAnotherProtocolsPacketToTheDecoderWhichRefusesIt)
