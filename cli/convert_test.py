@@ -272,6 +272,12 @@ class Converter(unittest.TestCase):
              + broadlink(12, 1, 1, first=0xB2) + "\r\n", [power, input_, guide],
              "keys.txt:5: the packet is one of the unit's radio packets (its first byte is 0xB2), "
              "not an infrared one\n"),
+            ("broadlink, a Home Assistant script and python-broadlink's hex, text passed over",
+             "script:\n  sequence:\n    - service: remote.send_command\n      data:\n"
+             "        command:\n          - b64:" + broadlink(12, 21, 1) + "\n          - b64:"
+             + broadlink(15, 58, 164) + "\nPacket found!\n"
+             + base64.b64decode(broadlink(20, 100, 26, 73)).hex() + "\n",
+             [power, input_, guide], ""),
             ("home assistant's stored codes, a sequence a key a code",
              json.dumps({"version": 1, "minor_version": 1,
                          "key": "broadlink_remote_34ea34b43b5a_codes",
