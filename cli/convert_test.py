@@ -7,6 +7,8 @@ COMMAND runs the converter: the built program, or "wine marvolt-convert.exe" for
 build. Standard library only.
 """
 
+import base64
+import json
 import os
 import random
 import re
@@ -50,6 +52,26 @@ def learned(bits, function, device, extended=0, carrier=0x67, unit=600, once=(),
         words[2 * bit] = word
     once = list(once)
     return " ".join(f"{w:04x}" for w in [0, carrier, len(once) // 2, len(words) // 2] + once + words)
+
+
+def broadlink(bits, function, device, extended=0, frames=3, first=0x26):
+    """A key as a Broadlink unit learns it, in base64: frames in units of 2^-15 s (x 269 / 8192
+    per us), the last off left out for the long off 00 0d 05, zeros after the length."""
+    value = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    times = []
+    for _ in range(frames):
+        frame = [2450, 560]
+        for bit in range(bits):
+            frame += [1210 if value >> bit & 1 else 610, 560]
+        frame[-1] = 45000 - sum(frame[:-1])
+        times += frame
+    body = bytearray()
+    for time in times[:-1]:
+        units = round(time * 269 / 8192)
+        body += bytes([units]) if units < 256 else bytes([0, units >> 8, units & 255])
+    body += bytes([0, 0x0D, 0x05])
+    packet = bytes([first, 0, len(body) & 255, len(body) >> 8]) + body
+    return base64.b64encode(packet + bytes(-len(packet) % 16)).decode()
 
 
 def sendir(bits, function, device, extended=0, frequency=40000, prefix="sendir,1:1,1,"):
@@ -259,6 +281,39 @@ class Converter(unittest.TestCase):
             ("sendir, with and without its prefix", sendir(12, 21, 1) + "\n"
              + sendir(15, 58, 164, prefix="") + "\n" + sendir(20, 100, 26, 73) + "\n",
              [power, input_, guide], ""),
+            ("broadlink, names before a tab or a colon, b64:, CR LF, a radio packet refused",
+             "# learned\r\nPower\t" + broadlink(12, 21, 1, frames=8) + "\r\nInput: b64:"
+             + broadlink(15, 58, 164) + "\r\nGuide " + broadlink(20, 100, 26, 73) + "\r\nFan\t"
+             + broadlink(12, 1, 1, first=0xB2) + "\r\n", [power, input_, guide],
+             "keys.txt:5: the packet is one of the unit's radio packets (its first byte is 0xB2), "
+             "not an infrared one\n"),
+            ("broadlink, a Home Assistant script and python-broadlink's hex, text passed over",
+             "script:\n  sequence:\n    - service: remote.send_command\n      data:\n"
+             "        command:\n          - b64:" + broadlink(12, 21, 1) + "\n          - b64:"
+             + broadlink(15, 58, 164) + "\nPacket found!\n"
+             + base64.b64decode(broadlink(20, 100, 26, 73)).hex() + "\n",
+             [power, input_, guide], ""),
+            ("home assistant's stored codes, a sequence a key a code",
+             json.dumps({"version": 1, "minor_version": 1,
+                         "key": "broadlink_remote_34ea34b43b5a_codes",
+                         "data": {"tv": {"power": broadlink(12, 21, 1),
+                                         "input": ["b64:" + broadlink(15, 58, 164),
+                                                   broadlink(20, 100, 26, 73)]}}}, indent=4),
+             [power, input_, guide], ""),
+            ("smartir, Broadlink packets in hex and nested commands",
+             json.dumps({"manufacturer": "Sony", "supportedController": "Broadlink",
+                         "commandsEncoding": "Hex",
+                         "commands": {"off": base64.b64decode(broadlink(12, 21, 1)).hex(),
+                                      "sources": {"HDMI": base64.b64decode(
+                                          broadlink(15, 58, 164)).hex()}}}, indent=2),
+             [power, input_], ""),
+            ("smartir, an MQTT controller's Tasmota payloads",
+             json.dumps({"supportedController": "MQTT", "commandsEncoding": "Raw",
+                         "commands": {"on": json.dumps({"Protocol": "SONY", "Bits": 12,
+                                                        "Data": "0xA90"}),
+                                      "guide": {"Vendor": "SONY_38K", "Bits": 20,
+                                                "Data": "0xB2B92"}}}, indent=2),
+             [power, "031A4900004D"], ""),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
             ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
@@ -364,7 +419,8 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines, the remotes' code lines, the "
+                              "Global Cach\u00e9 sendir lines, Broadlink packets, Home Assistant's "
+                              "Broadlink codes, SmartIR code files, the remotes' code lines, the "
                               "converter's table, Linux ir-ctl commands, ir-keytable logs, rc "
                               "keymaps and raw captures of mode2 and ir-ctl "
                               "(--from names the format of a file it does not tell)\n")
@@ -391,7 +447,7 @@ class Converter(unittest.TestCase):
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
         for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "ir-ctl", "keymap", "mode2", "table"]:
+                   "ir-ctl", "keymap", "mode2", "broadlink", "home-assistant", "smartir", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
                 status, written, err = self.run_converter(*args, "keys.txt")
@@ -513,8 +569,9 @@ class Converter(unittest.TestCase):
         # Outputs of a key a line hold no key once it is written: the program runs in the
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
         # (keys put in their remotes) hold a name and the numbers of each key, no text.
-        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0),
+        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0), ("broadlink", 0),
                                 ("names-and-codes", 0), ("ir-ctl", 0), ("mode2", 0),
+                                ("home-assistant", 200), ("smartir", 200),
                                 ("flipper", 200), ("lirc", 200), ("keymap", 200)]:
             with self.subTest(to):
                 limit = (24 << 20) + bytes_a_key * count

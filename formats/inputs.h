@@ -19,6 +19,9 @@ enum class InputFormat {
     Flipper, // a Flipper Zero .ir file
     Lirc, // a lircd.conf
     Sendir, // Global Caché sendir lines
+    Broadlink, // Broadlink packets in base64, one a line
+    HomeAssistant, // Home Assistant's stored Broadlink codes, JSON
+    SmartIr, // a SmartIR code file, JSON
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
     IrCtl, // Linux ir-ctl commands and ir-keytable's test log

@@ -1,14 +1,17 @@
 #include "formats/outputs.h"
 
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
+#include "formats/home_assistant.h"
 #include "formats/irdb_csv.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/smartir.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -18,7 +21,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 12> kOutputs {{
+constexpr auto kOutputs = std::to_array<Output>({
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -33,7 +36,11 @@ constexpr std::array<Output, 12> kOutputs {{
     {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false},
     {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false},
     {OutputFormat::Mode2, "mode2", "Raw capture as mode2 prints it", "txt", false, false},
-}};
+    {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false},
+    {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
+     false},
+    {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false},
+});
 
 } // namespace
 
@@ -118,6 +125,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::Write));
     case OutputFormat::SendirCommands:
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
+    case OutputFormat::Broadlink:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(broadlink::Write));
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);
@@ -129,6 +138,10 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return keymap::MakeWriter(options.deviceName);
     case OutputFormat::Flipper:
         return flipper::MakeWriter();
+    case OutputFormat::HomeAssistant:
+        return home_assistant::MakeWriter();
+    case OutputFormat::SmartIr:
+        return smartir::MakeWriter();
     case OutputFormat::Lirc:
         return lirc::MakeWriter({options.deviceName});
     case OutputFormat::Table:

@@ -26,6 +26,9 @@ enum class OutputFormat {
     IrCtl, // Linux ir-ctl commands, one a key
     Keymap, // a Linux rc keymap (TOML), a table a bit count
     Mode2, // mode2's pulse and space lines, three frames a key
+    Broadlink, // Broadlink packets in base64, name and tab first
+    HomeAssistant, // Home Assistant's stored Broadlink codes
+    SmartIr, // a SmartIR media player code file for a Broadlink controller
 };
 
 struct Output

@@ -35,6 +35,12 @@ std::string SampleOf(InputFormat format)
         return file("sony.lircd.conf");
     case InputFormat::Sendir:
         return file("sendir.txt");
+    case InputFormat::Broadlink:
+        return file("broadlink.txt");
+    case InputFormat::HomeAssistant:
+        return file("broadlink_remote_codes");
+    case InputFormat::SmartIr:
+        return file("smartir.json");
     case InputFormat::Codes:
         return file("names-and-codes.txt");
     case InputFormat::Table:

@@ -14,12 +14,15 @@
 //   format's timings or codes stand: the reader must hold no more of it
 //   than the format allows a key, however long the line.
 
+#include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/sirc_value.h"
 #include "conversion/utf8.h"
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
+#include "formats/home_assistant.h"
 #include "formats/irdb_csv.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
@@ -27,6 +30,7 @@
 #include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/smartir.h"
 #include "formats/table.h"
 #include "fuzz/fuzz_input.h"
 #include "timing/sirc_encoder.h"
@@ -35,6 +39,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -324,6 +330,115 @@ bool WrittenAsMode2(const std::vector<std::string_view> &lines, const ListedKey 
     return key.kind == ListedKey::Kind::Durations
         && (line.find("pulse") != std::string::npos || line.find('+') != std::string::npos
             || line.find_first_of("0123456789") != std::string::npos);
+// Base64 of bytes, written here on its own: the standard alphabet, '='
+// padding where pad is true.
+std::string Base64Of(const std::vector<std::uint8_t> &bytes, bool pad)
+{
+    static constexpr std::string_view kAlphabet
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (std::uint8_t byte : bytes) {
+        bits = bits << 8 | byte;
+        held += 8;
+        while (held >= 6) {
+            held -= 6;
+            text += kAlphabet[(bits >> held) & 63];
+        }
+    }
+    if (held > 0)
+        text += kAlphabet[(bits << (6 - held)) & 63];
+    while (pad && text.size() % 4 != 0)
+        text += '=';
+    return text;
+}
+
+bool IsBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+        || c == '/' || c == '-' || c == '_';
+}
+
+// A Broadlink packet: its line holds a run of base64 characters starting
+// "Jg" (an infrared packet's first byte, 0x26) long enough for the packet's
+// header and a byte a duration.
+bool WrittenAsBroadlink(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string_view line = lines[key.line - 1];
+    for (std::size_t at = line.find("Jg"); at != std::string_view::npos;
+         at = line.find("Jg", at + 1)) {
+        std::size_t end = at;
+        while (end < line.size() && IsBase64Character(line[end]))
+            ++end;
+        if ((end - at) * 3 / 4 >= 4 + key.signal.once.size())
+            return key.signal.repeat.empty();
+    }
+    // Or in hex, two digits a byte.
+    for (std::size_t at = line.find("26"); at != std::string_view::npos;
+         at = line.find("26", at + 1)) {
+        std::size_t end = at;
+        while (end < line.size() && std::isxdigit(static_cast<unsigned char>(line[end])))
+            ++end;
+        if ((end - at) / 2 >= 4 + key.signal.once.size())
+            return key.signal.repeat.empty();
+    }
+    return false;
+}
+
+// A key of a JSON file of codes: its durations written from its line on
+// as a packet ("Jg..."), or, in a SmartIR file, as hex or numbers, at
+// least a character each; its numbers as a Tasmota payload; its Pronto
+// text as it is.
+bool WrittenInJson(const std::vector<std::string_view> &lines, const ListedKey &key, bool smartir)
+{
+    std::string rest;
+    for (std::size_t i = key.line - 1; i < lines.size(); ++i) {
+        rest += lines[i];
+        rest += '\n';
+    }
+    std::string file;
+    for (std::string_view line : lines) {
+        file += line;
+        file += '\n';
+    }
+    if (file.find('{') == std::string::npos)
+        return false;
+    switch (key.kind) {
+    case ListedKey::Kind::Durations: {
+        if (!key.signal.repeat.empty())
+            return false;
+        for (std::size_t i = key.line - 1; i < lines.size(); ++i)
+            if (WrittenAsBroadlink(lines, {.line = i + 1, .signal = key.signal}))
+                return true;
+        if (!smartir)
+            return false;
+        std::size_t characters = 0;
+        for (char c : rest)
+            characters
+                += (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        return characters >= key.signal.once.size();
+    }
+    case ListedKey::Kind::Numbers:
+        return smartir && file.find("Bits") != std::string::npos
+            && file.find("Data") != std::string::npos
+            && LowerText(file).find("sony") != std::string::npos;
+    case ListedKey::Kind::Pronto:
+        return smartir && file.find(key.text) != std::string::npos;
+    case ListedKey::Kind::Refused:
+        break;
+    }
+    return false;
+}
+
+bool WrittenAsHomeAssistant(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    return WrittenInJson(lines, key, false);
+}
+
+bool WrittenAsSmartIr(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    return WrittenInJson(lines, key, true);
 }
 
 struct Format
@@ -335,9 +450,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 10> &Formats()
+const std::array<Format, 13> &Formats()
 {
-    static const std::array<Format, 10> formats {{
+    static const std::array<Format, 13> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -352,6 +467,12 @@ const std::array<Format, 10> &Formats()
         {"keymap", formats::keymap::MakeReader, formats::keymap::Bid, WrittenAsKeymap, 0},
         {"mode2", formats::mode2::MakeReader, formats::mode2::Bid, WrittenAsMode2,
          formats::mode2::kMaxDurations},
+        {"broadlink", formats::broadlink::MakeReader, formats::broadlink::Bid, WrittenAsBroadlink,
+         formats::broadlink::kMaxDurations},
+        {"home assistant", formats::home_assistant::MakeReader, formats::home_assistant::Bid,
+         WrittenAsHomeAssistant, formats::broadlink::kMaxDurations},
+        {"smartir", formats::smartir::MakeReader, formats::smartir::Bid, WrittenAsSmartIr,
+         formats::broadlink::kMaxDurations},
     }};
     return formats;
 }
@@ -389,7 +510,8 @@ void CheckReaders(std::string_view bytes)
                       "a key of more durations than its format holds");
                 break;
             case ListedKey::Kind::Pronto:
-                Check(std::string_view(format.name) == "pronto lines",
+                Check(std::string_view(format.name) == "pronto lines"
+                          || std::string_view(format.name) == "smartir",
                       "a Pronto text from a format that holds none");
                 break;
             case ListedKey::Kind::Refused:
@@ -806,6 +928,231 @@ void Mode2RoundTrip(ByteSource &in, const conversion::SircKey &key, const std::s
     Check(read.kind == ListedKey::Kind::Durations, "a raw capture does not read as its durations");
     CheckDurations(read.signal.once, durations, "a raw capture");
     Check(read.name == (how & 16 ? name : ""), "a raw capture's name");
+// A unit of a Broadlink packet, 2^-15 s, as its tools convert it.
+constexpr double kBroadlinkUs = 8192.0 / 269.0;
+
+// The frame in µs, as the encoder gives it.
+std::vector<double> FrameUs(const conversion::SircKey &key)
+{
+    const timing::SircFrameTimes times = timing::EncodeSircUs(key);
+    return {times.begin(), times.end()};
+}
+
+// A Broadlink packet of the key's frames, sent once: each time rounded to
+// the packet's units, long ones as 0x00 and two bytes; the durations it
+// holds in durations.
+std::vector<std::uint8_t> PacketBytes(const conversion::SircKey &key, int frames,
+                                      std::vector<double> &durations)
+{
+    std::vector<std::uint8_t> body;
+    durations.clear();
+    for (int copy = 0; copy < frames; ++copy) {
+        for (double us : FrameUs(key)) {
+            const auto packetUnits = unsigned(us / kBroadlinkUs + 0.5);
+            if (packetUnits < 256)
+                body.push_back(std::uint8_t(packetUnits));
+            else
+                body.insert(body.end(),
+                            {0, std::uint8_t(packetUnits >> 8), std::uint8_t(packetUnits & 0xFF)});
+            durations.push_back(packetUnits * kBroadlinkUs);
+        }
+    }
+    std::vector<std::uint8_t> packet {0x26, 0, std::uint8_t(body.size() & 0xFF),
+                                      std::uint8_t(body.size() >> 8)};
+    packet.insert(packet.end(), body.begin(), body.end());
+    return packet;
+}
+
+std::string PacketOf(const conversion::SircKey &key, int frames, std::vector<double> &durations,
+                     bool pad)
+{
+    return Base64Of(PacketBytes(key, frames, durations), pad);
+}
+
+// A Broadlink packet of one key as a unit learns it: one to eight frames,
+// each a time rounded to the packet's units, long ones as 0x00 and two
+// bytes; a repeat count, the length, zeros after it or not; base64 with or
+// without its '=' padding and "b64:", or hex of either case; in b'...' or
+// not; a name before a tab or before a colon and a space, or none.
+void BroadlinkRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    std::vector<double> durations;
+    std::vector<std::uint8_t> packet = PacketBytes(key, 1 + in.Next() % 8, durations);
+    packet[1] = std::uint8_t(in.Next() % 4); // sent again: the same key
+    packet.resize(packet.size() + (how & 1 ? in.Next() % 32 : 0), 0);
+    // In base64, or in hex as python-broadlink's tool prints it, and in
+    // that tool's quotes or not.
+    std::string text;
+    if (how & 64) {
+        for (std::uint8_t byte : packet)
+            for (char digit : conversion::HexByte(byte))
+                text += how & 4 ? digit : char(std::tolower(static_cast<unsigned char>(digit)));
+    } else {
+        text = (how & 2 ? "b64:" : "") + Base64Of(packet, how & 4);
+    }
+    if (how & 128)
+        text = "b'" + text + "'";
+    const std::string line = (how & 8        ? name + "\t"
+                                  : how & 16 ? name + ": "
+                                             : "")
+        + text + (how & 32 ? "\r" : "");
+
+    const auto reader = formats::broadlink::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, "# learned\n" + line), "a Broadlink packet");
+    Check(read.kind == ListedKey::Kind::Durations && read.line == 2,
+          "a Broadlink packet does not read as its durations");
+    CheckDurations(read.signal.once, durations, "a Broadlink packet");
+    Check(read.name == (how & 24 ? name : ""), "a Broadlink packet's name");
+}
+
+// Home Assistant's stored codes of one key: the store's wrapper or the bare
+// object, on one line or many with LF or CR LF, the key's packet alone or
+// one to three copies in a list, "b64:" or not.
+void HomeAssistantRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const std::string device = PlainName(in);
+    const std::string end = how & 1 ? "" : how & 2 ? "\r\n" : "\n";
+    std::vector<double> durations;
+    const std::string packet = "\"" + std::string(how & 4 ? "b64:" : "")
+        + PacketOf(key, 1 + in.Next() % 4, durations, how & 8) + "\"";
+    const std::size_t copies = how & 16 ? 1 + in.Next() % 3 : 0;
+    std::string code = packet;
+    if (copies > 0) {
+        code = "[";
+        for (std::size_t i = 0; i < copies; ++i)
+            code += (i == 0 ? "" : ",") + end + packet;
+        code += "]";
+    }
+    std::string file = "{" + end;
+    if (how & 32)
+        file += "\"version\": 1," + end + "\"key\": \"broadlink_remote_0123_codes\"," + end
+            + "\"data\": {" + end;
+    file += "\"" + device + "\": {" + end + "\"" + name + "\": " + code + end + "}" + end;
+    if (how & 32)
+        file += "}" + end;
+    file += "}" + end;
+
+    const auto reader = formats::home_assistant::MakeReader();
+    const Collect read = ReadText(*reader, file);
+    Check(read.keys.size() == std::max<std::size_t>(copies, 1),
+          "Home Assistant's codes do not read as a key a code");
+    for (std::size_t i = 0; i < read.keys.size(); ++i) {
+        const ListedKey &got = read.keys[i];
+        Check(got.kind == ListedKey::Kind::Durations,
+              "Home Assistant's code does not read as its durations");
+        CheckDurations(got.signal.once, durations, "Home Assistant's code");
+        const std::string named = copies == 0
+            ? name
+            : name + " (" + std::to_string(i + 1) + " of " + std::to_string(copies) + ")";
+        Check(got.name == named && got.origin == device, "Home Assistant's code's name or device");
+    }
+}
+
+// A SmartIR file of one key, under a path of one to three names: a
+// Broadlink packet in base64 or hex, ESPHome's raw code, a Tasmota payload
+// of an MQTT controller (a string or an object, Data a hex string or a
+// number), or a Pronto text.
+void SmartIrRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    std::vector<std::string> path {name};
+    for (std::size_t more = in.Next() % 3; more > 0; --more)
+        path.push_back(PlainName(in));
+    std::string controller, encoding, code;
+    std::vector<double> durations;
+    switch (how % 5) {
+    case 0:
+        controller = "Broadlink", encoding = "Base64";
+        code = "\"" + PacketOf(key, 1 + in.Next() % 4, durations, how & 8) + "\"";
+        break;
+    case 1: {
+        controller = "Broadlink", encoding = "Hex";
+        const std::string base64 = PacketOf(key, 1 + in.Next() % 4, durations, true);
+        // The same bytes in hex, decoded here from the base64 written above.
+        std::string hex;
+        std::uint32_t bits = 0;
+        int held = 0;
+        for (char c : base64) {
+            if (c == '=')
+                break;
+            const std::size_t value
+                = std::string_view(
+                      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+                      .find(c);
+            bits = (bits << 6 | unsigned(value)) & 0xFFFF;
+            held += 6;
+            if (held >= 8) {
+                held -= 8;
+                hex += Hex((bits >> held) & 0xFF, 2, how & 16);
+            }
+        }
+        code = "\"" + hex + "\"";
+        break;
+    }
+    case 2: {
+        controller = "ESPHome", encoding = "Raw";
+        bool on = true;
+        code = "[";
+        for (double time : FrameUs(key)) {
+            const auto us = unsigned(time);
+            code += (code.size() > 1 ? ", " : "") + std::string(on ? "" : "-") + std::to_string(us);
+            durations.push_back(us);
+            on = !on;
+        }
+        code += "]";
+        break;
+    }
+    case 3: {
+        controller = "MQTT", encoding = "Raw";
+        const std::uint32_t value = conversion::MsbFirstValue(key);
+        const std::string data = how & 8
+            ? std::to_string(value)
+            : "\"0x" + Hex(value, std::size_t(key.bits + 3) / 4 + in.Next() % 2, how & 16) + "\"";
+        const std::string payload = "{\"" + std::string(how & 32 ? "Vendor" : "Protocol") + "\": \""
+            + (how & 64 ? "SONY_38K" : "SONY") + "\", \"Bits\": " + std::to_string(key.bits)
+            + ", \"Data\": " + data + "}";
+        if (how & 128) {
+            code = "\"";
+            for (char c : payload)
+                code += c == '"' ? std::string("\\\"") : std::string(1, c);
+            code += "\"";
+        } else {
+            code = payload;
+        }
+        break;
+    }
+    default:
+        controller = "Broadlink", encoding = "Pronto";
+        code = "\"0000 0067 0000 000d 0060 0018\"";
+        break;
+    }
+    std::string commands = code;
+    for (std::size_t i = path.size(); i-- > 0;)
+        commands = "{\"" + path[i] + "\": " + commands + "}";
+    const std::string file = "{\n  \"manufacturer\": \"Sony\",\n  \"supportedController\": \""
+        + controller + "\",\n  \"commandsEncoding\": \"" + encoding
+        + "\",\n  \"commands\": " + commands + "\n}\n";
+
+    const auto reader = formats::smartir::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "a SmartIR file");
+    std::string named;
+    for (const std::string &part : path)
+        named += (named.empty() ? "" : "/") + part;
+    Check(read.name == named && read.line == 5, "a SmartIR command's name or line");
+    switch (how % 5) {
+    case 3:
+        return CheckNumbers(read, key, "a SmartIR Tasmota payload");
+    case 4:
+        Check(read.kind == ListedKey::Kind::Pronto && read.text == "0000 0067 0000 000d 0060 0018",
+              "a SmartIR Pronto code");
+        return;
+    default:
+        Check(read.kind == ListedKey::Kind::Durations,
+              "a SmartIR code does not read as its durations");
+        CheckDurations(read.signal.once, durations, "a SmartIR code");
+    }
 }
 
 void CheckOwnLayouts(ByteSource in)
@@ -813,7 +1160,13 @@ void CheckOwnLayouts(ByteSource in)
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 7) {
+    switch (which % 10) {
+    case 9:
+        return SmartIrRoundTrip(in, key, name);
+    case 8:
+        return HomeAssistantRoundTrip(in, key, name);
+    case 7:
+        return BroadlinkRoundTrip(in, key, name);
     case 6:
         return Mode2RoundTrip(in, key, name);
     case 5:
@@ -859,8 +1212,7 @@ void CheckWriters(ByteSource in)
         const auto reader = formats::sendir::MakeReader();
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the sendir writer");
         // The frame in counts of 25 µs at 40 kHz, the last off filling 45 ms.
-        const timing::SircFrameTimes times = timing::EncodeSircUs(key);
-        const std::vector<double> frame(times.begin(), times.end());
+        const std::vector<double> frame = FrameUs(key);
         Check(read.kind == ListedKey::Kind::Durations && read.signal.carrierHz == 40000,
               "the sendir writer's key does not read as its durations");
         CheckDurations(read.signal.repeat, frame, "the sendir writer");
@@ -900,6 +1252,30 @@ void CheckWriters(ByteSource in)
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the keymap writer");
         CheckNumbers(read, key, "the keymap writer");
         Check(read.name == name && written.changes.empty(), "the keymap writer's name");
+        const auto written = formats::broadlink::Write(keys);
+        const auto reader = formats::broadlink::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the Broadlink writer");
+        // Three frames, each time within half a unit of the packet's.
+        const std::vector<double> frame = FrameUs(key);
+        bool near = read.kind == ListedKey::Kind::Durations
+            && read.signal.once.size() == 3 * frame.size();
+        for (std::size_t i = 0; near && i < read.signal.once.size(); ++i)
+            near = std::abs(read.signal.once[i] - frame[i % frame.size()]) <= kBroadlinkUs / 2;
+        Check(near, "the Broadlink writer's key does not read as three of its frames");
+        Check(read.name == name && written.changes.empty(), "the Broadlink writer's name");
+        // The JSON writers write the same packet under the key's name.
+        for (const bool smartir : {false, true}) {
+            const auto writer
+                = smartir ? formats::smartir::MakeWriter() : formats::home_assistant::MakeWriter();
+            const auto json = formats::WriteAll(*writer, keys);
+            const auto jsonReader
+                = smartir ? formats::smartir::MakeReader() : formats::home_assistant::MakeReader();
+            const ListedKey fromJson = OnlyKey(ReadText(*jsonReader, json.text), "a JSON writer");
+            Check(fromJson.kind == ListedKey::Kind::Durations
+                      && fromJson.signal.once == read.signal.once && fromJson.name == name
+                      && json.changes.empty(),
+                  "a JSON writer's key does not read back as the Broadlink writer's");
+        }
     }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
@@ -933,7 +1309,7 @@ void CheckLongLine(ByteSource in)
     for (char &c : piece)
         if (c == '\n' || c == '\t')
             c = ' ';
-    static constexpr std::array<std::string_view, 5> kStarts {
+    static constexpr std::array<std::string_view, 6> kStarts {
         "name: Long\ntype: raw\nfrequency: 38000\ndata: 600",
         "Long\t40000,1,1,96",
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
@@ -941,9 +1317,13 @@ void CheckLongLine(ByteSource in)
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
         " begin codes\n KEY_LONG 0xA90",
         "Long\t0101000000150000000",
+        // A packet whose length says 65535 bytes of durations follow.
+        "Long\tJgD//xIS",
     };
+    // The format in Formats() each start is read by.
+    static constexpr std::array<std::size_t, 6> kFormats {0, 1, 2, 2, 3, 10};
     const std::size_t start = which % kStarts.size();
-    const std::size_t formatIndex = start < 2 ? start : start < 4 ? 2 : 3;
+    const std::size_t formatIndex = kFormats[start];
     const Format &format = Formats()[formatIndex];
 
     std::string file(kStarts[start]);

@@ -185,8 +185,8 @@ std::vector<Read> ReadInTheMainWindow(const std::string &text)
     return read;
 }
 
-// Each row as today's list reader converts it.
-std::vector<Read> ReadByTheListReader(const std::string &text)
+// Each row as today's list reader converts it, the file told as format.
+std::vector<Read> ReadByTheListReader(const std::string &text, std::string_view format)
 {
     std::vector<Read> read;
     const lists::testing::ListRead list = lists::testing::ReadByTheListReader(text);
@@ -197,7 +197,7 @@ std::vector<Read> ReadByTheListReader(const std::string &text)
             key.codes[m] = conversion::ToUtf8(entry.conversion.codes[m]);
         read.push_back(key);
     }
-    EXPECT_EQ(list.format, InputNamed("csv"));
+    EXPECT_EQ(list.format, InputNamed(format));
     return read;
 }
 
@@ -310,7 +310,16 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
                 EXPECT_EQ(ReadInTheMainWindow(written.text), expected);
                 break;
             case OutputFormat::Csv:
-                EXPECT_EQ(ReadByTheListReader(written.text), expected);
+                EXPECT_EQ(ReadByTheListReader(written.text, "csv"), expected);
+                break;
+            case OutputFormat::Broadlink:
+                EXPECT_EQ(ReadByTheListReader(written.text, "broadlink"), expected);
+                break;
+            case OutputFormat::HomeAssistant:
+                EXPECT_EQ(ReadByTheListReader(written.text, "home-assistant"), expected);
+                break;
+            case OutputFormat::SmartIr:
+                EXPECT_EQ(ReadByTheListReader(written.text, "smartir"), expected);
                 break;
             case OutputFormat::Table:
                 break;

@@ -73,7 +73,8 @@ void Batch_form::createIntro(QVBoxLayout *layout)
     auto *intro = new QLabel(
         tr("Paste a list of keys, or open a file of them: Pronto codes, a line each, with or "
            "without a name and a tab before each; an IR database CSV; a Flipper Zero .ir file; "
-           "a lircd.conf; Global Cach\u00E9 sendir lines; or a remote's own code lines. The "
+           "a lircd.conf; Global Cach\u00E9 sendir lines; Broadlink packets, Home Assistant's "
+           "Broadlink codes or a SmartIR code file; or a remote's own code lines. The "
            "format is told from the first lines, or chosen under From."),
         this);
     intro->setObjectName(QStringLiteral("batchIntro"));

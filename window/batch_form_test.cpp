@@ -812,7 +812,8 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
              (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
                            "device40.lircd.conf", "device40-converted.txt", "device40.csv",
                            "device40-NX7000.tsv", "device40-converted.txt", "device40.sh",
-                           "device40.toml", "device40-converted.txt", "device40-NX7000.txt"}));
+                           "device40.toml", "device40-converted.txt", "device40-converted.txt",
+                           "device40.json", "device40.json", "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
     name->selectAll();
