@@ -3,6 +3,7 @@
 #include "formats/code_lines.h"
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
+#include "formats/irremote_dump.h"
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
@@ -20,7 +21,7 @@ namespace {
 // name in the list of what is read; then
 // whether a key is a line, a line is a name and a Pronto code, and a key's
 // origin is its remote.
-constexpr std::array<Input, 7> kInputs {{
+constexpr std::array<Input, 8> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader, "Pronto lines", true, true, false},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -33,6 +34,9 @@ constexpr std::array<Input, 7> kInputs {{
      "lircd.conf .lircd", lirc::MakeReader, "LIRC lircd.conf files", false, false, true},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
      sendir::MakeReader, "Global Cach\xC3\xA9 sendir lines", true, false, false},
+    {InputFormat::IrremoteDump, "irremote", "IRremote dumps from a serial monitor", "*.txt *.log",
+     irremote_dump::Bid, "", irremote_dump::MakeReader,
+     "IRremoteESP8266 and Arduino-IRremote dumps", false, false, false},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader, "the remotes' code lines", true, false, false},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",

@@ -19,6 +19,7 @@ enum class InputFormat {
     Flipper, // a Flipper Zero .ir file
     Lirc, // a lircd.conf
     Sendir, // Global Caché sendir lines
+    IrremoteDump, // IRremoteESP8266's and Arduino-IRremote's dumps, as a serial monitor shows them
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
 };

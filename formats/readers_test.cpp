@@ -35,6 +35,8 @@ std::string SampleOf(InputFormat format)
         return file("sony.lircd.conf");
     case InputFormat::Sendir:
         return file("sendir.txt");
+    case InputFormat::IrremoteDump:
+        return file("irremote-dump.txt");
     case InputFormat::Codes:
         return file("names-and-codes.txt");
     case InputFormat::Table:
