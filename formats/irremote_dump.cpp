@@ -522,7 +522,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 }
 
 // The durations of an array, as its lines come: numbers set off by commas
-// and blanks, up to its closing brace.
+// and blanks, up to its closing brace; a comment ends a line.
 void Reader::ReadRaw(std::string_view text)
 {
     std::uint64_t number = 0;
@@ -550,6 +550,8 @@ void Reader::ReadRaw(std::string_view text)
             dump_.rawClosed = true;
             return;
         }
+        if (text.substr(i).starts_with("//"))
+            break; // a comment to the line's end
         if (dump_.fault)
             continue; // only its end is looked for
         if (IsDigit(c)) {
