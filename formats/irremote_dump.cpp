@@ -207,6 +207,35 @@ std::optional<Declaration> ReadDeclaration(std::string_view text, bool array)
     return declaration;
 }
 
+// A line of the older Raw Timing block: "+  2400, -   600,    +  1200, ...".
+bool IsLegacyTimings(std::string_view content)
+{
+    if (!content.starts_with('+'))
+        return false;
+    const std::string_view rest = TrimSpacesAndTabs(content.substr(1));
+    return !rest.empty() && IsDigit(rest[0]) && rest.find(',') != std::string_view::npos;
+}
+
+// A line the sketch prints beside its dumps, which names none: IRrecvDumpV2's
+// start-up line, and Arduino-IRremote's headings, sums and timings around
+// its arrays ("Result as microseconds array - ...", "rawData[26]:", " -65535",
+// "Protocol=Sony Address=0x1 ..."). A name a user types holds no '='.
+bool IsProgramLine(std::string_view content)
+{
+    static constexpr std::array<std::string_view, 7> kStarts {
+        "IRrecvDump", "Send with", "Raw result", "Result as", "Sum:", "Pronto Hex", "rawData[",
+    };
+    for (std::string_view start : kStarts)
+        if (content.starts_with(start))
+            return true;
+    if (content[0] == '+' || content[0] == '-') {
+        const std::string_view rest = TrimSpacesAndTabs(content.substr(1));
+        if (!rest.empty() && IsDigit(rest[0]))
+            return true;
+    }
+    return content.find('=') != std::string_view::npos;
+}
+
 Classified Classify(std::string_view line)
 {
     Classified c;
@@ -234,7 +263,7 @@ Classified Classify(std::string_view line)
             return c;
         }
     }
-    if (StartsWithIgnoringCase(content, "Raw Timing[") || content.starts_with('+')) {
+    if (StartsWithIgnoringCase(content, "Raw Timing[") || IsLegacyTimings(content)) {
         c.kind = Kind::Legacy;
         return c;
     }
@@ -254,7 +283,7 @@ Classified Classify(std::string_view line)
                                : content.find_first_not_of("/#")));
         return c;
     }
-    c.kind = content.starts_with("IRrecvDump") ? Kind::Program : Kind::Text;
+    c.kind = IsProgramLine(content) ? Kind::Program : Kind::Text;
     c.value = content;
     return c;
 }
@@ -607,7 +636,7 @@ void Reader::MakeKey()
     const bool unknown = dump_.protocol && SameIgnoringCase(*dump_.protocol, "UNKNOWN");
     if (dump_.protocol && !unknown && !IsSonyProtocol(*dump_.protocol))
         return Refuse(dump_.protocol->empty() ? "the Protocol line names no protocol"
-                                              : *dump_.protocol + ", not a Sony SIRC key");
+                                              : NotASonyKey(*dump_.protocol));
 
     // The Code line's key, or why it gives none. The code of a protocol not
     // known is a hash of the signal, no key.

@@ -44,7 +44,9 @@
 // Names. A dump's name is the last comment ("// Power", "# Power") or line
 // of text before it, since the dump before it, that is not one of the
 // sketch's own lines: a line a serial monitor time-stamped was printed by
-// the board, and its start-up line names IRrecvDump. A rawData array
+// the board, IRrecvDumpV2's start-up line names it, and Arduino-IRremote's
+// headings and timings around its arrays are known by their starts or by
+// an '=' (which no name a user types holds). A rawData array
 // renamed from "rawData" (uint16_t power[25]) names its dump where no line
 // does. A dump with no name is named by its place, as every list names
 // such a key: by its line. Any other line, the board's own or the user's,

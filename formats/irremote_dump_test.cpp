@@ -162,6 +162,9 @@ TEST(IrremoteDumpReader, ReadsTheCodeLineWhereThereIsNoRawData)
                              "12:00:01.5 > Code      : A90 (12 bits)\n"
                              "12:00:01.5 > Library   : v2.6.0\n"
                              "\n"
+                             "12:00:01.5 > Raw Timing[25]:\n"
+                             "12:00:01.5 >    +  2400, -   600,    +  1200, -   600,\n"
+                             "\n"
                              "Protocol  : SONY_38K\n"
                              "Code      : 0x240C (15 Bits)\n"
                              "Protocol  : Sony (Repeat)\n"
@@ -169,8 +172,8 @@ TEST(IrremoteDumpReader, ReadsTheCodeLineWhereThereIsNoRawData)
     EXPECT_EQ(ReadAndDescribe(file),
               (std::vector<std::string> {
                   "1 : 12 1.0 21",
-                  "6 : 15 16.1 18",
-                  "8 : 20 26.226 21",
+                  "9 : 15 16.1 18",
+                  "11 : 20 26.226 21",
               }));
 }
 
@@ -220,6 +223,10 @@ TEST(IrremoteDumpReader, ReadsARawDataCutShortUpToItsLastWholeFrame)
               "8 : 15 16.1 18 | the raw data is cut short and gives no key (the text ends "
               "inside bit 12 of the frame): read by the Code line");
     EXPECT_EQ(got[3], "11 : refused: the text ends inside bit 12 of the frame");
+    // Cut with the dump's comment after it, the next line of the dump
+    // after that.
+    EXPECT_EQ(ReadAndDescribe(code + inThird + "  // SONY 240C\nuint64_t data = 0x240C;\n"),
+              (std::vector<std::string> {"1 : raw 64 = 15 16.1 18"}));
     // Cut at the end of a file, in a number: the second frame's gap is kept.
     EXPECT_EQ(ReadAndDescribe(code + whole.substr(0, whole.size() - 40)),
               (std::vector<std::string> {"1 : raw 64 = 15 16.1 18"}));
@@ -385,6 +392,31 @@ TEST(IrremoteDumpReader, NamesADumpByTheUsersLineBeforeIt)
                   "12 : raw 25 = 12 1.0 21",
                   "13 tv_power: refused: the text ends inside bit 1 of the frame",
               }));
+}
+
+TEST(IrremoteDumpReader, ReadsArduinoIrremotesArraysAndVariables)
+{
+    // Its ReceiveDump example: headings and timings around the arrays name
+    // nothing; the ticks are passed over for the array in µs; the address
+    // and command are checked against its key.
+    std::string ticks = "uint8_t rawTicks[25] = {";
+    for (double us : Captured(kPower))
+        ticks += std::to_string(int(us / 50)) + ",";
+    const std::string file
+        = "Protocol=Sony Address=0x1 Command=0x15 Raw-Data=0x95 12 bits LSB first\n"
+          "\n"
+          "Send with: IrSender.sendSony(0x1, 0x15, <numberOfRepeats>, 12);\n"
+          "\n"
+          "Raw result in internal ticks (50 us) - with leading gap\n"
+          "rawData[26]: \n"
+          " -65535\n"
+          " +2400,- 600 +1200,- 600\n"
+          "Sum: 18850\n"
+          "Result as internal 8bit ticks (50 us) array - compensated with MARK_EXCESS_MICROS=20\n"
+        + ticks + "};\n\nResult as microseconds array - compensated with MARK_EXCESS_MICROS=20\n"
+        + RawData(Captured(kPower)) + "\n\nuint16_t address = 0x1;\nuint16_t command = 0x15;\n"
+        + "uint32_t rawData = 0x95;\n";
+    EXPECT_EQ(ReadAndDescribe(file), (std::vector<std::string> {"14 : raw 25 = 12 1.0 21"}));
 }
 
 TEST(IrremoteDumpReader, RefusesADumpWhoseLineCannotBeReadAndPassesOverTheBoardsNoise)
