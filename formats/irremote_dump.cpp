@@ -468,12 +468,17 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     std::string withoutCr; // not kept: a line of any length leaves nothing behind
     line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
     const Classified c = Classify(line);
+    blankLines_ = c.kind == Kind::Blank ? blankLines_ + 1 : 0;
 
     if (dump_.inRaw) {
         // The array goes on over lines of durations; any other line of a
-        // dump, or text, means it was cut short.
-        if (c.kind == Kind::Blank)
+        // dump, or text, or the blank lines that end a dump, mean it was
+        // cut short.
+        if (c.kind == Kind::Blank) {
+            if (blankLines_ == 2)
+                End(sink);
             return;
+        }
         if (c.kind == Kind::Text
             && (IsDigit(c.content[0]) || c.content[0] == ',' || c.content[0] == '}')) {
             ReadRaw(c.content);
@@ -485,13 +490,21 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     const auto start = [&] { StartUnlessHeld(c.kind, c.content, number, sink); };
     switch (c.kind) {
     case Kind::Blank:
+        // IRrecvDumpV2 ends each dump with two blank lines, and has one
+        // only inside it.
+        if (blankLines_ == 2)
+            End(sink);
+        return;
     case Kind::Program:
+        name_.clear(); // a line of the user's before it named no dump
         return;
     case Kind::Comment:
     case Kind::Text:
         // The board's own lines come time-stamped; the user's are the names.
-        if (c.stamped)
+        if (c.stamped) {
+            name_.clear();
             return;
+        }
         End(sink);
         name_.assign(c.value);
         if (c.kind == Kind::Text && name_.ends_with(':'))

@@ -18,10 +18,11 @@
 // A dump is a run of its lines: the fields "Timestamp", "Library",
 // "Protocol" (older versions: "Encoding"), "Code", "Tolerance", "Mesg
 // Desc.", the older "Raw Timing[n]:" block, the rawData array (on one line
-// or several) and the scalars after it. Blank lines do not end it (the
-// dump has one after its Library line): the next dump starts at a
-// Timestamp line, or at a field the open dump already holds. Each dump is
-// one key, reported at its first line once it ends.
+// or several) and the scalars after it. A blank line does not end it (the
+// dump has one after its Library line), two in a row do, as IRrecvDumpV2
+// ends each dump; and the next dump starts at a Timestamp line, or at a
+// field the open dump already holds. Each dump is one key, reported at its
+// first line once it ends.
 //
 // The key. Code is the MSB-first value and its bit count, "0x240C (15
 // Bits)". The rawData array is the capture itself, in µs, on first: it goes
@@ -41,17 +42,17 @@
 // refused. A protocol other than SONY or SONY_38K is refused by its name;
 // UNKNOWN leaves the key to the raw data.
 //
-// Names. A dump's name is the last comment ("// Power", "# Power") or line
-// of text before it, since the dump before it, that is not one of the
-// sketch's own lines: a line a serial monitor time-stamped was printed by
-// the board, IRrecvDumpV2's start-up line names it, and Arduino-IRremote's
-// headings and timings around its arrays are known by their starts or by
-// an '=' (which no name a user types holds). A rawData array
-// renamed from "rawData" (uint16_t power[25]) names its dump where no line
-// does. A dump with no name is named by its place, as every list names
-// such a key: by its line. Any other line, the board's own or the user's,
-// holds no key and is passed over: a serial monitor's capture holds
-// whatever else the board printed.
+// Names. A dump's name is the comment ("// Power", "# Power") or line of
+// text just before it (blank lines aside) that is not one of the sketch's
+// own lines: a line a serial monitor time-stamped was printed by the board,
+// IRrecvDumpV2's start-up line names it, and Arduino-IRremote's headings
+// and timings around its arrays are known by their starts or by an '='
+// (which no name a user types holds). A rawData array renamed from
+// "rawData" (uint16_t power[25]) names its dump where no line does. A dump
+// with no name is named by its place, as every list names such a key: by
+// its line. Any other line, the board's own or the user's, holds no key
+// and is passed over: a serial monitor's capture holds whatever else the
+// board printed.
 #pragma once
 
 #include "formats/listed_key.h"
@@ -128,6 +129,7 @@ private:
 
     Dump dump_;
     std::string name_; // the name for the next dump
+    std::size_t blankLines_ = 0; // in a row, up to this line
     ListedKey key_;
     timing::Decoded decoded_;
 };

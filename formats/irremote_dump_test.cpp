@@ -263,6 +263,24 @@ TEST(IrremoteDumpReader, TellsDumpsApartWithoutTimestampsOrBlankLines)
               }));
 }
 
+TEST(IrremoteDumpReader, EndsADumpAtTwoBlankLines)
+{
+    // The variables after a dump's two blank lines are a dump of their
+    // own; an array cut short ends there too.
+    const std::string file = "Protocol  : SONY\nCode      : 0xA90 (12 Bits)\n\n\n"
+                             "uint32_t address = 0x1;\nuint32_t command = 0x15;\n\n\n"
+                             "uint16_t rawData[25] = {2448, 560,\n\n\n2nd Power\n"
+                             "Code      : 0xA90 (12 Bits)\n";
+    EXPECT_EQ(ReadAndDescribe(file),
+              (std::vector<std::string> {
+                  "1 : 12 1.0 21",
+                  "5 : refused: an address and a command give no bit count, and the dump has no "
+                  "Code line or raw data to give one",
+                  "9 : refused: the text ends inside bit 1 of the frame",
+                  "13 2nd Power: 12 1.0 21",
+              }));
+}
+
 TEST(IrremoteDumpReader, RefusesOtherProtocolsByName)
 {
     // A NEC remote's dump in a Sony capture; a signal no protocol knew,
@@ -377,6 +395,9 @@ TEST(IrremoteDumpReader, NamesADumpByTheUsersLineBeforeIt)
         // A comment, with CR LF; the last line before the dump names it.
         + "Ignored\r\n# Mute\r\n"
         + raw
+        // A line of the board's between a line and the dump: no name.
+        + "Noise\n" + stamp + "Heap: 41234\n" + raw + "Noise\nIRrecvDumpV2 is now running\n"
+        + raw
         // A name is not carried past the dump after it.
         + "//   Volume +  \n" + raw
         + raw
@@ -388,9 +409,11 @@ TEST(IrremoteDumpReader, NamesADumpByTheUsersLineBeforeIt)
                   "4 Power button: raw 25 = 12 1.0 21",
                   "6 : raw 25 = 12 1.0 21",
                   "9 Mute: raw 25 = 12 1.0 21",
-                  "11 Volume +: raw 25 = 12 1.0 21",
                   "12 : raw 25 = 12 1.0 21",
-                  "13 tv_power: refused: the text ends inside bit 1 of the frame",
+                  "15 : raw 25 = 12 1.0 21",
+                  "17 Volume +: raw 25 = 12 1.0 21",
+                  "18 : raw 25 = 12 1.0 21",
+                  "19 tv_power: refused: the text ends inside bit 1 of the frame",
               }));
 }
 
