@@ -207,19 +207,22 @@ std::optional<Declaration> ReadDeclaration(std::string_view text, bool array)
     return declaration;
 }
 
-// A line of the older Raw Timing block: "+  2400, -   600,    +  1200, ...".
+// A line of timings the sketches print beside their arrays: IRremoteESP8266's
+// older Raw Timing block ("+  2400, -   600,    +  1200, ..."), Arduino-
+// IRremote's "+2400,- 600 +1200,- 600". Signed numbers and commas only, so
+// that a key named "+10" is a name.
 bool IsLegacyTimings(std::string_view content)
 {
-    if (!content.starts_with('+'))
-        return false;
-    const std::string_view rest = TrimSpacesAndTabs(content.substr(1));
-    return !rest.empty() && IsDigit(rest[0]) && rest.find(',') != std::string_view::npos;
+    return (content.starts_with('+') || content.starts_with('-'))
+        && content.find_first_not_of("+-0123456789, \t") == std::string_view::npos
+        && content.find(',') != std::string_view::npos
+        && content.find_first_of("0123456789") != std::string_view::npos;
 }
 
 // A line the sketch prints beside its dumps, which names none: IRrecvDumpV2's
-// start-up line, and Arduino-IRremote's headings, sums and timings around
-// its arrays ("Result as microseconds array - ...", "rawData[26]:", " -65535",
-// "Protocol=Sony Address=0x1 ..."). A name a user types holds no '='.
+// start-up line, and Arduino-IRremote's headings and sums around its arrays
+// ("Result as microseconds array - ...", "rawData[26]:", "Protocol=Sony
+// Address=0x1 ..."). A name a user types holds no '='.
 bool IsProgramLine(std::string_view content)
 {
     static constexpr std::array<std::string_view, 7> kStarts {
@@ -228,11 +231,6 @@ bool IsProgramLine(std::string_view content)
     for (std::string_view start : kStarts)
         if (content.starts_with(start))
             return true;
-    if (content[0] == '+' || content[0] == '-') {
-        const std::string_view rest = TrimSpacesAndTabs(content.substr(1));
-        if (!rest.empty() && IsDigit(rest[0]))
-            return true;
-    }
     return content.find('=') != std::string_view::npos;
 }
 

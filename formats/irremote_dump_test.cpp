@@ -415,6 +415,10 @@ TEST(IrremoteDumpReader, NamesADumpByTheUsersLineBeforeIt)
                   "18 : raw 25 = 12 1.0 21",
                   "19 tv_power: refused: the text ends inside bit 1 of the frame",
               }));
+    // A name like a line of timings, which holds commas.
+    EXPECT_EQ(
+        ReadAndDescribe("+10\n" + raw + "-/--\n" + raw),
+        (std::vector<std::string> {"2 +10: raw 25 = 12 1.0 21", "4 -/--: raw 25 = 12 1.0 21"}));
 }
 
 TEST(IrremoteDumpReader, ReadsArduinoIrremotesArraysAndVariables)

@@ -765,6 +765,9 @@ void IrremoteDumpRoundTrip(ByteSource &in, const conversion::SircKey &key, const
     const auto reader = formats::irremote_dump::MakeReader();
     const ListedKey read = OnlyKey(ReadText(*reader, file), "an IRremote dump");
     const bool named = naming == 1 || naming == 2 || (naming == 3 && frames > 0);
+    if (read.name != (!named ? "" : naming == 3 ? arrayName : name))
+        std::fprintf(stderr, "an IRremote dump named \"%s\" read as \"%s\":\n%s", name.c_str(),
+                     read.name.c_str(), file.c_str());
     Check(read.name
                   == (!named            ? ""
                           : naming == 3 ? arrayName
