@@ -87,11 +87,11 @@ enum class LineKind {
     Protocol,
     Code,
     OtherField, // Tolerance, Mesg Desc.: restate or qualify what is read
-    Legacy, // the older Raw Timing block: the rawData array restates it
+    Legacy, // a Raw Timing block or line of timings: the rawData array restates it
     Array, // a C array: the rawData
     Scalar, // a C variable: address, command, data
     Comment,
-    Program, // the sketch's start-up line
+    Program, // the sketch's start-up line, its headings beside its arrays
     Text,
 };
 
@@ -276,9 +276,7 @@ Classified Classify(std::string_view line)
     if (content.starts_with("//") || content.starts_with('#')) {
         c.kind = Kind::Comment;
         c.value = TrimSpacesAndTabs(
-            content.substr(content.find_first_not_of("/#") == std::string_view::npos
-                               ? content.size()
-                               : content.find_first_not_of("/#")));
+            content.substr(std::min(content.find_first_not_of("/#"), content.size())));
         return c;
     }
     c.kind = IsProgramLine(content) ? Kind::Program : Kind::Text;
