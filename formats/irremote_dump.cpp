@@ -220,13 +220,16 @@ bool IsLegacyTimings(std::string_view content)
 }
 
 // A line the sketch prints beside its dumps, which names none: IRrecvDumpV2's
-// start-up line, and Arduino-IRremote's headings and sums around its arrays
+// start-up line and its warning of a capture too long for its buffer (inside
+// the dump, after its Timestamp), and Arduino-IRremote's headings and sums
+// around its arrays
 // ("Result as microseconds array - ...", "rawData[26]:", "Protocol=Sony
 // Address=0x1 ..."). A name a user types holds no '='.
 bool IsProgramLine(std::string_view content)
 {
-    static constexpr std::array<std::string_view, 7> kStarts {
-        "IRrecvDump", "Send with", "Raw result", "Result as", "Sum:", "Pronto Hex", "rawData[",
+    static constexpr std::array<std::string_view, 8> kStarts {
+        "IRrecvDump", "WARNING:", "Send with",  "Raw result",
+        "Result as",  "Sum:",     "Pronto Hex", "rawData[",
     };
     for (std::string_view start : kStarts)
         if (content.starts_with(start))

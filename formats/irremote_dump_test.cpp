@@ -232,6 +232,22 @@ TEST(IrremoteDumpReader, ReadsARawDataCutShortUpToItsLastWholeFrame)
               (std::vector<std::string> {"1 : raw 64 = 15 16.1 18"}));
 }
 
+TEST(IrremoteDumpReader, ReadsADumpPastItsWarningOfAFullBuffer)
+{
+    // A key held down fills the capture buffer: the array ends inside a
+    // frame, and the whole frames before it decide.
+    const std::vector<double> times = Captured(kMenu, 4);
+    const std::vector<double> full(times.begin(), times.end() - 30);
+    const std::string file
+        = "Timestamp : 000031.337\n"
+          "WARNING: IR code is too big for buffer (>= 1024). This result "
+          "shouldn't be trusted until this is resolved. Edit & increase "
+          "`kCaptureBufferSize`.\n"
+          "Library   : v2.8.6\n\nProtocol  : SONY\nCode      : 0xA8B47 (20 Bits)\n"
+        + RawData(full) + "\n";
+    EXPECT_EQ(ReadAndDescribe(file), (std::vector<std::string> {"1 : raw 137 = 20 26.226 21"}));
+}
+
 TEST(IrremoteDumpReader, ReadsAnArrayOverSeveralLines)
 {
     // As pasted into a sketch: the array under its own name, a line of
