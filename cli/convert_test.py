@@ -99,6 +99,42 @@ def capture(bits, function, device, extended=0, frames=3, signed=False, jitter=0
     return "".join(("space " if i % 2 else "pulse ") + f"{t}\n" for i, t in enumerate(times))
 
 
+def msb_first(bits, function, device, extended=0):
+    """The key's frame bits as IRremoteESP8266 holds them: the first sent as the top bit."""
+    sent = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    return int(f"{sent:0{bits}b}"[::-1], 2)
+
+
+def captured(bits, function, device, extended=0, frames=3, seed=0):
+    """A receiver's capture of the frames in us: marks a little long, spaces a little short, and
+    no gap after the last frame, where the capture ends on its last mark."""
+    rng = random.Random(seed)
+    sent = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    times = []
+    for frame in range(frames):
+        one = [2400, 600]
+        for bit in range(bits):
+            one += [1200 if sent >> bit & 1 else 600, 600]
+        one = [t + (rng.randint(10, 60) if i % 2 == 0 else -rng.randint(10, 60))
+               for i, t in enumerate(one)]
+        one[-1] = 45000 - sum(one[:-1])
+        times += one
+    return times[:-1]
+
+
+def dump(bits, function, device, extended=0, frames=3, stamp="", code=None, raw=None, seed=0,
+         protocol="SONY"):
+    """IRrecvDumpV2's dump of a key, each line after stamp (a serial monitor's time stamp)."""
+    value = msb_first(bits, function, device, extended) if code is None else code
+    raw = captured(bits, function, device, extended, frames, seed) if raw is None else raw
+    pairs = ",  ".join(", ".join(map(str, raw[i:i + 2])) for i in range(0, len(raw), 2))
+    lines = ["Timestamp : 000012.345", "Library   : v2.8.6", "", f"Protocol  : {protocol}",
+             f"Code      : 0x{value:X} ({bits} Bits)",
+             f"uint16_t rawData[{len(raw)}] = {{{pairs}}};  // {protocol} {value:X}",
+             f"uint64_t data = 0x{value:X};", "", ""]
+    return "".join(stamp + line + "\n" for line in lines)
+
+
 def row(name, bits, device, sub, function, head, note=""):
     return "\t".join([name, str(bits), str(device), str(sub), str(function),
                       head + "00000003", head + "00000083", head + "00000081", note]) + "\n"
@@ -358,6 +394,9 @@ class Converter(unittest.TestCase):
              capture(12, 21, 1, signed=True) + "# timeout 125000\n"
              + capture(15, 58, 164, signed=True, jitter=50) + "# timeout 125000\n"
              + capture(20, 100, 26, 73, signed=True), [power, input_, guide], ""),
+            ("irremote, IRrecvDumpV2's dumps with a serial monitor's time stamps",
+             dump(12, 21, 1, stamp="10:00:00.000 -> ") + dump(15, 58, 164, seed=1)
+             + dump(20, 100, 26, 73, stamp="10:00:01.000 > ", seed=2), [power, input_, guide], ""),
             ("pronto learned at 38 kHz, 0 bursts of 0017", "Guide\t"
              + learned(20, 100, 26, 73, carrier=0x6D) + "\n", [guide], None),
             ("pronto with a start-up burst in its once part", "Power\t"
@@ -377,6 +416,52 @@ class Converter(unittest.TestCase):
                 else:  # converted, with a note on the main window's other reading
                     self.assertEqual(status, 0)
                     self.assertRegex(got, r"\Akeys.txt:1: warning: --literal reads ")
+
+    def test_irremote_dumps_from_a_serial_monitor(self):
+        stamp = "21:07:44.913 -> "
+        capture = (stamp + "\n" + stamp + "ets Jan  8 2013,rst cause:2, boot mode:(3,6)\n" + stamp
+                   + "IRrecvDumpV2 is now running and waiting for IR input on Pin 14\n"
+                   + "Power\n" + dump(12, 21, 1, stamp=stamp, seed=1)
+                   + "// Input\n" + dump(15, 18, 48, stamp=stamp, seed=2)
+                   + dump(20, 21, 26, 226, frames=2, stamp=stamp, seed=3)
+                   # The Code line of another key over the capture: the raw data decides.
+                   + "Mute\n" + dump(12, 20, 1, stamp=stamp, code=0xA90, seed=4)
+                   # A rawData cut off in its only frame: the Code line is read.
+                   + "Cut\n" + dump(15, 18, 48, stamp=stamp,
+                                    raw=captured(15, 18, 48, frames=1)[:20]).replace("};", "", 1)
+                   + "NEC\n" + dump(12, 21, 1, stamp=stamp, protocol="NEC")).replace("\n", "\r\n")
+        self.write("capture.txt", capture)
+        decides = ("the raw data decides over the Code line's 0xA90 (12 bits), which is Sony 12, "
+                   "device 1, function 21")
+        status, out, err = self.run_converter("capture.txt")
+        self.assertEqual(status, 1)
+        rows = out.splitlines(keepends=True)
+        self.assertEqual(rows[:5], [
+            HEADER, row("Power", 12, 1, 0, 21, "010100000015"),
+            row("Input", 15, 16, 1, 18, "021001000012"),
+            row("24", 20, 26, 226, 21, "031AE2000015"),
+            row("Mute", 12, 1, 0, 20, "010100000014", decides)])
+        self.assertRegex(rows[5], r"\ACut\t15\t16\t1\t18\t.*\tthe raw data is cut short and gives "
+                                  r"no key \(the text ends inside bit \d+ of the frame\): read by "
+                                  r"the Code line\n\Z")
+        self.assertEqual(len(rows), 6)
+        lines = err.splitlines()
+        self.assertEqual(lines[0], "capture.txt:34: warning: " + decides)
+        self.assertRegex(lines[1], r"\Acapture.txt:44: warning: the raw data is cut short")
+        self.assertEqual(lines[2:], ["capture.txt:54: NEC, not a Sony SIRC key"])
+
+        # Told by its content whatever the file's name, or named with --from.
+        self.write("dumps.log", "Protocol  : SONY\nCode      : 0x240C (15 Bits)\n"
+                                "Code      : 0xA8B47 (20 Bits)\n")
+        for args in (["dumps.log"], ["--from", "irremote", "dumps.log"]):
+            self.assertEqual(self.run_converter("--model", "NX7000", *args),
+                             (0, "021001000012" "00000003\n031AE2000015" "00000003\n", ""))
+        # A value without its bit count, and the dump with no key in it.
+        self.write("bad.txt", "Protocol  : SONY\nCode      : 0xA90\n\nTimestamp : 000001.000\n"
+                              "Library   : v2.8.6\n")
+        self.assertEqual(self.run_converter("--from", "irremote", "bad.txt"), (1, HEADER, (
+            "bad.txt:1: Code 0xA90 gives no bit count, and it may be 12, 15 or 20 bits\n"
+            "bad.txt:4: the dump holds no Code line and no raw data\n")))
 
     def test_the_main_window_reading_otherwise_is_noted(self):
         # Bit 4 of function 18 is a 0 burst of 0017: 0 by its time, 1 for the main window.
@@ -420,9 +505,10 @@ class Converter(unittest.TestCase):
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
                               "Global Cach\u00e9 sendir lines, Broadlink packets, Home Assistant's "
-                              "Broadlink codes, SmartIR code files, the remotes' code lines, the "
-                              "converter's table, Linux ir-ctl commands, ir-keytable logs, rc "
-                              "keymaps and raw captures of mode2 and ir-ctl "
+                              "Broadlink codes, SmartIR code files, IRremoteESP8266 and "
+                              "Arduino-IRremote dumps, the remotes' code lines, the converter's "
+                              "table, Linux ir-ctl commands, ir-keytable logs, rc keymaps and raw "
+                              "captures of mode2 and ir-ctl "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))

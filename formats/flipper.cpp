@@ -96,16 +96,6 @@ void AppendFourBytes(std::uint32_t value, std::string &out)
     }
 }
 
-// A protocol as a refusal names it: as written when it is a plain name.
-std::string ProtocolName(std::string_view name)
-{
-    const bool plain = name.size() <= 24 && std::ranges::all_of(name, [](char c) {
-                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
-                               || (c >= '0' && c <= '9') || c == '_' || c == '-';
-                       });
-    return plain ? std::string(name) : Quoted(name);
-}
-
 bool StartsLikeSony(std::string_view name)
 {
     return SameIgnoringCase(name.substr(0, 4), "sirc")
@@ -300,7 +290,7 @@ void Reader::MakeParsedKey()
             return Refuse(ProtocolName(protocol_.text)
                           + " is not a protocol the Flipper knows: its Sony keys are SIRC, "
                             "SIRC15 and SIRC20, written as here");
-        return Refuse(ProtocolName(protocol_.text) + ", not a Sony SIRC key");
+        return Refuse(NotASonyKey(protocol_.text));
     }
     if (!address_.seen)
         return Refuse("the key has no address");

@@ -7,6 +7,7 @@
 #include "formats/home_assistant.h"
 #include "formats/irdb_csv.h"
 #include "formats/keymap.h"
+#include "formats/irremote_dump.h"
 #include "formats/lirc.h"
 #include "formats/mode2.h"
 #include "formats/pronto_lines.h"
@@ -48,6 +49,9 @@ constexpr auto kInputs = std::to_array<Input>({
      "Home Assistant's Broadlink codes", false, false, true},
     {InputFormat::SmartIr, "smartir", "SmartIR code files", "*.json", smartir::Bid, "",
      smartir::MakeReader, "SmartIR code files", false, false, false},
+    {InputFormat::IrremoteDump, "irremote", "IRremote dumps from a serial monitor", "*.txt *.log",
+     irremote_dump::Bid, "", irremote_dump::MakeReader,
+     "IRremoteESP8266 and Arduino-IRremote dumps", false, false, false},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader, "the remotes' code lines", true, false, false},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",

@@ -22,6 +22,7 @@ enum class InputFormat {
     Broadlink, // Broadlink packets in base64, one a line
     HomeAssistant, // Home Assistant's stored Broadlink codes, JSON
     SmartIr, // a SmartIR code file, JSON
+    IrremoteDump, // IRremoteESP8266's and Arduino-IRremote's dumps, as a serial monitor shows them
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
     IrCtl, // Linux ir-ctl commands and ir-keytable's test log

@@ -41,6 +41,8 @@ std::string SampleOf(InputFormat format)
         return file("broadlink_remote_codes");
     case InputFormat::SmartIr:
         return file("smartir.json");
+    case InputFormat::IrremoteDump:
+        return file("irremote-dump.txt");
     case InputFormat::Codes:
         return file("names-and-codes.txt");
     case InputFormat::Table:

@@ -24,6 +24,7 @@
 #include "formats/ir_ctl.h"
 #include "formats/home_assistant.h"
 #include "formats/irdb_csv.h"
+#include "formats/irremote_dump.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/listed_key.h"
@@ -441,6 +442,35 @@ bool WrittenAsSmartIr(const std::vector<std::string_view> &lines, const ListedKe
     return WrittenInJson(lines, key, true);
 }
 
+// A dump's key: for numbers, a Code line from the dump's first line on
+// holds its MSB-first value in hex and its bit count; for durations, an
+// array's "[" and "{" stand on a line from there on.
+bool WrittenAsIrremoteDump(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string value = LowerText(Hex(conversion::MsbFirstValue(key.key), 5));
+    for (std::size_t i = key.line - 1; i < lines.size(); ++i) {
+        const std::string line = LowerText(WithoutCrs(lines[i]));
+        if (key.kind == ListedKey::Kind::Durations) {
+            const std::size_t open = line.find('[');
+            if (open != std::string::npos && line.find('{', open) != std::string::npos)
+                return true;
+            continue;
+        }
+        const std::size_t code = line.find("code");
+        const std::size_t colon = code == std::string::npos ? code : line.find(':', code);
+        if (colon == std::string::npos)
+            continue;
+        // The value's digits without the zeros before them.
+        std::string_view digits = value;
+        while (digits.size() > 1 && digits[0] == '0')
+            digits.remove_prefix(1);
+        if (line.find(digits, colon) != std::string::npos
+            && line.find(std::to_string(key.key.bits), colon) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 struct Format
 {
     const char *name;
@@ -450,9 +480,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 13> &Formats()
+const std::array<Format, 14> &Formats()
 {
-    static const std::array<Format, 13> formats {{
+    static const std::array<Format, 14> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -473,6 +503,8 @@ const std::array<Format, 13> &Formats()
          WrittenAsHomeAssistant, formats::broadlink::kMaxDurations},
         {"smartir", formats::smartir::MakeReader, formats::smartir::Bid, WrittenAsSmartIr,
          formats::broadlink::kMaxDurations},
+        {"irremote dump", formats::irremote_dump::MakeReader, formats::irremote_dump::Bid,
+         WrittenAsIrremoteDump, formats::irremote_dump::kMaxDurations},
     }};
     return formats;
 }
@@ -1155,12 +1187,111 @@ void SmartIrRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
     }
 }
 
+// An IRrecvDumpV2 dump of one key as a serial monitor shows it: with or
+// without time stamps (the Arduino IDE's, PlatformIO's), CR LF or LF, with
+// or without its Timestamp and Library lines, the Code line in the newer or
+// the older form, the capture of one to three frames or none, its array on
+// one line or several, the address and command lines in one of the ways
+// tools write them; named by a line of the user's before it, a comment or
+// the array's own name. Where the Code line says another key than the
+// capture, the capture is read and the note says so.
+void IrremoteDumpRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next(), shape = in.Next();
+    const std::string end = how & 1 ? "\r\n" : "\n";
+    const std::string stamp = how & 2 ? "12:34:56.789 -> " : how & 4 ? "01:02:03.4 > " : "";
+    const int frames = int(shape % 4); // 0: no capture
+    const bool otherCode = frames > 0 && (shape & 4);
+    conversion::SircKey coded = key;
+    if (otherCode)
+        coded.function ^= 1 + in.Next() % 127;
+    const std::uint32_t value = conversion::MsbFirstValue(coded);
+
+    std::string file;
+    const auto line = [&](const std::string &text) { file += stamp + text + end; };
+    const int naming = int((shape >> 3) % 4); // none, a line, a comment, the array's name
+    std::string arrayName = name; // a C name
+    for (char &c : arrayName)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            c = '_';
+    if (naming == 1)
+        file += name + end;
+    else if (naming == 2)
+        file += (how & 8 ? "// " : "# ") + name + end;
+    if (how & 16) {
+        line("Timestamp : 000012.345");
+        line("Library   : v2.8.6");
+        line("");
+    }
+    line(std::string(how & 32 ? "Encoding  : " : "Protocol  : ")
+         + (how & 64 ? "SONY_38K" : "SONY"));
+    line("Code      : " + std::string(how & 32 ? "" : "0x") + Hex(value, 5, how & 128) + " ("
+         + std::to_string(key.bits) + (how & 32 ? " bits)" : " Bits)"));
+
+    std::vector<double> durations;
+    if (frames > 0) {
+        for (int frame = 0; frame < frames; ++frame) {
+            unsigned used = 0;
+            for (unsigned units : FrameUnits(key)) {
+                const unsigned us
+                    = units == 0 ? kPeriodUs - used : kUnitUs * units + in.Next() % 60;
+                used += us;
+                durations.push_back(us);
+            }
+        }
+        durations.pop_back(); // the capture ends on the last frame's last on time
+        std::string array = "uint16_t " + (naming == 3 ? arrayName : std::string("rawData")) + "["
+            + std::to_string(durations.size()) + "] = {";
+        const bool lines = shape & 128;
+        for (std::size_t i = 0; i < durations.size(); ++i) {
+            array += std::to_string(unsigned(durations[i]));
+            if (i + 1 < durations.size())
+                array += lines && i % 16 == 15 ? "," + end + stamp : i % 2 ? ",  " : ", ";
+        }
+        line(array + "};  // SONY " + Hex(value, 5));
+    }
+    const std::uint32_t device = conversion::FrameDevice(coded);
+    if (shape & 64) {
+        const bool packed = coded.bits == 20 && (how & 8);
+        line("uint32_t address = 0x" + Hex(packed ? device | coded.second << 5 : device, 4) + ";");
+        line("uint32_t command = 0x"
+             + Hex(coded.function + (coded.bits == 20 && !packed ? 128 * coded.second : 0), 4)
+             + ";");
+    }
+    line("uint64_t data = 0x" + Hex(value, 5) + ";");
+    line("");
+
+    const auto reader = formats::irremote_dump::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "an IRremote dump");
+    const bool named = naming == 1 || naming == 2 || (naming == 3 && frames > 0);
+    if (read.name != (!named ? "" : naming == 3 ? arrayName : name))
+        std::fprintf(stderr, "an IRremote dump named \"%s\" read as \"%s\":\n%s", name.c_str(),
+                     read.name.c_str(), file.c_str());
+    Check(read.name
+                  == (!named            ? ""
+                          : naming == 3 ? arrayName
+                                        : name)
+              && read.line == (naming == 1 || naming == 2 ? 2u : 1u),
+          "an IRremote dump's name or line");
+    if (frames == 0) {
+        CheckNumbers(read, key, "an IRremote dump's Code line");
+        Check(read.note.empty(), "a note on an IRremote dump that agrees with itself");
+        return;
+    }
+    Check(read.kind == ListedKey::Kind::Durations,
+          "an IRremote dump's capture does not read as its durations");
+    CheckDurations(read.signal.once, durations, "an IRremote dump's capture");
+    Check(read.note.empty() != otherCode, "an IRremote dump's Code line that differs is not said");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 10) {
+    switch (which % 11) {
+    case 10:
+        return IrremoteDumpRoundTrip(in, key, name);
     case 9:
         return SmartIrRoundTrip(in, key, name);
     case 8:
@@ -1309,7 +1440,7 @@ void CheckLongLine(ByteSource in)
     for (char &c : piece)
         if (c == '\n' || c == '\t')
             c = ' ';
-    static constexpr std::array<std::string_view, 6> kStarts {
+    static constexpr std::array<std::string_view, 7> kStarts {
         "name: Long\ntype: raw\nfrequency: 38000\ndata: 600",
         "Long\t40000,1,1,96",
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
@@ -1319,9 +1450,10 @@ void CheckLongLine(ByteSource in)
         "Long\t0101000000150000000",
         // A packet whose length says 65535 bytes of durations follow.
         "Long\tJgD//xIS",
+        "Protocol  : SONY\nuint16_t rawData[9] = {2400, 600",
     };
     // The format in Formats() each start is read by.
-    static constexpr std::array<std::size_t, 6> kFormats {0, 1, 2, 2, 3, 10};
+    static constexpr std::array<std::size_t, kStarts.size()> kFormats {0, 1, 2, 2, 3, 10, 13};
     const std::size_t start = which % kStarts.size();
     const std::size_t formatIndex = kFormats[start];
     const Format &format = Formats()[formatIndex];
