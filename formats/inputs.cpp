@@ -7,6 +7,7 @@
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/table.h"
+#include "formats/tasmota.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -16,7 +17,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 7> kInputs {{
+constexpr std::array<Input, 8> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -33,6 +34,8 @@ constexpr std::array<Input, 7> kInputs {{
      code_lines::MakeReader},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
      table::MakeReader},
+    {InputFormat::Tasmota, "tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid,
+     "", tasmota::MakeReader},
 }};
 
 } // namespace

@@ -21,6 +21,7 @@ enum class InputFormat {
     Sendir, // Global Caché sendir lines
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
+    Tasmota, // Tasmota's IRsend commands and IrReceived reports
 };
 
 struct Input

@@ -6,6 +6,7 @@
 #include "formats/lirc.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/tasmota.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -15,7 +16,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 9> kOutputs {{
+constexpr std::array<Output, 10> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -27,6 +28,7 @@ constexpr std::array<Output, 9> kOutputs {{
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
+    {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands", "txt", false, false},
 }};
 
 } // namespace
@@ -112,6 +114,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::Write));
     case OutputFormat::SendirCommands:
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
+    case OutputFormat::Tasmota:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(tasmota::Write));
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);

@@ -6,6 +6,7 @@
 #include "formats/flipper.h"
 #include "formats/lirc.h"
 #include "formats/sendir.h"
+#include "formats/tasmota.h"
 #include "formats/testing/list_reader.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/sirc_frame.h"
@@ -190,6 +191,11 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             }
             case OutputFormat::NamesAndCodes: {
                 code_lines::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Tasmota: {
+                tasmota::Reader reader;
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
                 break;
             }

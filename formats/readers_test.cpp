@@ -39,6 +39,8 @@ std::string SampleOf(InputFormat format)
         return file("names-and-codes.txt");
     case InputFormat::Table:
         return file("table.tsv");
+    case InputFormat::Tasmota:
+        return file("tasmota.txt");
     }
     return {};
 }

@@ -1,0 +1,356 @@
+#include "formats/tasmota.h"
+
+#include "conversion/sirc_value.h"
+#include "formats/one_line_name.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace formats::tasmota {
+
+namespace {
+
+using nlohmann::json;
+
+// No payload nests deeper than a report's two objects; a line nesting
+// deeper is not parsed, so that no line can drive the parser's recursion.
+constexpr int kMaxDepth = 8;
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word)
+{
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (SameIgnoringCase(text.substr(i, word.size()), word))
+            return true;
+    return false;
+}
+
+std::string Hex(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// The member of that name in any case, as Tasmota looks its keys up;
+// nullptr for none.
+const json *Member(const json &object, std::string_view name)
+{
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (SameIgnoringCase(it.key(), name))
+            return &*it;
+    return nullptr;
+}
+
+// How deep the text's brackets nest, strings left aside.
+int Depth(std::string_view text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// The JSON text as an object; nothing when it is none or nests too deep.
+std::optional<json> ParseObject(std::string_view text)
+{
+    if (Depth(text) > kMaxDepth)
+        return std::nullopt;
+    json parsed = json::parse(text.begin(), text.end(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return std::nullopt;
+    return parsed;
+}
+
+// A whole number as Tasmota takes it in a string: hex after 0x, or decimal.
+std::optional<std::uint64_t> NumberOfText(std::string_view text)
+{
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 16)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        const char l = Lower(c);
+        unsigned digit = 0;
+        if (l >= '0' && l <= '9')
+            digit = unsigned(l - '0');
+        else if (base == 16 && l >= 'a' && l <= 'f')
+            digit = unsigned(l - 'a' + 10);
+        else
+            return std::nullopt;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+// A field that holds a whole number, as a JSON number or a string.
+struct Number
+{
+    std::optional<std::uint64_t> value;
+    std::string shown; // as the payload writes it, for a message
+};
+
+Number NumberOf(const json &field)
+{
+    if (field.is_string()) {
+        const std::string &text = field.get_ref<const std::string &>();
+        return {NumberOfText(text), Quoted(text)};
+    }
+    const std::string shown = Quoted(field.dump(-1, ' ', false, json::error_handler_t::replace));
+    if (field.is_number_unsigned())
+        return {field.get<std::uint64_t>(), shown};
+    return {std::nullopt, shown};
+}
+
+} // namespace
+
+bool IsInfraredPayload(const json &payload)
+{
+    if (!payload.is_object())
+        return false;
+    if (const json *received = Member(payload, "IrReceived"); received && received->is_object())
+        return true;
+    return (Member(payload, "Protocol") || Member(payload, "Vendor")) && Member(payload, "Data");
+}
+
+PayloadKey KeyOfTasmotaPayload(const json &payload)
+{
+    if (!payload.is_object())
+        return {{}, "the payload is not a JSON object"};
+    if (const json *received = Member(payload, "IrReceived")) {
+        if (!received->is_object())
+            return {{}, "IrReceived holds no object"};
+        if (Member(*received, "IrReceived"))
+            return {{}, "IrReceived holds another IrReceived"};
+        return KeyOfTasmotaPayload(*received);
+    }
+
+    const json *protocol = Member(payload, "Protocol");
+    if (!protocol)
+        protocol = Member(payload, "Vendor");
+    if (!protocol)
+        return {{}, "the payload names no Protocol or Vendor"};
+    if (!protocol->is_string())
+        return {{},
+                "the protocol "
+                    + Quoted(protocol->dump(-1, ' ', false, json::error_handler_t::replace))
+                    + " is not a name"};
+    const std::string &name = protocol->get_ref<const std::string &>();
+    if (!SameIgnoringCase(name, "SONY") && !SameIgnoringCase(name, "SONY_38K"))
+        return {{}, "the protocol is " + Quoted(name) + ", not Sony's SIRC (SONY or SONY_38K)"};
+
+    const json *data = Member(payload, "Data");
+    if (!data)
+        return {{}, "the payload has no Data"};
+    const Number value = NumberOf(*data);
+    if (!value.value)
+        return {{}, "Data " + value.shown + " is not a whole number"};
+
+    int bits = 0;
+    if (const json *count = Member(payload, "Bits")) {
+        const Number given = NumberOf(*count);
+        if (!given.value || (*given.value != 12 && *given.value != 15 && *given.value != 20))
+            return {{}, "Bits " + given.shown + " is not 12, 15 or 20, the bits of a SIRC frame"};
+        bits = int(*given.value);
+        if (*value.value >> bits != 0)
+            return {{},
+                    "Data " + Hex(*value.value) + " is wider than its " + std::to_string(bits)
+                        + " bits"};
+    } else if (*value.value < 0x1000) {
+        return {{},
+                "Data " + Hex(*value.value)
+                    + " has no Bits, and below 0x1000 it may be 12 bits or 15"};
+    } else {
+        bits = *value.value < 0x8000 ? 15 : 20;
+        if (*value.value >> 20 != 0)
+            return {{}, "Data " + Hex(*value.value) + " is wider than a SIRC frame's 20 bits"};
+    }
+    return {conversion::KeyOfMsbFirstValue(bits, *value.value), {}};
+}
+
+PayloadKey KeyOfTasmotaPayload(std::string_view text)
+{
+    const std::optional<json> payload = ParseObject(text);
+    if (!payload)
+        return {{}, "the payload is not a well-formed JSON object"};
+    return KeyOfTasmotaPayload(*payload);
+}
+
+namespace {
+
+// Where a line holds its payload: from its first '{' to its last '}', or
+// to its end where no '}' closes it.
+std::string_view PayloadOf(std::string_view line)
+{
+    const std::size_t open = line.find('{'), close = line.rfind('}');
+    if (open == std::string_view::npos)
+        return {};
+    if (close == std::string_view::npos || close < open)
+        return line.substr(open);
+    return line.substr(open, close - open + 1);
+}
+
+bool IsTableRow(std::string_view trimmed)
+{
+    return trimmed.starts_with('|');
+}
+
+// The first cell of a markdown row, trimmed.
+std::string_view FirstCell(std::string_view row)
+{
+    row.remove_prefix(1);
+    return TrimSpacesAndTabs(row.substr(0, row.find('|')));
+}
+
+// The words that say a line means to hold a key, whatever its JSON.
+bool NamesAKey(std::string_view line)
+{
+    return ContainsIgnoringCase(line, "IRsend") || ContainsIgnoringCase(line, "IrReceived");
+}
+
+// "IRsend" followed by something other than a JSON object: its raw form.
+std::optional<std::string_view> RawCommand(std::string_view line)
+{
+    for (std::size_t i = 0; i + 6 <= line.size(); ++i) {
+        if (!SameIgnoringCase(line.substr(i, 6), "IRsend"))
+            continue;
+        const std::string_view rest = TrimSpacesAndTabs(line.substr(i + 6));
+        if (!rest.empty() && rest.front() != '{' && rest.front() != '"')
+            return rest;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    int bid = 0;
+    for (std::string_view line : firstLines) {
+        const std::string_view payload = PayloadOf(line);
+        if (payload.empty())
+            continue;
+        if ((ContainsIgnoringCase(line.substr(0, line.find('{')), "IRsend")
+             && ContainsIgnoringCase(payload, "Data"))
+            || ContainsIgnoringCase(payload, "\"IrReceived\""))
+            return 95;
+        if (IsTableRow(TrimSpacesAndTabs(line)) && ContainsIgnoringCase(payload, "SONY")
+            && ContainsIgnoringCase(payload, "Data"))
+            bid = 80;
+    }
+    return bid;
+}
+
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    // Log text is passed over whatever its bytes; a line that may hold a
+    // payload is not.
+    const std::string_view trimmed = TrimSpacesTabsAndCr(WithoutByteOrderMark(line, number));
+    return trimmed.starts_with('#') || line.find('{') == std::string_view::npos;
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    std::string withoutCr; // not kept: a line of any length leaves nothing behind
+    line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
+    const std::string_view trimmed = TrimSpacesAndTabs(line);
+    if (trimmed.starts_with('#')) {
+        pendingName_.assign(TrimSpacesAndTabs(trimmed.substr(1)));
+        return;
+    }
+    std::string name;
+    name.swap(pendingName_); // a comment names only the line right after it
+
+    key_.line = number;
+    key_.origin.clear();
+    key_.key = {};
+    key_.text.clear();
+    key_.kind = ListedKey::Kind::Refused;
+    if (IsTableRow(trimmed))
+        name.assign(FirstCell(trimmed));
+    key_.name = std::move(name);
+
+    const std::string_view payload = PayloadOf(trimmed);
+    if (payload.empty()) {
+        if (const std::optional<std::string_view> raw = RawCommand(trimmed)) {
+            key_.text = "only IRsend's JSON form is read, not " + Quoted(*raw);
+            sink.Key(key_);
+        }
+        return; // log text
+    }
+    const std::optional<json> parsed = ParseObject(payload);
+    if (!parsed) {
+        if (NamesAKey(trimmed)
+            || (IsTableRow(trimmed) && ContainsIgnoringCase(payload, "Protocol"))) {
+            key_.text = "the payload is not a well-formed JSON object";
+            sink.Key(key_);
+        }
+        return;
+    }
+    if (!NamesAKey(trimmed) && !IsInfraredPayload(*parsed))
+        return; // another of Tasmota's reports, {"POWER":"ON"}
+    if (const json *answer = Member(*parsed, "IRSend"); answer && answer->is_string())
+        return; // Tasmota's answer to a command, {"IRSend":"Done"}
+    PayloadKey read = KeyOfTasmotaPayload(*parsed);
+    if (read.key) {
+        key_.kind = ListedKey::Kind::Numbers;
+        key_.key = *read.key;
+    } else {
+        key_.text = std::move(read.refused);
+    }
+    sink.Key(key_);
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+WriteResult Write(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    for (const NamedKey &key : keys) {
+        if (!FitsItsFrame(key.key)) {
+            result.changes.push_back(LeftOut(key));
+            continue;
+        }
+        const std::string name = OneLineName(key.name);
+        if (name != key.name)
+            result.changes.push_back(NameWritten(
+                key.name, name,
+                "the comment line that names a Tasmota command is one line with no control "
+                "characters and no blanks at its ends"));
+        if (!name.empty())
+            result.text += "# " + name + '\n';
+        result.text += "IRsend {\"Protocol\":\"SONY\",\"Bits\":" + std::to_string(key.key.bits)
+            + ",\"Data\":\"" + Hex(conversion::MsbFirstValue(key.key)) + "\",\"Repeat\":0}\n";
+    }
+    return result;
+}
+
+} // namespace formats::tasmota
