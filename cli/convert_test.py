@@ -244,6 +244,13 @@ class Converter(unittest.TestCase):
             ("sendir, with and without its prefix", sendir(12, 21, 1) + "\n"
              + sendir(15, 58, 164, prefix="") + "\n" + sendir(20, 100, 26, 73) + "\n",
              [power, input_, guide], ""),
+            ("tasmota, a console log with a time stamp, another protocol reported",
+             "00:00:12 CMD: IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
+             "12:34:56.789 MQT: tele/tv/RESULT = {\"IrReceived\":{\"Protocol\":\"NEC\","
+             "\"Bits\":32,\"Data\":\"0x20DF10EF\"}}\n"
+             "| Input | {\"Vendor\":\"SONY\",\"Bits\":15,\"Data\":11813} |\n"
+             "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x26B92\"}\n", [power, input_, guide],
+             "keys.txt:2: the protocol is \u201cNEC\u201d, not Sony's SIRC (SONY or SONY_38K)\n"),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
             ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
@@ -306,7 +313,8 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines, the remotes' code lines and the "
+                              "Global Cach\u00e9 sendir lines, Tasmota's IRsend commands and "
+                              "IrReceived reports, the remotes' code lines and the "
                               "converter's table "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
@@ -332,7 +340,7 @@ class Converter(unittest.TestCase):
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
         for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "table"]:
+                   "tasmota", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
                 status, written, err = self.run_converter(*args, "keys.txt")

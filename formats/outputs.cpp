@@ -28,7 +28,8 @@ constexpr std::array<Output, 10> kOutputs {{
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
-    {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands", "txt", false, false},
+    {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands in a markdown table", "md", false,
+     false},
 }};
 
 } // namespace
@@ -115,7 +116,7 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
     case OutputFormat::SendirCommands:
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
     case OutputFormat::Tasmota:
-        return std::make_unique<LineWriter>("", EachOnItsOwn(tasmota::Write));
+        return std::make_unique<LineWriter>(std::string(tasmota::kHeader), tasmota::WriteRow);
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);

@@ -23,7 +23,7 @@ enum class OutputFormat {
     Csv, // the irdb CSV columns
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
-    Tasmota, // Tasmota's IRsend commands, each named by a comment line
+    Tasmota, // Tasmota's IRsend commands, in a markdown table of names
 };
 
 struct Output

@@ -40,7 +40,7 @@ std::string SampleOf(InputFormat format)
     case InputFormat::Table:
         return file("table.tsv");
     case InputFormat::Tasmota:
-        return file("tasmota.txt");
+        return file("tasmota.md");
     }
     return {};
 }

@@ -18,6 +18,10 @@ using nlohmann::json;
 // No payload nests deeper than a report's two objects; a line nesting
 // deeper is not parsed, so that no line can drive the parser's recursion.
 constexpr int kMaxDepth = 8;
+// Nor is a payload longer than this parsed: a report of a long unknown
+// signal's raw data stays well under it, and a line of megabytes is not
+// copied into a parse.
+constexpr std::size_t kMaxPayload = 16384;
 
 char Lower(char c)
 {
@@ -75,7 +79,7 @@ int Depth(std::string_view text)
 // The JSON text as an object; nothing when it is none or nests too deep.
 std::optional<json> ParseObject(std::string_view text)
 {
-    if (Depth(text) > kMaxDepth)
+    if (text.size() > kMaxPayload || Depth(text) > kMaxDepth)
         return std::nullopt;
     json parsed = json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
@@ -220,11 +224,16 @@ bool IsTableRow(std::string_view trimmed)
     return trimmed.starts_with('|');
 }
 
-// The first cell of a markdown row, trimmed.
-std::string_view FirstCell(std::string_view row)
+// The first cell of a markdown row, trimmed, "\|" read as a '|' in it.
+std::string FirstCell(std::string_view row)
 {
-    row.remove_prefix(1);
-    return TrimSpacesAndTabs(row.substr(0, row.find('|')));
+    std::string cell;
+    for (std::size_t i = 1; i < row.size() && row[i] != '|'; ++i) {
+        if (row[i] == '\\' && i + 1 < row.size() && row[i + 1] == '|')
+            ++i;
+        cell += row[i];
+    }
+    return std::string(TrimSpacesAndTabs(cell));
 }
 
 // The words that say a line means to hold a key, whatever its JSON.
@@ -240,7 +249,9 @@ std::optional<std::string_view> RawCommand(std::string_view line)
         if (!SameIgnoringCase(line.substr(i, 6), "IRsend"))
             continue;
         const std::string_view rest = TrimSpacesAndTabs(line.substr(i + 6));
-        if (!rest.empty() && rest.front() != '{' && rest.front() != '"')
+        // Its raw form starts with the carrier or a count; text that
+        // speaks of IRsend is not a command.
+        if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9')
             return rest;
     }
     return std::nullopt;
@@ -303,6 +314,14 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         }
         return; // log text
     }
+    if (payload.size() > kMaxPayload) {
+        if (NamesAKey(trimmed)) {
+            key_.text = "the payload is longer than " + std::to_string(kMaxPayload)
+                + " characters, which no infrared key needs";
+            sink.Key(key_);
+        }
+        return;
+    }
     const std::optional<json> parsed = ParseObject(payload);
     if (!parsed) {
         if (NamesAKey(trimmed)
@@ -331,25 +350,33 @@ std::unique_ptr<FormatReader> MakeReader()
     return std::make_unique<Reader>();
 }
 
+void WriteRow(const NamedKey &key, WriteResult &out)
+{
+    if (!FitsItsFrame(key.key)) {
+        out.changes.push_back(LeftOut(key));
+        return;
+    }
+    const std::string name = OneLineName(key.name);
+    if (name != key.name)
+        out.changes.push_back(NameWritten(key.name, name,
+                                          "a name in a markdown table's cell is one line with no "
+                                          "control characters and no blanks at its ends"));
+    out.text += "| ";
+    for (char c : name) {
+        if (c == '|')
+            out.text += '\\';
+        out.text += c;
+    }
+    out.text += " | IRsend {\"Protocol\":\"SONY\",\"Bits\":" + std::to_string(key.key.bits)
+        + ",\"Data\":\"" + Hex(conversion::MsbFirstValue(key.key)) + "\",\"Repeat\":0} |\n";
+}
+
 WriteResult Write(std::span<const NamedKey> keys)
 {
     WriteResult result;
-    for (const NamedKey &key : keys) {
-        if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
-            continue;
-        }
-        const std::string name = OneLineName(key.name);
-        if (name != key.name)
-            result.changes.push_back(NameWritten(
-                key.name, name,
-                "the comment line that names a Tasmota command is one line with no control "
-                "characters and no blanks at its ends"));
-        if (!name.empty())
-            result.text += "# " + name + '\n';
-        result.text += "IRsend {\"Protocol\":\"SONY\",\"Bits\":" + std::to_string(key.key.bits)
-            + ",\"Data\":\"" + Hex(conversion::MsbFirstValue(key.key)) + "\",\"Repeat\":0}\n";
-    }
+    result.text = kHeader;
+    for (const NamedKey &key : keys)
+        WriteRow(key, result);
     return result;
 }
 

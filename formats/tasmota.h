@@ -8,10 +8,10 @@
 //
 // A line's payload is the JSON object from its first '{' to its last '}';
 // whatever stands before it (a time stamp, "CMD:", an MQTT topic) is not
-// read. A markdown row names its key by its first cell; any other key is
-// named by the comment line just before it ("# Power"), which is how this
-// program writes the name, so that the IRsend lines stay pasteable into
-// Tasmota's console one by one. A line with no payload, or whose JSON is
+// read. A markdown row names its key by its first cell ("\|" stands for a
+// '|' in it); any other key is named by the comment line just before it
+// ("# Power"), as people name the commands they keep. A line with no
+// payload, or whose JSON is
 // no infrared key (Tasmota's {"POWER":"ON"}, {"IRSend":"Done"}), is log
 // text and passed over.
 //
@@ -78,16 +78,25 @@ private:
 
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();
 
-// Each key as a comment line of its name (none for a key with no name),
-// then its command:
+// What the writer writes: a markdown table, as Tasmota's docs keep codes,
+// each row the key's name and the console command that sends it, ready to
+// be pasted:
 //
-//   # Power
-//   IRsend {"Protocol":"SONY","Bits":12,"Data":"0xA90","Repeat":0}
+//   | Name | Tasmota command |
+//   |------|-----------------|
+//   | Power | IRsend {"Protocol":"SONY","Bits":12,"Data":"0xA90","Repeat":0} |
 //
-// Data in upper-case hex with no padding; Repeat 0, as Tasmota sends a
-// Sony key's three frames of its own. A name is written on one line without
-// control characters or blanks at its ends. A key whose numbers do not fit
-// its frame is left out. Each change is said once in changes.
+// A name is kept in its cell rather than on a comment line before the
+// command because a list's reader is not shown the comments before its
+// first key while the file's format is told. Data in upper-case hex with
+// no padding; Repeat 0, as Tasmota sends a Sony key's three frames of its
+// own. A '|' in a name is written "\|"; a name is written on one line
+// without control characters or blanks at its ends. A key whose numbers do
+// not fit its frame is left out. Each change is said once in changes.
+inline constexpr std::string_view kHeader
+    = "| Name | Tasmota command |\n|------|-----------------|\n";
+void WriteRow(const NamedKey &key, WriteResult &out);
+// The header, then a row a key.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
 
 } // namespace formats::tasmota

@@ -60,19 +60,22 @@ TEST(TasmotaReader, ReadsKeysOfAllThreeCountsInEveryShape)
 
 TEST(TasmotaReader, NamesAKeyByTheCommentLineJustBeforeIt)
 {
-    EXPECT_EQ(Read("# Sony TV\n"
-                   "\n"
-                   "#Power\n"
-                   "#   Volume +  \n"
-                   "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
-                   "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
-                   "# Mute\n"
-                   "some log text\n"
-                   "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
-                   "# ##1\n"
-                   "| Row | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"),
-              (std::vector<std::string> {"5 Volume + 12 1.0 21", "6  12 1.0 21", "9  12 1.0 21",
-                                         "11 Row 12 1.0 21"}));
+    EXPECT_EQ(
+        Read("# Sony TV\n"
+             "\n"
+             "#Power\n"
+             "#   Volume +  \n"
+             "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
+             "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
+             "# Mute\n"
+             "some log text\n"
+             "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
+             "# ##1\n"
+             "| Row | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
+             "Send them with `IRsend <payload>` or IRsend in a rule.\n"
+             "| On \\| Off | IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"),
+        (std::vector<std::string> {"5 Volume + 12 1.0 21", "6  12 1.0 21", "9  12 1.0 21",
+                                   "11 Row 12 1.0 21", "13 On | Off 12 1.0 21"}));
 }
 
 TEST(TasmotaReader, RefusesAKeyWithItsReasonAndReadsTheRest)
@@ -116,6 +119,8 @@ TEST(TasmotaReader, RefusesAKeyWithItsReasonAndReadsTheRest)
         {"IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}}",
          "the payload is not a well-formed JSON object"},
         {"{\"IrReceived\":\"SONY\"}", "IrReceived holds no object"},
+        {"IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"" + std::string(16384, '0') + "\"}",
+         "the payload is longer than 16384 characters, which no infrared key needs"},
         {"IRsend 38,2400,600,1200,600",
          "only IRsend's JSON form is read, not \u201C38,2400,600,1200,600\u201D"},
     };
@@ -178,24 +183,26 @@ TEST(TasmotaWriter, WritesEachKeyAsACommandAfterItsName)
         {"Menu", kMenu},
         {"", KeyFromFrame(12, 31, 0, 127)},
         {"Zero", KeyFromFrame(15, 0, 0, 0)},
+        {"A|B", kPower},
     };
     const WriteResult result = Write(keys);
-    EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/tasmota.txt"));
+    EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/tasmota.md"));
     EXPECT_TRUE(result.changes.empty());
 }
 
-TEST(TasmotaWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
+TEST(TasmotaWriter, KeepsEachNameInItsCellAndSaysWhatItChanged)
 {
     const std::vector<NamedKey> keys {
         {"#1 Favourite", kPower}, {"Line\r\nbreak", kPower}, {" Mute ", kPower},
-        {"\t", kPower},           {"Wide", {12, 32, 0, 21}},
+        {"\t", kPower},           {"a\\|b\\", kPower},       {"Wide", {12, 32, 0, 21}},
     };
     const WriteResult result = Write(keys);
-    EXPECT_EQ(Read(result.text),
-              (std::vector<std::string> {"2 #1 Favourite 12 1.0 21", "4 Line break 12 1.0 21",
-                                         "6 Mute 12 1.0 21", "7  12 1.0 21"}));
-    const std::string why = ": the comment line that names a Tasmota command is one line with no "
-                            "control characters and no blanks at its ends.";
+    EXPECT_EQ(
+        Read(result.text),
+        (std::vector<std::string> {"3 #1 Favourite 12 1.0 21", "4 Line break 12 1.0 21",
+                                   "5 Mute 12 1.0 21", "6  12 1.0 21", "7 a\\|b\\ 12 1.0 21"}));
+    const std::string why = ": a name in a markdown table's cell is one line with no control "
+                            "characters and no blanks at its ends.";
     EXPECT_EQ(
         result.changes,
         (std::vector<std::string> {

@@ -23,6 +23,7 @@
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/table.h"
+#include "formats/tasmota.h"
 #include "fuzz/fuzz_input.h"
 
 #include <sanitizer/allocator_interface.h>
@@ -288,6 +289,14 @@ bool WrittenAsTableRow(const std::vector<std::string_view> &lines, const ListedK
         && line.find(std::to_string(key.key.function)) != std::string_view::npos;
 }
 
+// A Tasmota key: its line holds a JSON object that names Sony and its Data.
+bool WrittenAsTasmota(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = LowerText(lines[key.line - 1]);
+    return key.kind == ListedKey::Kind::Numbers && line.find('{') != std::string::npos
+        && line.find("sony") != std::string::npos && line.find("data") != std::string::npos;
+}
+
 struct Format
 {
     const char *name;
@@ -297,9 +306,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 7> &Formats()
+const std::array<Format, 8> &Formats()
 {
-    static const std::array<Format, 7> formats {{
+    static const std::array<Format, 8> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -310,6 +319,7 @@ const std::array<Format, 7> &Formats()
          WrittenAsProntoLine, 0},
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
+        {"tasmota", formats::tasmota::MakeReader, formats::tasmota::Bid, WrittenAsTasmota, 0},
     }};
     return formats;
 }
@@ -660,14 +670,97 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
     Check(read.name == (how & 8 ? name : ""), "a code line's name");
 }
 
+// A Tasmota key as its console, MQTT and docs hold it: an IRsend command
+// (a time stamp before it or not), an IrReceived report after a topic, or
+// a markdown row naming it; Protocol or Vendor, SONY or SONY_38K, keys in
+// any case; Data in hex of either case, padded or not, in decimal or as a
+// JSON number; Bits as a number, a string, or left out where the value
+// tells it (15 bits from 0x1000, 20 from 0x8000).
+void TasmotaRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next(), cases = in.Next();
+    std::uint32_t sent
+        = key.function | (key.bits == 15 ? key.device | key.second << 5 : key.device) << 7;
+    if (key.bits == 20)
+        sent |= key.second << 12;
+    std::uint32_t value = 0;
+    for (int bit = 0; bit < key.bits; ++bit)
+        value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
+    unsigned bit = 0;
+    const auto cased = [&](std::string_view word) {
+        std::string written(word);
+        for (char &c : written) {
+            const bool flip = cases >> (bit++ % 8) & 1;
+            if (flip && c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            else if (flip && c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return written;
+    };
+    std::string data;
+    switch (in.Next() % 3) {
+    case 0:
+        data = "\"0x" + Hex(value, std::size_t(key.bits + 3) / 4 + in.Next() % 3, how & 1) + "\"";
+        break;
+    case 1:
+        data = "\"" + std::to_string(value) + "\"";
+        break;
+    default:
+        data = std::to_string(value);
+        break;
+    }
+    const bool told = (key.bits == 15 && value >= 0x1000) || (key.bits == 20 && value >= 0x8000);
+    std::string bits;
+    switch (in.Next() % 3) {
+    case 0:
+        bits = ",\"" + cased("Bits") + "\":" + std::to_string(key.bits);
+        break;
+    case 1:
+        bits = ",\"" + cased("Bits") + "\":\"" + std::to_string(key.bits) + "\"";
+        break;
+    default:
+        bits = told ? "" : ",\"" + cased("Bits") + "\":" + std::to_string(key.bits);
+        break;
+    }
+    const std::string payload = "{\"" + cased(how & 2 ? "Vendor" : "Protocol") + "\":\""
+        + cased(how & 4 ? "SONY_38K" : "SONY") + "\"" + bits + ",\"" + cased("Data") + "\":" + data
+        + (how & 8 ? ",\"Repeat\":0" : "") + "}";
+    std::string file, line;
+    switch (how >> 4 & 3) {
+    case 0:
+        file = "# " + name + "\n";
+        line = cased("IRsend") + " " + payload;
+        break;
+    case 1:
+        file = "# " + name + "\n";
+        line = "00:00:12.345 CMD: IRsend " + payload;
+        break;
+    case 2:
+        file = "# " + name + "\n";
+        line = "12:34:56 MQT: tele/tv/RESULT = {\"" + cased("IrReceived") + "\":" + payload + "}";
+        break;
+    default:
+        line = "| " + name + " | `" + payload + "` |";
+        break;
+    }
+    file += line + (how & 64 ? "\r\n" : "\n");
+    const auto reader = formats::tasmota::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "a Tasmota payload");
+    CheckNumbers(read, key, "a Tasmota payload");
+    Check(read.name == name, "a Tasmota payload's name");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 4) {
+    switch (which % 5) {
     case 0:
         return FlipperRoundTrip(in, key, name);
+    case 4:
+        return TasmotaRoundTrip(in, key, name);
     case 1:
         return LircRoundTrip(in, key, name);
     case 2:
@@ -717,6 +810,13 @@ void CheckWriters(ByteSource in)
         CheckDurations(read.signal.repeat, frame, "the sendir writer");
         Check(read.name == name && written.changes.empty(), "the sendir writer's name");
     }
+    {
+        const auto written = formats::tasmota::Write(keys);
+        const auto reader = formats::tasmota::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the Tasmota writer");
+        CheckNumbers(read, key, "the Tasmota writer");
+        Check(read.name == name && written.changes.empty(), "the Tasmota writer's name");
+    }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
         const std::size_t model = in.Next() % 3;
@@ -749,7 +849,7 @@ void CheckLongLine(ByteSource in)
     for (char &c : piece)
         if (c == '\n' || c == '\t')
             c = ' ';
-    static constexpr std::array<std::string_view, 5> kStarts {
+    static constexpr std::array<std::string_view, 6> kStarts {
         "name: Long\ntype: raw\nfrequency: 38000\ndata: 600",
         "Long\t40000,1,1,96",
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
@@ -757,9 +857,10 @@ void CheckLongLine(ByteSource in)
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
         " begin codes\n KEY_LONG 0xA90",
         "Long\t0101000000150000000",
+        "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90",
     };
     const std::size_t start = which % kStarts.size();
-    const std::size_t formatIndex = start < 2 ? start : start < 4 ? 2 : 3;
+    const std::size_t formatIndex = start < 2 ? start : start < 4 ? 2 : start < 5 ? 3 : 7;
     const Format &format = Formats()[formatIndex];
 
     std::string file(kStarts[start]);
