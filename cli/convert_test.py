@@ -251,6 +251,17 @@ class Converter(unittest.TestCase):
              "| Input | {\"Vendor\":\"SONY\",\"Bits\":15,\"Data\":11813} |\n"
              "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x26B92\"}\n", [power, input_, guide],
              "keys.txt:2: the protocol is \u201cNEC\u201d, not Sony's SIRC (SONY or SONY_38K)\n"),
+            ("esphome, buttons, a script's raw code and a receiver's log line",
+             "button:\n  - platform: template\n    name: Power\n    on_press:\n"
+             "      - remote_transmitter.transmit_sony:\n          data: 0xA90\n"
+             "script:\n  - id: input\n    then:\n      - remote_transmitter.transmit_nec:\n"
+             "          address: 0x4\n          command: 0x8\n"
+             "      - remote_transmitter.transmit_raw:\n          code: [" + ", ".join(
+                 f"{d}" if i % 2 == 0 else f"-{d}" for i, d in enumerate(
+                     [2400, 600] + [x for b in [0, 1, 0, 1, 1, 1, 0] + [0, 0, 1, 0, 0, 1, 0, 1]
+                                    for x in (1200 if b else 600, 600)])) + "]\n"
+             "[05:01:10][I][remote.sony:049]: Received Sony: data=0x00026B92, nbits=20\n",
+             [power, input_, guide], "keys.txt:10: \u201ctransmit_nec\u201d sends no Sony SIRC key\n"),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
             ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
@@ -314,7 +325,8 @@ class Converter(unittest.TestCase):
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
                               "Global Cach\u00e9 sendir lines, Tasmota's IRsend commands and "
-                              "IrReceived reports, the remotes' code lines and the "
+                              "IrReceived reports, ESPHome YAML and logs, the remotes' "
+                              "code lines and the "
                               "converter's table "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
@@ -340,7 +352,7 @@ class Converter(unittest.TestCase):
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
         for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "tasmota", "table"]:
+                   "tasmota", "esphome", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
                 status, written, err = self.run_converter(*args, "keys.txt")

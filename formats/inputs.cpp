@@ -1,6 +1,7 @@
 #include "formats/inputs.h"
 
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
@@ -17,7 +18,7 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-constexpr std::array<Input, 8> kInputs {{
+constexpr std::array<Input, 9> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -36,6 +37,8 @@ constexpr std::array<Input, 8> kInputs {{
      table::MakeReader},
     {InputFormat::Tasmota, "tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid,
      "", tasmota::MakeReader},
+    {InputFormat::Esphome, "esphome", "ESPHome configurations and logs", "*.yaml *.yml *.log",
+     esphome::Bid, ".yaml .yml", esphome::MakeReader},
 }};
 
 } // namespace

@@ -22,6 +22,7 @@ enum class InputFormat {
     Codes, // the remotes' own code lines, with or without names
     Table, // the converter's own table, read back
     Tasmota, // Tasmota's IRsend commands and IrReceived reports
+    Esphome, // ESPHome's YAML blocks and its receiver's log lines
 };
 
 struct Input

@@ -1,6 +1,7 @@
 #include "formats/outputs.h"
 
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
@@ -16,7 +17,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 10> kOutputs {{
+constexpr std::array<Output, 11> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -30,6 +31,7 @@ constexpr std::array<Output, 10> kOutputs {{
      "txt", false, false},
     {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands in a markdown table", "md", false,
      false},
+    {OutputFormat::Esphome, "esphome", "ESPHome buttons that send each key", "yaml", false, false},
 }};
 
 } // namespace
@@ -117,6 +119,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
     case OutputFormat::Tasmota:
         return std::make_unique<LineWriter>(std::string(tasmota::kHeader), tasmota::WriteRow);
+    case OutputFormat::Esphome:
+        return std::make_unique<LineWriter>(std::string(esphome::kHeader), esphome::WriteButton);
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);

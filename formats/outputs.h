@@ -24,6 +24,7 @@ enum class OutputFormat {
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
     Tasmota, // Tasmota's IRsend commands, in a markdown table of names
+    Esphome, // an ESPHome button: list, a template button a key
 };
 
 struct Output

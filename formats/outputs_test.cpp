@@ -3,6 +3,7 @@
 #include "conversion/pipeline.h"
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/lirc.h"
 #include "formats/sendir.h"
@@ -191,6 +192,11 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             }
             case OutputFormat::NamesAndCodes: {
                 code_lines::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Esphome: {
+                esphome::Reader reader;
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
                 break;
             }

@@ -41,6 +41,8 @@ std::string SampleOf(InputFormat format)
         return file("table.tsv");
     case InputFormat::Tasmota:
         return file("tasmota.md");
+    case InputFormat::Esphome:
+        return file("esphome.yaml");
     }
     return {};
 }

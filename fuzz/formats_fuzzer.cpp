@@ -16,6 +16,7 @@
 
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
@@ -297,6 +298,25 @@ bool WrittenAsTasmota(const std::vector<std::string_view> &lines, const ListedKe
         && line.find("sony") != std::string::npos && line.find("data") != std::string::npos;
 }
 
+// An ESPHome key: its line names a Sony block or log line, a raw code or a
+// Pronto text, as its kind is.
+bool WrittenAsEsphome(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string_view line = lines[key.line - 1];
+    switch (key.kind) {
+    case ListedKey::Kind::Numbers:
+        return line.find("sony") != std::string_view::npos
+            || line.find("Received Sony:") != std::string_view::npos;
+    case ListedKey::Kind::Durations:
+        return line.find("transmit_raw") != std::string_view::npos;
+    case ListedKey::Kind::Pronto:
+        return line.find("transmit_pronto") != std::string_view::npos;
+    case ListedKey::Kind::Refused:
+        break;
+    }
+    return true;
+}
+
 struct Format
 {
     const char *name;
@@ -306,9 +326,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 8> &Formats()
+const std::array<Format, 9> &Formats()
 {
-    static const std::array<Format, 8> formats {{
+    static const std::array<Format, 9> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -320,6 +340,8 @@ const std::array<Format, 8> &Formats()
         {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
         {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
         {"tasmota", formats::tasmota::MakeReader, formats::tasmota::Bid, WrittenAsTasmota, 0},
+        {"esphome", formats::esphome::MakeReader, formats::esphome::Bid, WrittenAsEsphome,
+         formats::esphome::kMaxDurations},
     }};
     return formats;
 }
@@ -357,7 +379,8 @@ void CheckReaders(std::string_view bytes)
                       "a key of more durations than its format holds");
                 break;
             case ListedKey::Kind::Pronto:
-                Check(std::string_view(format.name) == "pronto lines",
+                Check(std::string_view(format.name) == "pronto lines"
+                          || std::string_view(format.name) == "esphome",
                       "a Pronto text from a format that holds none");
                 break;
             case ListedKey::Kind::Refused:
@@ -751,16 +774,74 @@ void TasmotaRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
     Check(read.name == name, "a Tasmota payload's name");
 }
 
+// An ESPHome key as configurations and logs hold it: a transmit_sony block
+// under a button's name (a dash before on_press's action or not, nbits
+// left out for 12 bits, data in hex of either case, padded, or decimal,
+// quoted or not, a comment after a value, a repeat), the same on one line,
+// a binary sensor's sony: matcher, or a receiver's log line with a time
+// stamp; LF or CR LF.
+void EsphomeRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    std::uint32_t sent
+        = key.function | (key.bits == 15 ? key.device | key.second << 5 : key.device) << 7;
+    if (key.bits == 20)
+        sent |= key.second << 12;
+    std::uint32_t value = 0;
+    for (int bit = 0; bit < key.bits; ++bit)
+        value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
+    const std::string end = how & 1 ? "\r\n" : "\n";
+    std::string data = how & 2
+        ? std::to_string(value)
+        : "0x" + Hex(value, std::size_t(key.bits + 3) / 4 + in.Next() % 4, how & 4);
+    if (how & 8)
+        data = (how & 16 ? "'" : "\"") + data + (how & 16 ? "'" : "\"");
+    const bool nbits = key.bits != 12 || (how & 32);
+    const std::string quoted = how & 64 ? "\"" + name + "\"" : name;
+    std::string file;
+    const unsigned shape = in.Next() % 4;
+    switch (shape) {
+    case 0:
+        file = "button:" + end + "  - platform: template" + end + "    name: " + quoted + end
+            + "    on_press:" + end + (how & 128 ? "      - " : "        ")
+            + "remote_transmitter.transmit_sony:" + end + "          data: " + data + "  # key"
+            + end + (nbits ? "          nbits: " + std::to_string(key.bits) + end : "")
+            + "          repeat:" + end + "            times: 3" + end;
+        break;
+    case 1:
+        file = "switch:" + end + "  - platform: template" + end + "    name: " + quoted + end
+            + "    turn_on_action:" + end + "      - remote_transmitter.transmit_sony: {data: "
+            + data + (nbits ? ", nbits: " + std::to_string(key.bits) : "") + "}" + end;
+        break;
+    case 2:
+        file = "binary_sensor:" + end + "  - platform: remote_receiver" + end
+            + "    name: " + quoted + end + "    sony:" + end
+            + (nbits ? "      nbits: " + std::to_string(key.bits) + end : "")
+            + "      data: " + data + end;
+        break;
+    default:
+        file = "[12:34:56][D][remote.sony:049]: Received Sony: data=0x" + Hex(value, 8)
+            + ", nbits=" + std::to_string(key.bits) + end;
+        break;
+    }
+    const auto reader = formats::esphome::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "an ESPHome key");
+    CheckNumbers(read, key, "an ESPHome key");
+    Check(read.name == (shape == 3 ? "" : name), "an ESPHome key's name");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 5) {
+    switch (which % 6) {
     case 0:
         return FlipperRoundTrip(in, key, name);
     case 4:
         return TasmotaRoundTrip(in, key, name);
+    case 5:
+        return EsphomeRoundTrip(in, key, name);
     case 1:
         return LircRoundTrip(in, key, name);
     case 2:
@@ -817,6 +898,13 @@ void CheckWriters(ByteSource in)
         CheckNumbers(read, key, "the Tasmota writer");
         Check(read.name == name && written.changes.empty(), "the Tasmota writer's name");
     }
+    {
+        const auto written = formats::esphome::Write(keys);
+        const auto reader = formats::esphome::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the ESPHome writer");
+        CheckNumbers(read, key, "the ESPHome writer");
+        Check(read.name == name && written.changes.empty(), "the ESPHome writer's name");
+    }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
         const std::size_t model = in.Next() % 3;
@@ -849,7 +937,7 @@ void CheckLongLine(ByteSource in)
     for (char &c : piece)
         if (c == '\n' || c == '\t')
             c = ' ';
-    static constexpr std::array<std::string_view, 6> kStarts {
+    static constexpr std::array<std::string_view, 7> kStarts {
         "name: Long\ntype: raw\nfrequency: 38000\ndata: 600",
         "Long\t40000,1,1,96",
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
@@ -858,9 +946,14 @@ void CheckLongLine(ByteSource in)
         " begin codes\n KEY_LONG 0xA90",
         "Long\t0101000000150000000",
         "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90",
+        "- remote_transmitter.transmit_raw:\n    code: [600",
     };
     const std::size_t start = which % kStarts.size();
-    const std::size_t formatIndex = start < 2 ? start : start < 4 ? 2 : start < 5 ? 3 : 7;
+    const std::size_t formatIndex = start < 2 ? start
+        : start < 4                           ? 2
+        : start < 5                           ? 3
+        : start < 6                           ? 7
+                                              : 8;
     const Format &format = Formats()[formatIndex];
 
     std::string file(kStarts[start]);

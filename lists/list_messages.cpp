@@ -120,8 +120,8 @@ std::string NotAList(conversion::FrontEnd frontEnd)
 {
     std::string text = "not a list of keys this program reads: it reads Pronto lines, irdb CSV, "
                        "Flipper Zero .ir files, LIRC lircd.conf files, Global Cach\xC3\xA9 sendir "
-                       "lines, Tasmota's IRsend commands and IrReceived reports, the remotes' "
-                       "code lines and the converter's table";
+                       "lines, Tasmota's IRsend commands and IrReceived reports, ESPHome YAML "
+                       "and logs, the remotes' code lines and the converter's table";
     if (frontEnd == conversion::FrontEnd::Converter)
         text += " (--from names the format of a file it does not tell)";
     return text;

@@ -1,0 +1,563 @@
+#include "formats/esphome.h"
+
+#include "conversion/sirc_value.h"
+#include "formats/one_line_name.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+namespace formats::esphome {
+
+namespace {
+
+// Names are followed no deeper than this many nested keys: ESPHome's
+// configurations nest a few levels, and a file of ever deeper lines holds
+// no more than this.
+constexpr std::size_t kMostNames = 64;
+// Nor is a field longer than this kept (a raw code aside, whose durations
+// are counted instead): a Pronto text of a key is some 500 characters.
+constexpr std::size_t kMostText = 16384;
+
+char Lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+std::string Hex(std::uint64_t value)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+// The line without a comment: from a '#' at its start or after a blank,
+// outside quotes, to its end.
+std::string_view WithoutComment(std::string_view line)
+{
+    char quote = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quote) {
+            if (c == '\\' && quote == '"')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '#' && (i == 0 || IsSpaceOrTab(line[i - 1]))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+// A scalar as YAML writes it: in double quotes with backslash escapes, in
+// single quotes with '' for a quote, or plain.
+std::string Unquoted(std::string_view value)
+{
+    value = TrimSpacesAndTabs(value);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        std::string text;
+        for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+            if (value[i] == '\\' && i + 2 < value.size()) {
+                ++i;
+                text += value[i] == 't' ? '\t' : value[i];
+            } else {
+                text += value[i];
+            }
+        }
+        return text;
+    }
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+        std::string text;
+        for (std::size_t i = 1; i + 1 < value.size(); ++i) {
+            text += value[i];
+            if (value[i] == '\'' && value[i + 1] == '\'')
+                ++i;
+        }
+        return text;
+    }
+    return std::string(value);
+}
+
+// A whole number as ESPHome takes one: hex after 0x, or decimal.
+std::optional<std::uint64_t> NumberOfText(std::string_view text)
+{
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 16)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        const char l = Lower(c);
+        unsigned digit = 0;
+        if (l >= '0' && l <= '9')
+            digit = unsigned(l - '0');
+        else if (base == 16 && l >= 'a' && l <= 'f')
+            digit = unsigned(l - 'a' + 10);
+        else
+            return std::nullopt;
+        value = value * base + digit;
+    }
+    return value;
+}
+
+// A key and its value: "data: 0xA90" gives "data" and "0xA90"; a line
+// that is no key gives nothing.
+struct KeyValue
+{
+    std::string_view key, value;
+};
+
+std::optional<KeyValue> KeyValueOf(std::string_view content)
+{
+    std::size_t colon = 0;
+    for (;; ++colon) {
+        colon = content.find(':', colon);
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        if (colon + 1 == content.size() || IsSpaceOrTab(content[colon + 1]))
+            break;
+    }
+    const std::string_view key = TrimSpacesAndTabs(content.substr(0, colon));
+    if (key.empty() || key.front() == '"' || key.front() == '\'' || key.front() == '{'
+        || key.front() == '[')
+        return std::nullopt;
+    return KeyValue {key, TrimSpacesAndTabs(content.substr(colon + 1))};
+}
+
+// The block an action or matcher key opens.
+Reader::Block::Kind KindOfKey(std::string_view key, std::string &action)
+{
+    const std::size_t dot = key.rfind('.');
+    const std::string_view last = dot == std::string_view::npos ? key : key.substr(dot + 1);
+    action.assign(last);
+    if (dot != std::string_view::npos || last.starts_with("transmit_")) {
+        if (last == "transmit_sony")
+            return Reader::Block::Kind::Sony;
+        if (last == "transmit_raw")
+            return Reader::Block::Kind::Raw;
+        if (last == "transmit_pronto")
+            return Reader::Block::Kind::Pronto;
+        return Reader::Block::Kind::Other;
+    }
+    return key == "sony" ? Reader::Block::Kind::Sony : Reader::Block::Kind::None;
+}
+
+// The numbers of a piece of a raw code, "[+2400, -600," or "- -600",
+// added to the block; the end of a [...] list closes it.
+void AddCode(std::string_view text, Reader::Block &block)
+{
+    std::size_t i = 0;
+    while (i < text.size() && block.fault.empty()) {
+        const char c = text[i];
+        if (c == ']') {
+            block.codeFlow = false;
+            block.inCode = false;
+            if (!TrimSpacesAndTabs(text.substr(i + 1)).empty())
+                block.fault = "text follows the code's closing ']'";
+            return;
+        }
+        if (c == '[' || c == ',' || IsSpaceOrTab(c)) {
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ',' && text[end] != ']'
+               && !IsSpaceOrTab(text[end]))
+            ++end;
+        std::string_view word = text.substr(i, end - i);
+        i = end;
+        const bool off = word.front() == '-';
+        if (word.front() == '-' || word.front() == '+')
+            word.remove_prefix(1);
+        const std::optional<std::uint32_t> us = WholeNumber(word);
+        if (!us || *us == 0) {
+            block.fault = "the code's " + Quoted(text.substr(start, end - start))
+                + " is not a duration in \u00B5s";
+            return;
+        }
+        const double signedUs = off ? -double(*us) : double(*us);
+        if (block.durations.empty() && off)
+            continue; // an off before the first on sends nothing
+        if (!block.durations.empty() && (block.last < 0) == off) {
+            block.durations.back() += *us; // two of one sign are one
+        } else {
+            if (block.durations.size() == kMaxDurations) {
+                block.fault = "the code holds more than " + std::to_string(kMaxDurations)
+                    + " durations, which no SIRC key needs";
+                return;
+            }
+            block.durations.push_back(*us);
+        }
+        block.last = signedUs;
+    }
+}
+
+// A carrier as ESPHome writes it: "40kHz", "38000Hz", "38.5 kHz", or Hz.
+std::optional<double> CarrierOf(std::string_view text)
+{
+    std::size_t end = 0;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.'))
+        ++end;
+    if (end == 0 || end > 12)
+        return std::nullopt;
+    double value = 0;
+    try {
+        value = std::stod(std::string(text.substr(0, end)));
+    } catch (...) {
+        return std::nullopt;
+    }
+    const std::string_view unit = TrimSpacesAndTabs(text.substr(end));
+    if (SameIgnoringCase(unit, "kHz"))
+        value *= 1000;
+    else if (!unit.empty() && !SameIgnoringCase(unit, "Hz"))
+        return std::nullopt;
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+// One field of a block, as a line or a {...} gives it.
+void Field(std::string_view key, std::string_view value, Reader::Block &block)
+{
+    if (!block.fault.empty())
+        return;
+    using Kind = Reader::Block::Kind;
+    if (value.size() > kMostText && key != "code") {
+        block.fault = std::string(key) + " is longer than " + std::to_string(kMostText)
+            + " characters, which no key needs";
+        return;
+    }
+    if (key == "data" && block.kind != Kind::Raw) {
+        block.hasData = true;
+        block.data = Unquoted(value);
+    } else if (key == "nbits" && block.kind == Kind::Sony) {
+        block.hasNbits = true;
+        block.nbits = Unquoted(value).substr(0, 64);
+    } else if (key == "carrier_frequency" && block.kind == Kind::Raw) {
+        block.carrier = Unquoted(value).substr(0, 64);
+    } else if (key == "code" && block.kind == Kind::Raw) {
+        block.hasCode = true;
+        block.inCode = true;
+        block.durations.clear();
+        if (value.starts_with('[')) {
+            block.codeFlow = true;
+            AddCode(value, block);
+        } else if (!value.empty()) {
+            block.fault = "the code " + Quoted(value) + " is not a list of durations";
+        }
+    }
+}
+
+// The fields of a block written on its key's line, {data: 0xA90, nbits: 12}.
+void FlowFields(std::string_view value, Reader::Block &block)
+{
+    if (value.size() < 2 || value.front() != '{' || value.back() != '}') {
+        block.fault = "its value " + Quoted(value) + " is not a block of fields";
+        return;
+    }
+    value = value.substr(1, value.size() - 2);
+    while (!value.empty()) {
+        // A comma inside [...] is part of a code.
+        std::size_t comma = 0;
+        int depth = 0;
+        for (; comma < value.size(); ++comma) {
+            if (value[comma] == '[')
+                ++depth;
+            else if (value[comma] == ']')
+                --depth;
+            else if (value[comma] == ',' && depth <= 0)
+                break;
+        }
+        const std::string_view field = TrimSpacesAndTabs(value.substr(0, comma));
+        value = comma < value.size() ? value.substr(comma + 1) : std::string_view();
+        if (field.empty())
+            continue;
+        const std::size_t colon = field.find(':');
+        if (colon == std::string_view::npos) {
+            block.fault = "field " + Quoted(field) + " has no value";
+            return;
+        }
+        Field(TrimSpacesAndTabs(field.substr(0, colon)), TrimSpacesAndTabs(field.substr(colon + 1)),
+              block);
+    }
+    if (block.codeFlow && block.fault.empty())
+        block.fault = "the code's list is not closed";
+}
+
+// The receiver's log line's key, "Received Sony: data=0x00000A90,
+// nbits=12"; nothing for a line that holds none.
+std::optional<std::string_view> LoggedSony(std::string_view line)
+{
+    constexpr std::string_view kReceived = "Received Sony:";
+    const std::size_t at = line.find(kReceived);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return TrimSpacesAndTabs(line.substr(at + kReceived.size()));
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    for (std::string_view line : firstLines) {
+        const std::string_view content = WithoutComment(line);
+        for (std::string_view word : {"transmit_sony:", "transmit_raw:", "transmit_pronto:",
+                                      "remote_transmitter:", "remote_receiver"})
+            if (content.find(word) != std::string_view::npos)
+                return 95;
+        if (content.starts_with("esphome:") || line.find("Received Sony: data=") != line.npos)
+            return 95;
+    }
+    return 0;
+}
+
+bool Reader::PassesOver(std::string_view line, std::size_t number) const
+{
+    return TrimSpacesTabsAndCr(WithoutComment(WithoutByteOrderMark(line, number))).empty();
+}
+
+void Reader::Unreadable(std::string_view line, std::size_t number, std::string reason,
+                        KeySink &sink)
+{
+    // A line of an open block spoils its key; any other is refused at its
+    // own line.
+    const std::size_t column = line.find_first_not_of(' ');
+    if (block_.kind != Block::Kind::None && column != std::string_view::npos
+        && column > block_.keyColumn) {
+        if (block_.fault.empty())
+            block_.fault = "line " + std::to_string(number) + " of it: " + reason;
+        return;
+    }
+    Close(sink);
+    FormatReader::Unreadable(line, number, std::move(reason), sink);
+}
+
+std::string Reader::CurrentName() const
+{
+    for (auto it = names_.rbegin(); it != names_.rend(); ++it)
+        if (!it->name.empty())
+            return it->name;
+    for (auto it = names_.rbegin(); it != names_.rend(); ++it)
+        if (!it->id.empty())
+            return it->id;
+    return {};
+}
+
+void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
+{
+    std::string withoutCr; // not kept: a line of any length leaves nothing behind
+    line = WithoutCr(WithoutByteOrderMark(line, number), withoutCr);
+
+    if (const std::optional<std::string_view> logged = LoggedSony(line)) {
+        Close(sink);
+        key_ = {};
+        key_.line = number;
+        block_.kind = Block::Kind::Sony;
+        block_.line = number;
+        block_.action = "Received Sony";
+        constexpr std::string_view kData = "data=", kBits = ", nbits=";
+        const std::size_t bits = logged->find(kBits);
+        if (!logged->starts_with(kData) || bits == std::string_view::npos) {
+            block_.fault = "the log line " + Quoted(*logged) + " is not data=…, nbits=…";
+        } else {
+            block_.hasData = block_.hasNbits = true;
+            block_.data = logged->substr(kData.size(), bits - kData.size());
+            // The digits only: a log in colour ends its line with an escape.
+            const std::string_view count = logged->substr(bits + kBits.size());
+            block_.nbits = count.substr(0,
+                                        std::min(count.find_first_not_of("0123456789"),
+                                                 std::min<std::size_t>(count.size(), 64)));
+        }
+        Close(sink);
+        return;
+    }
+
+    const std::string_view content = WithoutComment(line);
+    const std::size_t first = content.find_first_not_of(' ');
+    if (first == std::string_view::npos || TrimSpacesAndTabs(content).empty())
+        return;
+
+    // The list dashes before the line's key: "- - key" starts two items.
+    std::size_t column = first;
+    std::string_view rest = content.substr(first);
+    while (rest == "-" || rest.starts_with("- ") || rest.starts_with("-\t")) {
+        rest.remove_prefix(1);
+        const std::size_t blanks = rest.find_first_not_of(" \t");
+        column += 1 + (blanks == std::string_view::npos ? rest.size() : blanks);
+        rest = blanks == std::string_view::npos ? std::string_view() : rest.substr(blanks);
+    }
+    rest = TrimSpacesAndTabs(rest);
+
+    if (block_.kind != Block::Kind::None) {
+        if (block_.codeFlow && block_.fault.empty()) {
+            // A [...] code goes on over lines until its ']', wherever they
+            // stand.
+            AddCode(rest, block_);
+            return;
+        }
+        if (first <= block_.keyColumn) {
+            Close(sink);
+        } else {
+            if (block_.inCode && first > block_.codeColumn && column > first) {
+                AddCode(rest, block_); // "- 2400" under code:
+                return;
+            }
+            block_.inCode = false;
+            if (const std::optional<KeyValue> field = KeyValueOf(rest)) {
+                if (block_.fieldColumn == 0)
+                    block_.fieldColumn = column;
+                if (column == block_.fieldColumn && first == column) {
+                    if (field->key == "code")
+                        block_.codeColumn = column;
+                    Field(field->key, field->value, block_);
+                }
+            }
+            return;
+        }
+    }
+
+    // Names that stand no longer: those of deeper keys, and where an item
+    // starts, those of the item before it at its own column.
+    while (!names_.empty()
+           && (names_.back().column > first || (column > first && names_.back().column >= column)))
+        names_.pop_back();
+
+    const std::optional<KeyValue> keyValue = KeyValueOf(rest);
+    if (!keyValue)
+        return;
+    if (keyValue->key == "name" || keyValue->key == "id") {
+        if (names_.empty() || names_.back().column != column) {
+            if (names_.size() == kMostNames)
+                return;
+            names_.push_back({column, {}, {}});
+        }
+        (keyValue->key == "name" ? names_.back().name : names_.back().id)
+            = OneLineName(Unquoted(keyValue->value).substr(0, kMostText));
+        return;
+    }
+    std::string action;
+    const Block::Kind kind = KindOfKey(keyValue->key, action);
+    if (kind == Block::Kind::None)
+        return;
+    block_ = {};
+    block_.kind = kind;
+    block_.keyColumn = column;
+    block_.line = number;
+    block_.action = std::move(action);
+    block_.name = CurrentName();
+    if (!keyValue->value.empty()) {
+        FlowFields(keyValue->value, block_);
+        Close(sink);
+    }
+}
+
+void Reader::Close(KeySink &sink)
+{
+    if (block_.kind == Block::Kind::None)
+        return;
+    Block block = std::move(block_);
+    block_ = {};
+    key_ = {};
+    key_.line = block.line;
+    key_.name = std::move(block.name);
+    key_.kind = ListedKey::Kind::Refused;
+    const std::string what = Quoted(block.action);
+
+    if (block.kind == Block::Kind::Other) {
+        key_.text = what + " sends no Sony SIRC key";
+    } else if (!block.fault.empty()) {
+        key_.text = what + ": " + block.fault;
+    } else if (block.codeFlow) {
+        key_.text = what + ": the code's list is not closed";
+    } else if (block.kind == Block::Kind::Raw) {
+        const std::optional<double> hz
+            = block.carrier.empty() ? std::optional<double>(0) : CarrierOf(block.carrier);
+        if (!block.hasCode || block.durations.empty()) {
+            key_.text = what + " has no code";
+        } else if (!hz) {
+            key_.text
+                = what + ": carrier_frequency " + Quoted(block.carrier) + " is not a frequency";
+        } else {
+            key_.kind = ListedKey::Kind::Durations;
+            key_.signal.carrierHz = *hz;
+            key_.signal.once = std::move(block.durations);
+        }
+    } else if (!block.hasData) {
+        key_.text = what + " has no data";
+    } else if (block.kind == Block::Kind::Pronto) {
+        key_.kind = ListedKey::Kind::Pronto;
+        key_.text = std::move(block.data);
+    } else {
+        const std::optional<std::uint64_t> value = NumberOfText(block.data);
+        const std::optional<std::uint64_t> bits
+            = block.hasNbits ? NumberOfText(block.nbits) : std::optional<std::uint64_t>(12);
+        if (!value) {
+            key_.text = what + ": data " + Quoted(block.data) + " is not a number";
+        } else if (!bits || (*bits != 12 && *bits != 15 && *bits != 20)) {
+            key_.text = what + ": nbits " + Quoted(block.nbits) + " is not 12, 15 or 20"
+                + (bits == 0u ? " (a dump of nbits=0 is an RF remote's)" : "");
+        } else if (*value >> *bits != 0) {
+            key_.text = what + ": data " + Hex(*value) + " is wider than its "
+                + std::to_string(*bits) + " bits"
+                + (block.hasNbits ? "" : ", which nbits is when absent");
+        } else {
+            key_.kind = ListedKey::Kind::Numbers;
+            key_.key = *conversion::KeyOfMsbFirstValue(int(*bits), *value);
+        }
+    }
+    sink.Key(key_);
+}
+
+void Reader::Finish(KeySink &sink)
+{
+    Close(sink);
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+void WriteButton(const NamedKey &key, WriteResult &out)
+{
+    if (!FitsItsFrame(key.key)) {
+        out.changes.push_back(LeftOut(key));
+        return;
+    }
+    const std::string name = OneLineName(key.name);
+    if (name != key.name)
+        out.changes.push_back(NameWritten(key.name, name,
+                                          "an ESPHome name is one line with no control "
+                                          "characters and no blanks at its ends"));
+    std::string quoted;
+    for (char c : name) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    out.text += "  - platform: template\n    name: \"" + quoted
+        + "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: "
+        + Hex(conversion::MsbFirstValue(key.key))
+        + "\n          nbits: " + std::to_string(key.key.bits) + "\n";
+}
+
+WriteResult Write(std::span<const NamedKey> keys)
+{
+    WriteResult result;
+    result.text = kHeader;
+    for (const NamedKey &key : keys)
+        WriteButton(key, result);
+    return result;
+}
+
+} // namespace formats::esphome
