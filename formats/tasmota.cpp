@@ -242,16 +242,21 @@ bool NamesAKey(std::string_view line)
     return ContainsIgnoringCase(line, "IRsend") || ContainsIgnoringCase(line, "IrReceived");
 }
 
-// "IRsend" followed by something other than a JSON object: its raw form.
-std::optional<std::string_view> RawCommand(std::string_view line)
+// An IRsend command with something other than a JSON object: its raw
+// form, or its protocol and numbers written without JSON. A command is
+// IRsend where the line starts, or after the console's "CMD:"; text that
+// speaks of IRsend elsewhere is no command.
+std::optional<std::string_view> OtherCommand(std::string_view line)
 {
+    constexpr std::string_view kCommand = "CMD:";
     for (std::size_t i = 0; i + 6 <= line.size(); ++i) {
         if (!SameIgnoringCase(line.substr(i, 6), "IRsend"))
             continue;
+        const std::string_view before = TrimSpacesAndTabs(line.substr(0, i));
+        if (!before.empty() && !before.ends_with(kCommand))
+            continue;
         const std::string_view rest = TrimSpacesAndTabs(line.substr(i + 6));
-        // Its raw form starts with the carrier or a count; text that
-        // speaks of IRsend is not a command.
-        if (!rest.empty() && rest.front() >= '0' && rest.front() <= '9')
+        if (!rest.empty() && rest.front() != '{')
             return rest;
     }
     return std::nullopt;
@@ -308,7 +313,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 
     const std::string_view payload = PayloadOf(trimmed);
     if (payload.empty()) {
-        if (const std::optional<std::string_view> raw = RawCommand(trimmed)) {
+        if (const std::optional<std::string_view> raw = OtherCommand(trimmed)) {
             key_.text = "only IRsend's JSON form is read, not " + Quoted(*raw);
             sink.Key(key_);
         }

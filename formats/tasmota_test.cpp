@@ -121,6 +121,9 @@ TEST(TasmotaReader, RefusesAKeyWithItsReasonAndReadsTheRest)
         {"{\"IrReceived\":\"SONY\"}", "IrReceived holds no object"},
         {"IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"" + std::string(16384, '0') + "\"}",
          "the payload is longer than 16384 characters, which no infrared key needs"},
+        {"IRsend SONY,12,0xA90", "only IRsend's JSON form is read, not \u201CSONY,12,0xA90\u201D"},
+        {"00:00:12 CMD: irsend 0,2400,600",
+         "only IRsend's JSON form is read, not \u201C0,2400,600\u201D"},
         {"IRsend 38,2400,600,1200,600",
          "only IRsend's JSON form is read, not \u201C38,2400,600,1200,600\u201D"},
     };
