@@ -324,10 +324,9 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines, Tasmota's IRsend commands and "
-                              "IrReceived reports, ESPHome YAML and logs, the remotes' "
-                              "code lines and the "
-                              "converter's table "
+                              "Global Cach\u00e9 sendir lines, the remotes' code lines, the "
+                              "converter's table, Tasmota's IRsend and IrReceived lines and "
+                              "ESPHome YAML or logs "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))

@@ -1,6 +1,7 @@
 #include "conversion/bin_to_hex.h"
 
-#include <array>
+#include "conversion/hex.h"
+
 #include <cstdint>
 
 namespace conversion {
@@ -26,16 +27,9 @@ BinToHexFailure Failure(BinToHexFailure::Kind kind, std::size_t position = 0)
 
 Text HexDigits(unsigned long value, std::size_t minDigits)
 {
-    // Written from the right into a buffer that holds any unsigned long.
-    std::array<char32_t, 2 * sizeof(unsigned long)> buffer;
-    std::size_t first = buffer.size();
-    do {
-        buffer[--first] = U"0123456789ABCDEF"[value % 16];
-        value /= 16;
-    } while (value != 0);
-    while (buffer.size() - first < minDigits && first > 0)
-        buffer[--first] = U'0';
-    return Text(buffer.data() + first, buffer.size() - first);
+    Text digits;
+    AppendHex(value, minDigits, digits);
+    return digits;
 }
 
 Result<Text, BinToHexFailure> BinToHex(TextView binNum)

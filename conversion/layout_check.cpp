@@ -1,6 +1,8 @@
 #include "conversion/layout_check.h"
 
+#include "conversion/hex.h"
 #include "conversion/pronto.h"
+#include "conversion/sirc_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -16,61 +18,21 @@ constexpr unsigned kLongestShortBurst = 0x1F;
 
 // A learned, modulated code: the only kind a SIRC code is written as.
 constexpr std::u32string_view kLearnedFormat = U"0000";
-// One unit of word 2, the carrier's period, in microseconds.
-constexpr double kCarrierUnitMicroseconds = 0.241246;
 // SIRC's lead-in, and how far from it a learned one may lie and still be
-// taken for it: learned codes keep within a few tenths of a millisecond, and
-// no other common protocol starts within half again of both times.
-constexpr double kSircLeadInOn = 2400;
-constexpr double kSircLeadInOff = 600;
-constexpr double kLeadInTolerance = 1.5;
+// taken for it.
+constexpr double kSircLeadInOn = sirc::kLeadInOnUnits * sirc::kNominalUnitUs;
+constexpr double kSircLeadInOff = sirc::kLeadInOffUnits * sirc::kNominalUnitUs;
+constexpr double kLeadInTolerance = sirc::kLeadInLikeFactor;
 // The least a code needs to be worth tidying: the header and the lead-in.
 constexpr std::size_t kTidyLeastWords = kHeaderWords + 2;
 
-bool IsBlank(char32_t c)
+// A byte-order mark counts as a blank here as well: a text copied from a
+// file that starts with one holds it before word 1, and the warning then says
+// there is something before the word rather than that a digit is wrong. It
+// is no blank elsewhere: the timing reading takes it as part of word 1.
+bool IsBlankOrByteOrderMark(char32_t c)
 {
-    switch (c) {
-    case U' ':
-    case U'\t':
-    case U'\n':
-    case U'\r':
-    case U'\v':
-    case U'\f':
-    case U'\u00A0':
-    case U'\u1680':
-    case U'\u2028':
-    case U'\u2029':
-    case U'\u202F':
-    case U'\u205F':
-    case U'\u3000':
-    case U'\uFEFF':
-        return true;
-    default:
-        return c >= U'\u2000' && c <= U'\u200A';
-    }
-}
-
-// The value of each ASCII character as a hex digit, -1 for any other.
-constexpr auto kHexValue = [] {
-    std::array<signed char, 128> values {};
-    for (int c = 0; c < 128; ++c) {
-        values[c] = c >= '0' && c <= '9' ? c - '0'
-            : c >= 'a' && c <= 'f'       ? c - 'a' + 10
-            : c >= 'A' && c <= 'F'       ? c - 'A' + 10
-                                         : -1;
-    }
-    return values;
-}();
-
-std::optional<unsigned> HexDigit(char32_t c)
-{
-    if (c >= U'0' && c <= U'9')
-        return static_cast<unsigned>(c - U'0');
-    if (c >= U'a' && c <= U'f')
-        return static_cast<unsigned>(c - U'a' + 10);
-    if (c >= U'A' && c <= U'F')
-        return static_cast<unsigned>(c - U'A' + 10);
-    return std::nullopt;
+    return IsBlank(c) || c == U'\uFEFF';
 }
 
 // The value of a word of four hex digits, or why it is not one.
@@ -86,12 +48,12 @@ inline int FourHexDigits(TextView word)
 {
     if (word.size() != 4 || (word[0] | word[1] | word[2] | word[3]) >= 128)
         return -1;
-    const int digits
-        = kHexValue[word[0]] | kHexValue[word[1]] | kHexValue[word[2]] | kHexValue[word[3]];
+    const int digits = kHexDigitValues[word[0]] | kHexDigitValues[word[1]]
+        | kHexDigitValues[word[2]] | kHexDigitValues[word[3]];
     if (digits < 0)
         return -1;
-    return kHexValue[word[0]] << 12 | kHexValue[word[1]] << 8 | kHexValue[word[2]] << 4
-        | kHexValue[word[3]];
+    return kHexDigitValues[word[0]] << 12 | kHexDigitValues[word[1]] << 8
+        | kHexDigitValues[word[2]] << 4 | kHexDigitValues[word[3]];
 }
 
 WordReading ReadWord(TextView word)
@@ -100,15 +62,15 @@ WordReading ReadWord(TextView word)
         return {unsigned(value)};
     unsigned value = 0;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        const auto digit = HexDigit(word[i]);
-        if (!digit) {
-            if (!IsBlank(word[i]))
+        const int digit = HexDigitValue(word[i]);
+        if (digit < 0) {
+            if (!IsBlankOrByteOrderMark(word[i]))
                 return {std::nullopt, LayoutWarning::Cause::NotHexDigit};
             return {std::nullopt,
                     i == 0 ? LayoutWarning::Cause::ExtraBlankBefore
                            : LayoutWarning::Cause::TooFewDigits};
         }
-        value = value * 16 + *digit;
+        value = value * 16 + unsigned(digit);
     }
     return {value};
 }
@@ -160,7 +122,7 @@ std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
     const int carrier = values[1];
     if (carrier == 0)
         return std::nullopt;
-    const double period = carrier * kCarrierUnitMicroseconds;
+    const double period = carrier * kProntoCountUsPerCarrierWord;
     const auto isSircLeadIn = [period](int onWord, int offWord) {
         return Near(onWord * period, kSircLeadInOn) && Near(offWord * period, kSircLeadInOff);
     };
@@ -271,10 +233,10 @@ std::optional<Text> TidyProntoText(TextView prontoText)
 {
     std::vector<TextView> tokens;
     for (std::size_t at = 0; at < prontoText.size();) {
-        while (at < prontoText.size() && IsBlank(prontoText[at]))
+        while (at < prontoText.size() && IsBlankOrByteOrderMark(prontoText[at]))
             ++at;
         const std::size_t start = at;
-        while (at < prontoText.size() && !IsBlank(prontoText[at]))
+        while (at < prontoText.size() && !IsBlankOrByteOrderMark(prontoText[at]))
             ++at;
         if (at > start)
             tokens.push_back(prontoText.substr(start, at - start));
@@ -283,8 +245,7 @@ std::optional<Text> TidyProntoText(TextView prontoText)
     // A run of hex digits of another length is a word cut or run together
     // with the next: the code's own words, which tidying would lose.
     const auto isBrokenWord = [](TextView token) {
-        return std::all_of(token.begin(), token.end(),
-                           [](char32_t c) { return HexDigit(c).has_value(); });
+        return std::all_of(token.begin(), token.end(), [](char32_t c) { return IsHexDigit(c); });
     };
 
     // The first run of words long enough to be a code.

@@ -9,27 +9,59 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace conversion {
 
-// The front end that shows a message. A few messages name the control where
-// the user gives what is missing, and each front end has its own: the main
-// window's Bits box, the batch window's Bits choice, the converter's --bits.
-// Every other word is the same everywhere.
-enum class FrontEnd { MainWindow, BatchWindow, Converter };
+// The words of the front end that shows a message, for the few messages that
+// tell the user where to give what a text lacks: the control that takes a
+// bit count, and how a code is given again. Each front end passes its own;
+// every other word is the core's, the same everywhere. By default the Bits
+// box's words, the box beside the code that the core's conversion counts by.
+struct FrontEndWords
+{
+    // What the count control holds, %1 the count quoted.
+    std::string_view countHolds = "The Bits box holds %1";
+    // A count given to it, %1 the count.
+    std::string_view countGive = "type %1 into the Bits box";
+    // The same, once countHolds has named the control.
+    std::string_view countGiveHere = "type %1 into it";
+    // Codes are pasted and converted again; false where a code is a line of
+    // a file, which is put right and read by running the program again.
+    bool pasted = true;
+};
+
+// The tools every layer's messages are worded with, in UTF-8.
+//
+// The pattern with %1, %2 ... replaced by the arguments.
+[[nodiscard]] std::string Format(std::string_view pattern,
+                                 std::initializer_list<std::string_view> arguments);
+
+// How many characters of a text a message quotes.
+inline constexpr std::size_t kQuotedCharacters = 24;
 
 // A text as a message quotes it: short, in curly quotes, with line breaks,
-// tabs and NUL shown rather than acted on.
-[[nodiscard]] Text Quote(TextView text);
+// tabs and NUL shown rather than acted on, and other control characters by
+// their pictures, cut after shownCharacters characters with an ellipsis.
+[[nodiscard]] Text Quote(TextView text, std::size_t shownCharacters = kQuotedCharacters);
+// The same of UTF-8 that need not be well formed: each byte that is not part
+// of a well-formed character is shown as U+FFFD, so that the message is UTF-8
+// whatever it quotes and is never cut inside a character.
+[[nodiscard]] std::string Quote(std::string_view utf8,
+                                std::size_t shownCharacters = kQuotedCharacters);
+
+// What a text that holds no SIRC frame is, in every message that says so.
+inline constexpr std::string_view kNotSircCode = "not a Sony SIRC code";
 
 // What to check in a result whose text is not laid out as the decoder reads
 // it, or why a text that holds no SIRC frame is refused (CheckSircFrame).
 // count is the bit count the groups were made with; the words a warning
 // says are needed tell the bit count, so no wording depends on it now.
 [[nodiscard]] Text DescribeLayoutWarning(const LayoutWarning &warning, TextView count,
-                                         FrontEnd frontEnd = FrontEnd::MainWindow);
+                                         const FrontEndWords &words = {});
 
 // The first sentence of a ReadFromOncePart warning: where the bits were
 // read from and where the repeated frame starts, without the steps to read
@@ -59,12 +91,12 @@ enum class FrontEnd { MainWindow, BatchWindow, Converter };
 // Why a Pronto text gives no bit count, from its first four words: no word
 // 4, a wrong header word before it, or a count that word 3 suggests.
 [[nodiscard]] Text NoCountReason(const std::array<TextView, 4> &headerWords,
-                                 FrontEnd frontEnd = FrontEnd::MainWindow);
+                                 const FrontEndWords &words = {});
 
 // The count given for a text whose word 4 names none (the Bits box, the
 // Bits choice, --bits).
-[[nodiscard]] Text CountNotANumber(TextView count, FrontEnd frontEnd = FrontEnd::MainWindow);
-[[nodiscard]] Text NotABitCount(TextView count, FrontEnd frontEnd = FrontEnd::MainWindow);
+[[nodiscard]] Text CountNotANumber(TextView count, const FrontEndWords &words = {});
+[[nodiscard]] Text NotABitCount(TextView count, const FrontEndWords &words = {});
 
 // A file that is plainly not text, said once for the whole file: it holds a
 // NUL byte (at byte nulByte of the file, counted from 1), or most of its
@@ -96,8 +128,6 @@ inline constexpr std::array<std::u32string_view, 3> kDecimalEntryNames {
 // any other text.
 [[nodiscard]] Text NameSetOffByTabHint(TextView prontoText);
 
-// The text with %1, %2 ... replaced by the arguments.
-[[nodiscard]] Text Format(TextView pattern, std::initializer_list<TextView> arguments);
 [[nodiscard]] Text Decimal(std::size_t number);
 
 } // namespace conversion

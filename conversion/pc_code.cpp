@@ -33,45 +33,43 @@ std::optional<unsigned> ReadDigits(TextView text, unsigned ceiling)
     return value;
 }
 
-std::optional<unsigned> ReadHexField(TextView hex)
+} // namespace
+
+namespace {
+
+template <typename Suffix> void Assemble(const CodeParts &parts, Suffix suffix, Text &code)
 {
-    if (hex.empty() || hex.size() > kCodeFieldDigits)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char32_t c : hex) {
-        unsigned digit = 0;
-        if (IsDigit(c))
-            digit = unsigned(c - U'0');
-        else if (c >= U'A' && c <= U'F')
-            digit = unsigned(c - U'A' + 10);
-        else if (c >= U'a' && c <= U'f')
-            digit = unsigned(c - U'a' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    code.resize(parts.bitsCode.size() + parts.deviceHex.size() + parts.cmdHiHex.size() + 4
+                + parts.functionHex.size() + suffix.size());
+    LayOutCodeLine(parts.bitsCode, parts.deviceHex, parts.cmdHiHex, parts.functionHex, suffix,
+                   code.begin());
 }
 
 } // namespace
 
-void AssemblePcCode(const CodeParts &parts, TextView suffix, Text &code)
+void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out)
 {
-    const TextView fields[]
-        = {parts.bitsCode, parts.deviceHex, parts.cmdHiHex, U"0000", parts.functionHex, suffix};
-    std::size_t length = 0;
-    for (TextView field : fields)
-        length += field.size();
-    code.resize(length);
-    auto out = code.begin();
-    for (TextView field : fields)
-        out = std::copy(field.begin(), field.end(), out);
+    const std::size_t at = out.size();
+    out.resize(at + 6 * kCodeFieldDigits + suffix.size());
+    WriteCodeLine(key, suffix, out.data() + at);
+}
+
+void AssemblePcCode(const CodeParts &parts, std::string_view suffix, Text &code)
+{
+    Assemble(parts, suffix, code);
+}
+
+Text AssemblePcCode(const CodeParts &parts, std::string_view suffix)
+{
+    Text code;
+    Assemble(parts, suffix, code);
+    return code;
 }
 
 Text AssemblePcCode(const CodeParts &parts, TextView suffix)
 {
     Text code;
-    AssemblePcCode(parts, suffix, code);
+    Assemble(parts, suffix, code);
     return code;
 }
 
@@ -94,12 +92,12 @@ Result<std::optional<Text>, CountFailure> BitsCodeFromCount(TextView count)
 
 std::optional<Text> BitsCodeFromChoice(TextView choice)
 {
-    if (choice == kVariantNames[0])
-        return Text(U"01");
-    if (choice == kVariantNames[1])
-        return Text(U"02");
-    if (choice == kVariantNames[2])
-        return Text(U"03");
+    constexpr std::array<std::u32string_view, 3> kBitsCodes {U"01", U"02", U"03"};
+    for (std::size_t variant = 0; variant < kVariantNames.size(); ++variant) {
+        const std::string_view name = kVariantNames[variant];
+        if (std::equal(choice.begin(), choice.end(), name.begin(), name.end()))
+            return Text(kBitsCodes[variant]);
+    }
     return std::nullopt;
 }
 
@@ -150,7 +148,7 @@ std::optional<OutsideFrame> CheckFrameRange(const CodeParts &parts)
     const std::array<unsigned, 3> largest {limits.device, limits.second, limits.function};
     bool any = false;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const auto value = ReadHexField(fields[i]);
+        const auto value = ReadHex(fields[i], kCodeFieldDigits);
         if (!value)
             return std::nullopt;
         if (*value > largest[i]) {

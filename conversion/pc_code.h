@@ -2,12 +2,15 @@
 // conversions that fill its fields.
 #pragma once
 
+#include "conversion/hex.h"
 #include "conversion/result.h"
+#include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace conversion {
@@ -25,28 +28,91 @@ struct CodeParts
     friend bool operator==(const CodeParts &, const CodeParts &) = default;
 };
 
+// A remote model, the one record of it that every layer reads. Plain ASCII,
+// so that a UTF-8 writer takes it as it stands and the core's texts widen it.
 struct RemoteModel
 {
-    std::u32string_view label; // as the window names it
-    std::u32string_view suffix; // ends every code for this model
+    std::string_view name; // "NX7000": as files, the table's heading and --model name it
+    std::string_view label; // "NX7000 Code": as the window names its code box
+    std::string_view suffix; // the last eight digits of every code for this model
 };
 
 // The three models, in the order the window lists them.
 inline constexpr std::array<RemoteModel, 3> kRemoteModels {{
-    {U"NX7000 Code", U"00000003"},
-    {U"AX4000 Code", U"00000083"},
-    {U"AX1400 Code", U"00000081"},
+    {"NX7000", "NX7000 Code", "00000003"},
+    {"AX4000", "AX4000 Code", "00000083"},
+    {"AX1400", "AX1400 Code", "00000081"},
 }};
 
 // Each hexadecimal field of a code has two digits: the code has no separators
 // and is read back by width.
 inline constexpr std::size_t kCodeFieldDigits = 2;
 
-// bitsCode, deviceHex, cmdHiHex, "0000", functionHex, suffix, with no
-// separators; 20 characters when every field has two digits.
+// The code line laid out, the one place that knows its order: bits code,
+// device, second device field, "0000", function, suffix, with no separators.
+// Each field is a range of characters of any type; they are written to out,
+// whose characters may be of another type, and the end is returned. Every
+// code line is built by this, whether from the window's texts or a key's
+// numbers.
+template <typename Field, typename Suffix, typename Out>
+constexpr Out LayOutCodeLine(const Field &bitsCode, const Field &device, const Field &second,
+                             const Field &function, const Suffix &suffix, Out out)
+{
+    const auto put = [&out](const auto &chars) {
+        for (auto c : chars)
+            *out++ = c;
+    };
+    put(bitsCode);
+    put(device);
+    put(second);
+    put(std::string_view("0000"));
+    put(function);
+    put(suffix);
+    return out;
+}
+
+// The bits code of a bit count as a number: 1, 2, 3 for 12, 15, 20.
+[[nodiscard]] constexpr unsigned BitsCodeOf(int bits)
+{
+    return bits == 12 ? 1 : bits == 15 ? 2 : 3;
+}
+
+// The bit count a bits code names: 12, 15, 20 for 1, 2, 3; 0 for any other.
+[[nodiscard]] constexpr int BitCountOfBitsCode(unsigned bitsCode)
+{
+    return bitsCode == 1 ? 12 : bitsCode == 2 ? 15 : bitsCode == 3 ? 20 : 0;
+}
+
+// A key's code line is twenty characters: six two-digit fields (the zeros
+// are two) and the eight of the suffix, which every model's has.
+inline constexpr std::size_t kCodeLineLength = 20;
+static_assert([] {
+    for (const RemoteModel &model : kRemoteModels)
+        if (model.suffix.size() + 6 * kCodeFieldDigits != kCodeLineLength)
+            return false;
+    return true;
+}());
+
+// The code line of a key for a model's suffix, written to out, which has room
+// for twelve characters and the suffix's (kCodeLineLength for a model's), of
+// any type; the end is returned. Nothing is
+// allocated, so a list writes its keys' codes straight into its buffers.
+template <typename Char>
+constexpr Char *WriteCodeLine(const SircKey &key, std::string_view suffix, Char *out)
+{
+    return LayOutCodeLine(HexByte(BitsCodeOf(key.bits)), HexByte(key.device), HexByte(key.second),
+                          HexByte(key.function), suffix, out);
+}
+
+// The same appended to a UTF-8 text.
+void AppendCodeLine(const SircKey &key, std::string_view suffix, std::string &out);
+
+// The code line of the window's fields: bitsCode, deviceHex, cmdHiHex,
+// "0000", functionHex, suffix; 20 characters when every field has two digits.
+[[nodiscard]] Text AssemblePcCode(const CodeParts &parts, std::string_view suffix);
 [[nodiscard]] Text AssemblePcCode(const CodeParts &parts, TextView suffix);
 // The same into code, whose storage is reused.
-void AssemblePcCode(const CodeParts &parts, TextView suffix, Text &code);
+void AssemblePcCode(const CodeParts &parts, std::string_view suffix, Text &code);
 
 struct CountFailure
 {
@@ -58,9 +124,19 @@ struct CountFailure
 // keeps its bits code. A text that is not a whole number fails.
 [[nodiscard]] Result<std::optional<Text>, CountFailure> BitsCodeFromCount(TextView count);
 
-// The variant names, in the order the window offers them.
-inline constexpr std::array<std::u32string_view, 3> kVariantNames {U"Sony 12", U"Sony 15",
-                                                                   U"Sony 20"};
+// The variant names, in the order the window offers them: ASCII, as the
+// models are.
+inline constexpr std::array<std::string_view, 3> kVariantNames {"Sony 12", "Sony 15", "Sony 20"};
+
+// The variant a bit count is named by ("Sony 12" for 12); empty for a count
+// that is none of 12, 15 and 20.
+[[nodiscard]] constexpr std::string_view VariantName(int bits)
+{
+    return bits == 12 ? kVariantNames[0]
+        : bits == 15  ? kVariantNames[1]
+        : bits == 20  ? kVariantNames[2]
+                      : std::string_view();
+}
 
 // Exact, case-sensitive: "Sony 12", "Sony 15", "Sony 20" give "01", "02",
 // "03"; any other choice, the empty one included, gives nothing.
@@ -102,16 +178,17 @@ struct FrameLimits
 
 struct OutsideFrame
 {
-    std::u32string_view variant; // "Sony 12", "Sony 15" or "Sony 20"
+    std::string_view variant; // "Sony 12", "Sony 15" or "Sony 20"
     FrameLimits limits;
-    // Device, second field, function: each that lies outside, empty for one that fits.
+    // Device, second device field, function: each that lies outside, empty for one
+    // that fits.
     std::array<std::optional<unsigned>, 3> values;
 
     friend bool operator==(const OutsideFrame &, const OutsideFrame &) = default;
 };
 
 // The fields of a code that the frame of its bits code cannot carry: function
-// 0-127, device 0-31, the second field 0 for Sony 12, 0-7 for Sony 15 and
+// 0-127, device 0-31, the second device field 0 for Sony 12, 0-7 for Sony 15 and
 // 0-255 for Sony 20. Nothing when every field fits, or when the bits code is
 // none of "01", "02", "03" or a field is not hexadecimal.
 [[nodiscard]] std::optional<OutsideFrame> CheckFrameRange(const CodeParts &parts);

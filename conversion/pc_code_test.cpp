@@ -22,6 +22,26 @@ TEST(PcCode, AssemblesFieldsAndModelSuffix)
     EXPECT_EQ(AssemblePcCode({U"", U"01", U"00", U"15"}, U"00000003"), U"010000001500000003");
 }
 
+// A key's numbers give the code its fields give, in either kind of text.
+TEST(PcCode, AKeysCodeLineIsTheOneItsFieldsAssemble)
+{
+    const std::pair<SircKey, CodeParts> keys[] = {
+        {{12, 1, 0, 21}, {U"01", U"01", U"00", U"15"}},
+        {{15, 26, 7, 127}, {U"02", U"1A", U"07", U"7F"}},
+        {{20, 31, 255, 0}, {U"03", U"1F", U"FF", U"00"}},
+    };
+    for (const auto &[key, parts] : keys) {
+        for (const RemoteModel &model : kRemoteModels) {
+            const Text assembled = AssemblePcCode(parts, model.suffix);
+            std::array<char32_t, kCodeLineLength> written {};
+            EXPECT_EQ(WriteCodeLine(key, model.suffix, written.data()),
+                      written.data() + written.size());
+            EXPECT_EQ(TextView(written.data(), written.size()), assembled);
+            EXPECT_EQ(CodeLine(key, model.suffix), ToUtf8(assembled));
+        }
+    }
+}
+
 TEST(PcCode, BitsCodeFromCountReadsANumber)
 {
     struct Case

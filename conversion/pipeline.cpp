@@ -1,6 +1,7 @@
 #include "conversion/pipeline.h"
 
 #include "conversion/bin_to_hex.h"
+#include "conversion/hex.h"
 #include "conversion/messages.h"
 
 namespace conversion {
@@ -38,7 +39,7 @@ void HexOfGroup(const BitGroup &group, Text &hex)
 } // namespace
 
 void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into,
-                   FrontEnd frontEnd)
+                   const FrontEndWords &words)
 {
     // The window reads no further than this.
     const TextView text = prontoText.substr(0, kProntoTextReadLength);
@@ -65,30 +66,31 @@ void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversio
     // nor word 4 forces a code out of a text that holds no SIRC frame.
     if (const auto notAFrame = CheckSircFrame(into.words, into.count)) {
         into.parts.bitsCode.clear();
-        return Refuse(into, DescribeLayoutWarning(*notAFrame, into.count, frontEnd));
+        return Refuse(into, DescribeLayoutWarning(*notAFrame, into.count, words));
     }
 
     const auto bitsCode = BitsCodeFromCount(into.count);
     if (!bitsCode) {
         into.parts.bitsCode.clear();
         if (!TrimBlanks(into.count).empty())
-            return Refuse(into, CountNotANumber(into.count, frontEnd));
+            return Refuse(into, CountNotANumber(into.count, words));
         return Refuse(
             into,
-            NoCountReason({into.words[0], into.words[1], into.words[2], into.words[3]}, frontEnd));
+            NoCountReason({into.words[0], into.words[1], into.words[2], into.words[3]}, words));
     }
     Assign(into.parts.bitsCode, bitsCode.value().value_or(Text()));
     if (into.parts.bitsCode.empty())
-        return Refuse(into, NotABitCount(into.count, frontEnd));
+        return Refuse(into, NotABitCount(into.count, words));
 
     WriteCodes(into);
     into.warnings = CheckProntoLayout(text, into.words, into.count);
 }
 
-Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count, FrontEnd frontEnd)
+Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count,
+                         const FrontEndWords &words)
 {
     Conversion conversion;
-    ConvertPronto(prontoText, count, conversion, frontEnd);
+    ConvertPronto(prontoText, count, conversion, words);
     return conversion;
 }
 
@@ -129,31 +131,14 @@ Conversion ConvertKey(TextView variant, TextView device, TextView second, TextVi
 
 int BitCountOfCode(TextView bitsCode)
 {
-    if (bitsCode == U"01")
-        return 12;
-    if (bitsCode == U"02")
-        return 15;
-    if (bitsCode == U"03")
-        return 20;
-    return 0;
+    if (bitsCode.size() != kCodeFieldDigits)
+        return 0;
+    return BitCountOfBitsCode(ReadHex(bitsCode, kCodeFieldDigits).value_or(0));
 }
 
 std::optional<unsigned> HexFieldValue(TextView hex)
 {
-    if (hex.empty() || hex.size() > 8)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char32_t c : hex) {
-        unsigned digit = 0;
-        if (c >= U'0' && c <= U'9')
-            digit = unsigned(c - U'0');
-        else if (c >= U'A' && c <= U'F')
-            digit = unsigned(c - U'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    return ReadHex(hex, 8);
 }
 
 } // namespace conversion

@@ -38,12 +38,12 @@ struct Conversion
 // SIRC frame (CheckSircFrame): a list converts many keys unseen, and its
 // count would turn every other code in it into a wrong one. A caller
 // converting many keys passes the same record each time, which then
-// allocates nothing once it has held the longest results. A refusal is in
-// frontEnd's words.
+// allocates nothing once it has held the longest results. A refusal names
+// the front end's controls in its words.
 void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into,
-                   FrontEnd frontEnd = FrontEnd::MainWindow);
+                   const FrontEndWords &words = {});
 [[nodiscard]] Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count = {},
-                                       FrontEnd frontEnd = FrontEnd::MainWindow);
+                                       const FrontEndWords &words = {});
 
 // A key from its numbers as the decimal Convert action takes them on a fresh
 // window: the variant's name ("Sony 12", "Sony 15", "Sony 20") and the
@@ -55,7 +55,8 @@ void ConvertKey(TextView variant, TextView device, TextView second, TextView fun
 
 // 12, 15 or 20 for a bits code of "01", "02" or "03", otherwise 0.
 [[nodiscard]] int BitCountOfCode(TextView bitsCode);
-// The value of a field of upper-case hexadecimal digits.
+// The value of a field of hexadecimal digits, as the conversion writes them
+// (in upper case).
 [[nodiscard]] std::optional<unsigned> HexFieldValue(TextView hex);
 
 } // namespace conversion

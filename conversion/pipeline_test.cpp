@@ -99,12 +99,21 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
     // Word 3 suggests 20 bits for a text of a 12-bit frame: refused for
     // the bits it lacks rather than advised.
     const Text tooShort = Text(testing::SircPronto({12, 21, 1})).replace(10, 9, U"0015 0000");
+    // The batch window's Bits choice, and the converter's --bits, which
+    // serves only with --literal.
+    const FrontEndWords choice {.countHolds = "The Bits choice holds %1",
+                                .countGive = "choose %1 in the Bits choice",
+                                .countGiveHere = "choose %1 in it"};
+    const FrontEndWords option {.countHolds = "--bits is %1",
+                                .countGive = "give --literal --bits %1",
+                                .countGiveHere = "give --literal --bits %1",
+                                .pasted = false};
     const struct
     {
-        FrontEnd frontEnd;
+        FrontEndWords words;
         Text noWord4, noCount, suggested, notANumber, notACount, cutShort;
     } cases[] = {
-        {FrontEnd::MainWindow,
+        {FrontEndWords {},
          U"The text has no word 4, so there is no bit count: paste the whole Pronto code, or type "
          U"12, 15 or 20 into the Bits box, and convert again.",
          U"Word 4 (0011) gives no bit count: type 12, 15 or 20 into the Bits box and convert "
@@ -117,7 +126,7 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
          U"The Bits box holds \u201C16\u201D, which is not a bit count: type 12, 15 or 20 into it "
          U"and convert again.",
          U"Paste the whole code and convert again."},
-        {FrontEnd::BatchWindow,
+        {choice,
          U"The text has no word 4, so there is no bit count: paste the whole Pronto code, or "
          U"choose 12, 15 or 20 in the Bits choice, and convert again.",
          U"Word 4 (0011) gives no bit count: choose 12, 15 or 20 in the Bits choice and convert "
@@ -132,7 +141,7 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
          U"Paste the whole code and convert again."},
         // The converter's --bits serves only with --literal, and it is run
         // again rather than converting again.
-        {FrontEnd::Converter,
+        {option,
          U"The text has no word 4, so there is no bit count: put the whole Pronto code on its "
          U"line, or give --literal --bits 12, 15 or 20.",
          U"Word 4 (0011) gives no bit count: give --literal --bits 12, 15 or 20.",
@@ -144,14 +153,14 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
          U"Put the whole code on its line."},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.frontEnd));
-        EXPECT_EQ(ConvertPronto(U"0000 0067", {}, c.frontEnd).refusal, c.noWord4);
-        EXPECT_EQ(ConvertPronto(unknown, {}, c.frontEnd).refusal, c.noCount);
-        EXPECT_EQ(ConvertPronto(once, {}, c.frontEnd).refusal, c.suggested);
-        EXPECT_EQ(ConvertPronto(unknown, U"x", c.frontEnd).refusal, c.notANumber);
-        EXPECT_EQ(ConvertPronto(unknown, U"16", c.frontEnd).refusal, c.notACount);
+        SCOPED_TRACE(std::string(c.words.countHolds));
+        EXPECT_EQ(ConvertPronto(U"0000 0067", {}, c.words).refusal, c.noWord4);
+        EXPECT_EQ(ConvertPronto(unknown, {}, c.words).refusal, c.noCount);
+        EXPECT_EQ(ConvertPronto(once, {}, c.words).refusal, c.suggested);
+        EXPECT_EQ(ConvertPronto(unknown, U"x", c.words).refusal, c.notANumber);
+        EXPECT_EQ(ConvertPronto(unknown, U"16", c.words).refusal, c.notACount);
         for (const Text &text : {cut, tooShort}) {
-            const Text refusal = ConvertPronto(text, {}, c.frontEnd).refusal;
+            const Text refusal = ConvertPronto(text, {}, c.words).refusal;
             ASSERT_GE(refusal.size(), c.cutShort.size()) << ToUtf8(text);
             EXPECT_EQ(refusal.substr(refusal.size() - c.cutShort.size()), c.cutShort)
                 << ToUtf8(refusal);

@@ -6,6 +6,7 @@
 // does not look like that layout).
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "conversion/text.h"
 
 #include <array>
@@ -16,7 +17,10 @@ namespace conversion {
 
 // Four header words, the lead-in pair and 20 bit pairs.
 inline constexpr std::size_t kProntoWordCount = 46;
-inline constexpr std::size_t kSircBitCount = 20;
+inline constexpr std::size_t kSircBitCount = sirc::kMaxBits;
+// One count of a learned code's times lasts word 2 (the carrier's period)
+// times this many microseconds.
+inline constexpr double kProntoCountUsPerCarrierWord = 0.241246;
 // Characters from this position on (counted from 1) are never read.
 inline constexpr std::size_t kProntoTextReadLength = 5 * kProntoWordCount - 1;
 

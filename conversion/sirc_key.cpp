@@ -1,17 +1,8 @@
 #include "conversion/sirc_key.h"
 
+#include "conversion/pc_code.h"
+
 namespace conversion {
-
-namespace {
-
-void AppendHexByte(unsigned value, std::string &out)
-{
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    out += kDigits[(value >> 4) & 0xF];
-    out += kDigits[value & 0xF];
-}
-
-} // namespace
 
 std::string KeyName(const SircKey &key)
 {
@@ -25,13 +16,7 @@ std::string KeyName(const SircKey &key)
 std::string CodeLine(const SircKey &key, std::string_view suffix)
 {
     std::string line;
-    line.reserve(12 + suffix.size());
-    AppendHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, line);
-    AppendHexByte(key.device, line);
-    AppendHexByte(key.second, line);
-    line += "0000";
-    AppendHexByte(key.function, line);
-    line += suffix;
+    AppendCodeLine(key, suffix, line);
     return line;
 }
 

@@ -52,8 +52,9 @@ struct SircKey
     }
 }
 
-// The twenty-digit code line for the model's suffix ("00000003" ...):
-// bits code, device, second field, 0000, function, suffix.
+// The twenty-digit code line for the model's suffix ("00000003" ...), as
+// conversion/pc_code.h lays it out: bits code, device, second field, 0000,
+// function, suffix.
 [[nodiscard]] std::string CodeLine(const SircKey &key, std::string_view suffix);
 
 // A key as every message names it: "Sony 12, device 1, function 21";

@@ -2,20 +2,11 @@
 
 namespace conversion {
 
-namespace {
-
-bool IsBlank(char32_t c)
-{
-    return c == U' ' || c == U'\t' || c == U'\u00A0';
-}
-
-} // namespace
-
 TextView TrimBlanks(TextView text)
 {
-    while (!text.empty() && IsBlank(text.front()))
+    while (!text.empty() && IsBlankAroundTypedNumber(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
+    while (!text.empty() && IsBlankAroundTypedNumber(text.back()))
         text.remove_suffix(1);
     return text;
 }

@@ -59,7 +59,50 @@ private:
     std::size_t size_ = 0;
 };
 
-// Space, tab and no-break space: what may stand around a typed number.
+// A blank: Unicode's white space. ASCII's (space, tab, the line breaks,
+// vertical tab, form feed), U+0085, the no-break spaces, the typographic
+// spaces (U+2000 to U+200A, U+205F, U+3000), U+1680 and the line and
+// paragraph separators: what a code copied from a web page or a word
+// processor holds between its words. Every layer's blanks are these.
+[[nodiscard]] constexpr bool IsBlank(char32_t c)
+{
+    switch (c) {
+    case U' ':
+    case U'\t':
+    case U'\n':
+    case U'\v':
+    case U'\f':
+    case U'\r':
+    case U'\u0085':
+    case U'\u00A0':
+    case U'\u1680':
+    case U'\u2028':
+    case U'\u2029':
+    case U'\u202F':
+    case U'\u205F':
+    case U'\u3000':
+        return true;
+    default:
+        return c >= U'\u2000' && c <= U'\u200A';
+    }
+}
+
+// The same of one byte of a UTF-8 text: only an ASCII byte is a blank by
+// itself (utf8.h has the longer ones).
+[[nodiscard]] constexpr bool IsAsciiBlank(char c)
+{
+    return static_cast<unsigned char>(c) < 0x80 && IsBlank(char32_t(static_cast<unsigned char>(c)));
+}
+
+// The blanks around a typed number (a count, a decimal entry) are fewer:
+// space, tab and no-break space. An entry is one line, so a line break in it
+// is something typed wrongly, not a blank to pass over.
+[[nodiscard]] constexpr bool IsBlankAroundTypedNumber(char32_t c)
+{
+    return c == U' ' || c == U'\t' || c == U'\u00A0';
+}
+
+// The text without the blanks around a typed number at either end.
 [[nodiscard]] TextView TrimBlanks(TextView text);
 
 // The text written last character first; used for the SIRC groups, which are

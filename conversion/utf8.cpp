@@ -7,6 +7,40 @@ namespace conversion {
 
 namespace {
 
+// The character that starts at bytes[i] into c, and its length; 0 with the
+// byte where it goes wrong in bad (counted from 0) when it is not well
+// formed. A NUL is a character here.
+std::size_t ReadCharacter(const unsigned char *bytes, std::size_t size, std::size_t i, char32_t &c,
+                          std::size_t &bad)
+{
+    const unsigned lead = bytes[i];
+    // The leads and second bytes of the well-formed sequences: any other
+    // second byte would make an overlong form (after E0, F0), a surrogate
+    // (after ED) or a value past U+10FFFF (after F4).
+    const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(lead));
+    if (length == 1) {
+        c = char32_t(lead);
+        return 1;
+    }
+    bad = i;
+    if (length == 0)
+        return 0;
+    const unsigned secondMin = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned secondMax = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    c = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if (i + k == size) // the input ends inside the character
+            return 0;
+        const unsigned next = bytes[i + k];
+        if (next < (k == 1 ? secondMin : 0x80) || next > (k == 1 ? secondMax : 0xBF)) {
+            bad = i + k;
+            return 0;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    return length;
+}
+
 // Each character of utf8 to onChar, or the first failure; one reading of
 // the well-formed sequences for decoding and for checking alike.
 template <typename OnChar>
@@ -24,34 +58,11 @@ std::optional<Utf8Failure> ReadUtf8(std::string_view utf8, OnChar &&onChar)
             ++i;
             continue;
         }
-        // The leads and second bytes of the well-formed sequences: any other
-        // second byte would make an overlong form (after E0, F0), a surrogate
-        // (after ED) or a value past U+10FFFF (after F4).
-        std::size_t length = 0;
-        unsigned secondMin = 0x80;
-        unsigned secondMax = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            secondMin = lead == 0xE0 ? 0xA0 : 0x80;
-            secondMax = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            secondMin = lead == 0xF0 ? 0x90 : 0x80;
-            secondMax = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + 1};
-        }
-        char32_t c = lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            if (i + k == size) // the input ends inside the character
-                return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + 1};
-            const unsigned next = bytes[i + k];
-            if (next < (k == 1 ? secondMin : 0x80) || next > (k == 1 ? secondMax : 0xBF))
-                return Utf8Failure {Utf8Failure::Kind::InvalidByte, i + k + 1};
-            c = (c << 6) | (next & 0x3F);
-        }
+        char32_t c = 0;
+        std::size_t bad = 0;
+        const std::size_t length = ReadCharacter(bytes, size, i, c, bad);
+        if (length == 0)
+            return Utf8Failure {Utf8Failure::Kind::InvalidByte, bad + 1};
         onChar(c);
         i += length;
     }
@@ -76,8 +87,25 @@ std::optional<Utf8Failure> DecodeUtf8(std::string_view utf8, Text &text)
 
 std::optional<Utf8Failure> CheckUtf8(std::string_view utf8)
 {
-    // Eight bytes at a time while they are ASCII and not NUL, as nearly
-    // every line of a list is; from the first other byte, one at a time.
+    // The plain ASCII start at once; from the first other byte, one at a time.
+    const std::size_t at = PlainAsciiLength(utf8);
+    auto failure = ReadUtf8(utf8.substr(at), [](char32_t) {});
+    if (failure)
+        failure->byte += at;
+    return failure;
+}
+
+std::size_t Utf8CharacterAt(std::string_view utf8, std::size_t at, char32_t &c)
+{
+    std::size_t bad = 0;
+    return ReadCharacter(reinterpret_cast<const unsigned char *>(utf8.data()), utf8.size(), at, c,
+                         bad);
+}
+
+std::size_t PlainAsciiLength(std::string_view utf8)
+{
+    // Eight bytes at a time while they are ASCII and not NUL; the rest of the
+    // run one at a time.
     constexpr std::uint64_t kLows = 0x0101010101010101u, kHighs = 0x8080808080808080u;
     std::size_t at = 0;
     for (; at + 8 <= utf8.size(); at += 8) {
@@ -86,10 +114,18 @@ std::optional<Utf8Failure> CheckUtf8(std::string_view utf8)
         if ((word & kHighs) != 0 || ((word - kLows) & ~word & kHighs) != 0)
             break;
     }
-    auto failure = ReadUtf8(utf8.substr(at), [](char32_t) {});
-    if (failure)
-        failure->byte += at;
-    return failure;
+    while (at < utf8.size() && static_cast<unsigned char>(utf8[at]) - 1u < 0x7Fu)
+        ++at;
+    return at;
+}
+
+std::size_t BlankLengthAt(std::string_view utf8, std::size_t at)
+{
+    if (static_cast<unsigned char>(utf8[at]) < 0x80) // the usual case
+        return IsAsciiBlank(utf8[at]) ? 1 : 0;
+    char32_t c = 0;
+    const std::size_t length = Utf8CharacterAt(utf8, at, c);
+    return length > 0 && IsBlank(c) ? length : 0;
 }
 
 void AppendUtf8(TextView text, std::string &utf8)

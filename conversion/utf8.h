@@ -33,6 +33,48 @@ struct Utf8Failure
 // only needs to know the bytes are text.
 [[nodiscard]] std::optional<Utf8Failure> CheckUtf8(std::string_view utf8);
 
+// The length of the UTF-8 sequence that byte starts, 1 to 4, or 0 for a
+// byte that starts none; whether the bytes after it continue it is the
+// decoder's to judge.
+[[nodiscard]] constexpr std::size_t Utf8SequenceLength(unsigned char byte)
+{
+    return byte < 0x80                 ? 1
+        : byte >= 0xC2 && byte <= 0xDF ? 2
+        : byte >= 0xE0 && byte <= 0xEF ? 3
+        : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                       : 0;
+}
+
+// The well-formed character that starts at utf8[at] into c, and its length
+// in bytes; 0 when the bytes there are no well-formed character (NUL is one).
+[[nodiscard]] std::size_t Utf8CharacterAt(std::string_view utf8, std::size_t at, char32_t &c);
+
+// Each character of utf8 to onChar, which returns false to stop: for a text
+// that need not be UTF-8 (a piece of a file quoted, a name written again),
+// each byte that is not part of a well-formed character is given as U+FFFD.
+template <typename OnChar> void ForEachCharacter(std::string_view utf8, OnChar &&onChar)
+{
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c = 0;
+        std::size_t length = Utf8CharacterAt(utf8, at, c);
+        if (length == 0) {
+            c = U'\uFFFD';
+            length = 1;
+        }
+        if (!onChar(c))
+            return;
+        at += length;
+    }
+}
+
+// How many of utf8's first bytes are ASCII and not NUL, read eight at a time:
+// all of them for nearly every line of a list.
+[[nodiscard]] std::size_t PlainAsciiLength(std::string_view utf8);
+
+// The length in bytes of the blank (IsBlank) that starts at utf8[at], 0 when
+// none does.
+[[nodiscard]] std::size_t BlankLengthAt(std::string_view utf8, std::size_t at);
+
 // Appends text to utf8 (a lone surrogate, which no valid input gives, is
 // written as U+FFFD).
 void AppendUtf8(TextView text, std::string &utf8);

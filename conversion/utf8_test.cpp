@@ -101,5 +101,34 @@ TEST(Utf8, WritesALoneSurrogateAsTheReplacementCharacter)
               "b");
 }
 
+// A text that need not be UTF-8: each byte of an ill-formed sequence is one
+// U+FFFD, and what follows it is read again from the next byte.
+TEST(Utf8, GivesEachBadByteAsTheReplacementCharacter)
+{
+    std::u32string read;
+    ForEachCharacter("a\xC3\xA9\xE2\x82z\xED\xA0\x80\0"s, [&read](char32_t c) {
+        read += c;
+        return true;
+    });
+    EXPECT_EQ(read, U"a\u00E9\uFFFD\uFFFDz\uFFFD\uFFFD\uFFFD"s + U'\0');
+}
+
+TEST(Utf8, FindsTheBlanksAndThePlainAsciiStart)
+{
+    const std::string text = "0000\u00A0\u2009\u0085\uFEFF\u200B x";
+    EXPECT_EQ(BlankLengthAt(text, 0), 0u);
+    EXPECT_EQ(BlankLengthAt(text, 4), 2u); // U+00A0
+    EXPECT_EQ(BlankLengthAt(text, 6), 3u); // U+2009
+    EXPECT_EQ(BlankLengthAt(text, 9), 2u); // U+0085
+    EXPECT_EQ(BlankLengthAt(text, 11), 0u); // U+FEFF is no white space
+    EXPECT_EQ(BlankLengthAt(text, 14), 0u); // nor U+200B
+    EXPECT_EQ(BlankLengthAt(text, 17), 1u);
+    EXPECT_EQ(BlankLengthAt("\xC2", 0), 0u); // cut short
+
+    EXPECT_EQ(PlainAsciiLength("0000 0067 0000 000c\u00A0"), 19u);
+    EXPECT_EQ(PlainAsciiLength("0000 0067\0 0000"), 9u);
+    EXPECT_EQ(PlainAsciiLength(""), 0u);
+}
+
 } // namespace
 } // namespace conversion

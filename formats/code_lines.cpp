@@ -1,6 +1,7 @@
 #include "formats/code_lines.h"
 
-#include "conversion/pc_code.h"
+#include "conversion/hex.h"
+#include "conversion/text.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -12,34 +13,10 @@ namespace formats::code_lines {
 
 namespace {
 
-// The models here are the window's, by name and suffix, in the same order.
-constexpr bool SameAsTheWindowsModels()
-{
-    for (std::size_t m = 0; m < kModels.size(); ++m) {
-        const std::u32string_view label = conversion::kRemoteModels[m].label;
-        const std::u32string_view suffix = conversion::kRemoteModels[m].suffix;
-        if (suffix.size() != kModels[m].suffix.size() || label.size() < kModels[m].name.size())
-            return false;
-        for (std::size_t i = 0; i < suffix.size(); ++i)
-            if (suffix[i] != char32_t(kModels[m].suffix[i]))
-                return false;
-        for (std::size_t i = 0; i < kModels[m].name.size(); ++i)
-            if (label[i] != char32_t(kModels[m].name[i]))
-                return false;
-    }
-    return true;
-}
-static_assert(SameAsTheWindowsModels());
-
 // Where each field stands in the twenty digits.
 constexpr std::size_t kBitsCodeAt = 0, kDeviceAt = 2, kSecondAt = 4, kZerosAt = 6, kFunctionAt = 10,
                       kSuffixAt = 12;
 constexpr std::string_view kZeros = "0000";
-
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 // Without blanks around it: spaces, tabs, line ends, and the no-break spaces
 // of a text copied from a web page.
@@ -47,9 +24,9 @@ std::string_view Trimmed(std::string_view text)
 {
     constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
     for (;;) {
-        if (!text.empty() && IsBlank(text.front()))
+        if (!text.empty() && conversion::IsAsciiBlank(text.front()))
             text.remove_prefix(1);
-        else if (!text.empty() && IsBlank(text.back()))
+        else if (!text.empty() && conversion::IsAsciiBlank(text.back()))
             text.remove_suffix(1);
         else if (text.starts_with(kNoBreakSpace))
             text.remove_prefix(kNoBreakSpace.size());
@@ -60,31 +37,19 @@ std::string_view Trimmed(std::string_view text)
     }
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
+// The two digits of a field of a line that has the shape of a code line.
 unsigned HexField(std::string_view digits)
 {
-    unsigned value = 0;
-    for (char c : digits)
-        value = value * 16 + unsigned(HexDigit(c));
-    return value;
+    return conversion::ReadHex(digits, 2).value_or(0);
 }
 
+// A line's hex digits in upper case, as the code lines are written.
 std::string Upper(std::string_view text)
 {
     std::string upper(text);
     for (char &c : upper)
-        if (c >= 'a' && c <= 'f')
-            c = char(c - 'a' + 'A');
+        if (const int digit = conversion::HexDigitValue(c); digit >= 0)
+            c = conversion::kHexDigits[std::size_t(digit)];
     return upper;
 }
 
@@ -121,7 +86,7 @@ bool IsComment(std::string_view line)
 bool HasCodeLineShape(std::string_view text)
 {
     return text.size() == kCodeLineDigits
-        && std::all_of(text.begin(), text.end(), [](char c) { return HexDigit(c) >= 0; });
+        && std::all_of(text.begin(), text.end(), [](char c) { return conversion::IsHexDigit(c); });
 }
 
 conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
@@ -130,7 +95,7 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
         return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits";
 
     const std::string_view bitsCode = text.substr(kBitsCodeAt, 2);
-    const int bits = bitsCode == "01" ? 12 : bitsCode == "02" ? 15 : bitsCode == "03" ? 20 : 0;
+    const int bits = conversion::BitCountOfBitsCode(HexField(bitsCode));
     if (bits == 0)
         return "the code line's bits code is " + Upper(bitsCode)
             + ", not 01, 02 or 03 (12, 15 or 20 bits)";
@@ -168,20 +133,6 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
         return "the code line's function is " + FieldValue(functionDigits, key.function)
             + ": more than 127, the largest a SIRC frame holds";
     return CodeLineKey {&*model, key};
-}
-
-std::string_view VariantName(int bits)
-{
-    switch (bits) {
-    case 12:
-        return "Sony 12";
-    case 15:
-        return "Sony 15";
-    case 20:
-        return "Sony 20";
-    default:
-        return {};
-    }
 }
 
 std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)

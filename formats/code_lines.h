@@ -17,6 +17,7 @@
 // '#' are skipped. Digits are read in either case and written in upper case.
 #pragma once
 
+#include "conversion/pc_code.h"
 #include "conversion/result.h"
 #include "conversion/sirc_key.h"
 #include "formats/listed_key.h"
@@ -31,18 +32,9 @@
 
 namespace formats::code_lines {
 
-struct Model
-{
-    std::string_view name; // "NX7000"
-    std::string_view suffix; // the last eight digits of its code lines
-};
-
-// The three models, in the order of conversion::kRemoteModels.
-inline constexpr std::array<Model, 3> kModels {{
-    {"NX7000", "00000003"},
-    {"AX4000", "00000083"},
-    {"AX1400", "00000081"},
-}};
+// The models are the core's, by the names this format has used for them.
+using Model = conversion::RemoteModel;
+inline constexpr const std::array<Model, 3> &kModels = conversion::kRemoteModels;
 
 inline constexpr std::size_t kCodeLineDigits = 20;
 
@@ -82,7 +74,7 @@ struct CodeLineDescription
 [[nodiscard]] std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text);
 
 // The variant the main window names a bit count by: "Sony 12" ...
-[[nodiscard]] std::string_view VariantName(int bits);
+using conversion::VariantName;
 
 // How sure the file is a list of code lines, from 0 to 100, by its first
 // non-blank, non-comment lines: 95 when each of them is a code line that a

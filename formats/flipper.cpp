@@ -1,5 +1,7 @@
 #include "formats/flipper.h"
 
+#include "conversion/hex.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
@@ -8,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <unordered_map>
 
@@ -19,7 +20,8 @@ namespace {
 using conversion::SircKey;
 
 // The Sony protocols of the Flipper's infrared library, with the widths its
-// encoders take; a value with bits outside them is refused on loading.
+// encoders take; a value with bits outside them is refused on loading. The
+// command is the frame's function and the address every bit after it.
 struct Protocol
 {
     std::string_view name;
@@ -27,11 +29,23 @@ struct Protocol
     unsigned addressMask;
     unsigned commandMask;
 };
+constexpr unsigned Mask(int width)
+{
+    return (1u << width) - 1;
+}
+constexpr unsigned kCommandMask = Mask(conversion::sirc::kFunctionWidth);
+constexpr unsigned AddressMask(int bits)
+{
+    return Mask(bits - conversion::sirc::kDeviceShift);
+}
 constexpr std::array<Protocol, 3> kProtocols {{
-    {"SIRC", 12, 0x1F, 0x7F}, // address: device, 5 bits
-    {"SIRC15", 15, 0xFF, 0x7F}, // address: the frame's device, 8 bits
-    {"SIRC20", 20, 0x1FFF, 0x7F}, // address: device (5 bits) + 32 x subdevice (8 bits)
+    {"SIRC", 12, AddressMask(12), kCommandMask}, // address: device, 5 bits
+    {"SIRC15", 15, AddressMask(15), kCommandMask}, // address: the frame's device, 8 bits
+    // address: device (5 bits) + 32 x subdevice (8 bits)
+    {"SIRC20", 20, AddressMask(20), kCommandMask},
 }};
+static_assert(kProtocols[0].addressMask == 0x1F && kProtocols[1].addressMask == 0xFF
+              && kProtocols[2].addressMask == 0x1FFF && kCommandMask == 0x7F);
 
 const Protocol *FindProtocol(std::string_view name)
 {
@@ -46,17 +60,14 @@ const Protocol &ProtocolOf(int bits)
     return bits == 12 ? kProtocols[0] : bits == 15 ? kProtocols[1] : kProtocols[2];
 }
 
+// In whole bytes, as the file writes them: 0x1F, 0x01FF.
 std::string Hex(unsigned value)
 {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
-    std::string hex;
-    do {
-        hex.insert(hex.begin(), kDigits[value & 0xF]);
-        value >>= 4;
-    } while (value != 0);
+    std::string hex = "0x";
+    conversion::AppendHex(value, 1, hex);
     if (hex.size() % 2)
-        hex.insert(hex.begin(), '0');
-    return "0x" + hex;
+        hex.insert(2, 1, '0');
+    return hex;
 }
 
 // The next word of text, split at blanks; empty at the end.
@@ -77,12 +88,10 @@ std::optional<std::uint32_t> FourBytes(std::string_view text)
     std::uint32_t value = 0;
     for (int byte = 0; byte < 4; ++byte) {
         const std::string_view word = NextWord(text);
-        unsigned digits = 0;
-        const auto [end, error]
-            = std::from_chars(word.data(), word.data() + word.size(), digits, 16);
-        if (word.size() != 2 || error != std::errc() || end != word.data() + word.size())
+        const auto digits = conversion::ReadHex(word, 2);
+        if (word.size() != 2 || !digits)
             return std::nullopt;
-        value |= std::uint32_t(digits) << (8 * byte);
+        value |= *digits << (8 * byte);
     }
     if (!TrimSpacesAndTabs(text).empty())
         return std::nullopt;
@@ -91,13 +100,11 @@ std::optional<std::uint32_t> FourBytes(std::string_view text)
 
 void AppendFourBytes(std::uint32_t value, std::string &out)
 {
-    constexpr std::string_view kDigits = "0123456789ABCDEF";
     for (int byte = 0; byte < 4; ++byte) {
         if (byte > 0)
             out += ' ';
-        const unsigned bits = (value >> (8 * byte)) & 0xFF;
-        out += kDigits[bits >> 4];
-        out += kDigits[bits & 0xF];
+        const auto digits = conversion::HexByte(value >> (8 * byte));
+        out.append(digits.data(), digits.size());
     }
 }
 
@@ -325,9 +332,8 @@ void Reader::MakeParsedKey()
                       + Hex(protocol->commandMask) + ", not " + Hex(*command));
 
     key_.kind = ListedKey::Kind::Numbers;
-    key_.key = protocol->bits == 20 // device in the low 5 bits, subdevice above them
-        ? conversion::KeyFromFrame(20, *address & 0x1F, *address >> 5, *command)
-        : conversion::KeyFromFrame(protocol->bits, *address, 0, *command);
+    key_.key = conversion::KeyOfFrameBits(protocol->bits,
+                                          *command | *address << conversion::sirc::kDeviceShift);
 }
 
 void Reader::MakeRawKey()
@@ -437,9 +443,8 @@ public:
                                       + why);
 
             const Protocol &protocol = ProtocolOf(kept.key.bits);
-            const std::uint32_t address = kept.key.bits == 20
-                ? kept.key.device + 32 * kept.key.second
-                : conversion::FrameDevice(kept.key);
+            const std::uint32_t address
+                = conversion::FrameBits(kept.key) >> conversion::sirc::kDeviceShift;
             out.text += "# \nname: ";
             out.text += name;
             out.text += "\ntype: parsed\nprotocol: ";

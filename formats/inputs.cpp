@@ -18,27 +18,33 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
+// Each row: format, name, title, patterns, bid, file names, reader, the
+// name in the list of what is read; then
+// whether a key is a line, a line is a name and a Pronto code, and a key's
+// origin is its remote.
 constexpr std::array<Input, 9> kInputs {{
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
-     pronto_lines::MakeReader},
+     pronto_lines::MakeReader, "Pronto lines", true, true, false},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
-     irdb_csv::MakeReader},
+     irdb_csv::MakeReader, "irdb CSV", false, false, false},
     {InputFormat::Flipper, "flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir",
-     flipper::MakeReader},
+     flipper::MakeReader, "Flipper Zero .ir files", false, false, false},
     // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
     // anything.
     {InputFormat::Lirc, "lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid,
-     "lircd.conf .lircd", lirc::MakeReader},
+     "lircd.conf .lircd", lirc::MakeReader, "LIRC lircd.conf files", false, false, true},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
-     sendir::MakeReader},
+     sendir::MakeReader, "Global Cach\xC3\xA9 sendir lines", true, false, false},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
-     code_lines::MakeReader},
+     code_lines::MakeReader, "the remotes' code lines", true, false, false},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
-     table::MakeReader},
+     table::MakeReader, "the converter's table", false, false, false},
+    // A comment line may name the key after it, so a key is not its line
+    // alone.
     {InputFormat::Tasmota, "tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid,
-     "", tasmota::MakeReader},
+     "", tasmota::MakeReader, "Tasmota's IRsend and IrReceived lines", false, false, false},
     {InputFormat::Esphome, "esphome", "ESPHome configurations and logs", "*.yaml *.yml *.log",
-     esphome::Bid, ".yaml .yml", esphome::MakeReader},
+     esphome::Bid, ".yaml .yml", esphome::MakeReader, "ESPHome YAML or logs", false, false, false},
 }};
 
 } // namespace

@@ -45,6 +45,18 @@ struct Input
     // format uses (not ".txt").
     std::string_view fileNames;
     std::unique_ptr<FormatReader> (*makeReader)();
+    // As the list of what this program reads names it, where a file is in
+    // none of them: "irdb CSV", "the remotes' code lines".
+    std::string_view listed;
+    // Each key is one line, which its reader reads alone as it reads it in
+    // the file: a front end may read one key again from its line alone.
+    bool keyALine;
+    // Each line a name and a Pronto code, the name set off by a tab, as the
+    // main window's reading takes a pasted line.
+    bool namedProntoLines;
+    // A key's origin is the remote it belongs to, which an output of
+    // remotes keeps (a code line's origin is its model, no remote).
+    bool originIsRemote;
 };
 
 // Every input, in the order a front end offers them.

@@ -1,5 +1,7 @@
 #include "formats/lirc.h"
 
+#include "conversion/hex.h"
+#include "conversion/text.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,53 +18,6 @@
 namespace formats::lirc {
 
 namespace {
-
-// SIRC's timings in µs: a lead-in of 4T on and 1T off, a 1 of 2T on, a 0 of
-// 1T on, each bit followed by 1T off, T = 600 µs; a frame every 45 ms.
-constexpr double kUnit = 600;
-constexpr double kLeadInOn = 4 * kUnit, kLeadInOff = kUnit;
-constexpr double kOneOn = 2 * kUnit, kZeroOn = kUnit, kBitOff = kUnit;
-constexpr unsigned kFramePeriod = 45000;
-constexpr unsigned kCarrierHz = 40000;
-
-// A timing of a remote fits SIRC's within 100 µs or 30 %, whichever is the
-// wider: IrpTransmogrifier's tolerances. Real Sony captures (lead-ins of
-// 2400-2550 µs, 0 bursts of 542-700 µs, 1 bursts of 1150-1353 µs) all fit,
-// and the 0 and the 1 stay well apart.
-constexpr double kAbsoluteTolerance = 100, kRelativeTolerance = 0.3;
-
-bool Near(std::uint64_t value, double nominal)
-{
-    const double tolerance = std::max(kAbsoluteTolerance, kRelativeTolerance * nominal);
-    return double(value) >= nominal - tolerance && double(value) <= nominal + tolerance;
-}
-
-// The lead-ins of other protocols that Sony files are seen mixed with, to
-// say what a remote is rather than only what it is not; named only within
-// 5 %, as JVC's 8400 4200 is close to NEC's.
-struct LeadIn
-{
-    std::string_view protocol;
-    double on, off;
-};
-constexpr std::array<LeadIn, 3> kOtherLeadIns {{
-    {"NEC", 9000, 4500},
-    {"Samsung", 4500, 4500},
-    {"Panasonic", 3456, 1728},
-}};
-constexpr double kLeadInNameTolerance = 0.05;
-
-std::string_view ProtocolOfLeadIn(const Reader::Pair &header)
-{
-    const auto near = [](std::uint64_t value, double nominal) {
-        return double(value) >= nominal * (1 - kLeadInNameTolerance)
-            && double(value) <= nominal * (1 + kLeadInNameTolerance);
-    };
-    for (const LeadIn &leadIn : kOtherLeadIns)
-        if (near(header.on, leadIn.on) && near(header.off, leadIn.off))
-            return leadIn.protocol;
-    return {};
-}
 
 // Flags of codes that are not pulse widths at all.
 constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC", "RC6",    "RCMM",
@@ -73,11 +27,6 @@ constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC
 // code longer than this is refused rather than held, so memory stays
 // bounded.
 constexpr std::size_t kMaxDurations = 4096;
-
-constexpr bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
 
 char Lower(char c)
 {
@@ -107,10 +56,10 @@ bool SplitWords(std::string_view line, std::vector<std::string_view> &words,
     words.clear();
     std::size_t at = 0;
     while (at < line.size()) {
-        while (at < line.size() && IsBlank(line[at]))
+        while (at < line.size() && conversion::IsAsciiBlank(line[at]))
             ++at;
         const std::size_t start = at;
-        while (at < line.size() && !IsBlank(line[at]))
+        while (at < line.size() && !conversion::IsAsciiBlank(line[at]))
             ++at;
         if (at == start)
             break;
@@ -139,146 +88,19 @@ std::optional<std::uint64_t> Number(std::string_view word)
         return std::nullopt;
     std::uint64_t value = 0;
     for (char c : word) {
-        unsigned digit;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (Lower(c) >= 'a' && Lower(c) <= 'f')
-            digit = unsigned(Lower(c) - 'a' + 10);
-        else
-            return std::nullopt;
-        if (digit >= base || value > (UINT64_MAX - digit) / base)
+        const int hexDigit = conversion::HexDigitValue(c);
+        const unsigned digit = unsigned(hexDigit);
+        if (hexDigit < 0 || digit >= base || value > (UINT64_MAX - digit) / base)
             return std::nullopt;
         value = value * base + digit;
     }
     return value;
 }
 
-std::string Hex(std::uint64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
-
-std::string PairText(const Reader::Pair &pair)
-{
-    return std::to_string(pair.on) + " " + std::to_string(pair.off);
-}
-
-std::uint64_t ReverseBits(std::uint64_t value, std::uint64_t width)
-{
-    std::uint64_t reversed = 0;
-    for (std::uint64_t i = 0; i < width; ++i)
-        reversed = (reversed << 1) | ((value >> i) & 1);
-    return reversed;
-}
-
-std::uint64_t Mask(std::uint64_t width)
-{
-    return width >= 64 ? ~0ull : (1ull << width) - 1;
-}
-
-std::string RemoteLabel(const Reader::Remote &remote)
+std::string RemoteLabel(const Remote &remote)
 {
     return remote.name.empty() ? "the remote of line " + std::to_string(remote.line)
                                : "the remote " + Quoted(remote.name);
-}
-
-// How the remote's codes make SIRC frames, or why they do not.
-conversion::Result<Reader::Frame, std::string> FrameOf(const Reader::Remote &remote)
-{
-    if (!remote.otherEncoding.empty())
-        return "its flags say " + remote.otherEncoding + ", a code other than SIRC's pulse widths";
-    if (!remote.header)
-        return std::string("it has no header, and a SIRC frame starts with a 2400 600 lead-in");
-    if (!Near(remote.header->on, kLeadInOn) || !Near(remote.header->off, kLeadInOff)) {
-        const std::string_view protocol = ProtocolOfLeadIn(*remote.header);
-        return "header " + PairText(*remote.header) + " is "
-            + (protocol.empty() ? std::string() : std::string(protocol) + "'s lead-in, ")
-            + "not SIRC's 2400 600";
-    }
-    if (!remote.one || !remote.zero)
-        return std::string("it gives no one or no zero");
-    const bool offsFit = Near(remote.one->off, kBitOff) && Near(remote.zero->off, kBitOff);
-    const bool straight = Near(remote.one->on, kOneOn) && Near(remote.zero->on, kZeroOn);
-    // A capture whose pulses came out the other way round: what it calls 1
-    // is SIRC's 0.
-    const bool inverted = Near(remote.one->on, kZeroOn) && Near(remote.zero->on, kOneOn);
-    if (!offsFit || !(straight || inverted))
-        return "one " + PairText(*remote.one) + " and zero " + PairText(*remote.zero)
-            + " are not SIRC's 1200 600 and 600 600";
-    if (remote.plead != 0)
-        return std::string("its plead pulse is not in a SIRC frame");
-    if ((remote.pre && (remote.pre->on || remote.pre->off))
-        || (remote.post && (remote.post->on || remote.post->off)))
-        return std::string("its pre or post pulse between the fields is not in a SIRC frame");
-    if (!remote.bits)
-        return std::string("it gives no bits");
-
-    Reader::Frame frame;
-    frame.inverted = inverted;
-    const std::uint64_t dataBits = *remote.bits + remote.preDataBits + remote.postDataBits;
-    if (*remote.bits > 64 || remote.preDataBits > 64 || remote.postDataBits > 64 || dataBits > 64)
-        return "its codes have " + std::to_string(dataBits)
-            + " bits, and a SIRC frame has 12, 15 or 20";
-    frame.dataBits = int(dataBits);
-    std::uint64_t bits = dataBits;
-    if (remote.ptrail != 0) {
-        // The last bit's pulse, which LIRC, pairing each pulse with the
-        // space after it, finds alone before the gap.
-        if (!Near(remote.ptrail, kZeroOn) && !Near(remote.ptrail, kOneOn))
-            return "its ptrail " + std::to_string(remote.ptrail)
-                + " is not a SIRC bit's pulse (600 or 1200)";
-        frame.trailBit = true;
-        frame.trailValue = Near(remote.ptrail, kOneOn) ? 1 : 0;
-        ++bits;
-    }
-    if (bits != 12 && bits != 15 && bits != 20)
-        return "its codes have " + timing::messages::Counted(dataBits, "bit", "bits")
-            + (frame.trailBit ? " and a ptrail pulse, " + std::to_string(bits) + " in all" : "")
-            + ", and a SIRC frame has 12, 15 or 20";
-    frame.bits = int(bits);
-    if (remote.preData > Mask(remote.preDataBits))
-        return "its pre_data " + Hex(remote.preData) + " is wider than its "
-            + std::to_string(remote.preDataBits) + " pre_data_bits";
-    if (remote.postData > Mask(remote.postDataBits))
-        return "its post_data " + Hex(remote.postData) + " is wider than its "
-            + std::to_string(remote.postDataBits) + " post_data_bits";
-    return frame;
-}
-
-// The key a code of the remote sends; code fits the remote's bits.
-conversion::SircKey KeyOf(const Reader::Remote &remote, const Reader::Frame &frame,
-                          std::uint64_t code)
-{
-    std::uint64_t sent = 0; // the bits in the order sent, the first the highest
-    const auto field = [&](std::uint64_t value, std::uint64_t width) {
-        if (width == 0)
-            return;
-        if (remote.reverse) // each field goes least significant bit first
-            value = ReverseBits(value, width);
-        sent = (width >= 64 ? 0 : sent << width) | value;
-    };
-    field(remote.preData, remote.preDataBits);
-    field(code, *remote.bits);
-    field(remote.postData, remote.postDataBits);
-    if (frame.inverted)
-        sent ^= Mask(std::uint64_t(frame.dataBits));
-    if (frame.trailBit)
-        sent = (sent << 1) | frame.trailValue;
-
-    // Bit i of the frame, t_i, counted from the first sent; a field of the
-    // frame is read from its lowest bit up.
-    const auto frameField = [&](int first, int width) {
-        unsigned value = 0;
-        for (int i = 0; i < width; ++i)
-            value |= unsigned((sent >> (frame.bits - 1 - (first + i))) & 1) << i;
-        return value;
-    };
-    const unsigned function = frameField(0, 7);
-    const unsigned device = frameField(7, frame.bits == 15 ? 8 : 5);
-    const unsigned subdevice = frame.bits == 20 ? frameField(12, 8) : 0;
-    return conversion::KeyFromFrame(frame.bits, device, subdevice, function);
 }
 
 std::string Joined(std::span<const std::string_view> words)
@@ -371,9 +193,76 @@ void Reader::BeginCodes(KeySink &sink)
            sink);
 }
 
+namespace {
+
+// The parameters that say which key a code is, each with how it is read
+// into the remote. Every other parameter (eps, aeps, toggle_bit,
+// min_repeat ...) says nothing about which key a code is.
+struct ParameterRow
+{
+    enum class Kind {
+        Name, // the words after the keyword
+        Bits, // a number, which the remote must give
+        Number, // a number, 0 unless given
+        Pair, // two numbers, on and off
+        Flags, // names parted by bars
+    };
+    std::string_view keyword;
+    Kind kind;
+    std::uint64_t Remote::*number = nullptr;
+    std::optional<Pair> Remote::*pair = nullptr;
+};
+using Kind = ParameterRow::Kind;
+constexpr std::array<ParameterRow, 16> kParameters {{
+    {"name", Kind::Name},
+    {"bits", Kind::Bits},
+    {"pre_data_bits", Kind::Number, &Remote::preDataBits},
+    {"pre_data", Kind::Number, &Remote::preData},
+    {"post_data_bits", Kind::Number, &Remote::postDataBits},
+    {"post_data", Kind::Number, &Remote::postData},
+    {"ptrail", Kind::Number, &Remote::ptrail},
+    {"plead", Kind::Number, &Remote::plead},
+    {"gap", Kind::Number, &Remote::gap},
+    {"frequency", Kind::Number, &Remote::frequency},
+    {"header", Kind::Pair, nullptr, &Remote::header},
+    {"one", Kind::Pair, nullptr, &Remote::one},
+    {"zero", Kind::Pair, nullptr, &Remote::zero},
+    {"pre", Kind::Pair, nullptr, &Remote::pre},
+    {"post", Kind::Pair, nullptr, &Remote::post},
+    {"flags", Kind::Flags},
+}};
+
+// "SPACE_ENC|CONST_LENGTH", read with blanks around the bars too.
+void ReadFlags(std::span<const std::string_view> values, Remote &remote)
+{
+    std::string flags;
+    for (std::string_view value : values)
+        flags += value;
+    std::string_view rest = flags;
+    while (!rest.empty()) {
+        const std::size_t bar = rest.find('|');
+        const std::string flag = Upper(rest.substr(0, bar));
+        if (flag == "REVERSE")
+            remote.reverse = true;
+        else if (remote.otherEncoding.empty()
+                 && std::find(kOtherEncodings.begin(), kOtherEncodings.end(), flag)
+                     != kOtherEncodings.end())
+            remote.otherEncoding = flag;
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+}
+
+} // namespace
+
 void Reader::Parameter(std::span<const std::string_view> words, std::size_t number)
 {
     const std::string_view keyword = words[0];
+    const auto row = std::find_if(kParameters.begin(), kParameters.end(),
+                                  [keyword](const ParameterRow &parameter) {
+                                      return SameIgnoringCase(keyword, parameter.keyword);
+                                  });
+    if (row == kParameters.end())
+        return;
     const auto values = words.subspan(1);
     const auto fault = [&](std::string what) {
         if (remote_.fault.empty())
@@ -403,58 +292,26 @@ void Reader::Parameter(std::span<const std::string_view> words, std::size_t numb
                   + " is not two numbers, on and off");
     };
 
-    if (SameIgnoringCase(keyword, "name")) {
+    switch (row->kind) {
+    case Kind::Name:
         remote_.name = Joined(values);
-    } else if (SameIgnoringCase(keyword, "bits")) {
+        break;
+    case Kind::Bits: {
         std::uint64_t bits = 0;
         number1(bits);
         remote_.bits = bits;
-    } else if (SameIgnoringCase(keyword, "pre_data_bits")) {
-        number1(remote_.preDataBits);
-    } else if (SameIgnoringCase(keyword, "pre_data")) {
-        number1(remote_.preData);
-    } else if (SameIgnoringCase(keyword, "post_data_bits")) {
-        number1(remote_.postDataBits);
-    } else if (SameIgnoringCase(keyword, "post_data")) {
-        number1(remote_.postData);
-    } else if (SameIgnoringCase(keyword, "ptrail")) {
-        number1(remote_.ptrail);
-    } else if (SameIgnoringCase(keyword, "plead")) {
-        number1(remote_.plead);
-    } else if (SameIgnoringCase(keyword, "gap")) {
-        number1(remote_.gap);
-    } else if (SameIgnoringCase(keyword, "frequency")) {
-        number1(remote_.frequency);
-    } else if (SameIgnoringCase(keyword, "header")) {
-        pair(remote_.header);
-    } else if (SameIgnoringCase(keyword, "one")) {
-        pair(remote_.one);
-    } else if (SameIgnoringCase(keyword, "zero")) {
-        pair(remote_.zero);
-    } else if (SameIgnoringCase(keyword, "pre")) {
-        pair(remote_.pre);
-    } else if (SameIgnoringCase(keyword, "post")) {
-        pair(remote_.post);
-    } else if (SameIgnoringCase(keyword, "flags")) {
-        // "SPACE_ENC|CONST_LENGTH", read with blanks around the bars too.
-        std::string flags;
-        for (std::string_view value : values)
-            flags += value;
-        std::string_view rest = flags;
-        while (!rest.empty()) {
-            const std::size_t bar = rest.find('|');
-            const std::string flag = Upper(rest.substr(0, bar));
-            if (flag == "REVERSE")
-                remote_.reverse = true;
-            else if (remote_.otherEncoding.empty()
-                     && std::find(kOtherEncodings.begin(), kOtherEncodings.end(), flag)
-                         != kOtherEncodings.end())
-                remote_.otherEncoding = flag;
-            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
-        }
+        break;
     }
-    // Every other parameter (eps, aeps, toggle_bit, min_repeat ...) says
-    // nothing about which key a code is.
+    case Kind::Number:
+        number1(remote_.*row->number);
+        break;
+    case Kind::Pair:
+        pair(remote_.*row->pair);
+        break;
+    case Kind::Flags:
+        ReadFlags(values, remote_);
+        break;
+    }
 }
 
 void Reader::Code(std::span<const std::string_view> words, std::size_t number, KeySink &sink)
@@ -541,7 +398,7 @@ bool Reader::PassesOver(std::string_view line, std::size_t number) const
 {
     line = WithoutByteOrderMark(line, number);
     std::size_t at = 0;
-    while (at < line.size() && IsBlank(line[at]))
+    while (at < line.size() && conversion::IsAsciiBlank(line[at]))
         ++at;
     return at == line.size() || line[at] == '#';
 }
@@ -656,24 +513,10 @@ std::unique_ptr<FormatReader> MakeReader()
     return std::make_unique<Reader>();
 }
 
-std::uint32_t CodeOf(const conversion::SircKey &key)
-{
-    // The frame's bits in the order sent, the first the highest: each field
-    // is sent from its lowest bit, so it is written reversed within its
-    // width.
-    const std::uint32_t function = std::uint32_t(ReverseBits(key.function, 7));
-    switch (key.bits) {
-    case 12:
-        return function << 5 | std::uint32_t(ReverseBits(key.device, 5));
-    case 15:
-        return function << 8 | std::uint32_t(ReverseBits(conversion::FrameDevice(key), 8));
-    default:
-        return function << 13 | std::uint32_t(ReverseBits(key.device, 5)) << 8
-            | std::uint32_t(ReverseBits(key.second, 8));
-    }
-}
-
 namespace {
+
+// Why a name is written otherwise, in every note of the writer.
+constexpr std::string_view kLircNameIs = "a LIRC name is one word of printable characters";
 
 // name as LIRC reads a name: one word, not a comment, not a keyword of the
 // codes block.
@@ -704,6 +547,32 @@ void AppendPadded(std::string &out, std::string_view text, std::size_t width)
 {
     out += text;
     out.append(text.size() < width ? width - text.size() : 1, ' ');
+}
+
+// text after blanks that fill it to width.
+void AppendRightAligned(std::string &out, std::string_view text, std::size_t width)
+{
+    out.append(text.size() < width ? width - text.size() : 0, ' ');
+    out += text;
+}
+
+// A parameter line of a remote, its values right-aligned in columns:
+// "  header       2400   600", "  gap          45000".
+void AppendParameter(std::string &out, std::string_view keyword, std::string_view value,
+                     std::string_view second = {})
+{
+    out += "  ";
+    AppendPadded(out, keyword, 13);
+    AppendRightAligned(out, value, 4);
+    if (!second.empty())
+        AppendRightAligned(out, second, 6);
+    out += '\n';
+}
+
+// A parameter that is a pair of times: "  one          1200   600".
+void AppendParameter(std::string &out, std::string_view keyword, const Pair &pair)
+{
+    AppendParameter(out, keyword, std::to_string(pair.on), std::to_string(pair.off));
 }
 
 } // namespace
@@ -742,9 +611,7 @@ public:
         const std::string device
             = deviceName_.empty() ? std::string(kDefaultDeviceName) : LircName(deviceName_);
         if (!deviceName_.empty() && device != deviceName_)
-            out.changes.push_back("The device name " + Quoted(deviceName_) + " is written "
-                                  + Quoted(device)
-                                  + ": a LIRC name is one word of printable characters.");
+            out.changes.push_back(NameWritten(deviceName_, device, kLircNameIs, "device name"));
         for (const Kept &kept : kept_)
             if (!FitsItsFrame(kept.key))
                 out.changes.push_back(LeftOut({std::string(kept.name), kept.key, {}}));
@@ -795,9 +662,7 @@ private:
             return device + "_" + std::to_string(bits);
         std::string name = LircName(remote.name);
         if (name != remote.name && bits == LowestCount(remote.counts))
-            out.changes.push_back("The remote " + Quoted(remote.name) + " is written "
-                                  + Quoted(name)
-                                  + ": a LIRC name is one word of printable characters.");
+            out.changes.push_back(NameWritten(remote.name, name, kLircNameIs, "remote"));
         // A remote of the list with keys of two bit counts is two remotes.
         if (remote.counts != CountBit(bits))
             name += "_" + std::to_string(bits);
@@ -818,19 +683,22 @@ private:
         anyBlock_ = true;
         text += "begin remote\n\n";
         text += "  name  " + remote + "\n";
-        text += "  bits           " + std::to_string(bits) + "\n";
+        AppendParameter(text, "bits", std::to_string(bits));
         text += "  flags SPACE_ENC|CONST_LENGTH\n";
-        text += "  eps            30\n";
-        text += "  aeps          100\n\n";
-        text += "  header       2400   600\n";
-        text += "  one          1200   600\n";
-        text += "  zero          600   600\n";
+        // The tolerances a LIRC remote reads its timings with: SIRC's.
+        AppendParameter(text, "eps", std::to_string(kSircEps));
+        AppendParameter(text, "aeps", std::to_string(kSircAeps));
+        text += '\n';
+        AppendParameter(text, "header", kSircHeader);
+        AppendParameter(text, "one", kSircOne);
+        AppendParameter(text, "zero", kSircZero);
         // With CONST_LENGTH the gap is the whole frame's period; and as a
         // device acts on a key only after two or three frames, each press
         // sends three.
-        text += "  gap          " + std::to_string(kFramePeriod) + "\n";
-        text += "  min_repeat      2\n";
-        text += "  frequency    " + std::to_string(kCarrierHz) + "\n\n";
+        AppendParameter(text, "gap", std::to_string(kSircGap));
+        AppendParameter(text, "min_repeat", "2");
+        AppendParameter(text, "frequency", std::to_string(kSircFrequency));
+        text += '\n';
         text += "  begin codes\n";
 
         // lircd looks a key's name up in any case: the names taken, in lower
@@ -858,18 +726,17 @@ private:
             }
             taken.insert(lowerNames.Keep(LowerText(name)));
             if (madeValid || name != valid)
-                out.changes.push_back(
-                    "The key " + Quoted(key.name) + " of " + remote + " is written " + Quoted(name)
-                    + ": "
-                    + (madeValid ? "a LIRC name is one word of printable characters, not "
-                                   "\u201Cbegin\u201D or \u201Cend\u201D"
-                                 : std::string())
-                    + (madeValid && name != valid ? ", and " : "")
-                    + (name != valid ? "the names of a LIRC remote are unique" : "") + ".");
+                out.changes.push_back(NameWritten(
+                    key.name, name,
+                    (madeValid
+                         ? std::string(kLircNameIs) + ", not \u201Cbegin\u201D or \u201Cend\u201D"
+                         : std::string())
+                        + (madeValid && name != valid ? ", and " : "")
+                        + (name != valid ? "the names of a LIRC remote are unique" : ""),
+                    "key", " of " + remote));
 
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%0*X", (bits + 3) / 4,
-                          static_cast<unsigned>(CodeOf(key.key)));
+            std::string code = "0x";
+            conversion::AppendHex(CodeOf(key.key), std::size_t(bits + 3) / 4, code);
             text += "    ";
             AppendPadded(text, name, 24);
             text += code;

@@ -21,19 +21,10 @@
 // numbers are decimal, 0x hexadecimal or, as LIRC reads them, octal when
 // they start with 0.
 //
-// LIRC sends a code as the header, then pre_data, the code and post_data,
-// each most significant bit first within its width, then the ptrail pulse.
-// A SIRC frame sends the function, the device and the subdevice each least
-// significant bit first, so the bits LIRC sends, t0 t1 ..., are the function
-// in t0..t6 (t0 its lowest bit), the device from t7 and the subdevice from
-// t12: a 12-bit 0xA90 is 1010100 10000, function 21, device 1.
-//
-// Whether a remote is SIRC is read from its own timings, never from its
-// name: a header of SIRC's 2400 600 lead-in, and one and zero of SIRC's
-// 1200 600 and 600 600 pulses (the other way round in a capture whose bits
-// came out inverted, which is read as such).
+// How a remote's codes are SIRC frames, and a key's code, is lirc_frame.h's.
 #pragma once
 
+#include "formats/lirc_frame.h"
 #include "formats/listed_key.h"
 
 #include <cstddef>
@@ -79,36 +70,6 @@ public:
     void Line(std::string_view line, std::size_t number, KeySink &sink) override;
     [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override;
     void Finish(KeySink &sink) override;
-
-    // The reader's own records, named here for the helpers that work on
-    // them. A remote's parameters, as far as they are read:
-    struct Pair
-    {
-        std::uint64_t on = 0, off = 0;
-    };
-    struct Remote
-    {
-        std::string name;
-        std::size_t line = 0; // of its "begin remote"
-        std::optional<std::uint64_t> bits;
-        std::uint64_t preDataBits = 0, preData = 0, postDataBits = 0, postData = 0;
-        std::uint64_t ptrail = 0, plead = 0, gap = 0, frequency = 0;
-        std::optional<Pair> header, one, zero, pre, post;
-        bool reverse = false;
-        std::string otherEncoding; // a flag of a code other than pulse widths ("RC5")
-        std::string fault; // why a parameter cannot be read; empty when none
-    };
-
-    // How a remote's codes become SIRC frames, once its parameters are
-    // known.
-    struct Frame
-    {
-        int dataBits = 0; // pre_data, code and post_data
-        int bits = 0; // 12, 15 or 20
-        bool trailBit = false; // the ptrail pulse is the frame's last bit
-        unsigned trailValue = 0;
-        bool inverted = false;
-    };
 
 private:
     enum class Section { Outside, Remote, Codes, RawCodes };
@@ -160,9 +121,5 @@ struct WriteOptions
 // The same, key by key: every key is kept, as names and numbers, and written
 // at Finish, in its remote.
 [[nodiscard]] std::unique_ptr<KeyWriter> MakeWriter(const WriteOptions &options = {});
-
-// The code LIRC sends for a key, most significant bit first: 0xA90 for the
-// 12-bit function 21, device 1.
-[[nodiscard]] std::uint32_t CodeOf(const conversion::SircKey &key);
 
 } // namespace formats::lirc

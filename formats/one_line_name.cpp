@@ -9,27 +9,19 @@ std::string OneLineName(std::string_view utf8)
 {
     std::string name;
     name.reserve(utf8.size());
-    conversion::Text character;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            // A CR LF line end is one line break, and one space.
-            i += utf8.substr(i, 2) == "\r\n" ? 2 : 1;
+    bool afterCr = false;
+    conversion::ForEachCharacter(utf8, [&name, &afterCr](char32_t c) {
+        // A CR LF line end is one line break, and one space.
+        const bool lineFeedAfterCr = afterCr && c == U'\n';
+        afterCr = c == U'\r';
+        if (lineFeedAfterCr)
+            return true;
+        if (c < 0x20 || c == 0x7F)
             name += ' ';
-            continue;
-        }
-        const std::size_t length = Utf8SequenceLength(byte);
-        // The core's decoder judges the sequence: overlong forms and
-        // surrogates are as invalid here as in a reader.
-        if (length == 0 || i + length > utf8.size()
-            || conversion::DecodeUtf8(utf8.substr(i, length), character)) {
-            name += "\uFFFD";
-            ++i;
-            continue;
-        }
-        name += utf8.substr(i, length);
-        i += length;
-    }
+        else
+            conversion::AppendUtf8(std::u32string_view(&c, 1), name);
+        return true;
+    });
     const std::size_t first = name.find_first_not_of(' ');
     if (first == std::string::npos)
         return {};

@@ -15,7 +15,7 @@ namespace formats {
 
 enum class OutputFormat {
     Codes, // one model's code lines
-    Table, // the tab-separated table of every key, refused ones included
+    Table, // the tab-separated table of every key (formats/table.h)
     Pronto, // Pronto lines, name and tab first
     Flipper, // a Flipper Zero IR signals file
     Lirc, // a lircd.conf, one remote a bit count

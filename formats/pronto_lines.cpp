@@ -1,11 +1,15 @@
 #include "formats/pronto_lines.h"
 
+#include "conversion/hex.h"
+#include "conversion/pronto.h"
+#include "conversion/text.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
 #include "timing/pronto_signal.h"
+#include "timing/sirc_encoder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,13 +19,10 @@ namespace formats::pronto_lines {
 
 namespace {
 
-// In carrier periods at word 2's 0x0067, each 0.241246 x 103 = 24.848 µs:
-// SIRC's 600 µs unit is 24.15 of them, written 24 (0x0018, the count the
-// main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
+// Sony's own carrier word. In its carrier periods, each 0.241246 x 103 =
+// 24.848 µs, SIRC's 600 µs unit is 24.15 of them, written 24 (0x0018, the
+// count the main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
 constexpr unsigned kCarrierWord = 0x0067;
-constexpr unsigned kUnit = 0x18;
-constexpr unsigned kLeadOn = 4 * kUnit;
-constexpr unsigned kFramePeriod = 1811;
 
 void AppendWord(unsigned word, std::string &out)
 {
@@ -47,25 +48,14 @@ std::string ProntoText(const conversion::SircKey &key)
 {
     if (!FitsItsFrame(key))
         return {};
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= key.second << 12;
-
+    const timing::SircFrameTimes frame
+        = timing::EncodeSircCycles(key, kCarrierWord * conversion::kProntoCountUsPerCarrierWord);
     std::string text;
-    text.reserve(5 * (4 + 2 + 2 * key.bits));
-    for (unsigned word : {0x0000u, kCarrierWord, 0x0000u, 1u + unsigned(key.bits)})
+    text.reserve(5 * (4 + frame.size));
+    for (unsigned word : {0x0000u, kCarrierWord, 0x0000u, unsigned(frame.size / 2)})
         AppendWord(word, text);
-    AppendWord(kLeadOn, text);
-    AppendWord(kUnit, text);
-    unsigned used = kLeadOn + kUnit;
-    for (int bit = 0; bit < key.bits; ++bit) {
-        const unsigned on = (value >> bit) & 1 ? 2 * kUnit : kUnit;
-        used += on;
-        const unsigned off = bit + 1 == key.bits ? kFramePeriod - used : kUnit;
-        used += off;
-        AppendWord(on, text);
-        AppendWord(off, text);
-    }
+    for (const double count : frame)
+        AppendWord(unsigned(count), text);
     return text;
 }
 
@@ -101,16 +91,6 @@ bool IsComment(std::string_view line)
     return line.empty() || line.front() == '#';
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-bool IsAsciiBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // Whether the name may hold a word of four hex digits, which could start a
 // code ("Face 0000 ..." is a name; "5000 0073 ..." a code of another type):
 // a run of exactly four hex digits after the start, a blank or a colon, and
@@ -120,12 +100,12 @@ bool MayHoldHexWord(std::string_view name)
 {
     const auto bounds = [](unsigned char c) { return c <= ' ' || c >= 0x80; };
     for (std::size_t at = 0; at < name.size();) {
-        if (!IsHexDigit(name[at])) {
+        if (!conversion::IsHexDigit(name[at])) {
             ++at;
             continue;
         }
         std::size_t end = at;
-        while (end < name.size() && IsHexDigit(name[end]))
+        while (end < name.size() && conversion::IsHexDigit(name[end]))
             ++end;
         const bool startsWord
             = at == 0 || name[at - 1] == ':' || bounds(static_cast<unsigned char>(name[at - 1]));
@@ -157,10 +137,11 @@ std::optional<timing::ListLine> SplitUsualLine(std::string_view line)
     if (!plainEnd(name.front()) || !plainEnd(name.back()) || MayHoldHexWord(name))
         return std::nullopt;
     if (code.size() < 9 || code.substr(0, 5) != "0000 " || code.substr(5, 4) == "0000"
-        || !IsHexDigit(code[5]) || !IsHexDigit(code[6]) || !IsHexDigit(code[7])
-        || !IsHexDigit(code[8]) || (code.size() > 9 && !IsAsciiBlank(code[9])))
+        || !conversion::IsHexDigit(code[5]) || !conversion::IsHexDigit(code[6])
+        || !conversion::IsHexDigit(code[7]) || !conversion::IsHexDigit(code[8])
+        || (code.size() > 9 && !conversion::IsAsciiBlank(code[9])))
         return std::nullopt;
-    while (!code.empty() && IsAsciiBlank(code.back()))
+    while (!code.empty() && conversion::IsAsciiBlank(code.back()))
         code.remove_suffix(1);
     return timing::ListLine {name, code};
 }

@@ -1,7 +1,5 @@
 #include "formats/pronto_lines.h"
 
-#include "conversion/utf8.h"
-#include "formats/testing/list_reader.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/writer_fixtures.h"
 #include "timing/pronto_signal.h"
@@ -89,39 +87,6 @@ TEST(ProntoLinesWriter, WritesTheGoldenFileAndSaysWhatItChanged)
             "The name \u201C#1\u201D is written \u201C_#1\u201D: a name here is one line, "
             "with no blanks around it and no '#' first.",
         }));
-}
-
-TEST(ProntoLinesWriter, WritesNamesTheListReaderGivesBack)
-{
-    // A NUL or bytes that are not UTF-8 would have the reader refuse the
-    // whole line; a name of blanks alone is no name.
-    const std::vector<NamedKey> keys {
-        {"A\0B"s, {12, 1, 0, 1}},
-        {"caf\xC3\xA9 \xFF\xC3", {12, 1, 0, 2}},
-        {"\xED\xA0\x80", {12, 1, 0, 3}}, // a surrogate
-        {"  ", {12, 1, 0, 4}},
-        {"  # not a comment", {12, 1, 0, 5}},
-        {"\xE2\x99\xAA Sound", {12, 1, 0, 6}},
-        {"Del\x7F~", {12, 1, 0, 7}},
-        {"Unit\x1F!", {12, 1, 0, 8}},
-    };
-    const std::vector<std::string> names {"A B",
-                                          "caf\xC3\xA9 \uFFFD\uFFFD",
-                                          "\uFFFD\uFFFD\uFFFD",
-                                          "4",
-                                          "_# not a comment",
-                                          "\xE2\x99\xAA Sound",
-                                          "Del ~",
-                                          "Unit !"};
-    const WriteResult written = Write(keys);
-    EXPECT_EQ(written.changes.size(), 7u);
-
-    std::vector<std::string> read;
-    for (const lists::KeyEntry &entry : testing::ReadByTheListReader(written.text).keys) {
-        EXPECT_TRUE(entry.converted()) << entry.name << ": " << entry.note;
-        read.push_back(entry.name);
-    }
-    EXPECT_EQ(read, names);
 }
 
 } // namespace

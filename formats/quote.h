@@ -18,27 +18,7 @@ namespace formats {
 // character.
 [[nodiscard]] inline std::string Quoted(std::string_view utf8)
 {
-    // One character past what Quote shows, for it to know the text goes on.
-    constexpr std::size_t kRead = 25;
-    conversion::Text text, character;
-    for (std::size_t i = 0; i < utf8.size() && text.size() < kRead;) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = Utf8SequenceLength(lead);
-        if (length == 1) {
-            text += char32_t(lead); // NUL included: Quote shows it by its picture
-            ++i;
-        } else if (length == 0 || i + length > utf8.size()
-                   || conversion::DecodeUtf8(utf8.substr(i, length), character)) {
-            // The core's decoder judges the sequence: overlong forms and
-            // surrogates are as invalid here as in a reader.
-            text += U'\uFFFD';
-            ++i;
-        } else {
-            text += character;
-            i += length;
-        }
-    }
-    return conversion::ToUtf8(conversion::Quote(text));
+    return conversion::Quote(utf8);
 }
 
 } // namespace formats

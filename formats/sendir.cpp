@@ -5,6 +5,7 @@
 #include "formats/writer_notes.h"
 
 #include "timing/messages.h"
+#include "timing/sirc_encoder.h"
 
 #include <algorithm>
 #include <charconv>
@@ -27,11 +28,6 @@ constexpr std::uint64_t kMaxCount = 999999999;
 // has some 250); a command with more is refused rather than held, so that a
 // line of any length holds no more than this.
 constexpr std::size_t kMaxCounts = 4096;
-
-// The SIRC frame in carrier periods at kWrittenHz: a 600 µs unit is 24.
-constexpr unsigned kUnit = 24;
-constexpr unsigned kLeadOn = 4 * kUnit;
-constexpr unsigned kFramePeriod = 1800; // 45 ms: a frame starts every 45 ms
 
 bool IsDigit(char c)
 {
@@ -346,21 +342,16 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
-// The frame's on/off counts at kWrittenHz: the lead-in, then function,
-// device and subdevice, each least significant bit first.
+// The frame's on/off counts in carrier periods at kWrittenHz (a 600 µs unit
+// is 24): the lead-in, then function, device and subdevice, each least
+// significant bit first, the last off time filling the 45 ms a frame takes.
 void AppendFrame(const conversion::SircKey &key, std::string &out)
 {
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= key.second << 12;
-    unsigned used = kLeadOn + kUnit;
-    out += std::to_string(kLeadOn) + ',' + std::to_string(kUnit);
-    for (int bit = 0; bit < key.bits; ++bit) {
-        const unsigned on = (value >> bit) & 1 ? 2 * kUnit : kUnit;
-        used += on;
-        const unsigned off = bit + 1 == key.bits ? kFramePeriod - used : kUnit;
-        used += off;
-        out += ',' + std::to_string(on) + ',' + std::to_string(off);
+    const timing::SircFrameTimes frame = timing::EncodeSircCycles(key, 1e6 / kWrittenHz);
+    for (std::size_t i = 0; i < frame.size; ++i) {
+        if (i > 0)
+            out += ',';
+        out += std::to_string(unsigned(frame.times[i]));
     }
 }
 

@@ -24,6 +24,7 @@
 // offset are the part sent once, the counts from it on the part repeated.
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "formats/listed_key.h"
 
 #include <cstddef>
@@ -37,7 +38,7 @@ namespace formats::sendir {
 inline constexpr std::string_view kName = "Global Cach\xC3\xA9 sendir";
 // What the writer writes: the carrier of Sony's remotes, and each key sent
 // three times, as many as a Sony device needs to act on it.
-inline constexpr unsigned kWrittenHz = 40000;
+inline constexpr unsigned kWrittenHz = conversion::sirc::kCarrierHz;
 inline constexpr unsigned kWrittenRepeat = 3;
 
 // How sure the first lines are of being sendir lines: 100 when every key

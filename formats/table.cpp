@@ -5,20 +5,13 @@
 #include "formats/text_fields.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <vector>
 
 namespace formats::table {
 
 namespace {
-
-// The columns a row's key is read from, and those that are there only to be
-// read by people.
-// Between the numbers and the note, each model's code, which the numbers
-// give.
-enum Column { Name, Origin, Bits, Device, Subdevice, Function, Note, kColumns };
-constexpr std::array<std::string_view, kColumns> kColumnNames {
-    "name", "origin", "bits", "device", "subdevice", "function", "note"};
 
 // A line's cells, split at its tabs.
 void SplitCells(std::string_view line, std::vector<std::string_view> &cells)
@@ -142,20 +135,56 @@ private:
 
 } // namespace
 
-std::string Header(bool withOrigin)
+Writer::Writer(RefusedKeys refused, bool withOrigin,
+               const std::array<std::string_view, kColumns> &headings)
+    : refused_(refused)
+    , withOrigin_(withOrigin)
+    , headings_(headings)
+{ }
+
+void Writer::AppendHeader(std::string &out) const
 {
-    std::string header(kColumnNames[Name]);
-    for (std::size_t column = withOrigin ? Origin : Bits; column <= Function; ++column) {
-        header += '\t';
-        header += kColumnNames[column];
+    out += headings_[Name];
+    for (std::size_t column = withOrigin_ ? Origin : Bits; column <= Function; ++column) {
+        out += '\t';
+        out += headings_[column];
     }
     for (const code_lines::Model &model : code_lines::kModels) {
-        header += '\t';
-        header += model.name;
+        out += '\t';
+        out += model.name;
     }
-    header += '\t';
-    header += kColumnNames[Note];
-    return header;
+    out += '\t';
+    out += headings_[Note];
+    out += '\n';
+}
+
+void Writer::Append(const Row &row, std::string &out) const
+{
+    if (!row.key && refused_ == RefusedKeys::Dropped)
+        return;
+    out += row.name;
+    if (withOrigin_) {
+        out += '\t';
+        out += row.origin;
+    }
+    if (row.key) {
+        const conversion::SircKey &key = *row.key;
+        for (const unsigned number : {unsigned(key.bits), key.device, key.second, key.function}) {
+            char digits[12];
+            out += '\t';
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+        }
+        for (const code_lines::Model &model : code_lines::kModels) {
+            out += '\t';
+            conversion::AppendCodeLine(key, model.suffix, out);
+        }
+    } else {
+        // The numbers and each model's code, empty.
+        out.append(4 + code_lines::kModels.size(), '\t');
+    }
+    out += '\t';
+    out += row.note;
+    out += '\n';
 }
 
 int Bid(std::span<const std::string_view> firstLines)

@@ -5,11 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 namespace formats::table {
 namespace {
+
+// The converter's header line, without its line end.
+std::string Header(bool withOrigin)
+{
+    std::string header;
+    Writer(RefusedKeys::Dropped, withOrigin).AppendHeader(header);
+    header.pop_back();
+    return header;
+}
 
 TEST(TableReader, ReadsTheConvertersAndTheBatchWindowsTables)
 {
@@ -58,6 +68,29 @@ TEST(TableReader, IsToldByItsHeader)
     EXPECT_EQ(TellFormat(table), InputNamed("table"));
     EXPECT_EQ(Bid(std::vector<std::string_view> {row}), 0);
     EXPECT_EQ(Bid(std::vector<std::string_view> {"name\tcode"}), 0);
+}
+
+// What either front end writes is read back as it was: the converted keys,
+// and a refused key where the writer keeps it.
+TEST(TableWriter, WritesWhatTheReaderReadsBack)
+{
+    const conversion::SircKey power {15, 4, 5, 58};
+    const std::array<Row, 2> rows {
+        {{"Power", "tv", &power, "check"}, {"Half", "tv", nullptr, "cut"}}};
+    for (const RefusedKeys refused : {RefusedKeys::Dropped, RefusedKeys::Kept}) {
+        const Writer writer(refused, true);
+        std::string text;
+        writer.AppendHeader(text);
+        for (const Row &row : rows)
+            writer.Append(row, text);
+        std::vector<std::string> expected {"2 Power [tv] 15 4.5 58"};
+        if (refused == RefusedKeys::Kept)
+            expected.push_back("3 Half [tv] refused: the row has no numbers: cut");
+        const std::unique_ptr<FormatReader> reader = MakeReader();
+        EXPECT_EQ(testing::Describe(testing::ReadKeys(*reader, text)), expected);
+        EXPECT_NE(text.find("\t02040500003A00000003\t02040500003A00000083\t02040500003A00000081\t"),
+                  std::string::npos);
+    }
 }
 
 } // namespace

@@ -35,18 +35,6 @@ namespace formats {
 // bits; nothing for any other text.
 [[nodiscard]] std::optional<std::uint32_t> WholeNumber(std::string_view text);
 
-// The length of the UTF-8 sequence that byte starts, 1 to 4, or 0 for a
-// byte that starts none; whether the bytes after it continue it is the
-// decoder's to judge.
-[[nodiscard]] constexpr std::size_t Utf8SequenceLength(unsigned char byte)
-{
-    return byte < 0x80                 ? 1
-        : byte >= 0xC2 && byte <= 0xDF ? 2
-        : byte >= 0xE0 && byte <= 0xEF ? 3
-        : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                       : 0;
-}
-
 // ASCII letters of either case taken as the same; every other byte only
 // as itself.
 [[nodiscard]] bool SameIgnoringCase(std::string_view a, std::string_view b);

@@ -24,12 +24,15 @@ namespace formats {
 }
 
 // "The name “Tab→here” is written “Tab here”: why." What a writer says of
-// a name it changed to fit its format; why ends the sentence.
+// a name it changed to fit its format; why ends the sentence. what is what
+// the name names ("device name", "remote", "key"), and of says where it
+// stands where that is needed (" of Sony_TV_12").
 [[nodiscard]] inline std::string NameWritten(std::string_view name, std::string_view written,
-                                             std::string_view why)
+                                             std::string_view why, std::string_view what = "name",
+                                             std::string_view of = {})
 {
-    return "The name " + Quoted(name) + " is written " + Quoted(written) + ": " + std::string(why)
-        + ".";
+    return "The " + std::string(what) + " " + Quoted(name) + std::string(of) + " is written "
+        + Quoted(written) + ": " + std::string(why) + ".";
 }
 
 } // namespace formats

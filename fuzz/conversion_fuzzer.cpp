@@ -16,12 +16,13 @@
 #include "conversion/layout_check.h"
 #include "conversion/pipeline.h"
 #include "conversion/testing/reference_actions.h"
-#include "conversion/text_lines.h"
 #include "conversion/utf8.h"
 #include "formats/irdb_csv.h"
 #include "fuzz/fuzz_input.h"
 #include "lists/key_list.h"
 #include "lists/key_summary.h"
+#include "lists/text_lines.h"
+#include "timing/sirc_encoder.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,7 @@ using fuzz::Hex;
 using lists::KeyEntry;
 using lists::KeyListReader;
 using lists::KeySummary;
+using lists::LineSplitter;
 
 constexpr std::string_view kCsvHeader = formats::irdb_csv::kHeader;
 
@@ -403,18 +405,16 @@ void CheckCode(const Conversion &conversion, const ExpectedCode &expected, const
 // pair per bit; the lead-in 0060 0018; each bit, least significant first, an
 // ON of 0030 for a 1 and 0018 for a 0, then 0018 OFF; the last OFF fills the
 // frame to the 45 ms at which a Sony remote repeats it.
-std::string ProntoOf(int bits, std::uint32_t value, bool lowerCase)
+std::string ProntoOf(const conversion::SircKey &key, bool lowerCase)
 {
-    // 45 ms in periods of the carrier: 0x67 x 0.241246 us = 24.85 us each.
-    constexpr unsigned kFrameUnits = 1811;
-    std::string text = "0000 0067 0000 " + Hex(unsigned(bits) + 1, 4, lowerCase) + " 0060 0018";
-    unsigned units = 0x60 + 0x18;
-    for (int bit = 0; bit < bits; ++bit) {
-        const unsigned on = (value >> bit) & 1 ? 0x30 : 0x18;
-        const unsigned off = bit + 1 < bits ? 0x18 : kFrameUnits - units - on;
-        text += " " + Hex(on, 4, lowerCase) + " " + Hex(off, 4, lowerCase);
-        units += on + off;
-    }
+    // In periods of the carrier: 0x67 x 0.241246 us = 24.85 us each.
+    constexpr unsigned kCarrierWord = 0x67;
+    const timing::SircFrameTimes frame
+        = timing::EncodeSircCycles(key, kCarrierWord * conversion::kProntoCountUsPerCarrierWord);
+    std::string text = "0000 " + Hex(kCarrierWord, 4, lowerCase) + " 0000 "
+        + Hex(unsigned(frame.size / 2), 4, lowerCase);
+    for (const double count : frame)
+        text += " " + Hex(unsigned(count), 4, lowerCase);
     return text;
 }
 
@@ -435,10 +435,10 @@ void CheckKeyRoundTrip(ByteSource in)
     const unsigned device = in.Next() & (bits == 15 ? 0xFF : 0x1F);
     const unsigned subdevice = bits == 20 ? in.Next() : 0;
     const unsigned function = in.Next() & 0x7F;
-    const std::uint32_t value = function | device << 7 | subdevice << 12;
     const ExpectedCode expected {bits, device & 31, bits == 15 ? device >> 5 : subdevice, function};
 
-    const std::string pronto = ProntoOf(bits, value, lowerCase);
+    const std::string pronto
+        = ProntoOf(conversion::KeyFromFrame(bits, device, subdevice, function), lowerCase);
     const Conversion conversion = ConvertPronto(FromAscii(pronto));
     CheckCode(conversion, expected, "a Pronto text");
     Check(conversion.warnings.empty(), "a Pronto text in a remote's own layout was warned about");

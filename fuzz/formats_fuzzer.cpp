@@ -14,6 +14,7 @@
 //   format's timings or codes stand: the reader must hold no more of it
 //   than the format allows a key, however long the line.
 
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
 #include "formats/esphome.h"
@@ -26,6 +27,7 @@
 #include "formats/table.h"
 #include "formats/tasmota.h"
 #include "fuzz/fuzz_input.h"
+#include "timing/sirc_encoder.h"
 
 #include <sanitizer/allocator_interface.h>
 
@@ -45,6 +47,7 @@ using formats::ListedKey;
 using formats::NamedKey;
 using fuzz::ByteSource;
 using fuzz::Hex;
+namespace sirc = timing::sirc;
 
 namespace {
 
@@ -407,30 +410,19 @@ conversion::SircKey KeyFrom(ByteSource &in)
     return {bits, device, subdevice, function};
 }
 
-// The frame's bits in the order sent: function, device, subdevice, each
-// least significant bit first.
-std::vector<int> FrameBits(const conversion::SircKey &key)
-{
-    std::vector<int> bits;
-    const auto field = [&bits](unsigned value, int width) {
-        for (int bit = 0; bit < width; ++bit)
-            bits.push_back((value >> bit) & 1);
-    };
-    field(key.function, 7);
-    field(key.bits == 15 ? key.device | key.second << 5 : key.device, key.bits == 15 ? 8 : 5);
-    if (key.bits == 20)
-        field(key.second, 8);
-    return bits;
-}
-
 // The frame in units of 600 µs: 4 on, 1 off, a 1 as 2 on, a 0 as 1 on, each
-// followed by 1 off; the last off left to the caller (0 here).
+// followed by 1 off, function, device and subdevice each least significant
+// bit first; the last off left to the caller (0 here).
+constexpr unsigned kUnitUs = unsigned(sirc::kNominalUnitUs);
+constexpr unsigned kPeriodUs = unsigned(sirc::kFramePeriodUs);
+
 std::vector<unsigned> FrameUnits(const conversion::SircKey &key)
 {
-    std::vector<unsigned> units {4, 1};
-    for (int bit : FrameBits(key)) {
-        units.push_back(bit ? 2 : 1);
-        units.push_back(1);
+    std::vector<unsigned> units {unsigned(sirc::kLeadInOnUnits), unsigned(sirc::kLeadInOffUnits)};
+    const std::uint32_t value = conversion::FrameBits(key);
+    for (int bit = 0; bit < key.bits; ++bit) {
+        units.push_back(unsigned((value >> bit) & 1 ? sirc::kOneOnUnits : sirc::kZeroOnUnits));
+        units.push_back(unsigned(sirc::kBitOffUnits));
     }
     units.back() = 0;
     return units;
@@ -503,7 +495,7 @@ void FlipperRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
         std::string data;
         unsigned used = 0;
         for (unsigned units : FrameUnits(key)) {
-            const unsigned us = units == 0 ? 45000 - used : 600 * units + in.Next() % 40;
+            const unsigned us = units == 0 ? kPeriodUs - used : kUnitUs * units + in.Next() % 40;
             used += us;
             durations.push_back(us);
             data += (data.empty() ? "" : " ") + std::to_string(us);
@@ -548,7 +540,10 @@ void LircRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::st
     const std::uint8_t how = in.Next();
     const std::uint8_t cases = in.Next();
     const bool trail = how & 1, reverse = how & 2, inverted = how & 4;
-    std::vector<int> sent = FrameBits(key);
+    // The frame's bits in the order sent.
+    std::vector<int> sent;
+    for (int bit = 0; bit < key.bits; ++bit)
+        sent.push_back(int((conversion::FrameBits(key) >> bit) & 1));
     const int trailBit = sent.back();
     if (trail)
         sent.pop_back();
@@ -628,7 +623,7 @@ void SendirRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::
     std::vector<unsigned> frame;
     unsigned used = 0;
     for (unsigned units : FrameUnits(key)) {
-        const unsigned us = units == 0 ? 45000 - used : 600 * units;
+        const unsigned us = units == 0 ? kPeriodUs - used : kUnitUs * units;
         used += us;
         frame.push_back(unsigned((std::uint64_t(us) * hz + 500000) / 1000000));
     }
@@ -879,13 +874,8 @@ void CheckWriters(ByteSource in)
         const auto reader = formats::sendir::MakeReader();
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the sendir writer");
         // The frame in counts of 25 µs at 40 kHz, the last off filling 45 ms.
-        std::vector<double> frame;
-        double used = 0;
-        for (unsigned units : FrameUnits(key)) {
-            const double us = units == 0 ? 45000 - used : 600.0 * units;
-            used += us;
-            frame.push_back(us);
-        }
+        const timing::SircFrameTimes times = timing::EncodeSircUs(key);
+        const std::vector<double> frame(times.begin(), times.end());
         Check(read.kind == ListedKey::Kind::Durations && read.signal.carrierHz == 40000,
               "the sendir writer's key does not read as its durations");
         CheckDurations(read.signal.repeat, frame, "the sendir writer");

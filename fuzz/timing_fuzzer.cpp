@@ -11,6 +11,7 @@
 
 #include "timing/decoder.h"
 #include "timing/pronto_signal.h"
+#include "timing/sirc_encoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,22 +172,19 @@ void RoundTrip(const std::uint8_t *data, std::size_t size)
     if (shape & 4) // junk: a short burst and a long gap
         d.insert(d.end(),
                  {50 + double(Bits(data, size, 8)) * 1.4, 8000 + double(Bits(data, size, 8)) * 40});
-    const std::uint32_t value = function | frameDevice << 7 | subdevice << 12;
+    const timing::SircFrameTimes nominal = timing::EncodeSircUs(key);
     for (int f = 0; f < frames; ++f) {
-        double length = 0;
-        auto push = [&](double units) {
-            d.push_back(units * 600 * jitter());
-            length += units * 600;
-        };
-        push(4);
-        push(1);
-        for (int b = 0; b < bits; ++b) {
-            push(value >> b & 1 ? 2 : 1);
-            push(1);
-        }
         const bool stray = (shape & 8) && f + 1 == frames;
-        if (!stray)
-            d.back() = 45000 - length + 600;
+        for (std::size_t t = 0; t < nominal.size; ++t) {
+            // The last off time: the gap, as sent, or before a stray pulse
+            // the last bit's 1T.
+            const bool last = t + 1 == nominal.size;
+            const double us = last && stray
+                ? timing::sirc::kBitOffUnits * timing::sirc::kNominalUnitUs
+                : nominal.times[t];
+            const double jittered = us * jitter();
+            d.push_back(last && !stray ? us : jittered);
+        }
         if (stray) { // then the gap, or the end of the capture
             d.push_back(10 + double(Bits(data, size, 8)) / 5);
             if (shape & 16)

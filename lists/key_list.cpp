@@ -1,10 +1,10 @@
 #include "lists/key_list.h"
 
-#include "conversion/text_lines.h"
 #include "conversion/utf8.h"
 #include "formats/text_fields.h"
 #include "lists/list_messages.h"
 #include "lists/main_window_reading.h"
+#include "lists/text_lines.h"
 #include "timing/window_reading.h"
 
 #include <algorithm>
@@ -64,9 +64,8 @@ void AssignAscii(std::string_view ascii, Text &to)
 // A code field's two hexadecimal digits, in upper case.
 void AssignHexByte(unsigned value, Text &to)
 {
-    constexpr std::u32string_view kDigits = U"0123456789ABCDEF";
-    const char32_t digits[2] = {kDigits[(value >> 4) & 0xF], kDigits[value & 0xF]};
-    to.assign(digits, 2);
+    const auto digits = conversion::HexByte(value);
+    to.assign(digits.begin(), digits.end());
 }
 
 // The conversion of a key known by its numbers: what ConvertKey gives for
@@ -83,27 +82,15 @@ void ConvertNumbers(const SircKey &key, Conversion &into)
     into.refusal.clear();
     AssignAscii(key.bits == 12 ? "12" : key.bits == 15 ? "15" : "20", into.count);
     conversion::CodeParts &parts = into.parts;
-    AssignHexByte(key.bits == 12 ? 1 : key.bits == 15 ? 2 : 3, parts.bitsCode);
+    AssignHexByte(conversion::BitsCodeOf(key.bits), parts.bitsCode);
     AssignHexByte(key.device, parts.deviceHex);
     AssignHexByte(key.second, parts.cmdHiHex);
     AssignHexByte(key.function, parts.functionHex);
-    // Every code is the same twelve characters, then its model's suffix.
-    std::array<char32_t, 12> start {};
-    const auto put = [&start](std::size_t at, const Text &field) {
-        start[at] = field[0];
-        start[at + 1] = field[1];
-    };
-    put(0, parts.bitsCode);
-    put(2, parts.deviceHex);
-    put(4, parts.cmdHiHex);
-    start[6] = start[7] = start[8] = start[9] = U'0';
-    put(10, parts.functionHex);
+    // Written in place into texts whose storage is reused.
     for (std::size_t model = 0; model < into.codes.size(); ++model) {
         Text &code = into.codes[model];
-        const std::u32string_view suffix = conversion::kRemoteModels[model].suffix;
-        code.resize(start.size() + suffix.size());
-        std::copy(start.begin(), start.end(), code.begin());
-        std::copy(suffix.begin(), suffix.end(), code.begin() + std::ptrdiff_t(start.size()));
+        code.resize(conversion::kCodeLineLength);
+        conversion::WriteCodeLine(key, conversion::kRemoteModels[model].suffix, code.data());
     }
 }
 
@@ -152,7 +139,6 @@ private:
 
 void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
 {
-    entry.frontEnd = options.frontEnd;
     entry.note.clear();
     const ListedKey &listed = entry.listed;
     switch (listed.kind) {
@@ -175,7 +161,7 @@ void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
         Decoded(pronto.decoded, entry);
         if (entry.key) {
             const std::string &otherwise
-                = mainWindow.Differences(listed.text, pronto, *entry.key, options.frontEnd);
+                = mainWindow.Differences(listed.text, pronto, *entry.key, options.words);
             if (!otherwise.empty()) {
                 entry.status = KeyEntry::Status::Check;
                 messages::AppendNote(otherwise, entry.note);
@@ -202,9 +188,10 @@ void Converter::Literal(const ReadOptions &options, KeyEntry &entry)
         return Refuse(entry, messages::LineNotUtf8(failure->byte));
     Conversion &conversion = entry.conversion;
     if (options.bits)
-        ConvertPronto(text, conversion::TextView(*options.bits), conversion, options.frontEnd);
+        ConvertPronto(text, conversion::TextView(*options.bits), conversion,
+                      options.words.conversion);
     else
-        ConvertPronto(text, std::nullopt, conversion, options.frontEnd);
+        ConvertPronto(text, std::nullopt, conversion, options.words.conversion);
     if (!conversion.converted()) {
         entry.status = KeyEntry::Status::Refused;
         entry.key.reset();
@@ -222,8 +209,8 @@ void Converter::Literal(const ReadOptions &options, KeyEntry &entry)
         entry.note += timing::DescribeOncePart(entry.listed.text, first,
                                                conversion::ToUtf8(conversion.codes[0]));
     else
-        conversion::AppendUtf8(DescribeLayoutWarning(first, conversion.count, options.frontEnd),
-                               entry.note);
+        conversion::AppendUtf8(
+            DescribeLayoutWarning(first, conversion.count, options.words.conversion), entry.note);
 }
 
 struct KeyListReader::State final : formats::KeySink
@@ -234,7 +221,7 @@ struct KeyListReader::State final : formats::KeySink
     bool told = false; // the format is settled (format may still be none)
     bool skipped = false;
     std::unique_ptr<formats::FormatReader> reader;
-    conversion::TextFileCheck check;
+    TextFileCheck check;
     std::size_t line = 0;
     bool anyContent = false; // a line so far that is neither blank nor a comment
     bool anyRead = false; // a line so far that some reader may read
@@ -312,7 +299,7 @@ struct KeyListReader::State final : formats::KeySink
         heldCount = 0;
         FileNotice notice;
         notice.kind = FileNotice::Kind::NotAList;
-        notice.text = messages::NotAList(options.frontEnd);
+        notice.text = messages::NotAList(options.words);
         sink->Notice(notice);
     }
 
@@ -339,8 +326,7 @@ struct KeyListReader::State final : formats::KeySink
         if (!reader)
             return; // a file of blank lines and comments
         if (tooLong)
-            return reader->Unreadable(text, number,
-                                      messages::LineTooLong(conversion::kMaxLineBytes), *this);
+            return reader->Unreadable(text, number, messages::LineTooLong(kMaxLineBytes), *this);
         if (const auto failure = conversion::CheckUtf8(text)) {
             // A comment is passed over whatever its bytes, as in a UTF-8
             // line: every other line that is not UTF-8 is refused, with the
@@ -427,7 +413,7 @@ void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineSt
     ++state.line;
     // A file that is plainly not text is said once; what its first lines
     // would have been refused for is then not worth saying.
-    if (state.check.Look(line, lineStart) == conversion::TextFileCheck::Verdict::NotText)
+    if (state.check.Look(line, lineStart) == TextFileCheck::Verdict::NotText)
         return state.NotText();
     if (state.Holding()) {
         // Blank lines and comments before the first key are no reader's

@@ -2,7 +2,7 @@
 // given), each key read by its format's reader, decoded by timing and
 // converted, for the front ends that convert a whole device at once.
 //
-// Lines come as conversion::LineSplitter gives them. Input is UTF-8, with
+// Lines come as lists::LineSplitter gives them. Input is UTF-8, with
 // or without a byte-order mark. A line that cannot be read (not UTF-8, a
 // NUL byte, too long) is one refused key with its reason; the lines around
 // it are read as ever. A file that is plainly not text, or that no format
@@ -16,6 +16,7 @@
 #include "conversion/text.h"
 #include "formats/inputs.h"
 #include "formats/listed_key.h"
+#include "lists/list_messages.h"
 
 #include "timing/decoder.h"
 #include "timing/pronto_signal.h"
@@ -41,8 +42,9 @@ struct ReadOptions
     // In the literal reading, the bit count for Pronto texts whose word 4
     // names none, as the Bits box takes it ("12", "15", "20").
     std::optional<conversion::Text> bits;
-    // Whose words refusals, notes and notices are in.
-    conversion::FrontEnd frontEnd = conversion::FrontEnd::MainWindow;
+    // The words of the front end's own controls, in refusals, notes and
+    // notices.
+    FrontEndWords words;
 };
 
 // One key of a list, converted or refused.
@@ -71,7 +73,6 @@ struct KeyEntry
     // frame that differs, the main window's other reading, a layout
     // warning); empty when neither.
     std::string note;
-    conversion::FrontEnd frontEnd = conversion::FrontEnd::MainWindow;
 
     [[nodiscard]] bool converted() const { return status != Status::Refused; }
 };

@@ -1,9 +1,11 @@
 #include "lists/key_list.h"
 
-#include "conversion/text_lines.h"
 #include "formats/irdb_csv.h"
+#include "lists/list_feed.h"
 #include "lists/list_messages.h"
 #include "lists/main_window_reading.h"
+#include "lists/testing/command_line_words.h"
+#include "lists/text_lines.h"
 
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
@@ -31,12 +33,12 @@ std::string Pronto(const conversion::testing::SircKey &key)
     return ToUtf8(conversion::testing::SircPronto(key));
 }
 
-ReadOptions Literal(std::optional<Text> bits = {}, FrontEnd frontEnd = FrontEnd::MainWindow)
+ReadOptions Literal(std::optional<Text> bits = {}, const FrontEndWords &words = {})
 {
     ReadOptions options;
     options.literal = true;
     options.bits = std::move(bits);
-    options.frontEnd = frontEnd;
+    options.words = words;
     return options;
 }
 
@@ -47,10 +49,9 @@ std::vector<std::string> ReadList(const std::string &list, ReadOptions options =
                                   std::size_t pieceSize = std::string::npos,
                                   std::string_view fileName = {})
 {
-    KeyListReader reader(std::move(options));
-    reader.StartFile(fileName);
+    ListFeed feed(std::move(options));
+    feed.StartFile(fileName);
     std::vector<std::string> keys;
-    LineSplitter splitter;
     const auto onKey = [&](const KeyEntry &entry) {
         std::string key = std::to_string(entry.line) + " " + entry.name + " ";
         if (!entry.converted()) {
@@ -67,13 +68,9 @@ std::vector<std::string> ReadList(const std::string &list, ReadOptions options =
                            ? std::to_string(notice.line) + " warning: " + notice.text
                            : "notice: " + notice.text);
     };
-    const auto onLine = [&](std::string_view line, bool tooLong) {
-        reader.Read(line, tooLong, splitter.lineStart(), onKey, onNotice);
-    };
     for (std::size_t at = 0; at < list.size(); at += pieceSize)
-        splitter.Feed(std::string_view(list).substr(at, pieceSize), onLine);
-    splitter.Finish(onLine);
-    reader.Finish(onKey, onNotice);
+        feed.Feed(std::string_view(list).substr(at, pieceSize), onKey, onNotice);
+    feed.Finish(onKey, onNotice);
     return keys;
 }
 
@@ -134,7 +131,7 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
               (std::vector<std::string> {"1 Volume up 01010000001200000003",
                                          "2 \xEF\xBB\xBFMute 01010000001400000003"}));
     // Refusals in the words of the front end that reads the list.
-    EXPECT_EQ(ReadList(odd, Literal({}, FrontEnd::Converter)),
+    EXPECT_EQ(ReadList(odd, Literal({}, testing::kCommandLineWords)),
               (std::vector<std::string> {"1 1 refused: Word 4 (0011) gives no bit count: give "
                                          "--literal --bits 12, 15 or 20."}));
 }
@@ -282,8 +279,7 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
     // Rows without their header are no list the reader tells, but CSV when
     // forced.
     const std::string rows = "Power,Sony12,1,-1,21\n";
-    EXPECT_EQ(ReadList(rows),
-              (std::vector<std::string> {"notice: " + messages::NotAList(FrontEnd::MainWindow)}));
+    EXPECT_EQ(ReadList(rows), (std::vector<std::string> {"notice: " + messages::NotAList({})}));
     ReadOptions csv;
     csv.from = formats::InputNamed("csv");
     EXPECT_EQ(ReadList(rows, csv), (std::vector<std::string> {"1 Power 01010000001500000003"}));
@@ -335,9 +331,7 @@ TEST(KeyListReader, TellsARealFilePastItsStrayLinesOrByItsName)
          {"1 Power 01010000001500000003"}},
         // A name says nothing against lines that are sure.
         {"tv.csv", "Power\t01010000001500000003\n", {"1 Power 01010000001500000003"}},
-        {"tv.txt",
-         "Power,Sony12,1,-1,21\n",
-         {"notice: " + messages::NotAList(FrontEnd::MainWindow)}},
+        {"tv.txt", "Power,Sony12,1,-1,21\n", {"notice: " + messages::NotAList({})}},
     };
     for (const Case &c : kCases)
         EXPECT_EQ(ReadList(c.file, {}, std::string::npos, c.fileName), c.read)
@@ -626,6 +620,32 @@ TEST(KeyListReader, EachFileSaysItsOwnFormat)
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0].line, 1u);
     EXPECT_TRUE(keys[0].converted());
+}
+
+// A front end that has found its key stops the feed: no line after it is
+// read. Pieces of a list held whole end at a line end.
+TEST(ListFeed, StopsWhereAskedAndCutsPiecesAtLineEnds)
+{
+    const std::string list = "A\t" + Pronto({12, 21, 1}) + "\nB\t" + Pronto({12, 22, 1}) + "\n";
+    ListFeed feed;
+    feed.StartFile();
+    std::vector<std::string> names;
+    const auto onKey = [&](const KeyEntry &entry) {
+        names.push_back(entry.name);
+        feed.Stop();
+    };
+    const auto onNotice = [](const FileNotice &) {};
+    feed.Feed(list, onKey, onNotice);
+    feed.Finish(onKey, onNotice);
+    EXPECT_EQ(names, std::vector<std::string> {"A"});
+    EXPECT_TRUE(feed.done());
+
+    const std::string_view whole = "ab\ncd\nef";
+    EXPECT_EQ(NextPiece(whole, 0, 1), "ab\n");
+    EXPECT_EQ(NextPiece(whole, 0, 3), "ab\n");
+    EXPECT_EQ(NextPiece(whole, 0, 4), "ab\ncd\n");
+    EXPECT_EQ(NextPiece(whole, 6, 1), "ef");
+    EXPECT_EQ(NextPiece(whole, 3, 100), "cd\nef");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "lists/key_summary.h"
 
 #include "conversion/messages.h"
+#include "conversion/pc_code.h"
 #include "conversion/utf8.h"
 
 #include <algorithm>
@@ -13,9 +14,7 @@ std::string KeySummary::code(std::size_t model) const
 {
     if (!converted())
         return {};
-    std::string code(codeStart.begin(), codeStart.end());
-    AppendUtf8(kRemoteModels.at(model).suffix, code);
-    return code;
+    return CodeLine(sircKey(), kRemoteModels.at(model).suffix);
 }
 
 void Summarize(const KeyEntry &entry, KeySummary &into)
@@ -27,15 +26,14 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
     into.origin = entry.origin;
     into.note = entry.note;
     into.bits = into.device = into.second = into.function = 0;
-    into.codeStart.fill(0);
 
-    // Every field of a code has two digits, so this is the code less its
-    // suffix; anything else would be a fault in the pipeline, refused here
-    // rather than shown cut.
+    // Every field of a code has two digits, so the code is the one its
+    // numbers give; anything else would be a fault in the pipeline, refused
+    // here rather than shown cut.
     const Text &code = conversion.codes[0];
-    const TextView suffix = kRemoteModels[0].suffix;
-    const bool wellFormed = code.size() == into.codeStart.size() + suffix.size()
-        && TextView(code).substr(into.codeStart.size()) == suffix;
+    const std::string_view suffix = kRemoteModels[0].suffix;
+    const bool wellFormed = code.size() == kCodeLineLength
+        && std::equal(suffix.begin(), suffix.end(), code.end() - std::ptrdiff_t(suffix.size()));
     if (!conversion.converted() || !wellFormed) {
         into.status = KeySummary::Status::Refused;
         if (conversion.converted()) {
@@ -45,8 +43,6 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
         return;
     }
     into.status = entry.status;
-    std::transform(code.begin(), code.begin() + std::ptrdiff_t(into.codeStart.size()),
-                   into.codeStart.begin(), [](char32_t c) { return static_cast<char>(c); });
     into.bits = static_cast<std::uint8_t>(BitCountOfCode(conversion.parts.bitsCode));
     into.device = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.deviceHex).value_or(0));
     into.second = static_cast<std::uint8_t>(HexFieldValue(conversion.parts.cmdHiHex).value_or(0));

@@ -3,9 +3,9 @@
 // intermediate step of its conversion; a list of 100,000 keys keeps only this.
 #pragma once
 
+#include "conversion/sirc_key.h"
 #include "lists/key_list.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,11 +27,10 @@ struct KeySummary
     // Bit count and field values of a converted key; zero when refused.
     std::uint8_t bits = 0;
     std::uint8_t device = 0, second = 0, function = 0;
-    // Every code of a converted key is these twelve characters and then its
-    // model's suffix.
-    std::array<char, 12> codeStart {};
 
     [[nodiscard]] bool converted() const { return status != Status::Refused; }
+    // The numbers as a key; all zero when refused.
+    [[nodiscard]] conversion::SircKey sircKey() const { return {bits, device, second, function}; }
     // The code for kRemoteModels[model]; empty when refused.
     [[nodiscard]] std::string code(std::size_t model) const;
 };

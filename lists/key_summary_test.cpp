@@ -1,6 +1,7 @@
 #include "lists/key_summary.h"
 
 #include "formats/irdb_csv.h"
+#include "lists/testing/command_line_words.h"
 
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
@@ -13,11 +14,11 @@ namespace {
 using namespace conversion;
 namespace testing = conversion::testing;
 
-KeySummary SummaryOf(const std::string &line, bool csv = false,
-                     FrontEnd frontEnd = FrontEnd::MainWindow, bool literal = false)
+KeySummary SummaryOf(const std::string &line, bool csv = false, const FrontEndWords &words = {},
+                     bool literal = false)
 {
     ReadOptions options;
-    options.frontEnd = frontEnd;
+    options.words = words;
     options.literal = literal;
     KeyListReader reader(std::move(options));
     reader.StartFile();
@@ -84,7 +85,7 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
               "its header promises 46)");
     // As the main window reads it: refused too, since bits would be read
     // from empty words.
-    const KeySummary literal = SummaryOf(cut, false, FrontEnd::MainWindow, true);
+    const KeySummary literal = SummaryOf(cut, false, {}, true);
     EXPECT_EQ(literal.status, KeySummary::Status::Refused);
     EXPECT_FALSE(literal.converted());
     EXPECT_NE(literal.note.find("bits 12 to 20 are missing. Paste the whole code"),
@@ -92,7 +93,7 @@ TEST(KeySummary, RefusalAndWarningAreTheNote)
         << literal.note;
     EXPECT_EQ(literal.code(0), "");
     // The refusal in the words of the front end that read the list.
-    const KeySummary literalListed = SummaryOf(cut, false, FrontEnd::Converter, true);
+    const KeySummary literalListed = SummaryOf(cut, false, lists::testing::kCommandLineWords, true);
     EXPECT_NE(literalListed.note.find("Put the whole code on its line"), std::string::npos)
         << literalListed.note;
 }

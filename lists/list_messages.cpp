@@ -1,5 +1,6 @@
 #include "lists/list_messages.h"
 
+#include "formats/inputs.h"
 #include "timing/messages.h"
 
 namespace lists::messages {
@@ -11,11 +12,10 @@ std::string Number(std::size_t number)
     return std::to_string(number);
 }
 
-// The reading by word position, as the front end names it: the converter's
-// user knows it as --literal, and has no main window in sight.
-std::string WordByPlaceReading(conversion::FrontEnd frontEnd)
+// The reading by word position, as the front end names it.
+std::string WordByPlaceReading(const FrontEndWords &words)
 {
-    return frontEnd == conversion::FrontEnd::Converter ? "--literal" : "the main window";
+    return std::string(words.wordByPlace);
 }
 
 } // namespace
@@ -44,9 +44,9 @@ std::string DoesNotFitItsFrame(const conversion::SircKey &key)
 }
 
 std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
-                                const conversion::SircKey &key, conversion::FrontEnd frontEnd)
+                                const conversion::SircKey &key, const FrontEndWords &words)
 {
-    std::string text = WordByPlaceReading(frontEnd) + " reads ";
+    std::string text = WordByPlaceReading(words) + " reads ";
     // Those it reads as 1 (a short burst it does not know as 0), then any
     // it reads as 0.
     bool anyBefore = false;
@@ -75,36 +75,36 @@ std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
 }
 
 std::string MainWindowReadsCount(int count, std::string_view word4, int frameBits,
-                                 const conversion::SircKey &key, conversion::FrontEnd frontEnd)
+                                 const conversion::SircKey &key, const FrontEndWords &words)
 {
-    return WordByPlaceReading(frontEnd) + " reads " + Number(std::size_t(count))
-        + " bits, as word 4 (" + std::string(word4) + ") says, where the frame has "
-        + Number(std::size_t(frameBits)) + ": " + conversion::KeyName(key);
+    return WordByPlaceReading(words) + " reads " + Number(std::size_t(count)) + " bits, as word 4 ("
+        + std::string(word4) + ") says, where the frame has " + Number(std::size_t(frameBits))
+        + ": " + conversion::KeyName(key);
 }
 
 std::string MainWindowReadsFromWord5(std::size_t frameWord, const conversion::SircKey &key,
-                                     conversion::FrontEnd frontEnd)
+                                     const FrontEndWords &words)
 {
-    return WordByPlaceReading(frontEnd) + " reads the frame from word 5, where it starts at word "
+    return WordByPlaceReading(words) + " reads the frame from word 5, where it starts at word "
         + Number(frameWord) + ": " + conversion::KeyName(key);
 }
 
-std::string MainWindowReadsByPlace(const conversion::SircKey &key, conversion::FrontEnd frontEnd)
+std::string MainWindowReadsByPlace(const conversion::SircKey &key, const FrontEndWords &words)
 {
-    return WordByPlaceReading(frontEnd)
+    return WordByPlaceReading(words)
         + " reads each word at its place in the text, and this text's words "
           "are not where it looks: "
         + conversion::KeyName(key);
 }
 
-std::string MainWindowReads(const conversion::SircKey &key, conversion::FrontEnd frontEnd)
+std::string MainWindowReads(const conversion::SircKey &key, const FrontEndWords &words)
 {
-    return WordByPlaceReading(frontEnd) + " reads " + conversion::KeyName(key);
+    return WordByPlaceReading(words) + " reads " + conversion::KeyName(key);
 }
 
-std::string MainWindowRefuses(std::string_view refusal, conversion::FrontEnd frontEnd)
+std::string MainWindowRefuses(std::string_view refusal, const FrontEndWords &words)
 {
-    return WordByPlaceReading(frontEnd) + " gives no code for it: " + std::string(refusal);
+    return WordByPlaceReading(words) + " gives no code for it: " + std::string(refusal);
 }
 
 void AppendNote(std::string_view note, std::string &to)
@@ -116,14 +116,18 @@ void AppendNote(std::string_view note, std::string &to)
     to += note;
 }
 
-std::string NotAList(conversion::FrontEnd frontEnd)
+std::string NotAList(const FrontEndWords &words)
 {
-    std::string text = "not a list of keys this program reads: it reads Pronto lines, irdb CSV, "
-                       "Flipper Zero .ir files, LIRC lircd.conf files, Global Cach\xC3\xA9 sendir "
-                       "lines, Tasmota's IRsend commands and IrReceived reports, ESPHome YAML "
-                       "and logs, the remotes' code lines and the converter's table";
-    if (frontEnd == conversion::FrontEnd::Converter)
-        text += " (--from names the format of a file it does not tell)";
+    std::string text = "not a list of keys this program reads: it reads ";
+    const std::span<const formats::Input> inputs = formats::Inputs();
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == inputs.size() ? " and " : ", ";
+        text += inputs[i].listed;
+    }
+    if (!words.formatControl.empty())
+        text += " (" + std::string(words.formatControl)
+            + " names the format of a file it does not tell)";
     return text;
 }
 

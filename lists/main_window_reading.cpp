@@ -1,5 +1,7 @@
 #include "lists/main_window_reading.h"
 
+#include "conversion/hex.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "lists/list_messages.h"
 
@@ -16,16 +18,9 @@ namespace {
 bool IsAscii(std::string_view text)
 {
     text = text.substr(0, conversion::kProntoTextReadLength);
-    std::uint64_t highs = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        highs |= word;
-    }
-    for (; at < text.size(); ++at)
-        highs |= static_cast<unsigned char>(text[at]);
-    return (highs & 0x8080808080808080u) == 0;
+    // A NUL is ASCII too, but a text that holds one gives no differences
+    // either way: the general reading does not decode it.
+    return conversion::PlainAsciiLength(text) == text.size();
 }
 
 // Four characters as one number, for comparing a word at once.
@@ -36,36 +31,11 @@ std::uint32_t Word(const char *at)
     return word;
 }
 
-// The value a key's frame sends, bit 1 (the function's least significant)
-// first.
-unsigned FrameValue(const conversion::SircKey &key)
-{
-    return key.function | key.device << 7 | key.second << 12;
-}
-
-conversion::SircKey KeyOfValue(int bits, unsigned value)
-{
-    return {bits, (value >> 7) & 0x1F, value >> 12, value & 0x7F};
-}
-
 std::optional<unsigned> HexValue(std::string_view word)
 {
     if (word.size() != 4)
         return std::nullopt;
-    unsigned value = 0;
-    for (char c : word) {
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9')
-            digit = unsigned(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            digit = unsigned(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            digit = unsigned(c - 'A' + 10);
-        else
-            return std::nullopt;
-        value = value * 16 + digit;
-    }
-    return value;
+    return conversion::ReadHex(word, 4);
 }
 
 } // namespace
@@ -117,13 +87,13 @@ std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
     const char32_t count[] = {char32_t('0' + bits / 10), char32_t('0' + bits % 10)};
     if (conversion::CheckSircFrame(words, conversion::TextView(count, 2)))
         return std::nullopt;
-    return KeyOfValue(bits, value);
+    return conversion::KeyOfFrameBits(bits, value);
 }
 
 const std::string &MainWindowReading::Differences(std::string_view text,
                                                   const timing::ProntoDecoding &decoding,
                                                   const conversion::SircKey &key,
-                                                  conversion::FrontEnd frontEnd)
+                                                  const FrontEndWords &words)
 {
     note_.clear();
     if (IsAscii(text)) {
@@ -132,9 +102,9 @@ const std::string &MainWindowReading::Differences(std::string_view text,
     }
     if (conversion::DecodeUtf8(text, text_))
         return note_;
-    conversion::ConvertPronto(text_, std::nullopt, conversion_, frontEnd);
+    conversion::ConvertPronto(text_, std::nullopt, conversion_, words.conversion);
     if (!conversion_.converted()) {
-        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), frontEnd);
+        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), words);
         return note_;
     }
     const conversion::CodeParts &parts = conversion_.parts;
@@ -152,18 +122,18 @@ const std::string &MainWindowReading::Differences(std::string_view text,
             frame = &candidate;
     }
     if (!frame) {
-        note_ = messages::MainWindowReads(read, frontEnd);
+        note_ = messages::MainWindowReads(read, words);
         return note_;
     }
     if (read.bits != frame->bits) {
         note_ = messages::MainWindowReadsCount(
             read.bits, conversion::ToUtf8(conversion::TextView(conversion_.words[3])), frame->bits,
-            read, frontEnd);
+            read, words);
         return note_;
     }
     const std::size_t frameWord = timing::ProntoWordOfDuration(frame->start);
     if (frameWord != 5) {
-        note_ = messages::MainWindowReadsFromWord5(frameWord, read, frontEnd);
+        note_ = messages::MainWindowReadsFromWord5(frameWord, read, words);
         return note_;
     }
     // The same frame at the same place: the bits the two read otherwise,
@@ -171,7 +141,7 @@ const std::string &MainWindowReading::Differences(std::string_view text,
     // decoder timed for the sentence to say so.
     const double countUs = decoding.signal.carrierWord * timing::kProntoCountUsPerCarrierWord;
     const auto durations = decoding.signal.durationsUs();
-    const unsigned readValue = FrameValue(read), keyValue = FrameValue(key);
+    const unsigned readValue = conversion::FrameBits(read), keyValue = conversion::FrameBits(key);
     std::vector<messages::BitReadOtherwise> bits;
     words_.clear();
     words_.reserve(std::size_t(read.bits));
@@ -195,11 +165,11 @@ const std::string &MainWindowReading::Differences(std::string_view text,
             bits.push_back({bit, words_[at++], (readValue & mask) != 0});
     }
     if (!wordsInPlace)
-        note_ = messages::MainWindowReadsByPlace(read, frontEnd);
+        note_ = messages::MainWindowReadsByPlace(read, words);
     else if (!bits.empty())
-        note_ = messages::MainWindowReadsBits(bits, read, frontEnd);
+        note_ = messages::MainWindowReadsBits(bits, read, words);
     else
-        note_ = messages::MainWindowReads(read, frontEnd);
+        note_ = messages::MainWindowReads(read, words);
     return note_;
 }
 

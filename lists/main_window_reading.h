@@ -8,6 +8,7 @@
 #include "conversion/pipeline.h"
 #include "conversion/sirc_key.h"
 #include "conversion/text.h"
+#include "lists/list_messages.h"
 
 #include "timing/pronto_signal.h"
 
@@ -34,7 +35,7 @@ public:
     // key (the timing decoder's, from decoding) or none, as a note in the
     // front end's words; empty when it reads key. text is valid UTF-8.
     const std::string &Differences(std::string_view text, const timing::ProntoDecoding &decoding,
-                                   const conversion::SircKey &key, conversion::FrontEnd frontEnd);
+                                   const conversion::SircKey &key, const FrontEndWords &words);
 
 private:
     conversion::Text text_;

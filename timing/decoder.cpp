@@ -1,5 +1,6 @@
 #include "timing/decoder.h"
 
+#include "conversion/sirc_frame.h"
 #include "timing/messages.h"
 #include "timing/sirc_timing.h"
 
@@ -107,262 +108,322 @@ enum class End {
     TooLong, // no gap within kMaxCountedBits
 };
 
+// Where a frame's bits end, as read at its lead-in's unit.
+struct FrameEnd
+{
+    End how = End::SignalAfterOff;
+    int bits = 0;
+    // Past the last bit's pair for a gap; at the stray pulse, or where the
+    // signal ends, otherwise.
+    std::size_t k = 0;
+};
+
+// Samples of a frame's unit: the lead-in's, and one from each pair that a
+// 1T off time ends, its on and off time together, so that a receiver that
+// lengthens on times and shortens off times (as most do) moves it little.
+struct UnitSamples
+{
+    std::size_t pairs = 0; // samples after the lead-in's
+    std::uint64_t longMask = 0; // the pairs read as 1s
+    double sum = 0, least = 0, most = 0;
+
+    void Start(double leadInUnit)
+    {
+        pairs = 0;
+        longMask = 0;
+        sum = least = most = leadInUnit;
+    }
+    void Add(double on, double off, bool one)
+    {
+        constexpr double kPerZeroPair = 1 / (kZeroOnUnits + kBitOffUnits);
+        constexpr double kPerOnePair = 1 / (kOneOnUnits + kBitOffUnits);
+        longMask |= std::uint64_t(one) << (pairs & 63);
+        const double sample = (on + off) * (one ? kPerOnePair : kPerZeroPair);
+        sum += sample;
+        least = std::min(least, sample);
+        most = std::max(most, sample);
+        ++pairs;
+    }
+};
+
+// Finds where the bits of the frame whose lead-in starts at d[i] end, at
+// the lead-in's unit, sampling the unit on the way.
+FrameEnd FindFrameEnd(std::span<const double> d, std::size_t i, double leadInUnit,
+                      UnitSamples &samples)
+{
+    const std::size_t n = d.size();
+    FrameEnd end;
+    UnitSamples taken; // in registers while the loop runs
+    taken.Start(leadInUnit);
+    std::size_t k = i + 2;
+    const double longAt = leadInUnit * kLongBurstMinUnits, gapAt = leadInUnit * kGapMinUnits,
+                 strayBelow = leadInUnit * kStrayPulseMaxUnits;
+    bool ended = false;
+    // Times no signal has (negative, not a number) are not looked for here:
+    // they fail the windows, or make a unit outside them.
+    while (k + 1 < n && taken.pairs <= std::size_t(kMaxCountedBits)) {
+        const double on = d[k], off = d[k + 1];
+        if (off >= gapAt) {
+            if (taken.pairs > 0 && on < strayBelow) {
+                end.how = End::Stray;
+            } else {
+                end.how = End::Gap;
+                k += 2;
+                end.bits = 1;
+            }
+            ended = true;
+            break;
+        }
+        taken.Add(on, off, on >= longAt);
+        k += 2;
+    }
+    if (!ended && k + 1 < n) {
+        end.how = End::TooLong;
+    } else if (!ended && k + 1 == n) { // the signal ends on an on time
+        if (taken.pairs > 0 && d[k] < strayBelow) {
+            end.how = End::Stray;
+        } else {
+            end.how = End::SignalAfterOn;
+            end.bits = 1;
+        }
+    }
+    end.bits += int(taken.pairs);
+    end.k = k;
+    samples = taken;
+    return end;
+}
+
+// 1 / (count - 2) for every count of samples a frame can give, so that the
+// mean takes no division.
+constexpr auto kShares = [] {
+    std::array<double, kMaxCountedBits + 3> shares {};
+    for (std::size_t count = 0; count < shares.size(); ++count)
+        shares[count] = count < 3 ? 1.0 / double(count == 0 ? 1 : count) : 1.0 / double(count - 2);
+    return shares;
+}();
+
+// The frame's unit: the mean of its samples but the largest and the
+// smallest, so that one burst at a window's edge does not move it.
+[[nodiscard]] double EstimateUnit(const UnitSamples &samples)
+{
+    const std::size_t count = samples.pairs + 1;
+    return (count < 3 ? samples.sum : samples.sum - samples.least - samples.most) * kShares[count];
+}
+
+// The unit measured again, with the pairs read as 1s where their on time
+// reaches longAt: as they are read at the unit that gave longAt.
+[[nodiscard]] double EstimateUnit(const double *bitPairs, double leadInUnit, double longAt,
+                                  UnitSamples &samples)
+{
+    const std::size_t pairs = samples.pairs;
+    samples.Start(leadInUnit);
+    for (std::size_t p = 0; p < pairs; ++p)
+        samples.Add(bitPairs[2 * p], bitPairs[2 * p + 1], bitPairs[2 * p] >= longAt);
+    return EstimateUnit(samples);
+}
+
+// How a frame's bursts fit their windows at a unit.
+struct WindowCheck
+{
+    Failure failure; // the unit, and where a window failed
+    bool failed = false;
+    // Failed on the unit itself or the lead-in, which no other reading of
+    // the bits changes.
+    bool settled = false;
+    std::uint64_t reading = 0; // the bits read as 1s, as far as they fit
+    double deviation = 0; // the largest distance of a burst from its time
+};
+
+// Checks the windows of the frame whose lead-in starts at d[i] and whose
+// bits end as end says, at unit, into check; wholeBits are read when its end
+// is a cut.
+void CheckWindows(std::span<const double> d, std::size_t i, const FrameEnd &end, bool cut,
+                  int wholeBits, double unit, WindowCheck &check)
+{
+    check = WindowCheck {};
+    Failure &failure = check.failure;
+    failure.unit = unit;
+    if (!(unit >= kMinUnitUs && unit <= kMaxUnitUs)) {
+        failure.kind = Failure::Kind::UnitRange;
+        failure.progress = 0;
+        check.failed = check.settled = true;
+        return;
+    }
+    const double leadOn = d[i], leadOff = d[i + 1];
+    const double *bitPairs = d.data() + i + 2;
+    const int bits = end.bits;
+    // The windows at this unit.
+    const double tolerance = kTolerance * unit;
+    const double zero = kZeroOnUnits * unit, one = kOneOnUnits * unit;
+    const double gap = kGapMinUnits * unit, bitOff = kBitOffUnits * unit;
+    const double longAt = kLongBurstMinUnits * unit;
+    const double zeroWithin = kZeroOnUnits * tolerance, oneWithin = kOneOnUnits * tolerance;
+    const double offWithin = kBitOffUnits * tolerance;
+    double onDeviation = std::abs(leadOn - kLeadInOnUnits * unit);
+    double offDeviation = std::abs(leadOff - kLeadInOffUnits * unit);
+    if (onDeviation > kLeadInOnUnits * tolerance || offDeviation > kLeadInOffUnits * tolerance) {
+        failure.kind = Failure::Kind::LeadIn;
+        failure.progress = 0;
+        failure.first = leadOn;
+        failure.second = leadOff;
+        check.failed = check.settled = true;
+        return;
+    }
+    // Every bit but the last has its 1T off time; the last's off time
+    // is the gap, or the 1T before a stray pulse or the signal's end.
+    std::uint64_t reading = 0;
+    auto fail = [&](Failure::Kind kind, int b, double found) {
+        failure.kind = kind;
+        failure.progress = b;
+        failure.bit = b + 1;
+        failure.first = found;
+        check.failed = true;
+    };
+    const int inner = cut ? wholeBits : bits - 1;
+    // All of them at once, without a branch a bit; only a frame that
+    // fails is read again to find where.
+    bool fit = true;
+    for (int p = 0; p < inner; ++p) {
+        const double on = bitPairs[2 * std::size_t(p)], off = bitPairs[2 * std::size_t(p) + 1];
+        const bool isOne = on >= longAt;
+        reading |= std::uint64_t(isOne) << (p & 63);
+        const double distance = std::abs(on - (isOne ? one : zero));
+        const double offDistance = std::abs(off - bitOff);
+        fit &= (distance <= (isOne ? oneWithin : zeroWithin)) & (offDistance <= offWithin);
+        onDeviation = std::max(onDeviation, distance);
+        offDeviation = std::max(offDeviation, offDistance);
+    }
+    int b = inner;
+    if (!fit) {
+        reading = 0;
+        for (b = 0; b < inner; ++b) {
+            const double on = bitPairs[2 * std::size_t(b)];
+            const double off = bitPairs[2 * std::size_t(b) + 1];
+            const bool isOne = on >= longAt;
+            reading |= std::uint64_t(isOne) << (b & 63);
+            if (!(std::abs(on - (isOne ? one : zero)) <= (isOne ? oneWithin : zeroWithin))
+                || !(std::abs(off - bitOff) <= offWithin))
+                break;
+        }
+    }
+    if (b < inner) {
+        const double on = bitPairs[2 * std::size_t(b)];
+        const bool isOne = on >= longAt;
+        if (!(std::abs(on - (isOne ? one : zero)) <= (isOne ? oneWithin : zeroWithin)))
+            fail(Failure::Kind::BitOn, b, on);
+        else
+            fail(Failure::Kind::BitOff, b, bitPairs[2 * std::size_t(b) + 1]);
+    } else if (!cut && bits > 0) {
+        const double on = bitPairs[2 * std::size_t(b)];
+        const bool isOne = on >= longAt;
+        reading |= std::uint64_t(isOne) << (b & 63);
+        const double distance = std::abs(on - (isOne ? one : zero));
+        if (!(distance <= (isOne ? oneWithin : zeroWithin))) {
+            fail(Failure::Kind::BitOn, b, on);
+        } else if (end.how != End::SignalAfterOn) {
+            onDeviation = std::max(onDeviation, distance);
+            const double off = bitPairs[2 * std::size_t(b) + 1];
+            const double offDistance = std::abs(off - bitOff);
+            const bool isGap = off >= gap;
+            const bool fitsBetweenBits = offDistance <= offWithin;
+            if (end.how == End::Gap
+                    ? !isGap
+                    : !(fitsBetweenBits || (end.how == End::SignalAfterOff && isGap)))
+                fail(Failure::Kind::BitOff, b, off);
+            else if (fitsBetweenBits && !isGap)
+                offDeviation = std::max(offDeviation, offDistance);
+        } else {
+            onDeviation = std::max(onDeviation, distance);
+        }
+    }
+    check.reading = reading;
+    check.deviation = std::max(onDeviation, offDeviation);
+}
+
+// Whether the windows read a pair that the unit was sampled with as the
+// other bit (only ever near a class edge), before where they failed.
+[[nodiscard]] bool ReadsPairsOtherwise(const WindowCheck &check, const UnitSamples &samples)
+{
+    const std::uint64_t sampled
+        = samples.pairs >= 64 ? ~std::uint64_t {0} : (std::uint64_t {1} << samples.pairs) - 1;
+    const std::uint64_t read = !check.failed || check.failure.bit >= 64
+        ? ~std::uint64_t {0}
+        : (std::uint64_t {1} << check.failure.bit) - 1;
+    return ((check.reading ^ samples.longMask) & sampled & read) != 0;
+}
+
+// The frame whose windows were checked: its key, with frame filled in and
+// next past it, or the failure given to scan.
+bool Verdict(std::span<const double> d, std::size_t i, const FrameEnd &end, bool cut, int wholeBits,
+             double unit, const WindowCheck &check, SircFrame &frame, Scan &scan, std::size_t &next)
+{
+    const std::size_t n = d.size(), k = end.k;
+    const int bits = end.bits;
+    if (check.failed) {
+        scan.Failed(check.failure);
+        return false;
+    }
+    const auto fail = [&](Failure::Kind kind, int progress, int bit, double first = 0) {
+        Failure failure;
+        failure.kind = kind;
+        failure.progress = progress;
+        failure.bit = bit;
+        failure.first = first;
+        failure.unit = unit;
+        scan.Failed(failure);
+        return false;
+    };
+    if (end.how == End::Stray && (!IsStray(d[k], unit) || (k + 1 < n && !IsGap(d[k + 1], unit))))
+        return fail(Failure::Kind::BitOn, bits, bits + 1, d[k]);
+    if (cut)
+        return fail(Failure::Kind::EndsInBit, wholeBits, wholeBits + 1);
+    if (end.how == End::TooLong
+        || std::find(kBitCounts.begin(), kBitCounts.end(), bits) == kBitCounts.end())
+        return fail(Failure::Kind::Count, bits, end.how == End::TooLong ? -kMaxCountedBits : bits);
+
+    frame.bits = bits;
+    frame.key = conversion::KeyOfFrameBits(bits, std::uint32_t(check.reading & 0xFFFFFFFF));
+    frame.start = i;
+    frame.length = std::min(i + 2 + 2 * std::size_t(bits), n) - i;
+    frame.unitUs = unit;
+    frame.largestDeviationUs = check.deviation;
+    frame.largestDeviationOfUnit = check.deviation / unit;
+    next = end.how == End::Gap ? k : (end.how == End::Stray ? std::min(k + 2, n) : n);
+    return true;
+}
+
 // Reads the frame whose lead-in starts at d[i]. True with frame filled in;
 // false with the failure given to scan. next is where the search for the
 // following frame goes on.
 bool ReadFrame(std::span<const double> d, std::size_t i, bool endIsCut, SircFrame &frame,
                Scan &scan, std::size_t &next)
 {
-    const std::size_t n = d.size();
-    const double leadOn = d[i], leadOff = d[i + 1];
-    const double firstUnit = LeadInUnit(leadOn, leadOff);
-    const double *bitPairs = d.data() + i + 2;
-
-    // Where the bits end, at the lead-in's unit; on the way, each pair that
-    // a 1T off time ends gives a sample of the unit, its on and off time
-    // together, so that a receiver that lengthens on times and shortens off
-    // times (as most do) moves it little. The unit is their mean and the
-    // lead-in's, but the largest and the smallest, so that one burst at a
-    // window's edge does not move it.
-    constexpr double kPerZeroPair = 1 / (kZeroOnUnits + kBitOffUnits);
-    constexpr double kPerOnePair = 1 / (kOneOnUnits + kBitOffUnits);
-    std::size_t pairs = 0; // samples after the lead-in's
-    std::uint64_t longMask = 0; // the pairs read as 1s, at the lead-in's unit
-    double sum = firstUnit, least = firstUnit, most = firstUnit;
-    std::size_t k = i + 2;
-    int bits = 0;
-    End end = End::SignalAfterOff;
-    {
-        const double longAt = firstUnit * kLongBurstMinUnits, gapAt = firstUnit * kGapMinUnits,
-                     strayBelow = firstUnit * kStrayPulseMaxUnits;
-        bool ended = false;
-        // Times no signal has (negative, not a number) are not looked for
-        // here: they fail the windows below, or make a unit outside them.
-        while (k + 1 < n && pairs <= std::size_t(kMaxCountedBits)) {
-            const double on = d[k], off = d[k + 1];
-            if (off >= gapAt) {
-                if (pairs > 0 && on < strayBelow) {
-                    end = End::Stray;
-                } else {
-                    end = End::Gap;
-                    k += 2;
-                    bits = 1;
-                }
-                ended = true;
-                break;
-            }
-            const bool one = on >= longAt;
-            longMask |= std::uint64_t(one) << (pairs & 63);
-            const double sample = (on + off) * (one ? kPerOnePair : kPerZeroPair);
-            sum += sample;
-            least = std::min(least, sample);
-            most = std::max(most, sample);
-            ++pairs;
-            k += 2;
-        }
-        if (!ended && k + 1 < n) {
-            end = End::TooLong;
-        } else if (!ended && k + 1 == n) { // the signal ends on an on time
-            if (pairs > 0 && d[k] < strayBelow) {
-                end = End::Stray;
-            } else {
-                end = End::SignalAfterOn;
-                bits = 1;
-            }
-        }
-        bits += int(pairs);
-    }
+    const double leadInUnit = LeadInUnit(d[i], d[i + 1]);
+    UnitSamples samples;
+    const FrameEnd end = FindFrameEnd(d, i, leadInUnit, samples);
 
     // A cut end is no end of a frame: the cut falls inside the bit after
     // the last whole one (or inside the last, when it lost its off time).
-    const bool cut = endIsCut && (end == End::SignalAfterOff || end == End::SignalAfterOn);
-    const int wholeBits = cut && end == End::SignalAfterOn ? bits - 1 : bits;
+    const bool cut = endIsCut && (end.how == End::SignalAfterOff || end.how == End::SignalAfterOn);
+    const int wholeBits = cut && end.how == End::SignalAfterOn ? end.bits - 1 : end.bits;
     if (cut)
         scan.cutInsideBit = wholeBits + 1;
     // After a failed frame, the search goes on from the next pair, which may
     // be a lead-in the failed one swallowed.
-    next = cut ? n : i + 2;
+    next = cut ? d.size() : i + 2;
 
-    // 1 / (count - 2) for every count of samples a frame can give, so that
-    // the mean takes no division.
-    static constexpr auto kShares = [] {
-        std::array<double, kMaxCountedBits + 3> shares {};
-        for (std::size_t count = 0; count < shares.size(); ++count)
-            shares[count]
-                = count < 3 ? 1.0 / double(count == 0 ? 1 : count) : 1.0 / double(count - 2);
-        return shares;
-    }();
-    auto trimmedMean = [&] {
-        const std::size_t count = pairs + 1;
-        return (count < 3 ? sum : sum - least - most) * kShares[count];
-    };
-    double unit = trimmedMean();
-    Failure failure;
-    double deviation = 0;
-    std::uint32_t value = 0;
     // Which pairs are 1s depends on the unit they are read at: a pair read
     // otherwise at the frame's unit than at the lead-in's (only ever near a
     // class edge) means measuring the unit again with the new reading.
+    double unit = EstimateUnit(samples);
+    WindowCheck check;
     for (int round = 0;; ++round) {
-        failure = Failure {};
-        failure.unit = unit;
-        if (!(unit >= kMinUnitUs && unit <= kMaxUnitUs)) {
-            failure.kind = Failure::Kind::UnitRange;
-            failure.progress = 0;
-            scan.Failed(failure);
-            return false;
-        }
-        // The windows at this unit.
-        const double tolerance = kTolerance * unit;
-        const double zero = kZeroOnUnits * unit, one = kOneOnUnits * unit;
-        const double gap = kGapMinUnits * unit, bitOff = kBitOffUnits * unit;
-        const double longAt = kLongBurstMinUnits * unit;
-        const double zeroWithin = kZeroOnUnits * tolerance, oneWithin = kOneOnUnits * tolerance;
-        const double offWithin = kBitOffUnits * tolerance;
-        double onDeviation = std::abs(leadOn - kLeadInOnUnits * unit);
-        double offDeviation = std::abs(leadOff - kLeadInOffUnits * unit);
-        if (onDeviation > kLeadInOnUnits * tolerance
-            || offDeviation > kLeadInOffUnits * tolerance) {
-            failure.kind = Failure::Kind::LeadIn;
-            failure.progress = 0;
-            failure.first = leadOn;
-            failure.second = leadOff;
-            scan.Failed(failure);
-            return false;
-        }
-        // Every bit but the last has its 1T off time; the last's off time
-        // is the gap, or the 1T before a stray pulse or the signal's end.
-        std::uint64_t reading = 0;
-        bool failed = false;
-        auto fail = [&](Failure::Kind kind, int b, double found) {
-            failure.kind = kind;
-            failure.progress = b;
-            failure.bit = b + 1;
-            failure.first = found;
-            failed = true;
-        };
-        const int inner = cut ? wholeBits : bits - 1;
-        // All of them at once, without a branch a bit; only a frame that
-        // fails is read again to find where.
-        bool fit = true;
-        for (int p = 0; p < inner; ++p) {
-            const double on = bitPairs[2 * std::size_t(p)], off = bitPairs[2 * std::size_t(p) + 1];
-            const bool isOne = on >= longAt;
-            reading |= std::uint64_t(isOne) << (p & 63);
-            const double distance = std::abs(on - (isOne ? one : zero));
-            const double offDistance = std::abs(off - bitOff);
-            fit &= (distance <= (isOne ? oneWithin : zeroWithin)) & (offDistance <= offWithin);
-            onDeviation = std::max(onDeviation, distance);
-            offDeviation = std::max(offDeviation, offDistance);
-        }
-        int b = inner;
-        if (!fit) {
-            reading = 0;
-            for (b = 0; b < inner; ++b) {
-                const double on = bitPairs[2 * std::size_t(b)];
-                const double off = bitPairs[2 * std::size_t(b) + 1];
-                const bool isOne = on >= longAt;
-                reading |= std::uint64_t(isOne) << (b & 63);
-                if (!(std::abs(on - (isOne ? one : zero)) <= (isOne ? oneWithin : zeroWithin))
-                    || !(std::abs(off - bitOff) <= offWithin))
-                    break;
-            }
-        }
-        if (b < inner) {
-            const double on = bitPairs[2 * std::size_t(b)];
-            const bool isOne = on >= longAt;
-            if (!(std::abs(on - (isOne ? one : zero)) <= (isOne ? oneWithin : zeroWithin)))
-                fail(Failure::Kind::BitOn, b, on);
-            else
-                fail(Failure::Kind::BitOff, b, bitPairs[2 * std::size_t(b) + 1]);
-        } else if (!cut && bits > 0) {
-            const double on = bitPairs[2 * std::size_t(b)];
-            const bool isOne = on >= longAt;
-            reading |= std::uint64_t(isOne) << (b & 63);
-            const double distance = std::abs(on - (isOne ? one : zero));
-            if (!(distance <= (isOne ? oneWithin : zeroWithin))) {
-                fail(Failure::Kind::BitOn, b, on);
-            } else if (end != End::SignalAfterOn) {
-                onDeviation = std::max(onDeviation, distance);
-                const double off = bitPairs[2 * std::size_t(b) + 1];
-                const double offDistance = std::abs(off - bitOff);
-                const bool isGap = off >= gap;
-                const bool fitsBetweenBits = offDistance <= offWithin;
-                if (end == End::Gap ? !isGap
-                                    : !(fitsBetweenBits || (end == End::SignalAfterOff && isGap)))
-                    fail(Failure::Kind::BitOff, b, off);
-                else if (fitsBetweenBits && !isGap)
-                    offDeviation = std::max(offDeviation, offDistance);
-            } else {
-                onDeviation = std::max(onDeviation, distance);
-            }
-        }
-        const std::uint64_t sampled
-            = pairs >= 64 ? ~std::uint64_t {0} : (std::uint64_t {1} << pairs) - 1;
-        const std::uint64_t read = !failed || failure.bit >= 64
-            ? ~std::uint64_t {0}
-            : (std::uint64_t {1} << failure.bit) - 1;
-        if (round < 3 && ((reading ^ longMask) & sampled & read) != 0) {
-            // Measure again, with the pairs as read at this unit.
-            longMask = 0;
-            sum = least = most = firstUnit;
-            for (std::size_t p = 0; p < pairs; ++p) {
-                const double pairOn = bitPairs[2 * p];
-                const bool isOne = pairOn >= longAt;
-                longMask |= std::uint64_t(isOne) << (p & 63);
-                const double sample
-                    = (pairOn + bitPairs[2 * p + 1]) * (isOne ? kPerOnePair : kPerZeroPair);
-                sum += sample;
-                least = std::min(least, sample);
-                most = std::max(most, sample);
-            }
-            unit = trimmedMean();
-            continue;
-        }
-        if (failed) {
-            scan.Failed(failure);
-            return false;
-        }
-        deviation = std::max(onDeviation, offDeviation);
-        value = std::uint32_t(reading & 0xFFFFFFFF);
-        break;
+        CheckWindows(d, i, end, cut, wholeBits, unit, check);
+        if (check.settled || round >= 3 || !ReadsPairsOtherwise(check, samples))
+            break;
+        unit = EstimateUnit(d.data() + i + 2, leadInUnit, kLongBurstMinUnits * unit, samples);
     }
-    if (end == End::Stray && (!IsStray(d[k], unit) || (k + 1 < n && !IsGap(d[k + 1], unit)))) {
-        failure.kind = Failure::Kind::BitOn;
-        failure.progress = bits;
-        failure.bit = bits + 1;
-        failure.first = d[k];
-        scan.Failed(failure);
-        return false;
-    }
-    if (cut) {
-        failure.kind = Failure::Kind::EndsInBit;
-        failure.progress = wholeBits;
-        failure.bit = wholeBits + 1;
-        scan.Failed(failure);
-        return false;
-    }
-    if (end == End::TooLong
-        || std::find(kBitCounts.begin(), kBitCounts.end(), bits) == kBitCounts.end()) {
-        failure.kind = Failure::Kind::Count;
-        failure.progress = bits;
-        failure.bit = end == End::TooLong ? -kMaxCountedBits : bits;
-        scan.Failed(failure);
-        return false;
-    }
-
-    const unsigned function = value & 0x7F;
-    const unsigned frameDevice = bits == 15 ? (value >> 7) & 0xFF : (value >> 7) & 0x1F;
-    const unsigned subdevice = bits == 20 ? (value >> 12) & 0xFF : 0;
-    frame.bits = bits;
-    frame.key = conversion::KeyFromFrame(bits, frameDevice, subdevice, function);
-    frame.start = i;
-    frame.length = std::min(i + 2 + 2 * std::size_t(bits), n) - i;
-    frame.unitUs = unit;
-    frame.largestDeviationUs = deviation;
-    frame.largestDeviationOfUnit = deviation / unit;
-    next = end == End::Gap ? k : (end == End::Stray ? std::min(k + 2, n) : n);
-    return true;
+    return Verdict(d, i, end, cut, wholeBits, unit, check, frame, scan, next);
 }
 
 // Every frame of d, appended to into.frames with their starts moved by

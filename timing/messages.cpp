@@ -1,10 +1,10 @@
 #include "timing/messages.h"
 
+#include "conversion/messages.h"
 #include "timing/sirc_timing.h"
 
 #include <charconv>
 #include <cmath>
-#include <initializer_list>
 
 namespace timing::messages {
 
@@ -15,51 +15,13 @@ std::string Number(std::size_t number)
     return std::to_string(number);
 }
 
-// The pattern with %1, %2 ... replaced by the arguments.
-std::string Format(std::string_view pattern, std::initializer_list<std::string_view> arguments)
-{
-    std::string out;
-    out.reserve(pattern.size() + 32);
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = pattern[i];
-        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9'
-            && std::size_t(pattern[i + 1] - '1') < arguments.size()) {
-            out += arguments.begin()[pattern[i + 1] - '1'];
-            ++i;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+using conversion::Format;
 
-// A word of the user's text as a message shows it: in curly quotes, at most
-// twelve bytes (cut where a character starts), control characters shown as
-// their pictures rather than acted on.
-std::string QuoteWord(std::string_view word)
+// A clause that ends in why the durations are no SIRC code, worded as every
+// message words it.
+std::string NotSirc(std::string_view clause)
 {
-    constexpr std::size_t kShown = 12;
-    std::string shown = "\u201C";
-    std::size_t end = word.size();
-    if (end > kShown) {
-        end = kShown;
-        while (end > 0 && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80)
-            --end;
-    }
-    for (std::size_t i = 0; i < end; ++i) {
-        const auto c = static_cast<unsigned char>(word[i]);
-        if (c < 0x20) { // U+2400 + c: the control pictures
-            shown += "\xE2\x90";
-            shown += static_cast<char>(0x80 + c);
-        } else if (c == 0x7F) {
-            shown += "\u2421";
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    if (end < word.size())
-        shown += "\u2026";
-    return shown + "\u201D";
+    return Format("%1: %2", {clause, conversion::kNotSircCode});
 }
 
 } // namespace
@@ -85,14 +47,14 @@ std::string EmptySignal()
 
 std::string LeadInNotSirc(double onUs, double offUs)
 {
-    return Format("the lead-in is %1 ms on, %2 ms off: not a Sony SIRC code",
-                  {Milliseconds(onUs), Milliseconds(offUs)});
+    return NotSirc(
+        Format("the lead-in is %1 ms on, %2 ms off", {Milliseconds(onUs), Milliseconds(offUs)}));
 }
 
 std::string NoLeadIn(double longestOnUs)
 {
-    return Format("the signal has no lead-in, its longest burst is %1 ms on: not a Sony SIRC code",
-                  {Milliseconds(longestOnUs)});
+    return NotSirc(Format("the signal has no lead-in, its longest burst is %1 ms on",
+                          {Milliseconds(longestOnUs)}));
 }
 
 std::string EndsInsideLeadIn(std::string_view what)
@@ -107,47 +69,46 @@ std::string EndsInsideBit(std::string_view what, int bit)
 
 std::string UnitOutOfRange(double unitUs)
 {
-    return Format(
-        "the frame's unit is %1 ms, outside the %2 to %3 ms a Sony SIRC code is read "
-        "at: not a Sony SIRC code",
-        {Milliseconds(unitUs), Milliseconds(sirc::kMinUnitUs), Milliseconds(sirc::kMaxUnitUs)});
+    return NotSirc(Format(
+        "the frame's unit is %1 ms, outside the %2 to %3 ms a Sony SIRC code is read at",
+        {Milliseconds(unitUs), Milliseconds(sirc::kMinUnitUs), Milliseconds(sirc::kMaxUnitUs)}));
 }
 
 std::string LeadInDoesNotFit(double onUs, double offUs, double unitUs)
 {
-    return Format("the lead-in, %1 ms on, %2 ms off, does not fit the frame's bits (a lead-in of "
-                  "%3 ms on, %4 ms off): not a Sony SIRC code",
-                  {Milliseconds(onUs), Milliseconds(offUs),
-                   Milliseconds(unitUs * sirc::kLeadInOnUnits),
-                   Milliseconds(unitUs * sirc::kLeadInOffUnits)});
+    return NotSirc(Format("the lead-in, %1 ms on, %2 ms off, does not fit the frame's bits (a "
+                          "lead-in of %3 ms on, %4 ms off)",
+                          {Milliseconds(onUs), Milliseconds(offUs),
+                           Milliseconds(unitUs * sirc::kLeadInOnUnits),
+                           Milliseconds(unitUs * sirc::kLeadInOffUnits)}));
 }
 
 std::string BitOnDoesNotFit(int bit, double onUs, double unitUs)
 {
-    return Format("bit %1 of the frame is %2 ms on, neither a 0 (%3 ms) nor a 1 (%4 ms): not a "
-                  "Sony SIRC code",
-                  {Number(std::size_t(bit)), Milliseconds(onUs),
-                   Milliseconds(unitUs * sirc::kZeroOnUnits),
-                   Milliseconds(unitUs * sirc::kOneOnUnits)});
+    return NotSirc(Format("bit %1 of the frame is %2 ms on, neither a 0 (%3 ms) nor a 1 (%4 ms)",
+                          {Number(std::size_t(bit)), Milliseconds(onUs),
+                           Milliseconds(unitUs * sirc::kZeroOnUnits),
+                           Milliseconds(unitUs * sirc::kOneOnUnits)}));
 }
 
 std::string BitOffDoesNotFit(int bit, double offUs, double unitUs)
 {
-    return Format(
-        "bit %1 of the frame is followed by %2 ms off, neither the %3 ms between bits "
-        "nor the gap after a frame: not a Sony SIRC code",
-        {Number(std::size_t(bit)), Milliseconds(offUs), Milliseconds(unitUs * sirc::kBitOffUnits)});
+    return NotSirc(Format(
+        "bit %1 of the frame is followed by %2 ms off, neither the %3 ms between bits nor the gap "
+        "after a frame",
+        {Number(std::size_t(bit)), Milliseconds(offUs),
+         Milliseconds(unitUs * sirc::kBitOffUnits)}));
 }
 
 std::string BitCount(int bits)
 {
     if (bits == 0)
-        return "the lead-in is followed by no bits: not a Sony SIRC code";
+        return NotSirc("the lead-in is followed by no bits");
     if (bits < 0) // a frame that no gap ended within -bits bits
-        return Format("the frame has more than %1 bits, not 12, 15 or 20: not a Sony SIRC code",
-                      {Number(std::size_t(-bits))});
-    return Format("the frame has %1 %2, not 12, 15 or 20: not a Sony SIRC code",
-                  {Number(std::size_t(bits)), bits == 1 ? "bit" : "bits"});
+        return NotSirc(Format("the frame has more than %1 bits, not 12, 15 or 20",
+                              {Number(std::size_t(-bits))}));
+    return NotSirc(Format("the frame has %1 %2, not 12, 15 or 20",
+                          {Number(std::size_t(bits)), bits == 1 ? "bit" : "bits"}));
 }
 
 std::string FrameIs(std::size_t frame, const conversion::SircKey &key)
@@ -209,7 +170,10 @@ std::string ShortHeader(std::size_t words)
 
 std::string WordNotHex(std::size_t word, std::string_view found)
 {
-    return Format("word %1 is %2, not four hexadecimal digits", {Number(word), QuoteWord(found)});
+    // A word is quoted shorter than a line: it stands in a clause of its own.
+    constexpr std::size_t kShownCharacters = 12;
+    return Format("word %1 is %2, not four hexadecimal digits",
+                  {Number(word), conversion::Quote(found, kShownCharacters)});
 }
 
 std::string NotLearned(std::string_view word1)

@@ -1,5 +1,7 @@
 #include "timing/pronto_signal.h"
 
+#include "conversion/hex.h"
+#include "conversion/utf8.h"
 #include "timing/messages.h"
 
 #include <array>
@@ -9,18 +11,7 @@ namespace timing {
 
 namespace {
 
-constexpr std::array<std::int8_t, 256> kHexValues = [] {
-    std::array<std::int8_t, 256> values {};
-    for (auto &value : values)
-        value = -1;
-    for (int c = '0'; c <= '9'; ++c)
-        values[std::size_t(c)] = std::int8_t(c - '0');
-    for (int c = 'a'; c <= 'f'; ++c) {
-        values[std::size_t(c)] = std::int8_t(c - 'a' + 10);
-        values[std::size_t(c - 'a' + 'A')] = std::int8_t(c - 'a' + 10);
-    }
-    return values;
-}();
+using conversion::kHexDigitValues;
 
 [[nodiscard]] inline unsigned Byte(std::string_view text, std::size_t at)
 {
@@ -32,24 +23,7 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 // processor holds (no-break, en, em, thin, ideographic ...).
 [[nodiscard]] std::size_t BlankAt(std::string_view text, std::size_t at)
 {
-    const unsigned c = Byte(text, at);
-    if (c < 0x80)
-        return c == ' ' || (c >= '\t' && c <= '\r') ? 1 : 0;
-    const std::size_t left = text.size() - at;
-    const unsigned c1 = left > 1 ? Byte(text, at + 1) : 0;
-    const unsigned c2 = left > 2 ? Byte(text, at + 2) : 0;
-    if (c == 0xC2 && (c1 == 0xA0 || c1 == 0x85)) // U+00A0, U+0085
-        return 2;
-    if (c == 0xE1 && c1 == 0x9A && c2 == 0x80) // U+1680
-        return 3;
-    if (c == 0xE2 && c1 == 0x80
-        && ((c2 >= 0x80 && c2 <= 0x8A) || c2 == 0xA8 || c2 == 0xA9 || c2 == 0xAF))
-        return 3; // U+2000-U+200A, U+2028, U+2029, U+202F
-    if (c == 0xE2 && c1 == 0x81 && c2 == 0x9F) // U+205F
-        return 3;
-    if (c == 0xE3 && c1 == 0x80 && c2 == 0x80) // U+3000
-        return 3;
-    return 0;
+    return conversion::BlankLengthAt(text, at);
 }
 
 [[nodiscard]] std::size_t SkipBlanks(std::string_view text, std::size_t at)
@@ -79,8 +53,8 @@ constexpr std::array<std::int8_t, 256> kHexValues = [] {
 {
     if (text.size() - at < 4)
         return -1;
-    const int a = kHexValues[Byte(text, at)], b = kHexValues[Byte(text, at + 1)],
-              c = kHexValues[Byte(text, at + 2)], d = kHexValues[Byte(text, at + 3)];
+    const int a = kHexDigitValues[Byte(text, at)], b = kHexDigitValues[Byte(text, at + 1)],
+              c = kHexDigitValues[Byte(text, at + 2)], d = kHexDigitValues[Byte(text, at + 3)];
     if ((a | b | c | d) < 0 || (text.size() - at > 4 && BlankAt(text, at + 4) == 0))
         return -1;
     return (a << 12) | (b << 8) | (c << 4) | d;
@@ -123,8 +97,8 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
     auto usualWord = [&](int &value) {
         if (n - at <= 4 || text[at + 4] != ' ')
             return false;
-        const int a = kHexValues[Byte(text, at)], b = kHexValues[Byte(text, at + 1)],
-                  c = kHexValues[Byte(text, at + 2)], d = kHexValues[Byte(text, at + 3)];
+        const int a = kHexDigitValues[Byte(text, at)], b = kHexDigitValues[Byte(text, at + 1)],
+                  c = kHexDigitValues[Byte(text, at + 2)], d = kHexDigitValues[Byte(text, at + 3)];
         value = (a << 12) | (b << 8) | (c << 4) | d;
         return (a | b | c | d) >= 0;
     };

@@ -9,6 +9,7 @@
 // key read from a garbled text would be a guess.
 #pragma once
 
+#include "conversion/pronto.h"
 #include "timing/decoder.h"
 
 #include <cstddef>
@@ -21,7 +22,7 @@
 namespace timing {
 
 // One count of a Pronto code lasts word 2 x this many microseconds.
-inline constexpr double kProntoCountUsPerCarrierWord = 0.241246;
+using conversion::kProntoCountUsPerCarrierWord;
 
 // Reused from code to code, it allocates nothing once its vector and text
 // have grown to a code's size.

@@ -1,35 +1,41 @@
 // The timings of a Sony SIRC frame and how far a received burst may stray
-// from them: every constant the decoder reads, in one place, each with where
-// it comes from.
+// from them: every constant the decoder, its encoder and the readers of
+// timings take, in one place, each with where it comes from. The frame's
+// own timings are the core's (conversion/sirc_frame.h), which checks a
+// Pronto text's lead-in by them; they are named here again, so that the
+// timing layer reads them all from this header.
 #pragma once
 
-#include <array>
+#include "conversion/sirc_frame.h"
 
 namespace timing::sirc {
 
-// The unit T. Sony's frame as IRP writes it, {40k,600}<1,-1|2,-1>(4,-1,...):
-// T = 600 us, lead-in 4T on and 1T off, a 0 bit 1T on, a 1 bit 2T on, each
-// bit followed by 1T off. The frame's last off time is what is left of the
-// 45 ms from one frame's start to the next.
-inline constexpr double kNominalUnitUs = 600;
-inline constexpr double kLeadInOnUnits = 4;
-inline constexpr double kLeadInOffUnits = 1;
-inline constexpr double kZeroOnUnits = 1;
-inline constexpr double kOneOnUnits = 2;
-inline constexpr double kBitOffUnits = 1;
+// The unit T and the frame's shape in units (conversion/sirc_frame.h):
+// lead-in 4T on and 1T off, a 0 bit 1T on, a 1 bit 2T on, each bit followed
+// by 1T off, a frame every 45 ms on a 40 kHz carrier.
+using conversion::sirc::kBitOffUnits;
+using conversion::sirc::kCarrierHz;
+using conversion::sirc::kFramePeriodUs;
+using conversion::sirc::kLeadInOffUnits;
+using conversion::sirc::kLeadInOnUnits;
+using conversion::sirc::kNominalUnitUs;
+using conversion::sirc::kOneOnUnits;
+using conversion::sirc::kZeroOnUnits;
 
-// The bit counts of the keys of these remotes. Sony8 and SonyDSP exist but
-// are no key of theirs, so any other count is not a key.
-inline constexpr std::array<int, 3> kBitCounts = {12, 15, 20};
-inline constexpr int kMaxBits = 20;
+// The bit counts a key has (conversion/sirc_frame.h).
+using conversion::sirc::kBitCounts;
+using conversion::sirc::kMaxBits;
 
 // How far a burst may be from its nominal time, as a fraction of that time:
-// IrpTransmogrifier's relative tolerance for Sony (its 100 us absolute
-// tolerance is the narrower of the two for every SIRC burst, so it never
+// IrpTransmogrifier's relative tolerance for Sony (its absolute tolerance
+// below is the narrower of the two for every SIRC burst, so it never
 // decides). At T = 600 us that reads a 0 for 420-780 us and a 1 for
 // 840-1560 us, wider than Flipper's 120 us, which real learned codes with 0
 // bursts of 542-700 us and 1 bursts of 1150-1353 us need.
 inline constexpr double kTolerance = 0.30;
+// IrpTransmogrifier's absolute tolerance, which a reader that takes the
+// wider of the two (a LIRC remote's timings) still names.
+inline constexpr double kAbsoluteToleranceUs = 100;
 
 // The unit is estimated from each frame, so that a capture stretched or
 // squeezed as a whole still decodes; these bound what is read as a frame at

@@ -1,8 +1,10 @@
 #include "timing/window_reading.h"
 
 // Both the core and the timing decoder word their sentences in a messages.h.
+#include "conversion/hex.h"
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "timing/messages.h"
 #include "timing/pronto_signal.h"
@@ -14,18 +16,12 @@ namespace timing {
 
 namespace {
 
-// The frame's bits, bit 1 (the function's lowest) first.
-std::uint32_t FrameBits(const conversion::SircKey &key)
-{
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= std::uint32_t(key.second) << 12;
-    return value;
-}
-
 bool SameCode(std::string_view a, std::string_view b)
 {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'f' ? char(c - 'a' + 'A') : c; };
+    const auto upper = [](char c) {
+        const int digit = conversion::HexDigitValue(c);
+        return digit >= 0 ? conversion::kHexDigits[std::size_t(digit)] : c;
+    };
     return a.size() == b.size()
         && std::equal(a.begin(), a.end(), b.begin(),
                       [&upper](char x, char y) { return upper(x) == upper(y); });
@@ -33,7 +29,7 @@ bool SameCode(std::string_view a, std::string_view b)
 
 std::string NxCode(const conversion::SircKey &key)
 {
-    return conversion::CodeLine(key, conversion::ToUtf8(conversion::kRemoteModels[0].suffix));
+    return conversion::CodeLine(key, conversion::kRemoteModels[0].suffix);
 }
 
 } // namespace
@@ -79,7 +75,7 @@ std::string DescribeShortBursts(std::string_view prontoText,
         ++count;
         if (timing.decoded.key)
             allZeros = allZeros && burst.bit <= std::size_t(timing.decoded.key->bits)
-                && (FrameBits(*timing.decoded.key) >> (burst.bit - 1) & 1) == 0;
+                && (conversion::FrameBits(*timing.decoded.key) >> (burst.bit - 1) & 1) == 0;
     }
 
     if (!timing.decoded.key)

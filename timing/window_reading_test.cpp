@@ -1,6 +1,7 @@
 #include "timing/window_reading.h"
 
 #include "conversion/pipeline.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +47,9 @@ std::string Pronto(const Learned &code)
 }
 
 // The frame of a key: function, then device, then (20 bits) the extension.
-constexpr std::uint32_t Frame(unsigned function, unsigned device, unsigned extended = 0)
+constexpr std::uint32_t Frame(int bits, unsigned function, unsigned device, unsigned extended = 0)
 {
-    return function | device << 7 | extended << 12;
+    return conversion::FrameBits(conversion::KeyFromFrame(bits, device, extended, function));
 }
 
 // What the main window shows for the text: its short burst warnings and
@@ -65,17 +66,17 @@ std::string WindowWarning(const std::string &text)
 TEST(DescribeShortBursts, NamesEveryBitAndWhatTheTimingGives)
 {
     // Sony 15, 16.1 (frame device 48), function 26; Sony 20, device 4.48, function 64.
-    Learned learned15 {15, Frame(26, 48)};
+    Learned learned15 {15, Frame(15, 26, 48)};
     learned15.onWords = {{1, 0x17}, {9, 0x1A}};
-    const Learned at38kHz {20, Frame(64, 4, 48), 0x6D, 0x5B, 0x17, 0x17, 0x2E, 0x17};
-    Learned oneBit {12, Frame(21, 1)};
+    const Learned at38kHz {20, Frame(20, 64, 4, 48), 0x6D, 0x5B, 0x17, 0x17, 0x2E, 0x17};
+    Learned oneBit {12, Frame(12, 21, 1)};
     oneBit.onWords = {{2, 0x17}};
     // A capture squeezed as a whole (unit 416 us at 36 kHz), its 1s short
     // bursts that the timing reads as 1s, and its 0s, 000F, too short for a
     // warning of their own.
-    const Learned squeezed {12, Frame(127, 31), 0x73, 0x3C, 0x0F, 0x0F, 0x1E, 0x0F};
+    const Learned squeezed {12, Frame(12, 127, 31), 0x73, 0x3C, 0x0F, 0x0F, 0x1E, 0x0F};
     Learned squeezedWithAZero = squeezed;
-    squeezedWithAZero.frame = Frame(126, 31);
+    squeezedWithAZero.frame = Frame(12, 126, 31);
 
     const struct
     {

@@ -28,12 +28,14 @@
 class QCheckBox;
 class QComboBox;
 class QFileDialog;
+class QHBoxLayout;
 class QLabel;
 class StatusLine;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 class Batch_form : public QWidget
 {
@@ -76,7 +78,20 @@ protected:
 private:
     struct Job;
 
+    // Construction, from the top of the window down.
     void createControls();
+    QPushButton *addButton(QHBoxLayout *row, const char *name, const QString &caption,
+                           const QString &tip);
+    void createIntro(QVBoxLayout *layout);
+    void createInput(QVBoxLayout *layout);
+    void createReadingRow(QVBoxLayout *layout);
+    void createButtonRow(QVBoxLayout *layout);
+    void createStatusRow(QVBoxLayout *layout);
+    void createTable(QVBoxLayout *layout);
+    void createShortcuts();
+    void connectControls();
+    void setTabOrderAndFocus();
+
     void start(QByteArray input, const QString &source);
     void convertSlice();
     void finish();

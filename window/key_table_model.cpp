@@ -1,7 +1,8 @@
 #include "window/key_table_model.h"
 
 #include "conversion/pc_code.h"
-#include "conversion/text_lines.h"
+#include "formats/table.h"
+#include "lists/text_lines.h"
 #include "window/wording.h"
 
 #include <QApplication>
@@ -9,14 +10,16 @@
 #include <QFontDatabase>
 #include <QStyle>
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 using lists::KeySummary;
 
 QString KeyTableModel::modelName(std::size_t model)
 {
-    // "NX7000 Code" is headed NX7000.
-    const QString label
-        = QString::fromStdU32String(std::u32string(conversion::kRemoteModels.at(model).label));
-    return label.section(QLatin1Char(' '), 0, 0);
+    const std::string_view name = conversion::kRemoteModels.at(model).name;
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 KeyTableModel::KeyTableModel(QObject *parent)
@@ -210,7 +213,7 @@ QByteArray KeyTableModel::namedCodeLines() const
     for (const Row &row : rows_) {
         if (!row.key.converted())
             continue;
-        lines += conversion::OneCell(row.key.name);
+        lines += lists::OneCell(row.key.name);
         lines += '\t';
         lines += row.key.code(chosenModel_);
         lines += '\n';
@@ -231,28 +234,33 @@ std::vector<formats::NamedKey> KeyTableModel::namedKeys() const
     return keys;
 }
 
-QByteArray KeyTableModel::headerLine() const
+std::string KeyTableModel::wholeTable() const
 {
-    QByteArray line;
-    for (int column = 0; column < Count; ++column) {
-        if (column == Origin && !originsDiffer_)
-            continue;
-        if (column > 0)
-            line += '\t';
-        line += headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().toUtf8();
+    // A name may hold a tab only in a CSV field in quotes.
+    const auto cell = [](const QString &text) {
+        return QString(text).replace(QLatin1Char('\t'), QLatin1Char(' ')).toStdString();
+    };
+    const auto caption = [this, &cell](int column) {
+        return cell(headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    };
+    const std::array<std::string, formats::table::kColumns> captions {
+        caption(Name),      caption(Origin),   caption(Bits), caption(Device),
+        caption(Subdevice), caption(Function), caption(Note)};
+    std::array<std::string_view, formats::table::kColumns> headings;
+    std::copy(captions.begin(), captions.end(), headings.begin());
+    // The window's table is saved whole: a key not converted keeps its row,
+    // with the reason, so that the file read back is the list as it was.
+    const formats::table::Writer writer(formats::table::RefusedKeys::Kept, originsDiffer_,
+                                        headings);
+    std::string table;
+    writer.AppendHeader(table);
+    for (int row = 0; row < int(rows_.size()); ++row) {
+        const KeySummary &key = rows_[std::size_t(row)].key;
+        const std::string name = cell(cellText(row, Name));
+        const std::string origin = originsDiffer_ ? cell(cellText(row, Origin)) : std::string();
+        const std::string note = cell(cellText(row, Note));
+        const conversion::SircKey numbers {key.bits, key.device, key.second, key.function};
+        writer.Append({name, origin, key.converted() ? &numbers : nullptr, note}, table);
     }
-    return line + '\n';
-}
-
-void KeyTableModel::appendTableLine(int row, QByteArray &to) const
-{
-    for (int column = 0; column < Count; ++column) {
-        if (column == Origin && !originsDiffer_)
-            continue;
-        if (column > 0)
-            to += '\t';
-        // A name may hold a tab only in a CSV field in quotes.
-        to += cellText(row, column).replace(QLatin1Char('\t'), QLatin1Char(' ')).toUtf8();
-    }
-    to += '\n';
+    return table;
 }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class KeyTableModel : public QAbstractTableModel
@@ -76,11 +77,12 @@ public:
     // Two keys of the list came from different remotes or formats.
     [[nodiscard]] bool originsDiffer() const { return originsDiffer_; }
 
-    // Cells as the table shows them, tab-separated, a line per row; the
-    // origin only where originsDiffer().
+    // A cell as the table shows it.
     [[nodiscard]] QString cellText(int row, int column) const;
-    [[nodiscard]] QByteArray headerLine() const;
-    void appendTableLine(int row, QByteArray &to) const;
+    // Every row, refused ones too, as the table shows it (the origin only
+    // where originsDiffer()), under its columns' captions: the table a save
+    // writes, in UTF-8.
+    [[nodiscard]] std::string wholeTable() const;
 
 private:
     std::vector<Row> rows_;

@@ -122,8 +122,8 @@ Main_form::Main_form(QWidget *parent)
     placeOnScrollingPage();
     setTabOrderAndFocus();
 
-    connect(command1_, &QPushButton::clicked, this, &Main_form::convertPronto);
-    connect(command2_, &QPushButton::clicked, this, &Main_form::convertDecimal);
+    connect(convertProntoButton_, &QPushButton::clicked, this, &Main_form::convertPronto);
+    connect(convertDecimalButton_, &QPushButton::clicked, this, &Main_form::convertDecimal);
 
     Load();
 }
@@ -154,10 +154,10 @@ QLabel *Main_form::addLabel(const QString &name, QWidget *parent, QRect geometry
 
 void Main_form::createInstruction()
 {
-    label13_ = addLabel(QStringLiteral("Label13"), this, {8, 8, 585, 49}, {});
-    label13_->setFont(PixelFont(font(), kCaptionPixelSize));
-    label13_->setWordWrap(true);
-    label13_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    instruction_ = addLabel(QStringLiteral("Label13"), this, {8, 8, 585, 49}, {});
+    instruction_->setFont(PixelFont(font(), kCaptionPixelSize));
+    instruction_->setWordWrap(true);
+    instruction_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void Main_form::createProntoArea()
@@ -169,12 +169,12 @@ void Main_form::createProntoArea()
     frame->setGeometry(8, 64, 585, 153);
     frame->setFont(PixelFont(font(), kCaptionPixelSize));
 
-    text1_ = new QPlainTextEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setGeometry(16, 80, 569, 43);
-    text1_->setAccessibleName(tr("Pronto code"));
-    text1_->setPalette(BoxPalette(text1_->palette()));
-    text1_->setTabChangesFocus(true);
+    prontoBox_ = new QPlainTextEdit(this);
+    prontoBox_->setObjectName(QStringLiteral("Text1"));
+    prontoBox_->setGeometry(16, 80, 569, 43);
+    prontoBox_->setAccessibleName(tr("Pronto code"));
+    prontoBox_->setPalette(BoxPalette(prontoBox_->palette()));
+    prontoBox_->setTabChangesFocus(true);
     // Lines wrap at the box's width, anywhere inside a word too long for it,
     // so nothing needs scrolling sideways, and the horizontal scroll bar stays
     // off. Left to show itself as needed, it came and went for ever: a wrapped
@@ -183,11 +183,11 @@ void Main_form::createProntoArea()
     // vertical bar, the narrower text no longer needed the horizontal one, and
     // so on round, with the event loop never idle. The vertical bar alone
     // cannot cycle: a narrower box never needs fewer lines.
-    text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    text1_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    prontoBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    prontoBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    prontoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A whole 20-bit code takes three lines: keep them all in view.
-    text1_->document()->setDocumentMargin(1);
+    prontoBox_->document()->setDocumentMargin(1);
 
     // Small labels reach to the control on their right, so that a wide
     // desktop font still shows the whole caption.
@@ -197,8 +197,9 @@ void Main_form::createProntoArea()
         int y;
         const char *caption;
     } rowLabels[] = {
-        {"Label1", 128, "Word 1"}, {"Label2", 144, "Word 2"},    {"Label3", 160, "Word 3"},
-        {"Label9", 176, "Word 4"}, {"Label20", 192, "Word 5,6"},
+        {"Label1", 128, QT_TR_NOOP("Word 1")},    {"Label2", 144, QT_TR_NOOP("Word 2")},
+        {"Label3", 160, QT_TR_NOOP("Word 3")},    {"Label9", 176, QT_TR_NOOP("Word 4")},
+        {"Label20", 192, QT_TR_NOOP("Word 5,6")},
     };
     for (const auto &row : rowLabels)
         addLabel(QString::fromLatin1(row.name), this, {16, row.y, 56, kLabelHeight},
@@ -223,11 +224,11 @@ void Main_form::createProntoArea()
             box->setPalette(BoxPalette(box->palette(), kOnTimeBackground));
     }
 
-    command1_ = new QPushButton(tr("Convert"), this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(512, 184, 65, 25);
-    command1_->setFont(PixelFont(font(), kCaptionPixelSize));
-    command1_->setAccessibleName(tr("Convert the Pronto code"));
+    convertProntoButton_ = new QPushButton(tr("Convert"), this);
+    convertProntoButton_->setObjectName(QStringLiteral("Command1"));
+    convertProntoButton_->setGeometry(512, 184, 65, 25);
+    convertProntoButton_->setFont(PixelFont(font(), kCaptionPixelSize));
+    convertProntoButton_->setAccessibleName(tr("Convert the Pronto code"));
 }
 
 void Main_form::createDecimalArea()
@@ -262,27 +263,27 @@ void Main_form::createDecimalArea()
     addBox(67, frame, inFrame(224, 248, kBoxWidth, kBoxHeight), tr("Function number"))
         ->setFont(plain);
 
-    combo1_ = new QComboBox(frame);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo1_->setGeometry(inFrame(320, 248, 121, 21));
-    combo1_->setEditable(true);
-    combo1_->setInsertPolicy(QComboBox::NoInsert);
-    combo1_->setFont(plain);
-    combo1_->setAccessibleName(tr("Protocol variant"));
+    variantChoice_ = new QComboBox(frame);
+    variantChoice_->setObjectName(QStringLiteral("Combo1"));
+    variantChoice_->setGeometry(inFrame(320, 248, 121, 21));
+    variantChoice_->setEditable(true);
+    variantChoice_->setInsertPolicy(QComboBox::NoInsert);
+    variantChoice_->setFont(plain);
+    variantChoice_->setAccessibleName(tr("Protocol variant"));
     // White with black text, as the boxes beside it, on any desktop theme,
     // its arrow too.
-    QPalette variantPalette = BoxPalette(combo1_->palette());
+    QPalette variantPalette = BoxPalette(variantChoice_->palette());
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         variantPalette.setColor(group, QPalette::Button, QColor(0xf0, 0xf0, 0xf0));
         variantPalette.setColor(group, QPalette::ButtonText, Qt::black);
     }
-    combo1_->setPalette(variantPalette);
+    variantChoice_->setPalette(variantPalette);
 
-    command2_ = new QPushButton(tr("Convert"), frame);
-    command2_->setObjectName(QStringLiteral("Command2"));
-    command2_->setGeometry(inFrame(512, 240, 65, 25));
-    command2_->setFont(PixelFont(font(), kCaptionPixelSize));
-    command2_->setAccessibleName(tr("Convert the decimal numbers"));
+    convertDecimalButton_ = new QPushButton(tr("Convert"), frame);
+    convertDecimalButton_->setObjectName(QStringLiteral("Command2"));
+    convertDecimalButton_->setGeometry(inFrame(512, 240, 65, 25));
+    convertDecimalButton_->setFont(PixelFont(font(), kCaptionPixelSize));
+    convertDecimalButton_->setAccessibleName(tr("Convert the decimal numbers"));
 }
 
 void Main_form::createSircsArea()
@@ -302,18 +303,18 @@ void Main_form::createSircsArea()
         int number, x, y, width;
         const char *name;
     } boxes[] = {
-        {48, 16, 320, 169, "Full bits"},
-        {51, 192, 320, 49, "Function bits"},
-        {52, 248, 320, 57, "Cmd Hi bits"},
-        {53, 312, 320, 41, "Cmd Lo bits"},
-        {50, 368, 320, 25, "Bits"},
-        {49, 16, 344, 169, "Full bits reversed"},
-        {54, 192, 344, 49, "Function bits reversed"},
-        {55, 248, 344, 57, "Cmd Hi bits reversed"},
-        {56, 312, 344, 41, "Cmd Lo bits reversed"},
-        {59, 192, 368, 49, "Function hex"},
-        {60, 248, 368, 57, "Cmd Hi hex"},
-        {61, 312, 368, 41, "Cmd Lo hex"},
+        {48, 16, 320, 169, QT_TR_NOOP("Full bits")},
+        {51, 192, 320, 49, QT_TR_NOOP("Function bits")},
+        {52, 248, 320, 57, QT_TR_NOOP("Cmd Hi bits")},
+        {53, 312, 320, 41, QT_TR_NOOP("Cmd Lo bits")},
+        {50, 368, 320, 25, QT_TR_NOOP("Bits")},
+        {49, 16, 344, 169, QT_TR_NOOP("Full bits reversed")},
+        {54, 192, 344, 49, QT_TR_NOOP("Function bits reversed")},
+        {55, 248, 344, 57, QT_TR_NOOP("Cmd Hi bits reversed")},
+        {56, 312, 344, 41, QT_TR_NOOP("Cmd Lo bits reversed")},
+        {59, 192, 368, 49, QT_TR_NOOP("Function hex")},
+        {60, 248, 368, 57, QT_TR_NOOP("Cmd Hi hex")},
+        {61, 312, 368, 41, QT_TR_NOOP("Cmd Lo hex")},
     };
     for (const auto &b : boxes)
         addBox(b.number, this, {b.x, b.y, b.width, kBoxHeight}, tr(b.name));
@@ -338,24 +339,24 @@ void Main_form::createPcCodeArea()
     const char *const labelNames[] = {"Label16", "Label10", "Label17"};
     for (std::size_t model = 0; model < conversion::kRemoteModels.size(); ++model) {
         const int y = 440 + 24 * static_cast<int>(model);
-        const QString caption
-            = QString::fromStdU32String(std::u32string(conversion::kRemoteModels[model].label));
+        const std::string_view label = conversion::kRemoteModels[model].label;
+        const QString caption = QString::fromLatin1(label.data(), qsizetype(label.size()));
         addBox(codeBoxes[model], this, {16, y, 137, kBoxHeight}, caption);
         addLabel(QString::fromLatin1(labelNames[model]), this, {160, y, 89, kLabelHeight}, caption)
             ->setFont(PixelFont(font(), kCaptionPixelSize));
     }
 
     // Why a conversion was refused, or what to check in its result.
-    label24_
+    messageLine_
         = addLabel(QStringLiteral("Label24"), this, {264, 408, kMessageWidth, kMessageHeight}, {});
-    label24_->setWordWrap(true);
-    label24_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label24_->setFont(PixelFont(font(), kCaptionPixelSize));
-    label24_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label24_->setAutoFillBackground(true);
-    label24_->setFrameShape(QFrame::Box);
-    label24_->setMargin(3);
-    label24_->hide();
+    messageLine_->setWordWrap(true);
+    messageLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageLine_->setFont(PixelFont(font(), kCaptionPixelSize));
+    messageLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    messageLine_->setAutoFillBackground(true);
+    messageLine_->setFrameShape(QFrame::Box);
+    messageLine_->setMargin(3);
+    messageLine_->hide();
 
     // Offered under the message when the text's words are misplaced (Alt+T).
     tidyButton_ = new QPushButton(tr("&Tidy and convert"), this);
@@ -397,21 +398,22 @@ void Main_form::fitMessage()
     // decimal entries, for a code line (a refusal) or for the timing
     // reading (a warning).
     constexpr int kGap = 4;
-    QPushButton *step = !tidyText_.isEmpty()                      ? tidyButton_
-        : !decimalStepKey_                                        ? nullptr
-        : label24_->property("kind") == QStringLiteral("refusal") ? decimalStepButton_
-                                                                  : timingStepButton_;
+    QPushButton *step = !tidyText_.isEmpty()                          ? tidyButton_
+        : !decimalStepKey_                                            ? nullptr
+        : messageLine_->property("kind") == QStringLiteral("refusal") ? decimalStepButton_
+                                                                      : timingStepButton_;
     const int buttonHeight = step ? step->sizeHint().height() : 0;
     const int room = kMessageHeight - (step ? buttonHeight + kGap : 0);
     // A long message takes a smaller type rather than lose its last lines.
     int pixelSize = kCaptionPixelSize;
-    label24_->setFont(PixelFont(font(), pixelSize));
-    while (pixelSize > kLabelPixelSize && label24_->heightForWidth(kMessageWidth) > room)
-        label24_->setFont(PixelFont(font(), --pixelSize));
-    label24_->resize(kMessageWidth, std::min(room, label24_->heightForWidth(kMessageWidth)));
+    messageLine_->setFont(PixelFont(font(), pixelSize));
+    while (pixelSize > kLabelPixelSize && messageLine_->heightForWidth(kMessageWidth) > room)
+        messageLine_->setFont(PixelFont(font(), --pixelSize));
+    messageLine_->resize(kMessageWidth,
+                         std::min(room, messageLine_->heightForWidth(kMessageWidth)));
     if (step) {
         const QSize size(std::min(kMessageWidth, step->sizeHint().width()), buttonHeight);
-        step->setGeometry(QRect(label24_->geometry().bottomLeft() + QPoint(0, kGap + 1), size));
+        step->setGeometry(QRect(messageLine_->geometry().bottomLeft() + QPoint(0, kGap + 1), size));
     }
 }
 
@@ -472,8 +474,8 @@ void Main_form::fitFonts()
     // Three lines, the length of a whole 20-bit code, in the Pronto box. Its
     // lines are whole pixels high, and it scrolls as soon as they and its
     // margins above and below come within a pixel of the bottom edge.
-    const int room = text1_->height() - 2 * text1_->frameWidth()
-        - 2 * int(text1_->document()->documentMargin()) - 1;
+    const int room = prontoBox_->height() - 2 * prontoBox_->frameWidth()
+        - 2 * int(prontoBox_->document()->documentMargin()) - 1;
     const auto threeLinesFit = [room](const QFont &font) {
         return 3 * int(std::ceil(QFontMetricsF(font).lineSpacing())) <= room;
     };
@@ -481,7 +483,7 @@ void Main_form::fitFonts()
     while (prontoSize > kSmallestPixelSize && !threeLinesFit(PixelFont(font(), prontoSize)))
         --prontoSize;
     if (prontoSize != font().pixelSize())
-        text1_->setFont(PixelFont(font(), prontoSize));
+        prontoBox_->setFont(PixelFont(font(), prontoSize));
 }
 
 void Main_form::placeOnScrollingPage()
@@ -529,7 +531,8 @@ void Main_form::setTabOrderAndFocus()
     // As a person works: the code or the numbers in, the codes out, then the
     // steps in between for whoever looks at them.
     const auto box = [this](int number) { return boxes_[static_cast<std::size_t>(number)]; };
-    QList<QWidget *> order {command1_, text1_, box(65), box(66), box(67), combo1_, command2_};
+    QList<QWidget *> order {convertProntoButton_, prontoBox_,           box(65), box(66), box(67),
+                            variantChoice_,       convertDecimalButton_};
     for (int number : {57, 58, 63})
         order << box(number);
     order << tidyButton_ << decimalStepButton_ << timingStepButton_;
@@ -540,18 +543,19 @@ void Main_form::setTabOrderAndFocus()
     order << batchButton_;
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    command1_->setFocus(Qt::OtherFocusReason);
+    convertProntoButton_->setFocus(Qt::OtherFocusReason);
 }
 
 void Main_form::Load()
 {
-    label13_->setText(tr("Copy the Pronto Discrete into this box and press the convert button. "
-                         "The resultant code for your PC programmable Sony remote will appear in "
-                         "the appropriate box. Cut and paste this into a text file for the "
-                         "remote."));
-    for (std::u32string_view variant : conversion::kVariantNames)
-        combo1_->addItem(QString::fromStdU32String(std::u32string(variant)));
+    instruction_->setText(
+        tr("Copy the Pronto Discrete into this box and press the convert button. "
+           "The resultant code for your PC programmable Sony remote will appear in "
+           "the appropriate box. Cut and paste this into a text file for the "
+           "remote."));
+    for (std::string_view variant : conversion::kVariantNames)
+        variantChoice_->addItem(QString::fromLatin1(variant.data(), qsizetype(variant.size())));
     // An editable combo box selects the first item added; start with none.
-    combo1_->setCurrentIndex(-1);
-    combo1_->clearEditText();
+    variantChoice_->setCurrentIndex(-1);
+    variantChoice_->clearEditText();
 }

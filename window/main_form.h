@@ -132,13 +132,15 @@ private:
     [[nodiscard]] conversion::Text boxText(int number) const;
     void setBoxText(int number, conversion::TextView text);
 
-    QLabel *label13_ = nullptr;
-    QLabel *label24_ = nullptr;
-    QPlainTextEdit *text1_ = nullptr;
+    // Each control by what it holds; its objectName is the one the window's
+    // layout names it by (Label13, Label24, Text1, Combo1, Command1, Command2).
+    QLabel *instruction_ = nullptr; // Label13
+    QLabel *messageLine_ = nullptr; // Label24: a refusal or a warning, in one line
+    QPlainTextEdit *prontoBox_ = nullptr; // Text1
     std::array<QLineEdit *, 68> boxes_ {}; // Text2 ... Text67 by number
-    QComboBox *combo1_ = nullptr;
-    QPushButton *command1_ = nullptr;
-    QPushButton *command2_ = nullptr;
+    QComboBox *variantChoice_ = nullptr; // Combo1
+    QPushButton *convertProntoButton_ = nullptr; // Command1
+    QPushButton *convertDecimalButton_ = nullptr; // Command2
     QPushButton *batchButton_ = nullptr;
     QPushButton *tidyButton_ = nullptr;
     QString tidyText_; // what the Tidy step writes into Text1

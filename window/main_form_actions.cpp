@@ -49,7 +49,7 @@ Text Main_form::prontoText() const
     // Only the first 229 characters are ever read. Two UTF-16 units per
     // character is the most a character takes, so this cut loses none of them
     // and keeps a pasted novel from being converted as a whole.
-    const QString all = text1_->toPlainText();
+    const QString all = prontoBox_->toPlainText();
     Text text = all.left(static_cast<qsizetype>(2 * kProntoTextReadLength)).toStdU32String();
     if (text.size() > kProntoTextReadLength)
         text.resize(kProntoTextReadLength);
@@ -145,7 +145,7 @@ QByteArray Main_form::wholeProntoText() const
     // reads: a code with a repeat part is longer. A box of a pasted book is
     // read as far as a code could go.
     constexpr qsizetype kLongestRead = 64 * 1024;
-    return text1_->toPlainText().left(kLongestRead).toUtf8();
+    return prontoBox_->toPlainText().left(kLongestRead).toUtf8();
 }
 
 void Main_form::offerTimingReading(const LayoutWarning &shown)
@@ -170,7 +170,7 @@ bool Main_form::answerCodeLine()
     // Twenty digits, with blanks around them at most: anything longer is
     // no code line, and is not worth looking at as one.
     constexpr qsizetype kLongestLooked = 256;
-    const QString all = text1_->toPlainText();
+    const QString all = prontoBox_->toPlainText();
     if (all.size() > kLongestLooked)
         return false;
     const QByteArray utf8 = all.toUtf8();
@@ -197,7 +197,7 @@ bool Main_form::answerList()
     // a Pronto code with or without a name. A code wrapped over lines has
     // lines of bits alone, and is one code.
     constexpr qsizetype kLongestLooked = 64 * 1024;
-    const QString all = text1_->toPlainText();
+    const QString all = prontoBox_->toPlainText();
     if (all.size() > kLongestLooked)
         return false;
     std::size_t codes = 0;
@@ -227,10 +227,10 @@ void Main_form::putKeyIntoDecimalEntries()
     for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
         boxes_.at(std::size_t(kEntryBoxes[i]))->setText(QString::number(numbers[i]));
     const std::string_view variant = formats::code_lines::VariantName(key.bits);
-    combo1_->setCurrentIndex(
-        combo1_->findText(QString::fromLatin1(variant.data(), qsizetype(variant.size()))));
+    variantChoice_->setCurrentIndex(
+        variantChoice_->findText(QString::fromLatin1(variant.data(), qsizetype(variant.size()))));
     // The focus stays with the numbers' own Convert, as the button goes.
-    command2_->setFocus(Qt::OtherFocusReason);
+    convertDecimalButton_->setFocus(Qt::OtherFocusReason);
     convertDecimal();
 }
 
@@ -241,7 +241,7 @@ void Main_form::offerTidy(const std::optional<LayoutWarning> &shown)
     // The whole box, not just what the decoder reads: a name in front pushes
     // the code's end past that. A box of a pasted book is not worth tidying.
     constexpr qsizetype kLongestTidied = 64 * 1024;
-    const QString all = text1_->toPlainText();
+    const QString all = prontoBox_->toPlainText();
     if (all.size() > kLongestTidied)
         return;
     const auto tidy = TidyProntoText(all.toStdU32String());
@@ -257,13 +257,13 @@ void Main_form::offerTidy(const std::optional<LayoutWarning> &shown)
 void Main_form::tidyAndConvert()
 {
     // One edit of the box, so that the user sees it and Ctrl+Z there undoes it.
-    QTextCursor cursor(text1_->document());
+    QTextCursor cursor(prontoBox_->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.insertText(tidyText_);
     cursor.endEditBlock();
-    text1_->setTextCursor(cursor);
-    text1_->setFocus(Qt::OtherFocusReason);
+    prontoBox_->setTextCursor(cursor);
+    prontoBox_->setFocus(Qt::OtherFocusReason);
     convertPronto();
 }
 
@@ -354,7 +354,7 @@ void Main_form::convertDecimal()
         hex[i] = entry.value();
     }
 
-    const Text choice = combo1_->currentText().toStdU32String();
+    const Text choice = variantChoice_->currentText().toStdU32String();
     const auto chosenBitsCode = BitsCodeFromChoice(choice);
     if (!choice.empty() && !chosenBitsCode) {
         refuse(ToQString(NotAVariant(choice)));
@@ -392,22 +392,22 @@ void Main_form::refuse(const QString &reason)
 void Main_form::showMessage(MessageKind kind, const QString &text)
 {
     const bool refusal = kind == MessageKind::Refusal;
-    label24_->setProperty("kind", refusal ? "refusal" : "warning");
+    messageLine_->setProperty("kind", refusal ? "refusal" : "warning");
     // Fixed colours, light with dark text, so the line reads on any theme.
-    QPalette palette = label24_->palette();
+    QPalette palette = messageLine_->palette();
     palette.setColor(QPalette::Window,
                      refusal ? wording::kRefusalBackground : wording::kWarningBackground);
     palette.setColor(QPalette::WindowText, refusal ? wording::kRefusalText : wording::kWarningText);
-    label24_->setPalette(palette);
-    label24_->setText(refusal ? wording::Refused(text) : wording::Check(text));
+    messageLine_->setPalette(palette);
+    messageLine_->setText(refusal ? wording::Refused(text) : wording::Check(text));
     fitMessage();
-    label24_->show();
+    messageLine_->show();
 }
 
 void Main_form::clearMessage()
 {
-    label24_->clear();
-    label24_->hide();
+    messageLine_->clear();
+    messageLine_->hide();
     tidyButton_->hide();
     tidyText_.clear();
     decimalStepButton_->hide();

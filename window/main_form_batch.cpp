@@ -42,7 +42,8 @@ constexpr QRect kBatchButtonGeometry {400, 184, 105, 25};
 
 QString ModelLabel(std::size_t model)
 {
-    return QString::fromStdU32String(std::u32string(conversion::kRemoteModels.at(model).label));
+    const std::string_view label = conversion::kRemoteModels.at(model).label;
+    return QString::fromLatin1(label.data(), qsizetype(label.size()));
 }
 
 bool HasLocalFile(const QMimeData *data)
@@ -62,7 +63,7 @@ void Main_form::createCopyingAndBatch()
     batchButton_ = new QPushButton(tr("List of keys…"), this);
     batchButton_->setObjectName(QStringLiteral("BatchButton"));
     batchButton_->setGeometry(kBatchButtonGeometry);
-    batchButton_->setFont(command1_->font());
+    batchButton_->setFont(convertProntoButton_->font());
     batchButton_->setToolTip(tr("Convert a whole list of keys at once (Ctrl+B)"));
     batchButton_->setAccessibleName(tr("Convert a list of keys"));
     connect(batchButton_, &QPushButton::clicked, this, [this] { openBatch(); });
@@ -93,7 +94,7 @@ void Main_form::createCopyingAndBatch()
         if (box)
             box->installEventFilter(this);
     }
-    text1_->viewport()->installEventFilter(this);
+    prontoBox_->viewport()->installEventFilter(this);
 }
 
 void Main_form::setUpKeys()
@@ -101,11 +102,12 @@ void Main_form::setUpKeys()
     // Return in the Pronto box starts a new line, as in any text box, so
     // Ctrl+Return converts there (the filter below); Return in the decimal
     // entries and the variant converts them.
-    text1_->installEventFilter(this);
+    prontoBox_->installEventFilter(this);
     for (int number : kEntryBoxes)
-        connect(boxes_.at(std::size_t(number)), &QLineEdit::returnPressed, command2_,
+        connect(boxes_.at(std::size_t(number)), &QLineEdit::returnPressed, convertDecimalButton_,
                 &QPushButton::click);
-    connect(combo1_->lineEdit(), &QLineEdit::returnPressed, command2_, &QPushButton::click);
+    connect(variantChoice_->lineEdit(), &QLineEdit::returnPressed, convertDecimalButton_,
+            &QPushButton::click);
 
     // Ctrl+V where nothing takes a paste (a button, the message line, the
     // window itself) pastes into the Pronto box: the first thing to do after
@@ -120,9 +122,9 @@ void Main_form::setUpKeys()
 void Main_form::pasteIntoProntoBox()
 {
     // In place of what the box held, as one edit that Ctrl+Z undoes.
-    text1_->setFocus(Qt::ShortcutFocusReason);
-    text1_->selectAll();
-    text1_->paste();
+    prontoBox_->setFocus(Qt::ShortcutFocusReason);
+    prontoBox_->selectAll();
+    prontoBox_->paste();
 }
 
 void Main_form::copyCode(std::size_t model)
@@ -172,9 +174,9 @@ bool Main_form::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == text1_ && enter
+        if (watched == prontoBox_ && enter
             && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
-            command1_->click();
+            convertProntoButton_->click();
             return true;
         }
         break;
@@ -225,7 +227,7 @@ bool Main_form::isListDrop(const QMimeData *data, const QObject *target) const
     // the Pronto box any text, since a code may be broken over lines.
     if (target == this)
         return true;
-    if (target == text1_->viewport())
+    if (target == prontoBox_->viewport())
         return false;
     return data->text().trimmed().contains(QLatin1Char('\n'));
 }
@@ -285,15 +287,15 @@ void Main_form::clearForListKey()
 {
     // Every box that a conversion reads or fills, so that nothing of an
     // earlier key takes part; the two note boxes are the user's own.
-    text1_->clear();
+    prontoBox_->clear();
     for (int number = WordBox(1); number <= kCmdLoHexBox; ++number)
         boxes_.at(std::size_t(number))->clear();
     for (int number : kEntryBoxes)
         boxes_.at(std::size_t(number))->clear();
     for (int number : kCodeBoxes)
         boxes_.at(std::size_t(number))->clear();
-    combo1_->setCurrentIndex(-1);
-    combo1_->clearEditText();
+    variantChoice_->setCurrentIndex(-1);
+    variantChoice_->clearEditText();
     codeParts_ = {};
 }
 
@@ -304,7 +306,7 @@ void Main_form::showListKey(const lists::KeyEntry &entry)
     // warnings; any other key by the numbers its format gave or its timing
     // decoded to, through the decimal entries.
     if (entry.listed.kind == formats::ListedKey::Kind::Pronto) {
-        text1_->setPlainText(QString::fromStdString(entry.listed.text));
+        prontoBox_->setPlainText(QString::fromStdString(entry.listed.text));
         // The count the list converted the key with, as the user would type
         // it for a text whose word 4 names none; a word 4 that names one
         // writes its own over it.
@@ -315,7 +317,7 @@ void Main_form::showListKey(const lists::KeyEntry &entry)
         const std::array<unsigned, 3> numbers {key.device, key.second, key.function};
         for (std::size_t i = 0; i < kEntryBoxes.size(); ++i)
             setBoxText(kEntryBoxes[i], conversion::Decimal(numbers[i]));
-        combo1_->setCurrentIndex(combo1_->findText(
+        variantChoice_->setCurrentIndex(variantChoice_->findText(
             QString::fromLatin1(formats::code_lines::VariantName(key.bits).data(),
                                 qsizetype(formats::code_lines::VariantName(key.bits).size()))));
         convertDecimal();

@@ -5,9 +5,11 @@
 // with the lead-out 03f6 as the last OFF time.
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "conversion/text.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace conversion::testing {
 
@@ -21,16 +23,26 @@ struct SircKey
 
 inline Text SircPronto(const SircKey &key, bool upperCase = false)
 {
-    Text text = U"0000 0067 0000 ";
-    text += key.bitCount == 12 ? (upperCase ? U"000D" : U"000d")
-                               : (key.bitCount == 15 ? U"0010" : U"0015");
-    text += U" 0060 0018";
-    unsigned long value = key.function | (key.device << 7);
-    if (key.bitCount == 20)
-        value |= static_cast<unsigned long>(key.extended) << 12;
+    // The learned count of SIRC's unit at word 2's 0067, and the lead-out.
+    constexpr unsigned kUnitCount = 0x18;
+    constexpr unsigned kLeadOut = 0x3F6;
+    const auto word = [upperCase](double count) {
+        const char32_t *digits = upperCase ? U"0123456789ABCDEF" : U"0123456789abcdef";
+        const unsigned value = unsigned(count);
+        Text text = U" ";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            text += digits[(value >> shift) & 0xF];
+        return text;
+    };
+    Text text = U"0000 0067 0000";
+    text += word(key.bitCount == 12 ? 0xD : key.bitCount == 15 ? 0x10 : 0x15);
+    text += word(sirc::kLeadInOnUnits * kUnitCount);
+    text += word(sirc::kLeadInOffUnits * kUnitCount);
+    const std::uint32_t value
+        = FrameBits(KeyFromFrame(key.bitCount, key.device, key.extended, key.function));
     for (int bit = 0; bit < key.bitCount; ++bit) {
-        text += (value >> bit) & 1 ? U" 0030" : U" 0018";
-        text += bit + 1 == key.bitCount ? (upperCase ? U" 03F6" : U" 03f6") : U" 0018";
+        text += word(((value >> bit) & 1 ? sirc::kOneOnUnits : sirc::kZeroOnUnits) * kUnitCount);
+        text += word(bit + 1 == key.bitCount ? kLeadOut : sirc::kBitOffUnits * kUnitCount);
     }
     return text;
 }

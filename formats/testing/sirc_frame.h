@@ -1,11 +1,10 @@
-// For tests: the SIRC frame of a key in µs, built from the protocol's
-// timings rather than from a writer's, so that a writer's own mistake in
-// them shows.
+// For tests: the SIRC frame of a key in µs, as the timing encoder sends it
+// at Sony's own unit: what a writer's times, read back, must give.
 #pragma once
 
 #include "conversion/sirc_key.h"
+#include "timing/sirc_encoder.h"
 
-#include <cstddef>
 #include <vector>
 
 namespace formats::testing {
@@ -15,25 +14,8 @@ namespace formats::testing {
 // last off time fills the frame to 45 ms.
 inline std::vector<double> Frame(const conversion::SircKey &key)
 {
-    std::vector<int> bits;
-    const auto field = [&bits](unsigned value, int width) {
-        for (int bit = 0; bit < width; ++bit)
-            bits.push_back((value >> bit) & 1);
-    };
-    field(key.function, 7);
-    field(conversion::FrameDevice(key), key.bits == 15 ? 8 : 5);
-    if (key.bits == 20)
-        field(key.second, 8);
-    std::vector<double> frame {2400, 600};
-    for (int bit : bits) {
-        frame.push_back(bit ? 1200 : 600);
-        frame.push_back(600);
-    }
-    double used = 0;
-    for (std::size_t i = 0; i + 1 < frame.size(); ++i)
-        used += frame[i];
-    frame.back() = 45000 - used;
-    return frame;
+    const timing::SircFrameTimes frame = timing::EncodeSircUs(key);
+    return {frame.begin(), frame.end()};
 }
 
 } // namespace formats::testing

@@ -5,6 +5,7 @@
 
 #include "conversion/sirc_key.h"
 #include "timing/pronto_signal.h"
+#include "timing/sirc_encoder.h"
 #include "timing/sirc_timing.h"
 
 #include <cmath>
@@ -16,35 +17,14 @@
 
 namespace timing::testing {
 
-// The frame's bits, function first, least significant bit first.
-inline std::uint32_t FrameValue(const conversion::SircKey &key)
-{
-    std::uint32_t value = key.function | (conversion::FrameDevice(key) << 7);
-    if (key.bits == 20)
-        value |= std::uint32_t(key.second) << 12;
-    return value;
-}
-
-// A Sony remote starts a frame every 45 ms at the nominal unit: what a
-// capture shows; the decoder needs only a gap long enough after each frame.
-inline constexpr double kFramePeriodUs = 45000;
-
-// One frame at unit T, its last off time filling the 45 ms period, appended.
+// One frame at unit T, its last off time filling the 45 ms period (stretched
+// with the unit), appended: what a capture shows; the decoder needs only a
+// gap long enough after each frame.
 inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out,
                         double unitUs = sirc::kNominalUnitUs)
 {
-    const std::uint32_t value = FrameValue(key);
-    const std::size_t first = out.size();
-    out.push_back(4 * unitUs);
-    out.push_back(unitUs);
-    for (int bit = 0; bit < key.bits; ++bit) {
-        out.push_back((value >> bit & 1 ? 2 : 1) * unitUs);
-        out.push_back(unitUs);
-    }
-    double length = 0;
-    for (std::size_t i = first; i < out.size(); ++i)
-        length += out[i];
-    out.back() = unitUs * kFramePeriodUs / sirc::kNominalUnitUs - length + unitUs;
+    const SircFrameTimes frame = EncodeSircUs(key, unitUs);
+    out.insert(out.end(), frame.begin(), frame.end());
 }
 
 inline std::vector<double> Frames(const conversion::SircKey &key, int count = 1)
@@ -88,10 +68,9 @@ inline std::string ProntoText(unsigned carrierWord, const std::vector<double> &o
 } // namespace timing::testing
 
 namespace conversion {
-// For test failures: "Sony 15, device 16.1, function 26".
+// For test failures, as every message names a key.
 inline void PrintTo(const SircKey &key, std::ostream *out)
 {
-    *out << "Sony " << key.bits << ", device " << key.device << "." << key.second << ", function "
-         << key.function;
+    *out << KeyName(key);
 }
 } // namespace conversion

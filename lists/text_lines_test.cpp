@@ -1,4 +1,4 @@
-#include "conversion/text_lines.h"
+#include "lists/text_lines.h"
 
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
@@ -10,8 +10,11 @@
 
 using namespace std::string_literals;
 
-namespace conversion {
+namespace lists {
 namespace {
+
+using conversion::DescribeNotTextFile;
+using conversion::ToUtf8;
 
 struct Line
 {
@@ -20,9 +23,9 @@ struct Line
     friend bool operator==(const Line &, const Line &) = default;
 };
 
-std::string Pronto(const testing::SircKey &key)
+std::string Pronto(const conversion::testing::SircKey &key)
 {
-    return ToUtf8(testing::SircPronto(key));
+    return ToUtf8(conversion::testing::SircPronto(key));
 }
 
 std::vector<Line> Split(std::string_view input, std::size_t pieceSize)
@@ -202,4 +205,4 @@ TEST(LineSplitter, CutsATooLongLineAndGoesOn)
 }
 
 } // namespace
-} // namespace conversion
+} // namespace lists

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-namespace formats::testing {
+namespace lists::testing {
 
 struct ListRead
 {
     std::vector<lists::KeyEntry> keys;
-    const Input *format = nullptr;
+    const formats::Input *format = nullptr;
 };
 
 inline ListRead ReadByTheListReader(std::string_view text, lists::ReadOptions options = {})
@@ -32,4 +32,4 @@ inline ListRead ReadByTheListReader(std::string_view text, lists::ReadOptions op
     return read;
 }
 
-} // namespace formats::testing
+} // namespace lists::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace conversion {
+namespace lists {
 
 // No line a key list needs is near this long; a longer one is cut here and
 // refused, so memory stays bounded whatever the input.
@@ -105,14 +105,14 @@ public:
     // binary data does: what a front end reports of the lines now may yet be
     // void. A plain text is never in doubt.
     [[nodiscard]] bool inDoubt() const { return verdict_ == Verdict::Open && doubtful_; }
-    [[nodiscard]] const NotTextFile &reason() const { return reason_; }
+    [[nodiscard]] const conversion::NotTextFile &reason() const { return reason_; }
 
 private:
     Verdict verdict_ = Verdict::Open;
-    NotTextFile reason_ {};
+    conversion::NotTextFile reason_ {};
     std::size_t lines_ = 0, badLines_ = 0;
     bool doubtful_ = false;
-    Text decoded_;
+    conversion::Text decoded_;
 };
 
 // UTF-8 text with tabs, line breaks and other control characters made
@@ -121,4 +121,4 @@ private:
 // read as more than text.
 [[nodiscard]] std::string OneCell(std::string_view utf8);
 
-} // namespace conversion
+} // namespace lists

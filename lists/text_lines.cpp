@@ -1,10 +1,13 @@
-#include "conversion/text_lines.h"
+#include "lists/text_lines.h"
 
 #include "conversion/utf8.h"
 
 #include <algorithm>
 
-namespace conversion {
+namespace lists {
+
+using conversion::DecodeUtf8;
+using conversion::NotTextFile;
 
 void LineSplitter::Keep(std::string_view piece)
 {
@@ -111,4 +114,4 @@ std::string OneCell(std::string_view utf8)
     return cell;
 }
 
-} // namespace conversion
+} // namespace lists

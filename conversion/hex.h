@@ -1,0 +1,84 @@
+// Hexadecimal digits, read and written: the one definition that the code's
+// fields, the Pronto words and every file format's numbers share.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace conversion {
+
+// The digits as every code and file here writes them: in upper case.
+inline constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+
+// The value of a hexadecimal digit of either case; -1 for any other
+// character. A char is read as itself, so a byte of a UTF-8 sequence is no
+// digit.
+[[nodiscard]] constexpr int HexDigitValue(char32_t c)
+{
+    if (c >= U'0' && c <= U'9')
+        return int(c - U'0');
+    if (c >= U'A' && c <= U'F')
+        return int(c - U'A' + 10);
+    if (c >= U'a' && c <= U'f')
+        return int(c - U'a' + 10);
+    return -1;
+}
+
+[[nodiscard]] constexpr bool IsHexDigit(char32_t c)
+{
+    return HexDigitValue(c) >= 0;
+}
+
+// The value of each byte as a hexadecimal digit, -1 for any other: for the
+// readers that take a whole word of digits without a branch apiece.
+inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
+    std::array<signed char, 256> values {};
+    for (std::size_t c = 0; c < values.size(); ++c)
+        values[c] = static_cast<signed char>(HexDigitValue(char32_t(c)));
+    return values;
+}();
+
+// The value of one to maxDigits hexadecimal digits of either case, of any
+// character type; nothing for an empty, longer or other text.
+template <typename View>
+[[nodiscard]] constexpr std::optional<std::uint32_t> ReadHex(const View &digits,
+                                                             std::size_t maxDigits)
+{
+    if (digits.empty() || digits.size() > maxDigits || maxDigits > 8)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (auto c : digits) {
+        const int digit = HexDigitValue(char32_t(c));
+        if (digit < 0)
+            return std::nullopt;
+        value = value * 16 + std::uint32_t(digit);
+    }
+    return value;
+}
+
+// The upper-case digits of value, at least minDigits of them (zeros on the
+// left), appended to out: a UTF-8 text or one of the core's.
+template <typename String> void AppendHex(std::uint64_t value, std::size_t minDigits, String &out)
+{
+    std::array<char, 16> digits {};
+    std::size_t count = 0;
+    do {
+        digits[count++] = kHexDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    for (std::size_t pad = count; pad < minDigits; ++pad)
+        out.push_back('0');
+    while (count > 0)
+        out.push_back(digits[--count]);
+}
+
+// The two upper-case digits of value's low byte: 26 gives "1A".
+[[nodiscard]] constexpr std::array<char, 2> HexByte(unsigned value)
+{
+    return {kHexDigits[(value >> 4) & 0xF], kHexDigits[value & 0xF]};
+}
+
+} // namespace conversion

@@ -1,0 +1,294 @@
+// What each writer writes, read back by the list reader as a front end
+// reads a file: every format's keys converted as they were written, and the
+// names the list reader gives. Here rather than beside the writers, since
+// the list reader is a layer above them.
+#include "conversion/pipeline.h"
+#include "conversion/utf8.h"
+#include "formats/code_lines.h"
+#include "formats/esphome.h"
+#include "formats/flipper.h"
+#include "formats/irdb_csv.h"
+#include "formats/lirc.h"
+#include "formats/outputs.h"
+#include "formats/pronto_lines.h"
+#include "formats/sendir.h"
+#include "formats/tasmota.h"
+#include "formats/testing/read_keys.h"
+#include "formats/testing/sirc_frame.h"
+#include "formats/testing/writer_fixtures.h"
+#include "lists/testing/list_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+
+namespace formats::irdb_csv {
+namespace {
+
+using conversion::KeyFromFrame;
+
+// Each key the list reader finds in text: its name, or why it is refused.
+std::vector<std::string> ReadNames(std::string_view text)
+{
+    const lists::testing::ListRead read = lists::testing::ReadByTheListReader(text);
+    std::vector<std::string> names;
+    for (const lists::KeyEntry &entry : read.keys)
+        names.push_back(entry.converted() ? entry.name : "refused: " + entry.note);
+    EXPECT_EQ(read.format, InputNamed("csv"));
+    return names;
+}
+
+TEST(IrdbCsvWriter, WritesTheGoldenFileThatTheListReaderReadsBack)
+{
+    const std::vector<NamedKey> keys {
+        {"Power", {12, 1, 0, 21}},
+        {"Input", KeyFromFrame(15, 164, 0, 58)},
+        {"Menu, top", KeyFromFrame(20, 26, 226, 21)},
+        {"Too wide", {12, 1, 0, 128}},
+        {"Say \"hi\"", {15, 31, 7, 127}},
+        {"#1", {15, 0, 0, 0}},
+        {"Vol\r\nUp ", {20, 0, 0, 0}},
+        {"", {12, 31, 0, 127}},
+    };
+    const WriteResult written = Write(keys);
+    EXPECT_EQ(written.text, testing::ReadFile(FORMATS_TESTDATA "/irdb.csv"));
+    EXPECT_EQ(
+        written.changes,
+        (std::vector<std::string> {
+            "The key \u201CToo wide\u201D is left out: its fields do not fit a SIRC frame of "
+            "12 bits.",
+            "The name \u201CVol\u21B5\u21B5Up \u201D is written \u201CVol Up\u201D: a name here is "
+            "one line, with no blanks around it.",
+        }));
+    // The reader names a key without a name by its line.
+    EXPECT_EQ(ReadNames(written.text),
+              (std::vector<std::string> {"Power", "Input", "Menu, top", "Say \"hi\"", "#1",
+                                         "Vol Up", "8"}));
+}
+
+} // namespace
+} // namespace formats::irdb_csv
+
+namespace formats::pronto_lines {
+namespace {
+
+TEST(ProntoLinesWriter, WritesNamesTheListReaderGivesBack)
+{
+    // A NUL or bytes that are not UTF-8 would have the reader refuse the
+    // whole line; a name of blanks alone is no name.
+    const std::vector<NamedKey> keys {
+        {"A\0B"s, {12, 1, 0, 1}},
+        {"caf\xC3\xA9 \xFF\xC3", {12, 1, 0, 2}},
+        {"\xED\xA0\x80", {12, 1, 0, 3}}, // a surrogate
+        {"  ", {12, 1, 0, 4}},
+        {"  # not a comment", {12, 1, 0, 5}},
+        {"\xE2\x99\xAA Sound", {12, 1, 0, 6}},
+        {"Del\x7F~", {12, 1, 0, 7}},
+        {"Unit\x1F!", {12, 1, 0, 8}},
+    };
+    const std::vector<std::string> names {"A B",
+                                          "caf\xC3\xA9 \uFFFD\uFFFD",
+                                          "\uFFFD\uFFFD\uFFFD",
+                                          "4",
+                                          "_# not a comment",
+                                          "\xE2\x99\xAA Sound",
+                                          "Del ~",
+                                          "Unit !"};
+    const WriteResult written = Write(keys);
+    EXPECT_EQ(written.changes.size(), 7u);
+
+    std::vector<std::string> read;
+    for (const lists::KeyEntry &entry : lists::testing::ReadByTheListReader(written.text).keys) {
+        EXPECT_TRUE(entry.converted()) << entry.name << ": " << entry.note;
+        read.push_back(entry.name);
+    }
+    EXPECT_EQ(read, names);
+}
+
+} // namespace
+} // namespace formats::pronto_lines
+
+namespace formats {
+namespace {
+
+using testing::Describe;
+
+// What a key read back is compared on: its name and its three code lines.
+struct Read
+{
+    std::string name;
+    std::array<std::string, 3> codes;
+
+    friend bool operator==(const Read &, const Read &) = default;
+    friend std::ostream &operator<<(std::ostream &out, const Read &read)
+    {
+        return out << read.name << " " << read.codes[0] << " " << read.codes[1] << " "
+                   << read.codes[2];
+    }
+};
+
+Read Expected(const NamedKey &key)
+{
+    Read read {key.name, {}};
+    for (std::size_t m = 0; m < code_lines::kModels.size(); ++m)
+        read.codes[m] = conversion::CodeLine(key.key, code_lines::kModels[m].suffix);
+    return read;
+}
+
+// The written lines, cut at LF.
+std::vector<std::string_view> Lines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return lines;
+}
+
+// The keys a format's own reader reads back, for the formats that give
+// numbers; the name is left empty in the codes, which hold none.
+std::vector<Read> ReadByItsReader(FormatReader &reader, const std::string &text)
+{
+    std::vector<Read> read;
+    for (const ListedKey &key : testing::ReadKeys(reader, text)) {
+        EXPECT_EQ(key.kind, ListedKey::Kind::Numbers) << Describe(key);
+        read.push_back(Expected({key.name, key.key}));
+    }
+    return read;
+}
+
+// Each line's Pronto text as the main window converts it, with no warning.
+std::vector<Read> ReadInTheMainWindow(const std::string &text)
+{
+    std::vector<Read> read;
+    conversion::Text pronto;
+    for (std::string_view line : Lines(text)) {
+        const std::size_t tab = line.find('\t');
+        EXPECT_FALSE(conversion::DecodeUtf8(line.substr(tab + 1), pronto));
+        const conversion::Conversion conversion = conversion::ConvertPronto(pronto);
+        EXPECT_TRUE(conversion.converted()) << line;
+        EXPECT_TRUE(conversion.warnings.empty()) << line;
+        Read key {std::string(line.substr(0, tab)), {}};
+        for (std::size_t m = 0; m < key.codes.size(); ++m)
+            key.codes[m] = conversion::ToUtf8(conversion.codes[m]);
+        read.push_back(key);
+    }
+    return read;
+}
+
+// Each row as today's list reader converts it.
+std::vector<Read> ReadByTheListReader(const std::string &text)
+{
+    std::vector<Read> read;
+    const lists::testing::ListRead list = lists::testing::ReadByTheListReader(text);
+    for (const lists::KeyEntry &entry : list.keys) {
+        EXPECT_TRUE(entry.converted()) << entry.line << ": " << entry.note;
+        Read key {entry.name, {}};
+        for (std::size_t m = 0; m < key.codes.size(); ++m)
+            key.codes[m] = conversion::ToUtf8(entry.conversion.codes[m]);
+        read.push_back(key);
+    }
+    EXPECT_EQ(list.format, InputNamed("csv"));
+    return read;
+}
+
+TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
+{
+    const std::vector<NamedKey> keys = testing::RoundTripKeys();
+    std::vector<Read> expected, byBits, unnamed;
+    for (const NamedKey &key : keys)
+        expected.push_back(Expected(key));
+    for (int bits : {12, 15, 20}) // LIRC writes a remote a bit count
+        for (const NamedKey &key : keys)
+            if (key.key.bits == bits)
+                byBits.push_back(Expected(key));
+    for (const NamedKey &key : keys)
+        unnamed.push_back(Expected({"", key.key}));
+
+    for (const Output &output : Outputs()) {
+        if (output.writtenByFrontEnd)
+            continue;
+        for (std::size_t model = 0; model < (output.codeLines ? code_lines::kModels.size() : 1);
+             ++model) {
+            SCOPED_TRACE(std::string(output.name) + " " + std::to_string(model));
+            const WriteResult written = WriteKeys(output, keys, {model, "TV"});
+            EXPECT_EQ(written.changes, std::vector<std::string>());
+            switch (output.format) {
+            case OutputFormat::Codes: {
+                code_lines::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), unnamed);
+                break;
+            }
+            case OutputFormat::NamesAndCodes: {
+                code_lines::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Esphome: {
+                esphome::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Tasmota: {
+                tasmota::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Flipper: {
+                flipper::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Lirc: {
+                lirc::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), byBits);
+                break;
+            }
+            case OutputFormat::Sendir: {
+                sendir::Reader reader;
+                const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
+                ASSERT_EQ(read.size(), keys.size());
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    EXPECT_EQ(read[i].name, keys[i].name);
+                    EXPECT_EQ(read[i].kind, ListedKey::Kind::Durations) << Describe(read[i]);
+                    EXPECT_EQ(read[i].signal.carrierHz, 40000);
+                    EXPECT_EQ(read[i].signal.once, std::vector<double>()) << keys[i].name;
+                    EXPECT_EQ(read[i].signal.repeat, testing::Frame(keys[i].key)) << keys[i].name;
+                }
+                break;
+            }
+            case OutputFormat::SendirCommands: {
+                // The iTach's commands, a CR after each: the lines of
+                // sendir without their names.
+                EXPECT_EQ(written.text.find('\n'), std::string::npos);
+                std::string lines = written.text;
+                std::replace(lines.begin(), lines.end(), '\r', '\n');
+                const WriteResult named = WriteKeys(*OutputNamed("sendir"), keys, {});
+                std::string unnamedLines;
+                for (std::string_view line : Lines(named.text))
+                    unnamedLines += std::string(line.substr(line.find('\t') + 1)) + "\n";
+                EXPECT_EQ(lines, unnamedLines);
+                break;
+            }
+            case OutputFormat::Pronto:
+                EXPECT_EQ(ReadInTheMainWindow(written.text), expected);
+                break;
+            case OutputFormat::Csv:
+                EXPECT_EQ(ReadByTheListReader(written.text), expected);
+                break;
+            case OutputFormat::Table:
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace formats

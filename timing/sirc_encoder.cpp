@@ -1,0 +1,47 @@
+#include "timing/sirc_encoder.h"
+
+#include "conversion/sirc_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace timing {
+
+using namespace sirc;
+
+SircFrameTimes EncodeSirc(const conversion::SircKey &key, double unit, double period)
+{
+    SircFrameTimes frame;
+    const std::uint32_t value = conversion::FrameBits(key);
+    const int bits = std::clamp(key.bits, 0, kMaxBits);
+    double used = 0;
+    const auto append = [&](double units) {
+        const double time = units * unit;
+        frame.times[frame.size++] = time;
+        used += time;
+    };
+    append(kLeadInOnUnits);
+    append(kLeadInOffUnits);
+    for (int bit = 0; bit < bits; ++bit) {
+        append((value >> bit) & 1 ? kOneOnUnits : kZeroOnUnits);
+        append(kBitOffUnits);
+    }
+    // The last off time is what the frame leaves of its period.
+    double &last = frame.times[frame.size - 1];
+    last = period - (used - last);
+    return frame;
+}
+
+SircFrameTimes EncodeSircUs(const conversion::SircKey &key, double unitUs)
+{
+    return EncodeSirc(key, unitUs, unitUs * kFramePeriodUs / kNominalUnitUs);
+}
+
+SircFrameTimes EncodeSircCycles(const conversion::SircKey &key, double cycleUs)
+{
+    return EncodeSirc(key, std::round(kNominalUnitUs / cycleUs),
+                      std::round(kFramePeriodUs / cycleUs));
+}
+
+} // namespace timing
