@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 namespace formats::esphome {
@@ -23,18 +22,6 @@ constexpr std::size_t kMostNames = 64;
 // Nor is a field longer than this kept (a raw code aside, whose durations
 // are counted instead): a Pronto text of a key is some 500 characters.
 constexpr std::size_t kMostText = 16384;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-std::string Hex(std::uint64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
 
 // The line without a comment: from a '#' at its start or after a blank,
 // outside quotes, to its end.
@@ -84,31 +71,6 @@ std::string Unquoted(std::string_view value)
         return text;
     }
     return std::string(value);
-}
-
-// A whole number as ESPHome takes one: hex after 0x, or decimal.
-std::optional<std::uint64_t> NumberOfText(std::string_view text)
-{
-    unsigned base = 10;
-    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty() || text.size() > 16)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        const char l = Lower(c);
-        unsigned digit = 0;
-        if (l >= '0' && l <= '9')
-            digit = unsigned(l - '0');
-        else if (base == 16 && l >= 'a' && l <= 'f')
-            digit = unsigned(l - 'a' + 10);
-        else
-            return std::nullopt;
-        value = value * base + digit;
-    }
-    return value;
 }
 
 // A key and its value: "data: 0xA90" gives "data" and "0xA90"; a line
@@ -498,16 +460,16 @@ void Reader::Close(KeySink &sink)
         key_.kind = ListedKey::Kind::Pronto;
         key_.text = std::move(block.data);
     } else {
-        const std::optional<std::uint64_t> value = NumberOfText(block.data);
+        const std::optional<std::uint64_t> value = PrefixedNumber(block.data);
         const std::optional<std::uint64_t> bits
-            = block.hasNbits ? NumberOfText(block.nbits) : std::optional<std::uint64_t>(12);
+            = block.hasNbits ? PrefixedNumber(block.nbits) : std::optional<std::uint64_t>(12);
         if (!value) {
             key_.text = what + ": data " + Quoted(block.data) + " is not a number";
         } else if (!bits || (*bits != 12 && *bits != 15 && *bits != 20)) {
             key_.text = what + ": nbits " + Quoted(block.nbits) + " is not 12, 15 or 20"
                 + (bits == 0u ? " (a dump of nbits=0 is an RF remote's)" : "");
         } else if (*value >> *bits != 0) {
-            key_.text = what + ": data " + Hex(*value) + " is wider than its "
+            key_.text = what + ": data " + PrefixedHex(*value) + " is wider than its "
                 + std::to_string(*bits) + " bits"
                 + (block.hasNbits ? "" : ", which nbits is when absent");
         } else {
@@ -547,7 +509,7 @@ void WriteButton(const NamedKey &key, WriteResult &out)
     }
     out.text += "  - platform: template\n    name: \"" + quoted
         + "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: "
-        + Hex(conversion::MsbFirstValue(key.key))
+        + PrefixedHex(conversion::MsbFirstValue(key.key))
         + "\n          nbits: " + std::to_string(key.key.bits) + "\n";
 }
 

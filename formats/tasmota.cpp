@@ -7,7 +7,6 @@
 #include "formats/writer_notes.h"
 
 #include <cstdint>
-#include <cstdio>
 
 namespace formats::tasmota {
 
@@ -22,26 +21,6 @@ constexpr int kMaxDepth = 8;
 // signal's raw data stays well under it, and a line of megabytes is not
 // copied into a parse.
 constexpr std::size_t kMaxPayload = 16384;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool ContainsIgnoringCase(std::string_view text, std::string_view word)
-{
-    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
-        if (SameIgnoringCase(text.substr(i, word.size()), word))
-            return true;
-    return false;
-}
-
-std::string Hex(std::uint64_t value)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
-    return text;
-}
 
 // The member of that name in any case, as Tasmota looks its keys up;
 // nullptr for none.
@@ -87,31 +66,6 @@ std::optional<json> ParseObject(std::string_view text)
     return parsed;
 }
 
-// A whole number as Tasmota takes it in a string: hex after 0x, or decimal.
-std::optional<std::uint64_t> NumberOfText(std::string_view text)
-{
-    unsigned base = 10;
-    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
-        base = 16;
-        text.remove_prefix(2);
-    }
-    if (text.empty() || text.size() > 16)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (char c : text) {
-        const char l = Lower(c);
-        unsigned digit = 0;
-        if (l >= '0' && l <= '9')
-            digit = unsigned(l - '0');
-        else if (base == 16 && l >= 'a' && l <= 'f')
-            digit = unsigned(l - 'a' + 10);
-        else
-            return std::nullopt;
-        value = value * base + digit;
-    }
-    return value;
-}
-
 // A field that holds a whole number, as a JSON number or a string.
 struct Number
 {
@@ -123,7 +77,7 @@ Number NumberOf(const json &field)
 {
     if (field.is_string()) {
         const std::string &text = field.get_ref<const std::string &>();
-        return {NumberOfText(text), Quoted(text)};
+        return {PrefixedNumber(text), Quoted(text)};
     }
     const std::string shown = Quoted(field.dump(-1, ' ', false, json::error_handler_t::replace));
     if (field.is_number_unsigned())
@@ -183,16 +137,17 @@ PayloadKey KeyOfTasmotaPayload(const json &payload)
         bits = int(*given.value);
         if (*value.value >> bits != 0)
             return {{},
-                    "Data " + Hex(*value.value) + " is wider than its " + std::to_string(bits)
-                        + " bits"};
+                    "Data " + PrefixedHex(*value.value) + " is wider than its "
+                        + std::to_string(bits) + " bits"};
     } else if (*value.value < 0x1000) {
         return {{},
-                "Data " + Hex(*value.value)
+                "Data " + PrefixedHex(*value.value)
                     + " has no Bits, and below 0x1000 it may be 12 bits or 15"};
     } else {
         bits = *value.value < 0x8000 ? 15 : 20;
         if (*value.value >> 20 != 0)
-            return {{}, "Data " + Hex(*value.value) + " is wider than a SIRC frame's 20 bits"};
+            return {{},
+                    "Data " + PrefixedHex(*value.value) + " is wider than a SIRC frame's 20 bits"};
     }
     return {conversion::KeyOfMsbFirstValue(bits, *value.value), {}};
 }
@@ -373,7 +328,7 @@ void WriteRow(const NamedKey &key, WriteResult &out)
         out.text += c;
     }
     out.text += " | IRsend {\"Protocol\":\"SONY\",\"Bits\":" + std::to_string(key.key.bits)
-        + ",\"Data\":\"" + Hex(conversion::MsbFirstValue(key.key)) + "\",\"Repeat\":0} |\n";
+        + ",\"Data\":\"" + PrefixedHex(conversion::MsbFirstValue(key.key)) + "\",\"Repeat\":0} |\n";
 }
 
 WriteResult Write(std::span<const NamedKey> keys)
