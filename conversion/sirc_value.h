@@ -5,6 +5,7 @@
 // it as a scancode of its fields, device << 16 | subdevice << 8 | function.
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "conversion/sirc_key.h"
 
 #include <cstdint>
@@ -12,17 +13,11 @@
 
 namespace conversion {
 
-// The frame's bits as sent, the first sent (function's bit 0) as bit 0:
-// function, then device, then the 20-bit frame's subdevice.
-[[nodiscard]] constexpr std::uint32_t SentBits(const SircKey &key)
-{
-    return key.function | key.device << 7 | key.second << 12;
-}
-
-// The value of a frame's bits read first-sent-highest.
+// The value of a frame's bits (conversion/sirc_frame.h) read first sent
+// highest, of a key whose fields fit its frame.
 [[nodiscard]] constexpr std::uint32_t MsbFirstValue(const SircKey &key)
 {
-    const std::uint32_t sent = SentBits(key);
+    const std::uint32_t sent = FrameBits(key);
     std::uint32_t value = 0;
     for (int bit = 0; bit < key.bits; ++bit)
         value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
@@ -38,7 +33,7 @@ namespace conversion {
     std::uint32_t sent = 0;
     for (int bit = 0; bit < bits; ++bit)
         sent |= std::uint32_t((value >> (bits - 1 - bit)) & 1u) << bit;
-    return SircKey {bits, (sent >> 7) & 0x1F, sent >> 12, sent & 0x7F};
+    return KeyOfFrameBits(bits, sent);
 }
 
 // The Linux kernel's scancode of a key: the frame's device (8 bits for 15),

@@ -688,6 +688,18 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
     Check(read.name == (how & 8 ? name : ""), "a code line's name");
 }
 
+// The key's frame bits read first sent highest, as the firmware formats
+// write a key: worked out here from the frame rather than taken from the
+// core's conversion/sirc_value.h, which the readers use.
+std::uint32_t MsbFirst(const conversion::SircKey &key)
+{
+    const std::uint32_t sent = conversion::FrameBits(key);
+    std::uint32_t value = 0;
+    for (int bit = 0; bit < key.bits; ++bit)
+        value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
+    return value;
+}
+
 // A Tasmota key as its console, MQTT and docs hold it: an IRsend command
 // (a time stamp before it or not), an IrReceived report after a topic, or
 // a markdown row naming it; Protocol or Vendor, SONY or SONY_38K, keys in
@@ -697,13 +709,7 @@ void CodeLineRoundTrip(ByteSource &in, const conversion::SircKey &key, const std
 void TasmotaRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
 {
     const std::uint8_t how = in.Next(), cases = in.Next();
-    std::uint32_t sent
-        = key.function | (key.bits == 15 ? key.device | key.second << 5 : key.device) << 7;
-    if (key.bits == 20)
-        sent |= key.second << 12;
-    std::uint32_t value = 0;
-    for (int bit = 0; bit < key.bits; ++bit)
-        value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
+    const std::uint32_t value = MsbFirst(key);
     unsigned bit = 0;
     const auto cased = [&](std::string_view word) {
         std::string written(word);
@@ -778,13 +784,7 @@ void TasmotaRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
 void EsphomeRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
 {
     const std::uint8_t how = in.Next();
-    std::uint32_t sent
-        = key.function | (key.bits == 15 ? key.device | key.second << 5 : key.device) << 7;
-    if (key.bits == 20)
-        sent |= key.second << 12;
-    std::uint32_t value = 0;
-    for (int bit = 0; bit < key.bits; ++bit)
-        value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
+    const std::uint32_t value = MsbFirst(key);
     const std::string end = how & 1 ? "\r\n" : "\n";
     std::string data = how & 2
         ? std::to_string(value)
