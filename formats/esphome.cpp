@@ -97,13 +97,24 @@ std::optional<KeyValue> KeyValueOf(std::string_view content)
     return KeyValue {key, TrimSpacesAndTabs(content.substr(colon + 1))};
 }
 
-// The block an action or matcher key opens.
+// Which of a switch's two actions a key holds: "on", "off", or none.
+std::string_view SwitchAction(std::string_view key)
+{
+    if (key == "turn_on_action" || key == "on_turn_on")
+        return "on";
+    if (key == "turn_off_action" || key == "on_turn_off")
+        return "off";
+    return {};
+}
+
+// The block an action or matcher key opens: a remote transmitter's
+// transmit_ action (another component's action, logger.log, is none).
 Reader::Block::Kind KindOfKey(std::string_view key, std::string &action)
 {
     const std::size_t dot = key.rfind('.');
     const std::string_view last = dot == std::string_view::npos ? key : key.substr(dot + 1);
     action.assign(last);
-    if (dot != std::string_view::npos || last.starts_with("transmit_")) {
+    if (last.starts_with("transmit_")) {
         if (last == "transmit_sony")
             return Reader::Block::Kind::Sony;
         if (last == "transmit_raw")
@@ -306,13 +317,23 @@ void Reader::Unreadable(std::string_view line, std::size_t number, std::string r
 
 std::string Reader::CurrentName() const
 {
-    for (auto it = names_.rbegin(); it != names_.rend(); ++it)
-        if (!it->name.empty())
-            return it->name;
-    for (auto it = names_.rbegin(); it != names_.rend(); ++it)
-        if (!it->id.empty())
-            return it->id;
-    return {};
+    auto named = std::find_if(names_.rbegin(), names_.rend(),
+                              [](const Named &item) { return !item.name.empty(); });
+    if (named == names_.rend())
+        named = std::find_if(names_.rbegin(), names_.rend(),
+                             [](const Named &item) { return !item.id.empty(); });
+    if (named == names_.rend())
+        return {};
+    std::string name = named->name.empty() ? named->id : named->name;
+    // The action of the item's switch, from its own keys or deeper ones.
+    for (auto it = names_.rbegin(); it != named + 1; ++it) {
+        if (!it->action.empty()) {
+            name += ' ';
+            name += it->action;
+            break;
+        }
+    }
+    return name;
 }
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
@@ -397,16 +418,25 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     const std::optional<KeyValue> keyValue = KeyValueOf(rest);
     if (!keyValue)
         return;
-    if (keyValue->key == "name" || keyValue->key == "id") {
+    const std::string_view switchAction = SwitchAction(keyValue->key);
+    const bool naming = keyValue->key == "name" || keyValue->key == "id";
+    if (naming || !switchAction.empty()) {
         if (names_.empty() || names_.back().column != column) {
             if (names_.size() == kMostNames)
                 return;
-            names_.push_back({column, {}, {}});
+            names_.push_back({column, {}, {}, {}});
+        }
+        if (!naming) {
+            names_.back().action = switchAction;
+            return;
         }
         (keyValue->key == "name" ? names_.back().name : names_.back().id)
             = OneLineName(Unquoted(keyValue->value).substr(0, kMostText));
         return;
     }
+    // Any other key of the item ends the action its keys sat under.
+    if (!names_.empty() && names_.back().column == column)
+        names_.back().action = {};
     std::string action;
     const Block::Kind kind = KindOfKey(keyValue->key, action);
     if (kind == Block::Kind::None)

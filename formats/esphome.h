@@ -23,8 +23,10 @@
 // reader goes through the lines one by one and follows only their
 // indentation. A block is the lines indented deeper than its key; the key
 // of a block is named by the name: (or, lacking one, the id:) of the list
-// item it sits in: a button, a switch, a script, a binary sensor. A name
-// given after the block is not seen. A script that sends several keys gives
+// item it sits in: a button, a switch, a script, a binary sensor; a
+// switch's keys are told apart by their action, "TV on" under
+// turn_on_action or on_turn_on, "TV off" under turn_off_action or
+// on_turn_off. A name given after the block is not seen. A script that sends several keys gives
 // each, in turn, under the script's name. Comments (# to the line's end,
 // outside quotes) and blank lines are passed over; any other YAML is read
 // past.
@@ -83,11 +85,14 @@ public:
     };
 
 private:
-    // A list item's or mapping's name or id, by the column of its key.
+    // A list item's or mapping's name or id, by the column of its key, and
+    // which of a switch's two actions the keys after it sit under ("on",
+    // "off"; empty under any other key).
     struct Named
     {
         std::size_t column;
         std::string name, id;
+        std::string_view action;
     };
 
     void Close(KeySink &sink);

@@ -36,7 +36,8 @@ TEST(EsphomeReader, ReadsTheKeysOfAConfigurationUnderTheirNames)
     // Buttons, a switch, a script and a binary sensor's matcher, as a
     // configuration holds them: comments, quotes of both kinds, nbits
     // absent (12), padded hex and decimal data, a repeat, a block on one
-    // line, CR LF line ends.
+    // line, a switch's two actions, other components' actions passed
+    // over, CR LF line ends.
     const std::string file
         = "esphome:\r\n"
           "  name: livingroom   # the board\r\n"
@@ -65,12 +66,20 @@ TEST(EsphomeReader, ReadsTheKeysOfAConfigurationUnderTheirNames)
           "    name: Menu\r\n"
           "    turn_on_action:\r\n"
           "      - remote_transmitter.transmit_sony: {data: 691015, nbits: 20}\r\n"
+          "    turn_off_action:\r\n"
+          "      - remote_transmitter.transmit_sony: {data: 0xA90}\r\n"
+          "    on_turn_on:\r\n"
+          "      - logger.log: \"Menu on\"\r\n"
+          "    restore_mode: ALWAYS_OFF\r\n"
+          "    lambda: |-\r\n"
+          "      return false;\r\n"
           "script:\r\n"
           "  - id: power_then_input\r\n"
           "    then:\r\n"
           "      - remote_transmitter.transmit_sony:\r\n"
           "          nbits: 12\r\n"
           "          data: 0xa90\r\n"
+          "      - logger.log: \"power sent\"\r\n"
           "      - delay: 1s\r\n"
           "      - remote_transmitter.transmit_sony:\r\n"
           "          data: \"0x2E25\"\r\n"
@@ -89,11 +98,12 @@ TEST(EsphomeReader, ReadsTheKeysOfAConfigurationUnderTheirNames)
               (std::vector<std::string> {
                   "10 TV Power 12 1.0 21",
                   "20 Input 'HDMI' 15 4.5 58",
-                  "27 Menu 20 26.226 21",
-                  "31 power_then_input 12 1.0 21",
-                  "35 power_then_input 15 4.5 58",
-                  "41 Sony Menu 20 26.226 21",
-                  "46  12 1.0 21",
+                  "27 Menu on 20 26.226 21",
+                  "29 Menu off 12 1.0 21",
+                  "38 power_then_input 12 1.0 21",
+                  "43 power_then_input 15 4.5 58",
+                  "49 Sony Menu 20 26.226 21",
+                  "54  12 1.0 21",
               }));
 }
 
