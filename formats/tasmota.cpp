@@ -179,16 +179,40 @@ bool IsTableRow(std::string_view trimmed)
     return trimmed.starts_with('|');
 }
 
-// The first cell of a markdown row, trimmed, "\|" read as a '|' in it.
+// The characters that mark a cell's text as bold, italic or code.
+constexpr std::string_view kMarks = "*_`";
+
+// The first cell of a markdown row, trimmed, "\|" read as a '|' in it and
+// the marks around it ("**Power**", "`Power`") left out, as the table shows
+// it. A backslash before its first character keeps that character as it
+// is (the writer's "\*1*").
 std::string FirstCell(std::string_view row)
 {
+    std::size_t i = 1;
+    while (i < row.size() && IsSpaceOrTab(row[i]))
+        ++i;
+    bool escaped = false;
+    if (i + 1 < row.size() && row[i] == '\\'
+        && (row[i + 1] == '\\' || kMarks.find(row[i + 1]) != std::string_view::npos)) {
+        escaped = true;
+        ++i;
+    }
     std::string cell;
-    for (std::size_t i = 1; i < row.size() && row[i] != '|'; ++i) {
+    for (; i < row.size() && row[i] != '|'; ++i) {
         if (row[i] == '\\' && i + 1 < row.size() && row[i + 1] == '|')
             ++i;
         cell += row[i];
     }
-    return std::string(TrimSpacesAndTabs(cell));
+    std::string_view text = TrimSpacesAndTabs(cell);
+    if (escaped)
+        return std::string(text);
+    for (std::string_view mark : {"**", "__", "*", "_", "`"}) {
+        if (text.size() > 2 * mark.size() && text.starts_with(mark) && text.ends_with(mark)) {
+            text = TrimSpacesAndTabs(text.substr(mark.size(), text.size() - 2 * mark.size()));
+            break;
+        }
+    }
+    return std::string(text);
 }
 
 // The words that say a line means to hold a key, whatever its JSON.
@@ -322,6 +346,10 @@ void WriteRow(const NamedKey &key, WriteResult &out)
                                           "a name in a markdown table's cell is one line with no "
                                           "control characters and no blanks at its ends"));
     out.text += "| ";
+    // A name the reader would take marks off, or a backslash from, keeps
+    // its first character by a backslash.
+    if (!name.empty() && (name.front() == '\\' || kMarks.find(name.front()) != std::string::npos))
+        out.text += '\\';
     for (char c : name) {
         if (c == '|')
             out.text += '\\';

@@ -51,7 +51,7 @@ TEST(TasmotaReader, ReadsKeysOfAllThreeCountsInEveryShape)
                   "3  15 4.5 58",
                   "4  20 26.226 21",
                   "9 Power On 12 1.0 21",
-                  "10 `Input` 15 4.5 58",
+                  "10 Input 15 4.5 58",
                   "11  20 26.226 21",
                   "12  15 1.0 21",
                   "13  15 1.0 21",
@@ -73,9 +73,17 @@ TEST(TasmotaReader, NamesAKeyByTheCommentLineJustBeforeIt)
              "# ##1\n"
              "| Row | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
              "Send them with `IRsend <payload>` or IRsend in a rule.\n"
-             "| On \\| Off | IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"),
+             "| On \\| Off | IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
+             // Bold, italic and code marks around a name are the table's,
+             // not the name's, unless a backslash keeps them.
+             "| **Power On** | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
+             "|  _Mute_  | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
+             "| \\*1* | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
+             "| *2 | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"),
         (std::vector<std::string> {"5 Volume + 12 1.0 21", "6  12 1.0 21", "9  12 1.0 21",
-                                   "11 Row 12 1.0 21", "13 On | Off 12 1.0 21"}));
+                                   "11 Row 12 1.0 21", "13 On | Off 12 1.0 21",
+                                   "14 Power On 12 1.0 21", "15 Mute 12 1.0 21", "16 *1* 12 1.0 21",
+                                   "17 *2 12 1.0 21"}));
 }
 
 TEST(TasmotaReader, RefusesAKeyWithItsReasonAndReadsTheRest)
@@ -196,14 +204,16 @@ TEST(TasmotaWriter, WritesEachKeyAsACommandAfterItsName)
 TEST(TasmotaWriter, KeepsEachNameInItsCellAndSaysWhatItChanged)
 {
     const std::vector<NamedKey> keys {
-        {"#1 Favourite", kPower}, {"Line\r\nbreak", kPower}, {" Mute ", kPower},
-        {"\t", kPower},           {"a\\|b\\", kPower},       {"Wide", {12, 32, 0, 21}},
+        {"#1 Favourite", kPower}, {"Line\r\nbreak", kPower}, {" Mute ", kPower},   {"\t", kPower},
+        {"a\\|b\\", kPower},      {"Wide", {12, 32, 0, 21}}, {"**Bold**", kPower}, {"`x`", kPower},
+        {"\\", kPower},           {"\\*", kPower},           {"_", kPower},
     };
     const WriteResult result = Write(keys);
-    EXPECT_EQ(
-        Read(result.text),
-        (std::vector<std::string> {"3 #1 Favourite 12 1.0 21", "4 Line break 12 1.0 21",
-                                   "5 Mute 12 1.0 21", "6  12 1.0 21", "7 a\\|b\\ 12 1.0 21"}));
+    EXPECT_EQ(Read(result.text),
+              (std::vector<std::string> {"3 #1 Favourite 12 1.0 21", "4 Line break 12 1.0 21",
+                                         "5 Mute 12 1.0 21", "6  12 1.0 21", "7 a\\|b\\ 12 1.0 21",
+                                         "8 **Bold** 12 1.0 21", "9 `x` 12 1.0 21",
+                                         "10 \\ 12 1.0 21", "11 \\* 12 1.0 21", "12 _ 12 1.0 21"}));
     const std::string why = ": a name in a markdown table's cell is one line with no control "
                             "characters and no blanks at its ends.";
     EXPECT_EQ(

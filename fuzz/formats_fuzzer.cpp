@@ -765,7 +765,9 @@ void TasmotaRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
         line = "12:34:56 MQT: tele/tv/RESULT = {\"" + cased("IrReceived") + "\":" + payload + "}";
         break;
     default:
-        line = "| " + name + " | `" + payload + "` |";
+        // A backslash keeps a name's marks ("_a_" is an italic a).
+        line = std::string("| ") + (name.front() == '_' ? "\\" : "") + name + " | `" + payload
+            + "` |";
         break;
     }
     file += line + (how & 64 ? "\r\n" : "\n");
@@ -778,9 +780,9 @@ void TasmotaRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
 // An ESPHome key as configurations and logs hold it: a transmit_sony block
 // under a button's name (a dash before on_press's action or not, nbits
 // left out for 12 bits, data in hex of either case, padded, or decimal,
-// quoted or not, a comment after a value, a repeat), the same on one line,
-// a binary sensor's sony: matcher, or a receiver's log line with a time
-// stamp; LF or CR LF.
+// quoted or not, a comment after a value, a repeat), the same on one line
+// under a switch's action, a binary sensor's sony: matcher, or a
+// receiver's log line with a time stamp; LF or CR LF.
 void EsphomeRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
 {
     const std::uint8_t how = in.Next();
@@ -795,6 +797,7 @@ void EsphomeRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
     const std::string quoted = how & 64 ? "\"" + name + "\"" : name;
     std::string file;
     const unsigned shape = in.Next() % 4;
+    std::string expected = shape == 3 ? "" : name;
     switch (shape) {
     case 0:
         file = "button:" + end + "  - platform: template" + end + "    name: " + quoted + end
@@ -803,11 +806,18 @@ void EsphomeRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
             + end + (nbits ? "          nbits: " + std::to_string(key.bits) + end : "")
             + "          repeat:" + end + "            times: 3" + end;
         break;
-    case 1:
+    case 1: {
+        // A switch's key is named by its action, after other keys of the
+        // item that end an action.
+        const bool off = in.Next() & 1;
         file = "switch:" + end + "  - platform: template" + end + "    name: " + quoted + end
-            + "    turn_on_action:" + end + "      - remote_transmitter.transmit_sony: {data: "
-            + data + (nbits ? ", nbits: " + std::to_string(key.bits) : "") + "}" + end;
+            + "    turn_on_action:" + end + "      - logger.log: on" + end + "    optimistic: true"
+            + end + (off ? "    on_turn_off:" : "    turn_on_action:") + end
+            + "      - remote_transmitter.transmit_sony: {data: " + data
+            + (nbits ? ", nbits: " + std::to_string(key.bits) : "") + "}" + end;
+        expected += off ? " off" : " on";
         break;
+    }
     case 2:
         file = "binary_sensor:" + end + "  - platform: remote_receiver" + end
             + "    name: " + quoted + end + "    sony:" + end
@@ -822,7 +832,7 @@ void EsphomeRoundTrip(ByteSource &in, const conversion::SircKey &key, const std:
     const auto reader = formats::esphome::MakeReader();
     const ListedKey read = OnlyKey(ReadText(*reader, file), "an ESPHome key");
     CheckNumbers(read, key, "an ESPHome key");
-    Check(read.name == (shape == 3 ? "" : name), "an ESPHome key's name");
+    Check(read.name == expected, "an ESPHome key's name");
 }
 
 void CheckOwnLayouts(ByteSource in)
