@@ -278,11 +278,27 @@ std::optional<std::string_view> LoggedSony(std::string_view line)
     return TrimSpacesAndTabs(line.substr(at + kReceived.size()));
 }
 
+// A line of ESPHome's log: "[19:21:02][I][remote.sony:049]: ..." (the time
+// stamp is left out by a serial log), or the esphome tool's own "INFO ...".
+bool IsLogLine(std::string_view line)
+{
+    if (line.starts_with("INFO ESPHome ") || line.starts_with("INFO Starting log output"))
+        return true;
+    if (line.size() > 10 && line[0] == '[' && line[3] == ':' && line[9] == ']')
+        line.remove_prefix(10);
+    return line.size() > 4 && line[0] == '[' && line[2] == ']' && line[3] == '['
+        && std::string_view("EWIDVC").find(line[1]) != std::string_view::npos;
+}
+
 } // namespace
 
 int Bid(std::span<const std::string_view> firstLines)
 {
+    int bid = 0;
     for (std::string_view line : firstLines) {
+        // A log may run long before its first key.
+        if (IsLogLine(line))
+            bid = 50;
         const std::string_view content = WithoutComment(line);
         for (std::string_view word : {"transmit_sony:", "transmit_raw:", "transmit_pronto:",
                                       "remote_transmitter:", "remote_receiver"})
@@ -291,7 +307,7 @@ int Bid(std::span<const std::string_view> firstLines)
         if (content.starts_with("esphome:") || line.find("Received Sony: data=") != line.npos)
             return 95;
     }
-    return 0;
+    return bid;
 }
 
 bool Reader::PassesOver(std::string_view line, std::size_t number) const

@@ -52,7 +52,8 @@ inline constexpr std::size_t kMaxDurations = 4096;
 // How sure the first lines are of being ESPHome's: 95 for a line holding
 // an action or component of its remote (transmit_sony, transmit_raw,
 // transmit_pronto, remote_transmitter:, remote_receiver) or its "esphome:"
-// top key, or a "Received Sony:" log line; 0 otherwise.
+// top key, or a "Received Sony:" log line; 50 for another line of its log
+// ("[19:20:31][C][wifi:416]: ..."); 0 otherwise.
 [[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
 
 class Reader final : public FormatReader

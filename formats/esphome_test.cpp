@@ -246,6 +246,11 @@ TEST(EsphomeBid, IsSureOfItsRemoteAndItsTopKey)
         {{"[D][remote.sony:049]: Received Sony: data=0x00000A90, nbits=12"}, 95},
         {{"remote_receiver:", "  pin: GPIO14"}, 95},
         {{"# transmit_sony: in a comment", "name: x"}, 0},
+        // A log's start, its keys further on; a serial log has no time.
+        {{"INFO ESPHome 2024.6.1", "INFO Reading configuration tv.yaml..."}, 50},
+        {{"[19:20:31][C][wifi:416]: Local MAC: 24:0A:C4:00:00:00"}, 50},
+        {{"[D][sensor:094]: 'Temperature': Sending state 21.5"}, 50},
+        {{"[X][wifi:416]: x", "[19:20:31] wifi"}, 0},
         {{"IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}"}, 0},
         {{}, 0},
     };

@@ -6,7 +6,9 @@
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace formats::tasmota {
 
@@ -221,24 +223,83 @@ bool NamesAKey(std::string_view line)
     return ContainsIgnoringCase(line, "IRsend") || ContainsIgnoringCase(line, "IrReceived");
 }
 
-// An IRsend command with something other than a JSON object: its raw
-// form, or its protocol and numbers written without JSON. A command is
-// IRsend where the line starts, or after the console's "CMD:"; text that
-// speaks of IRsend elsewhere is no command.
-std::optional<std::string_view> OtherCommand(std::string_view line)
+// Whether the words before a command make it one: nothing, the console's
+// "CMD:", or a Backlog or a rule's DO that runs it.
+bool StartsACommand(std::string_view before)
 {
-    constexpr std::string_view kCommand = "CMD:";
-    for (std::size_t i = 0; i + 6 <= line.size(); ++i) {
-        if (!SameIgnoringCase(line.substr(i, 6), "IRsend"))
+    before = TrimSpacesAndTabs(before);
+    if (before.empty() || before.ends_with("CMD:"))
+        return true;
+    for (std::string_view word : {"Backlog", "DO"}) {
+        if (before.size() >= word.size()
+            && SameIgnoringCase(before.substr(before.size() - word.size()), word)
+            && (before.size() == word.size()
+                || IsSpaceOrTab(before[before.size() - word.size() - 1])))
+            return true;
+    }
+    return false;
+}
+
+// An IRsend command with something other than a JSON object: its raw
+// form, or its protocol and numbers written without JSON. Text that speaks
+// of IRsend elsewhere than where a command stands is no command.
+std::optional<std::string_view> OtherCommand(std::string_view command)
+{
+    for (std::size_t i = 0; i + 6 <= command.size(); ++i) {
+        if (!SameIgnoringCase(command.substr(i, 6), "IRsend")
+            || !StartsACommand(command.substr(0, i)))
             continue;
-        const std::string_view before = TrimSpacesAndTabs(line.substr(0, i));
-        if (!before.empty() && !before.ends_with(kCommand))
-            continue;
-        const std::string_view rest = TrimSpacesAndTabs(line.substr(i + 6));
+        const std::string_view rest = TrimSpacesAndTabs(command.substr(i + 6));
         if (!rest.empty() && rest.front() != '{')
             return rest;
     }
     return std::nullopt;
+}
+
+// The commands of a line: the whole line, or each of those a Backlog or a
+// rule runs, set off by ';' outside braces and strings.
+std::vector<std::string_view> CommandsOf(std::string_view line)
+{
+    std::vector<std::string_view> commands;
+    int depth = 0;
+    bool inString = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"' && depth > 0) {
+            inString = true;
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            depth = std::max(depth - 1, 0);
+        } else if (c == ';' && depth == 0) {
+            commands.push_back(line.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    commands.push_back(line.substr(start));
+    return commands;
+}
+
+// A line of Tasmota's console log: its time stamp, then a tag of three
+// capitals, "00:00:03.512 MQT: Connected".
+bool IsConsoleLine(std::string_view line)
+{
+    std::size_t i = 0;
+    while (i < line.size()
+           && ((line[i] >= '0' && line[i] <= '9') || line[i] == ':' || line[i] == '.'))
+        ++i;
+    if (i < 8 || line[2] != ':' || line[5] != ':' || i + 5 > line.size() || line[i] != ' ')
+        return false;
+    for (std::size_t letter = i + 1; letter < i + 4; ++letter)
+        if (line[letter] < 'A' || line[letter] > 'Z')
+            return false;
+    return line[i + 4] == ':';
 }
 
 } // namespace
@@ -247,6 +308,10 @@ int Bid(std::span<const std::string_view> firstLines)
 {
     int bid = 0;
     for (std::string_view line : firstLines) {
+        // A console log starts up at length before its first key: its
+        // lines make it Tasmota's where no format bids more.
+        if (IsConsoleLine(line))
+            bid = std::max(bid, 50);
         const std::string_view payload = PayloadOf(line);
         if (payload.empty())
             continue;
@@ -256,7 +321,7 @@ int Bid(std::span<const std::string_view> firstLines)
             return 95;
         if (IsTableRow(TrimSpacesAndTabs(line)) && ContainsIgnoringCase(payload, "SONY")
             && ContainsIgnoringCase(payload, "Data"))
-            bid = 80;
+            bid = std::max(bid, 80);
     }
     return bid;
 }
@@ -283,23 +348,30 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 
     key_.line = number;
     key_.origin.clear();
-    key_.key = {};
-    key_.text.clear();
-    key_.kind = ListedKey::Kind::Refused;
     if (IsTableRow(trimmed))
         name.assign(FirstCell(trimmed));
     key_.name = std::move(name);
 
-    const std::string_view payload = PayloadOf(trimmed);
+    const bool tableRow = IsTableRow(trimmed);
+    for (std::string_view command : CommandsOf(trimmed))
+        Command(command, tableRow, sink);
+}
+
+void Reader::Command(std::string_view command, bool tableRow, KeySink &sink)
+{
+    key_.key = {};
+    key_.text.clear();
+    key_.kind = ListedKey::Kind::Refused;
+    const std::string_view payload = PayloadOf(command);
     if (payload.empty()) {
-        if (const std::optional<std::string_view> raw = OtherCommand(trimmed)) {
+        if (const std::optional<std::string_view> raw = OtherCommand(command)) {
             key_.text = "only IRsend's JSON form is read, not " + Quoted(*raw);
             sink.Key(key_);
         }
         return; // log text
     }
     if (payload.size() > kMaxPayload) {
-        if (NamesAKey(trimmed)) {
+        if (NamesAKey(command)) {
             key_.text = "the payload is longer than " + std::to_string(kMaxPayload)
                 + " characters, which no infrared key needs";
             sink.Key(key_);
@@ -308,14 +380,13 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     }
     const std::optional<json> parsed = ParseObject(payload);
     if (!parsed) {
-        if (NamesAKey(trimmed)
-            || (IsTableRow(trimmed) && ContainsIgnoringCase(payload, "Protocol"))) {
+        if (NamesAKey(command) || (tableRow && ContainsIgnoringCase(payload, "Protocol"))) {
             key_.text = "the payload is not a well-formed JSON object";
             sink.Key(key_);
         }
         return;
     }
-    if (!NamesAKey(trimmed) && !IsInfraredPayload(*parsed))
+    if (!NamesAKey(command) && !IsInfraredPayload(*parsed))
         return; // another of Tasmota's reports, {"POWER":"ON"}
     if (const json *answer = Member(*parsed, "IRSend"); answer && answer->is_string())
         return; // Tasmota's answer to a command, {"IRSend":"Done"}

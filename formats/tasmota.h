@@ -8,7 +8,12 @@
 //
 // A line's payload is the JSON object from its first '{' to its last '}';
 // whatever stands before it (a time stamp, "CMD:", an MQTT topic) is not
-// read. A markdown row names its key by its first cell ("\|" stands for a
+// read. A Backlog or a rule runs several commands, set off by ';':
+//
+//   Rule1 ON Power1#State=1 DO Backlog IRsend {...}; Delay 10; IRsend {...} ENDON
+//
+// and each gives its key, at the line's number. A markdown row names its key by its first cell
+// ("\|" stands for a
 // '|' in it); any other key is named by the comment line just before it
 // ("# Power"), as people name the commands they keep. A line with no
 // payload, or whose JSON is
@@ -62,7 +67,8 @@ struct PayloadKey
 
 // How sure the first lines are of being Tasmota's: 95 when a line holds an
 // IRsend command or an IrReceived report, 80 for a docs table row of a
-// payload naming SONY, 0 otherwise.
+// payload naming SONY, 50 for a line of its console log
+// ("00:00:03.512 MQT: Connected"), 0 otherwise.
 [[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
 
 class Reader final : public FormatReader
@@ -72,6 +78,9 @@ public:
     [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const override;
 
 private:
+    // One command of the line, its name already in key_.
+    void Command(std::string_view command, bool tableRow, KeySink &sink);
+
     ListedKey key_;
     std::string pendingName_; // the comment line just before, which names the next key
 };

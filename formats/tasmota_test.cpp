@@ -86,6 +86,29 @@ TEST(TasmotaReader, NamesAKeyByTheCommentLineJustBeforeIt)
                                    "17 *2 12 1.0 21"}));
 }
 
+TEST(TasmotaReader, ReadsEachCommandOfABacklogOrARule)
+{
+    EXPECT_EQ(
+        Read("Backlog IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}; Delay 10; "
+             "IRsend {\"Protocol\":\"SONY\",\"Bits\":15,\"Data\":\"0x2E25\"}\n"
+             "# Movie\n"
+             "Rule1 ON Power1#State=1 DO Backlog IRsend {\"Protocol\":\"SONY\",\"Bits\":20,"
+             "\"Data\":\"0xA8B47\"};IRsend {\"Protocol\":\"NEC\",\"Bits\":32,\"Data\":1}; "
+             "irsend 0,2400,600 ENDON\n"
+             "| A;B | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90;\"} |\n"
+             "Rule2 ON Button1#State DO IRsend {\"Protocol\":\"SONY\",\"Bits\":12,"
+             "\"Data\":\"0xA90\"} ENDON\n"),
+        (std::vector<std::string> {
+            "1  12 1.0 21",
+            "1  15 4.5 58",
+            "3 Movie 20 26.226 21",
+            "3 Movie refused: the protocol is \u201CNEC\u201D, not Sony's SIRC (SONY or SONY_38K)",
+            "3 Movie refused: only IRsend's JSON form is read, not \u201C0,2400,600 ENDON\u201D",
+            "4 A;B refused: Data \u201C0xA90;\u201D is not a whole number",
+            "5  12 1.0 21",
+        }));
+}
+
 TEST(TasmotaReader, RefusesAKeyWithItsReasonAndReadsTheRest)
 {
     struct Case
@@ -180,6 +203,9 @@ TEST(TasmotaBid, IsSureOfItsCommandsAndReportsAndLessOfATable)
         {{"{\"Protocol\":\"SONY\",\"Data\":\"0xA90\"}"}, 0},
         {{"Power\t0000 0067 0000 000d"}, 0},
         {{"IRsend 38,2400"}, 0},
+        // A console log's start-up, its keys further on.
+        {{"00:00:00.001 HDW: ESP8266EX", "00:00:03 MQT: Connected"}, 50},
+        {{"00:00:03.512 mqt: Connected", "0:00:03 MQT: x", "12:34 MQT: x"}, 0},
         {{}, 0},
     };
     for (const auto &c : cases)
