@@ -22,6 +22,10 @@ constexpr std::size_t kMostNames = 64;
 // Nor is a field longer than this kept (a raw code aside, whose durations
 // are counted instead): a Pronto text of a key is some 500 characters.
 constexpr std::size_t kMostText = 16384;
+// Nor are more substitutions kept than a configuration defines, nor any
+// longer than a name.
+constexpr std::size_t kMostSubstitutions = 256;
+constexpr std::size_t kMostSubstituted = 1024;
 
 // The line without a comment: from a '#' at its start or after a blank,
 // outside quotes, to its end.
@@ -385,6 +389,31 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     const std::size_t first = content.find_first_not_of(' ');
     if (first == std::string_view::npos || TrimSpacesAndTabs(content).empty())
         return;
+    if (content[first] == '\t' && !block_.codeFlow) {
+        // YAML indents by spaces only, and ESPHome refuses a tab: where
+        // the line stands cannot be told, so a key it holds or belongs to
+        // is refused.
+        const std::string tab = " indented by a tab, which YAML does not allow";
+        if (block_.kind != Block::Kind::None) {
+            if (block_.fault.empty())
+                block_.fault = "line " + std::to_string(number) + " is" + tab;
+            return;
+        }
+        std::string action;
+        std::string_view rest = TrimSpacesAndTabs(content);
+        while (rest.starts_with('-'))
+            rest = TrimSpacesAndTabs(rest.substr(1));
+        const std::optional<KeyValue> keyValue = KeyValueOf(rest);
+        if (keyValue && KindOfKey(keyValue->key, action) != Block::Kind::None) {
+            key_ = {};
+            key_.line = number;
+            key_.kind = ListedKey::Kind::Refused;
+            key_.name = CurrentName();
+            key_.text = Quoted(action) + " is" + tab;
+            sink.Key(key_);
+        }
+        return;
+    }
 
     // The list dashes before the line's key: "- - key" starts two items.
     std::size_t column = first;
@@ -434,6 +463,16 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     const std::optional<KeyValue> keyValue = KeyValueOf(rest);
     if (!keyValue)
         return;
+    if (first == 0) {
+        inSubstitutions_ = keyValue->key == "substitutions";
+    } else if (inSubstitutions_) {
+        // A longer value (a lambda) is no code and no name; left as
+        // it stands, a key using it is refused.
+        if (substitutions_.size() < kMostSubstitutions
+            && keyValue->key.size() + keyValue->value.size() <= kMostSubstituted)
+            substitutions_.emplace_back(keyValue->key, Unquoted(keyValue->value));
+        return;
+    }
     const std::string_view switchAction = SwitchAction(keyValue->key);
     const bool naming = keyValue->key == "name" || keyValue->key == "id";
     if (naming || !switchAction.empty()) {
@@ -447,7 +486,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
             return;
         }
         (keyValue->key == "name" ? names_.back().name : names_.back().id)
-            = OneLineName(Unquoted(keyValue->value).substr(0, kMostText));
+            = OneLineName(Substituted(Unquoted(keyValue->value.substr(0, kMostText))));
         return;
     }
     // Any other key of the item ends the action its keys sat under.
@@ -469,12 +508,45 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     }
 }
 
+std::string Reader::Substituted(std::string_view text) const
+{
+    std::string result;
+    for (std::size_t i = 0; i < text.size();) {
+        // ${name} or $name, name of letters, digits and '_'.
+        if (text[i] == '$' && i + 1 < text.size()) {
+            const bool braced = text[i + 1] == '{';
+            const std::size_t start = i + 1 + braced;
+            std::size_t end = start;
+            while (end < text.size()
+                   && ((text[end] >= 'a' && text[end] <= 'z')
+                       || (text[end] >= 'A' && text[end] <= 'Z')
+                       || (text[end] >= '0' && text[end] <= '9') || text[end] == '_'))
+                ++end;
+            const bool closed = !braced || (end < text.size() && text[end] == '}');
+            const std::string_view name = text.substr(start, end - start);
+            const auto found = std::find_if(
+                substitutions_.begin(), substitutions_.end(),
+                [name](const auto &substitution) { return substitution.first == name; });
+            if (!name.empty() && closed && found != substitutions_.end()) {
+                result += found->second;
+                i = end + braced;
+                continue;
+            }
+        }
+        result += text[i++];
+    }
+    return result.substr(0, kMostText);
+}
+
 void Reader::Close(KeySink &sink)
 {
     if (block_.kind == Block::Kind::None)
         return;
     Block block = std::move(block_);
     block_ = {};
+    block.data = Substituted(block.data);
+    block.nbits = Substituted(block.nbits);
+    block.carrier = Substituted(block.carrier);
     key_ = {};
     key_.line = block.line;
     key_.name = std::move(block.name);

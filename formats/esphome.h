@@ -26,10 +26,12 @@
 // item it sits in: a button, a switch, a script, a binary sensor; a
 // switch's keys are told apart by their action, "TV on" under
 // turn_on_action or on_turn_on, "TV off" under turn_off_action or
-// on_turn_off. A name given after the block is not seen. A script that sends several keys gives
-// each, in turn, under the script's name. Comments (# to the line's end,
-// outside quotes) and blank lines are passed over; any other YAML is read
-// past.
+// on_turn_off. A name given after the block is not seen. A top-level
+// substitutions: block's values stand for ${name} and $name in the names
+// and fields read after it, as ESPHome makes them; a line indented by a
+// tab, which YAML does not allow, refuses the key it holds or belongs to. A script that sends
+// several keys gives each, in turn, under the script's name. Comments (# to the line's end, outside
+// quotes) and blank lines are passed over; any other YAML is read past.
 #pragma once
 
 #include "formats/listed_key.h"
@@ -39,6 +41,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formats::esphome {
@@ -98,8 +101,12 @@ private:
 
     void Close(KeySink &sink);
     [[nodiscard]] std::string CurrentName() const;
+    // The text with its ${name} and $name made as substitutions: defines.
+    [[nodiscard]] std::string Substituted(std::string_view text) const;
 
     Block block_;
+    std::vector<std::pair<std::string, std::string>> substitutions_;
+    bool inSubstitutions_ = false;
     std::vector<Named> names_;
     ListedKey key_;
 };

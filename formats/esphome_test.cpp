@@ -107,6 +107,51 @@ TEST(EsphomeReader, ReadsTheKeysOfAConfigurationUnderTheirNames)
               }));
 }
 
+TEST(EsphomeReader, MakesItsSubstitutionsAndRefusesATabsIndent)
+{
+    EXPECT_EQ(
+        Read("substitutions:\n"
+             "  friendly_name: Living Room\n"
+             "  power: \"0xA90\"\n"
+             "  bits: '15'\n"
+             "esphome:\n"
+             "  name: tv\n"
+             "  friendly_name: ${friendly_name}\n"
+             "button:\n"
+             "  - platform: template\n"
+             "    name: \"${friendly_name} Power\"\n"
+             "    on_press:\n"
+             "      - remote_transmitter.transmit_sony:\n"
+             "          data: ${power}\n"
+             "  - platform: template\n"
+             "    name: $friendly_name Input $unknown ${x\n"
+             "    on_press:\n"
+             "      - remote_transmitter.transmit_sony:\n"
+             "          data: 0x2E25\n"
+             "          nbits: $bits\n"
+             "  - platform: template\n"
+             "    name: Unknown\n"
+             "    on_press:\n"
+             "      - remote_transmitter.transmit_sony:\n"
+             "          data: ${code}\n"
+             "  - platform: template\n"
+             "    name: Tabbed\n"
+             "    on_press:\n"
+             "      - remote_transmitter.transmit_sony:\n"
+             "\t  data: 0xA90\n"
+             "\t- remote_transmitter.transmit_sony:\n"
+             "\t    data: 0xA90\n"),
+        (std::vector<std::string> {
+            "12 Living Room Power 12 1.0 21",
+            "17 Living Room Input $unknown ${x 15 4.5 58",
+            "23 Unknown refused: \u201Ctransmit_sony\u201D: data \u201C${code}\u201D is not a "
+            "number",
+            "28 Tabbed refused: \u201Ctransmit_sony\u201D: line 29 is indented by a tab, which "
+            "YAML does not allow",
+
+        }));
+}
+
 TEST(EsphomeReader, ReadsTheReceiversLogLines)
 {
     EXPECT_EQ(Read("[12:34:56][D][remote.sony:049]: Received Sony: data=0x00000A90, nbits=12\n"
