@@ -494,8 +494,24 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         names_.back().action = {};
     std::string action;
     const Block::Kind kind = KindOfKey(keyValue->key, action);
-    if (kind == Block::Kind::None)
+    if (kind == Block::Kind::None) {
+        // Actions written in flow style, on_press: [{...transmit_sony: ...}],
+        // are not followed into: said, rather than lost.
+        const std::string_view value = keyValue->value;
+        if ((value.starts_with('[') || value.starts_with('{'))
+            && (value.find(".transmit_") != std::string_view::npos
+                || value.find("sony:") != std::string_view::npos)) {
+            key_ = {};
+            key_.line = number;
+            key_.name = CurrentName();
+            key_.kind = ListedKey::Kind::Refused;
+            key_.text = Quoted(keyValue->key)
+                + " holds its actions on its own line, [{\u2026}], which is not read: give each "
+                  "action a line of its own";
+            sink.Key(key_);
+        }
         return;
+    }
     block_ = {};
     block_.kind = kind;
     block_.keyColumn = column;

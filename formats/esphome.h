@@ -29,7 +29,8 @@
 // on_turn_off. A name given after the block is not seen. A top-level
 // substitutions: block's values stand for ${name} and $name in the names
 // and fields read after it, as ESPHome makes them; a line indented by a
-// tab, which YAML does not allow, refuses the key it holds or belongs to. A script that sends
+// tab, which YAML does not allow, refuses the key it holds or belongs to;
+// so do actions listed on their trigger's line, on_press: [{...}]. A script that sends
 // several keys gives each, in turn, under the script's name. Comments (# to the line's end, outside
 // quotes) and blank lines are passed over; any other YAML is read past.
 #pragma once

@@ -247,6 +247,9 @@ TEST(EsphomeReader, RefusesABlockWithItsReasonAndReadsTheRest)
          "\u201Ctransmit_raw\u201D: the code's list is not closed"},
         {"remote_transmitter.transmit_pronto:\n          delay: 1s",
          "\u201Ctransmit_pronto\u201D has no data"},
+        {"then: [{remote_transmitter.transmit_sony: {data: 0xA90}}]",
+         "\u201Cthen\u201D holds its actions on its own line, [{\u2026}], which is not read: "
+         "give each action a line of its own"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.block);

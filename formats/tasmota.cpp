@@ -208,6 +208,8 @@ std::string FirstCell(std::string_view row)
     std::string_view text = TrimSpacesAndTabs(cell);
     if (escaped)
         return std::string(text);
+    if (text.find('{') != std::string_view::npos)
+        return {}; // the payload itself, in a table of payloads alone
     for (std::string_view mark : {"**", "__", "*", "_", "`"}) {
         if (text.size() > 2 * mark.size() && text.starts_with(mark) && text.ends_with(mark)) {
             text = TrimSpacesAndTabs(text.substr(mark.size(), text.size() - 2 * mark.size()));

@@ -79,11 +79,12 @@ TEST(TasmotaReader, NamesAKeyByTheCommentLineJustBeforeIt)
              "| **Power On** | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
              "|  _Mute_  | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
              "| \\*1* | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
-             "| *2 | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"),
+             "| *2 | {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"} |\n"
+             "| `{\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}` | Power |\n"),
         (std::vector<std::string> {"5 Volume + 12 1.0 21", "6  12 1.0 21", "9  12 1.0 21",
                                    "11 Row 12 1.0 21", "13 On | Off 12 1.0 21",
                                    "14 Power On 12 1.0 21", "15 Mute 12 1.0 21", "16 *1* 12 1.0 21",
-                                   "17 *2 12 1.0 21"}));
+                                   "17 *2 12 1.0 21", "18  12 1.0 21"}));
 }
 
 TEST(TasmotaReader, ReadsEachCommandOfABacklogOrARule)
