@@ -260,9 +260,9 @@ std::optional<std::string_view> OtherCommand(std::string_view command)
 
 // The commands of a line: the whole line, or each of those a Backlog or a
 // rule runs, set off by ';' outside braces and strings.
-std::vector<std::string_view> CommandsOf(std::string_view line)
+void CommandsOf(std::string_view line, std::vector<std::string_view> &commands)
 {
-    std::vector<std::string_view> commands;
+    commands.clear();
     int depth = 0;
     bool inString = false;
     std::size_t start = 0;
@@ -285,7 +285,6 @@ std::vector<std::string_view> CommandsOf(std::string_view line)
         }
     }
     commands.push_back(line.substr(start));
-    return commands;
 }
 
 // A line of Tasmota's console log: its time stamp, then a tag of three
@@ -355,7 +354,8 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     key_.name = std::move(name);
 
     const bool tableRow = IsTableRow(trimmed);
-    for (std::string_view command : CommandsOf(trimmed))
+    CommandsOf(trimmed, commands_);
+    for (std::string_view command : commands_)
         Command(command, tableRow, sink);
 }
 

@@ -38,6 +38,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formats::tasmota {
 
@@ -82,6 +83,7 @@ private:
     void Command(std::string_view command, bool tableRow, KeySink &sink);
 
     ListedKey key_;
+    std::vector<std::string_view> commands_; // reused from line to line
     std::string pendingName_; // the comment line just before, which names the next key
 };
 
