@@ -262,6 +262,16 @@ class Converter(unittest.TestCase):
                                     for x in (1200 if b else 600, 600)])) + "]\n"
              "[05:01:10][I][remote.sony:049]: Received Sony: data=0x00026B92, nbits=20\n",
              [power, input_, guide], "keys.txt:10: \u201ctransmit_nec\u201d sends no Sony SIRC key\n"),
+            ("tasmota, a console log whose start-up runs past the lines that tell a format",
+             "".join(f"00:00:{i:02}.051 WIF: Attempting connection {i}\n" for i in range(30))
+             + "00:01:12.004 MQT: tele/tv/RESULT = {\"Time\":\"2023-11-02T19:20:31\","
+             "\"IrReceived\":{\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}}\n",
+             [power], ""),
+            ("esphome, a log whose start-up runs past the lines that tell a format",
+             "".join(f"[19:20:{i:02}][D][sensor:094]: 'Temperature': Sending state 21.5\n"
+                     for i in range(30))
+             + "[19:21:09][I][remote.sony:049]: Received Sony: data=0x00026B92, nbits=20\n",
+             [guide], ""),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
             ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
