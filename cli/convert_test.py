@@ -632,14 +632,17 @@ class Converter(unittest.TestCase):
     def test_a_closed_pipe_ends_it_quietly(self):
         self.write("big.txt", ("Power\t" + pronto(12, 21, 1) + "\n") * 50_000)
         # As under a shell that ignores SIGPIPE: the program takes it back.
-        proc = subprocess.Popen(COMMAND + ["big.txt"], stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, cwd=self.dir.name, restore_signals=False,
-                                env=dict(os.environ, WINEDEBUG="-all"))
-        self.assertEqual(proc.stdout.readline().decode(), HEADER)
-        proc.stdout.close()
-        err = proc.stderr.read().decode("utf-8", "replace")
-        proc.stderr.close()
-        status = proc.wait(120)
+        # Standard error goes to a file: a pipe that nobody reads while the
+        # first line is awaited would stall a program that says much there.
+        with tempfile.TemporaryFile() as errors:
+            proc = subprocess.Popen(COMMAND + ["big.txt"], stdout=subprocess.PIPE,
+                                    stderr=errors, cwd=self.dir.name, restore_signals=False,
+                                    env=dict(os.environ, WINEDEBUG="-all"))
+            self.assertEqual(proc.stdout.readline().decode(), HEADER)
+            proc.stdout.close()
+            status = proc.wait(120)
+            errors.seek(0)
+            err = errors.read().decode("utf-8", "replace")
         self.assertEqual(err, "")
         self.assertEqual(status, 2 if WINE else -signal.SIGPIPE)
 
