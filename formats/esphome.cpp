@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 namespace formats::esphome {
 
@@ -624,36 +625,90 @@ std::unique_ptr<FormatReader> MakeReader()
     return std::make_unique<Reader>();
 }
 
-void WriteButton(const NamedKey &key, WriteResult &out)
+namespace {
+
+// ESPHome tells a device's buttons apart by their names, letters of
+// either case alike (its entity ids are made of them in lower case).
+std::string Folded(std::string_view name)
 {
-    if (!FitsItsFrame(key.key)) {
-        out.changes.push_back(LeftOut(key));
-        return;
+    std::string folded(name);
+    for (char &c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return folded;
+}
+
+class Writer final : public KeyWriter
+{
+public:
+    void Key(const NamedKey &key, WriteResult &out) override
+    {
+        Start(out);
+        if (!FitsItsFrame(key.key)) {
+            out.changes.push_back(LeftOut(key));
+            return;
+        }
+        std::string name = OneLineName(key.name);
+        std::string why;
+        if (name != key.name)
+            why = "an ESPHome name is one line with no control characters and no blanks at its "
+                  "ends";
+        // A name given twice is numbered: "Power 2". Every number below
+        // the one a name's last copy took is taken, and stays so.
+        if (!name.empty()) {
+            const auto [first, isNew] = taken_.try_emplace(Folded(name), 2);
+            if (!isNew) {
+                std::string numbered;
+                for (int &next = first->second;; ++next) {
+                    numbered = name + " " + std::to_string(next);
+                    if (!taken_.contains(Folded(numbered)))
+                        break;
+                }
+                name = std::move(numbered);
+                taken_.try_emplace(Folded(name), 2);
+                why += why.empty() ? "" : ", and ";
+                why += "each of a device's buttons has a name of its own";
+            }
+        }
+        if (!why.empty())
+            out.changes.push_back(NameWritten(key.name, name, why));
+        std::string quoted;
+        for (char c : name) {
+            if (c == '"' || c == '\\')
+                quoted += '\\';
+            quoted += c;
+        }
+        out.text += "  - platform: template\n    name: \"" + quoted
+            + "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: "
+            + PrefixedHex(conversion::MsbFirstValue(key.key))
+            + "\n          nbits: " + std::to_string(key.key.bits) + "\n";
     }
-    const std::string name = OneLineName(key.name);
-    if (name != key.name)
-        out.changes.push_back(NameWritten(key.name, name,
-                                          "an ESPHome name is one line with no control "
-                                          "characters and no blanks at its ends"));
-    std::string quoted;
-    for (char c : name) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+    void Finish(WriteResult &out, const Drain &) override { Start(out); }
+
+private:
+    void Start(WriteResult &out)
+    {
+        if (!started_)
+            out.text += kHeader;
+        started_ = true;
     }
-    out.text += "  - platform: template\n    name: \"" + quoted
-        + "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: "
-        + PrefixedHex(conversion::MsbFirstValue(key.key))
-        + "\n          nbits: " + std::to_string(key.key.bits) + "\n";
+
+    bool started_ = false;
+    // Each name written, folded, and the number its next copy tries first.
+    std::unordered_map<std::string, int> taken_;
+};
+
+} // namespace
+
+std::unique_ptr<KeyWriter> MakeWriter()
+{
+    return std::make_unique<Writer>();
 }
 
 WriteResult Write(std::span<const NamedKey> keys)
 {
-    WriteResult result;
-    result.text = kHeader;
-    for (const NamedKey &key : keys)
-        WriteButton(key, result);
-    return result;
+    Writer writer;
+    return WriteAll(writer, keys);
 }
 
 } // namespace formats::esphome

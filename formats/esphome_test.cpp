@@ -323,21 +323,40 @@ TEST(EsphomeWriter, WritesATemplateButtonAKey)
 TEST(EsphomeWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
 {
     const std::vector<NamedKey> keys {
-        {"# not a comment", kPower}, {"Line\nbreak", kPower},   {" Mute ", kPower},
-        {"'quoted'", kPower},        {"Wide", {12, 32, 0, 21}},
+        {"# not a comment", kPower},
+        {"Line\nbreak", kPower},
+        {" Mute ", kPower},
+        {"'quoted'", kPower},
+        {"Wide", {12, 32, 0, 21}},
+        // ESPHome tells buttons apart by name, either case alike.
+        {"Power", kPower},
+        {"power", kPower},
+        {"Power 2", kPower},
+        {"POWER ", kPower},
+        {"", kPower},
+        {"", kPower},
     };
     const WriteResult result = Write(keys);
     EXPECT_EQ(Read(result.text),
               (std::vector<std::string> {"5 # not a comment 12 1.0 21", "11 Line break 12 1.0 21",
-                                         "17 Mute 12 1.0 21", "23 'quoted' 12 1.0 21"}));
+                                         "17 Mute 12 1.0 21", "23 'quoted' 12 1.0 21",
+                                         "29 Power 12 1.0 21", "35 power 2 12 1.0 21",
+                                         "41 Power 2 2 12 1.0 21", "47 POWER 3 12 1.0 21",
+                                         "53  12 1.0 21", "59  12 1.0 21"}));
     const std::string why = ": an ESPHome name is one line with no control characters and no "
                             "blanks at its ends.";
+    const std::string twice = ": each of a device's buttons has a name of its own.";
     EXPECT_EQ(result.changes,
               (std::vector<std::string> {
                   "The name \u201CLine\u21B5break\u201D is written \u201CLine break\u201D" + why,
                   "The name \u201C Mute \u201D is written \u201CMute\u201D" + why,
                   "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of 12 "
                   "bits.",
+                  "The name \u201Cpower\u201D is written \u201Cpower 2\u201D" + twice,
+                  "The name \u201CPower 2\u201D is written \u201CPower 2 2\u201D" + twice,
+                  "The name \u201CPOWER \u201D is written \u201CPOWER 3\u201D: an ESPHome name is "
+                  "one line with no control characters and no blanks at its ends, and each of a "
+                  "device's buttons has a name of its own.",
               }));
 }
 

@@ -120,7 +120,7 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
     case OutputFormat::Tasmota:
         return std::make_unique<LineWriter>(std::string(tasmota::kHeader), tasmota::WriteRow);
     case OutputFormat::Esphome:
-        return std::make_unique<LineWriter>(std::string(esphome::kHeader), esphome::WriteButton);
+        return esphome::MakeWriter();
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);
