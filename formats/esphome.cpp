@@ -475,7 +475,11 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         return;
     }
     const std::string_view switchAction = SwitchAction(keyValue->key);
-    const bool naming = keyValue->key == "name" || keyValue->key == "id";
+    // An item's id names it where it has no name; so does the name of a
+    // Home Assistant action its api: offers (service:, action: since
+    // ESPHome 2024.8).
+    const bool naming = keyValue->key == "name" || keyValue->key == "id"
+        || keyValue->key == "service" || keyValue->key == "action";
     if (naming || !switchAction.empty()) {
         if (names_.empty() || names_.back().column != column) {
             if (names_.size() == kMostNames)

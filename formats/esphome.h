@@ -23,7 +23,8 @@
 // reader goes through the lines one by one and follows only their
 // indentation. A block is the lines indented deeper than its key; the key
 // of a block is named by the name: (or, lacking one, the id:) of the list
-// item it sits in: a button, a switch, a script, a binary sensor; a
+// item it sits in: a button, a switch, a script, a binary sensor, an
+// api: action (its service: or action:); a
 // switch's keys are told apart by their action, "TV on" under
 // turn_on_action or on_turn_on, "TV off" under turn_off_action or
 // on_turn_off. A name given after the block is not seen. A top-level

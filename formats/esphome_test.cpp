@@ -93,7 +93,14 @@ TEST(EsphomeReader, ReadsTheKeysOfAConfigurationUnderTheirNames)
           "  - platform: template\r\n"
           "    on_press:\r\n"
           "      - remote_transmitter.transmit_sony:\r\n"
-          "          data: 0xA90\r\n";
+          "          data: 0xA90\r\n"
+          "api:\r\n"
+          "  actions:\r\n"
+          "    - action: send_input\r\n"
+          "      then:\r\n"
+          "        - remote_transmitter.transmit_sony:\r\n"
+          "            data: 0x2E25\r\n"
+          "            nbits: 15\r\n";
     EXPECT_EQ(Read(file),
               (std::vector<std::string> {
                   "10 TV Power 12 1.0 21",
@@ -104,6 +111,7 @@ TEST(EsphomeReader, ReadsTheKeysOfAConfigurationUnderTheirNames)
                   "43 power_then_input 15 4.5 58",
                   "49 Sony Menu 20 26.226 21",
                   "54  12 1.0 21",
+                  "60 send_input 15 4.5 58",
               }));
 }
 
