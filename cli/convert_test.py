@@ -350,6 +350,34 @@ class Converter(unittest.TestCase):
                                       "guide": {"Vendor": "SONY_38K", "Bits": 20,
                                                 "Data": "0xB2B92"}}}, indent=2),
              [power, "031A4900004D"], ""),
+            ("tasmota, a console log with a time stamp, another protocol reported",
+             "00:00:12 CMD: IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
+             "12:34:56.789 MQT: tele/tv/RESULT = {\"IrReceived\":{\"Protocol\":\"NEC\","
+             "\"Bits\":32,\"Data\":\"0x20DF10EF\"}}\n"
+             "| Input | {\"Vendor\":\"SONY\",\"Bits\":15,\"Data\":11813} |\n"
+             "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x26B92\"}\n", [power, input_, guide],
+             "keys.txt:2: the protocol is \u201cNEC\u201d, not Sony's SIRC (SONY or SONY_38K)\n"),
+            ("esphome, buttons, a script's raw code and a receiver's log line",
+             "button:\n  - platform: template\n    name: Power\n    on_press:\n"
+             "      - remote_transmitter.transmit_sony:\n          data: 0xA90\n"
+             "script:\n  - id: input\n    then:\n      - remote_transmitter.transmit_nec:\n"
+             "          address: 0x4\n          command: 0x8\n"
+             "      - remote_transmitter.transmit_raw:\n          code: [" + ", ".join(
+                 f"{d}" if i % 2 == 0 else f"-{d}" for i, d in enumerate(
+                     [2400, 600] + [x for b in [0, 1, 0, 1, 1, 1, 0] + [0, 0, 1, 0, 0, 1, 0, 1]
+                                    for x in (1200 if b else 600, 600)])) + "]\n"
+             "[05:01:10][I][remote.sony:049]: Received Sony: data=0x00026B92, nbits=20\n",
+             [power, input_, guide], "keys.txt:10: \u201ctransmit_nec\u201d sends no Sony SIRC key\n"),
+            ("tasmota, a console log whose start-up runs past the lines that tell a format",
+             "".join(f"00:00:{i:02}.051 WIF: Attempting connection {i}\n" for i in range(30))
+             + "00:01:12.004 MQT: tele/tv/RESULT = {\"Time\":\"2023-11-02T19:20:31\","
+             "\"IrReceived\":{\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}}\n",
+             [power], ""),
+            ("esphome, a log whose start-up runs past the lines that tell a format",
+             "".join(f"[19:20:{i:02}][D][sensor:094]: 'Temperature': Sending state 21.5\n"
+                     for i in range(30))
+             + "[19:21:09][I][remote.sony:049]: Received Sony: data=0x00026B92, nbits=20\n",
+             [guide], ""),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
             ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
@@ -507,8 +535,9 @@ class Converter(unittest.TestCase):
                               "Global Cach\u00e9 sendir lines, Broadlink packets, Home Assistant's "
                               "Broadlink codes, SmartIR code files, IRremoteESP8266 and "
                               "Arduino-IRremote dumps, the remotes' code lines, the converter's "
-                              "table, Linux ir-ctl commands, ir-keytable logs, rc keymaps and raw "
-                              "captures of mode2 and ir-ctl "
+                              "table, Linux ir-ctl commands, ir-keytable logs, rc keymaps, raw "
+                              "captures of mode2 and ir-ctl, Tasmota's IRsend and IrReceived lines "
+                              "and ESPHome YAML or logs "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))
@@ -533,7 +562,8 @@ class Converter(unittest.TestCase):
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
         for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "ir-ctl", "keymap", "mode2", "broadlink", "home-assistant", "smartir", "table"]:
+                   "ir-ctl", "keymap", "mode2", "broadlink", "home-assistant", "smartir",
+                   "tasmota", "esphome", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
                 status, written, err = self.run_converter(*args, "keys.txt")

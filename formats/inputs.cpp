@@ -2,6 +2,7 @@
 
 #include "formats/broadlink.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/home_assistant.h"
@@ -14,6 +15,7 @@
 #include "formats/sendir.h"
 #include "formats/smartir.h"
 #include "formats/table.h"
+#include "formats/tasmota.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -63,6 +65,12 @@ constexpr auto kInputs = std::to_array<Input>({
      keymap::MakeReader, "rc keymaps", false, false, true},
     {InputFormat::Mode2, "mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log",
      mode2::Bid, "", mode2::MakeReader, "raw captures of mode2 and ir-ctl", false, false, false},
+    // A comment line may name the key after it, so a key is not its line
+    // alone.
+    {InputFormat::Tasmota, "tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid,
+     "", tasmota::MakeReader, "Tasmota's IRsend and IrReceived lines", false, false, false},
+    {InputFormat::Esphome, "esphome", "ESPHome configurations and logs", "*.yaml *.yml *.log",
+     esphome::Bid, ".yaml .yml", esphome::MakeReader, "ESPHome YAML or logs", false, false, false},
 });
 
 } // namespace

@@ -28,6 +28,8 @@ enum class InputFormat {
     IrCtl, // Linux ir-ctl commands and ir-keytable's test log
     Keymap, // a Linux rc keymap (TOML)
     Mode2, // raw captures of mode2 and ir-ctl --receive
+    Tasmota, // Tasmota's IRsend commands and IrReceived reports
+    Esphome, // ESPHome's YAML blocks and its receiver's log lines
 };
 
 struct Input

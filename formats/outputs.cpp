@@ -2,6 +2,7 @@
 
 #include "formats/broadlink.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/home_assistant.h"
@@ -12,6 +13,7 @@
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/smartir.h"
+#include "formats/tasmota.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -40,6 +42,9 @@ constexpr auto kOutputs = std::to_array<Output>({
     {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
      false},
     {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false},
+    {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands in a markdown table", "md", false,
+     false},
+    {OutputFormat::Esphome, "esphome", "ESPHome buttons that send each key", "yaml", false, false},
 });
 
 } // namespace
@@ -127,6 +132,10 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
     case OutputFormat::Broadlink:
         return std::make_unique<LineWriter>("", EachOnItsOwn(broadlink::Write));
+    case OutputFormat::Tasmota:
+        return std::make_unique<LineWriter>(std::string(tasmota::kHeader), tasmota::WriteRow);
+    case OutputFormat::Esphome:
+        return esphome::MakeWriter();
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);

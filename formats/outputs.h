@@ -29,6 +29,8 @@ enum class OutputFormat {
     Broadlink, // Broadlink packets in base64, name and tab first
     HomeAssistant, // Home Assistant's stored Broadlink codes
     SmartIr, // a SmartIR media player code file for a Broadlink controller
+    Tasmota, // Tasmota's IRsend commands, in a markdown table of names
+    Esphome, // an ESPHome button: list, a template button a key
 };
 
 struct Output

@@ -53,6 +53,10 @@ std::string SampleOf(InputFormat format)
         return file("keymap.toml");
     case InputFormat::Mode2:
         return file("mode2.txt");
+    case InputFormat::Tasmota:
+        return file("tasmota.md");
+    case InputFormat::Esphome:
+        return file("esphome.yaml");
     }
     return {};
 }

@@ -43,4 +43,16 @@ namespace formats {
 // as itself.
 [[nodiscard]] bool SameIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether word stands anywhere in text, as SameIgnoringCase compares.
+[[nodiscard]] bool ContainsIgnoringCase(std::string_view text, std::string_view word);
+
+// A whole number as firmware configurations and logs write one:
+// hexadecimal after 0x or 0X, otherwise decimal; no sign, no blanks, at
+// most 16 digits. Nothing for any other text.
+[[nodiscard]] std::optional<std::uint64_t> PrefixedNumber(std::string_view text);
+
+// value as those files write a code: "0x", then upper-case hexadecimal
+// digits without padding ("0xA90").
+[[nodiscard]] std::string PrefixedHex(std::uint64_t value);
+
 } // namespace formats

@@ -20,6 +20,7 @@
 #include "conversion/utf8.h"
 #include "formats/broadlink.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/home_assistant.h"
@@ -33,6 +34,7 @@
 #include "formats/sendir.h"
 #include "formats/smartir.h"
 #include "formats/table.h"
+#include "formats/tasmota.h"
 #include "fuzz/fuzz_input.h"
 #include "timing/sirc_encoder.h"
 
@@ -471,6 +473,33 @@ bool WrittenAsIrremoteDump(const std::vector<std::string_view> &lines, const Lis
     return false;
 }
 
+// A Tasmota key: its line holds a JSON object that names Sony and its Data.
+bool WrittenAsTasmota(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string line = LowerText(lines[key.line - 1]);
+    return key.kind == ListedKey::Kind::Numbers && line.find('{') != std::string::npos
+        && line.find("sony") != std::string::npos && line.find("data") != std::string::npos;
+}
+
+// An ESPHome key: its line names a Sony block or log line, a raw code or a
+// Pronto text, as its kind is.
+bool WrittenAsEsphome(const std::vector<std::string_view> &lines, const ListedKey &key)
+{
+    const std::string_view line = lines[key.line - 1];
+    switch (key.kind) {
+    case ListedKey::Kind::Numbers:
+        return line.find("sony") != std::string_view::npos
+            || line.find("Received Sony:") != std::string_view::npos;
+    case ListedKey::Kind::Durations:
+        return line.find("transmit_raw") != std::string_view::npos;
+    case ListedKey::Kind::Pronto:
+        return line.find("transmit_pronto") != std::string_view::npos;
+    case ListedKey::Kind::Refused:
+        break;
+    }
+    return true;
+}
+
 struct Format
 {
     const char *name;
@@ -480,9 +509,9 @@ struct Format
     std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 14> &Formats()
+const std::array<Format, 16> &Formats()
 {
-    static const std::array<Format, 14> formats {{
+    static const std::array<Format, 16> formats {{
         {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
          formats::flipper::kMaxTimings},
         {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
@@ -505,6 +534,9 @@ const std::array<Format, 14> &Formats()
          formats::broadlink::kMaxDurations},
         {"irremote dump", formats::irremote_dump::MakeReader, formats::irremote_dump::Bid,
          WrittenAsIrremoteDump, formats::irremote_dump::kMaxDurations},
+        {"tasmota", formats::tasmota::MakeReader, formats::tasmota::Bid, WrittenAsTasmota, 0},
+        {"esphome", formats::esphome::MakeReader, formats::esphome::Bid, WrittenAsEsphome,
+         formats::esphome::kMaxDurations},
     }};
     return formats;
 }
@@ -543,7 +575,8 @@ void CheckReaders(std::string_view bytes)
                 break;
             case ListedKey::Kind::Pronto:
                 Check(std::string_view(format.name) == "pronto lines"
-                          || std::string_view(format.name) == "smartir",
+                          || std::string_view(format.name) == "smartir"
+                          || std::string_view(format.name) == "esphome",
                       "a Pronto text from a format that holds none");
                 break;
             case ListedKey::Kind::Refused:
@@ -1284,12 +1317,163 @@ void IrremoteDumpRoundTrip(ByteSource &in, const conversion::SircKey &key, const
     Check(read.note.empty() != otherCode, "an IRremote dump's Code line that differs is not said");
 }
 
+// The key's frame bits read first sent highest, as the firmware formats
+// write a key: worked out here from the frame rather than taken from the
+// core's conversion/sirc_value.h, which the readers use.
+std::uint32_t MsbFirst(const conversion::SircKey &key)
+{
+    const std::uint32_t sent = conversion::FrameBits(key);
+    std::uint32_t value = 0;
+    for (int bit = 0; bit < key.bits; ++bit)
+        value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
+    return value;
+}
+
+// A Tasmota key as its console, MQTT and docs hold it: an IRsend command
+// (a time stamp before it or not), an IrReceived report after a topic, or
+// a markdown row naming it; Protocol or Vendor, SONY or SONY_38K, keys in
+// any case; Data in hex of either case, padded or not, in decimal or as a
+// JSON number; Bits as a number, a string, or left out where the value
+// tells it (15 bits from 0x1000, 20 from 0x8000).
+void TasmotaRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next(), cases = in.Next();
+    const std::uint32_t value = MsbFirst(key);
+    unsigned bit = 0;
+    const auto cased = [&](std::string_view word) {
+        std::string written(word);
+        for (char &c : written) {
+            const bool flip = cases >> (bit++ % 8) & 1;
+            if (flip && c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+            else if (flip && c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        return written;
+    };
+    std::string data;
+    switch (in.Next() % 3) {
+    case 0:
+        data = "\"0x" + Hex(value, std::size_t(key.bits + 3) / 4 + in.Next() % 3, how & 1) + "\"";
+        break;
+    case 1:
+        data = "\"" + std::to_string(value) + "\"";
+        break;
+    default:
+        data = std::to_string(value);
+        break;
+    }
+    const bool told = (key.bits == 15 && value >= 0x1000) || (key.bits == 20 && value >= 0x8000);
+    std::string bits;
+    switch (in.Next() % 3) {
+    case 0:
+        bits = ",\"" + cased("Bits") + "\":" + std::to_string(key.bits);
+        break;
+    case 1:
+        bits = ",\"" + cased("Bits") + "\":\"" + std::to_string(key.bits) + "\"";
+        break;
+    default:
+        bits = told ? "" : ",\"" + cased("Bits") + "\":" + std::to_string(key.bits);
+        break;
+    }
+    const std::string payload = "{\"" + cased(how & 2 ? "Vendor" : "Protocol") + "\":\""
+        + cased(how & 4 ? "SONY_38K" : "SONY") + "\"" + bits + ",\"" + cased("Data") + "\":" + data
+        + (how & 8 ? ",\"Repeat\":0" : "") + "}";
+    std::string file, line;
+    switch (how >> 4 & 3) {
+    case 0:
+        file = "# " + name + "\n";
+        line = cased("IRsend") + " " + payload;
+        break;
+    case 1:
+        file = "# " + name + "\n";
+        line = "00:00:12.345 CMD: IRsend " + payload;
+        break;
+    case 2:
+        file = "# " + name + "\n";
+        line = "12:34:56 MQT: tele/tv/RESULT = {\"" + cased("IrReceived") + "\":" + payload + "}";
+        break;
+    default:
+        // A backslash keeps a name's marks ("_a_" is an italic a).
+        line = std::string("| ") + (name.front() == '_' ? "\\" : "") + name + " | `" + payload
+            + "` |";
+        break;
+    }
+    file += line + (how & 64 ? "\r\n" : "\n");
+    const auto reader = formats::tasmota::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "a Tasmota payload");
+    CheckNumbers(read, key, "a Tasmota payload");
+    Check(read.name == name, "a Tasmota payload's name");
+}
+
+// An ESPHome key as configurations and logs hold it: a transmit_sony block
+// under a button's name (a dash before on_press's action or not, nbits
+// left out for 12 bits, data in hex of either case, padded, or decimal,
+// quoted or not, a comment after a value, a repeat), the same on one line
+// under a switch's action, a binary sensor's sony: matcher, or a
+// receiver's log line with a time stamp; LF or CR LF.
+void EsphomeRoundTrip(ByteSource &in, const conversion::SircKey &key, const std::string &name)
+{
+    const std::uint8_t how = in.Next();
+    const std::uint32_t value = MsbFirst(key);
+    const std::string end = how & 1 ? "\r\n" : "\n";
+    std::string data = how & 2
+        ? std::to_string(value)
+        : "0x" + Hex(value, std::size_t(key.bits + 3) / 4 + in.Next() % 4, how & 4);
+    if (how & 8)
+        data = (how & 16 ? "'" : "\"") + data + (how & 16 ? "'" : "\"");
+    const bool nbits = key.bits != 12 || (how & 32);
+    const std::string quoted = how & 64 ? "\"" + name + "\"" : name;
+    std::string file;
+    const unsigned shape = in.Next() % 4;
+    std::string expected = shape == 3 ? "" : name;
+    switch (shape) {
+    case 0:
+        file = "button:" + end + "  - platform: template" + end + "    name: " + quoted + end
+            + "    on_press:" + end + (how & 128 ? "      - " : "        ")
+            + "remote_transmitter.transmit_sony:" + end + "          data: " + data + "  # key"
+            + end + (nbits ? "          nbits: " + std::to_string(key.bits) + end : "")
+            + "          repeat:" + end + "            times: 3" + end;
+        break;
+    case 1: {
+        // A switch's key is named by its action, after other keys of the
+        // item that end an action.
+        const bool off = in.Next() & 1;
+        file = "switch:" + end + "  - platform: template" + end + "    name: " + quoted + end
+            + "    turn_on_action:" + end + "      - logger.log: on" + end + "    optimistic: true"
+            + end + (off ? "    on_turn_off:" : "    turn_on_action:") + end
+            + "      - remote_transmitter.transmit_sony: {data: " + data
+            + (nbits ? ", nbits: " + std::to_string(key.bits) : "") + "}" + end;
+        expected += off ? " off" : " on";
+        break;
+    }
+    case 2:
+        file = "binary_sensor:" + end + "  - platform: remote_receiver" + end
+            + "    name: " + quoted + end + "    sony:" + end
+            + (nbits ? "      nbits: " + std::to_string(key.bits) + end : "")
+            + "      data: " + data + end;
+        break;
+    default:
+        file = "[12:34:56][D][remote.sony:049]: Received Sony: data=0x" + Hex(value, 8)
+            + ", nbits=" + std::to_string(key.bits) + end;
+        break;
+    }
+    const auto reader = formats::esphome::MakeReader();
+    const ListedKey read = OnlyKey(ReadText(*reader, file), "an ESPHome key");
+    CheckNumbers(read, key, "an ESPHome key");
+    Check(read.name == expected, "an ESPHome key's name");
+}
+
 void CheckOwnLayouts(ByteSource in)
 {
     const std::uint8_t which = in.Next();
     const conversion::SircKey key = KeyFrom(in);
     const std::string name = PlainName(in);
-    switch (which % 11) {
+    switch (which % 13) {
+    case 12:
+        return EsphomeRoundTrip(in, key, name);
+    case 11:
+        return TasmotaRoundTrip(in, key, name);
     case 10:
         return IrremoteDumpRoundTrip(in, key, name);
     case 9:
@@ -1408,6 +1592,20 @@ void CheckWriters(ByteSource in)
                   "a JSON writer's key does not read back as the Broadlink writer's");
         }
     }
+    {
+        const auto written = formats::tasmota::Write(keys);
+        const auto reader = formats::tasmota::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the Tasmota writer");
+        CheckNumbers(read, key, "the Tasmota writer");
+        Check(read.name == name && written.changes.empty(), "the Tasmota writer's name");
+    }
+    {
+        const auto written = formats::esphome::Write(keys);
+        const auto reader = formats::esphome::MakeReader();
+        const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the ESPHome writer");
+        CheckNumbers(read, key, "the ESPHome writer");
+        Check(read.name == name && written.changes.empty(), "the ESPHome writer's name");
+    }
     for (const auto layout :
          {formats::code_lines::Layout::Codes, formats::code_lines::Layout::NamesAndCodes}) {
         const std::size_t model = in.Next() % 3;
@@ -1440,7 +1638,7 @@ void CheckLongLine(ByteSource in)
     for (char &c : piece)
         if (c == '\n' || c == '\t')
             c = ' ';
-    static constexpr std::array<std::string_view, 7> kStarts {
+    static constexpr std::array<std::string_view, 9> kStarts {
         "name: Long\ntype: raw\nfrequency: 38000\ndata: 600",
         "Long\t40000,1,1,96",
         "begin remote\n name R\n bits 12\n header 2400 600\n one 1200 600\n zero 600 600\n"
@@ -1451,9 +1649,11 @@ void CheckLongLine(ByteSource in)
         // A packet whose length says 65535 bytes of durations follow.
         "Long\tJgD//xIS",
         "Protocol  : SONY\nuint16_t rawData[9] = {2400, 600",
+        "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90",
+        "- remote_transmitter.transmit_raw:\n    code: [600",
     };
     // The format in Formats() each start is read by.
-    static constexpr std::array<std::size_t, kStarts.size()> kFormats {0, 1, 2, 2, 3, 10, 13};
+    static constexpr std::array<std::size_t, kStarts.size()> kFormats {0, 1, 2, 2, 3, 10, 13, 14, 15};
     const std::size_t start = which % kStarts.size();
     const std::size_t formatIndex = kFormats[start];
     const Format &format = Formats()[formatIndex];

@@ -5,6 +5,7 @@
 #include "conversion/pipeline.h"
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
@@ -14,6 +15,7 @@
 #include "formats/outputs.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/tasmota.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/sirc_frame.h"
 #include "formats/testing/writer_fixtures.h"
@@ -245,6 +247,16 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             }
             case OutputFormat::NamesAndCodes: {
                 code_lines::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Esphome: {
+                esphome::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Tasmota: {
+                tasmota::Reader reader;
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
                 break;
             }

@@ -813,7 +813,8 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
                            "device40.lircd.conf", "device40-converted.txt", "device40.csv",
                            "device40-NX7000.tsv", "device40-converted.txt", "device40.sh",
                            "device40.toml", "device40-converted.txt", "device40-converted.txt",
-                           "device40.json", "device40.json", "device40-NX7000.txt"}));
+                           "device40.json", "device40.json", "device40.md", "device40.yaml",
+                           "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
     name->selectAll();
