@@ -155,6 +155,14 @@ class Converter(unittest.TestCase):
              HEADER + row("#", 12, 1, 0, 21, "010100000015")
              + row("#Input", 15, 4, 5, 58, "02040500003A"),
              "keys.txt:4: the subdevice -1 is out of range for Sony20: it is 0 to 255\n"),
+            ("--to notations: a Pronto code and an IR database row, every notation of each",
+             ("Guide\t" + pronto(20, 100, 26, 73) + "\n").encode(), ["--to", "notations"], 0,
+             "name\tSony D/S/F\tThis window\t8-bit device\t13-bit address\tFlipper protocol\t"
+             "Flipper address\tFlipper command\tMSB-first value\tLIRC code\tLinux scancode\t"
+             "NX7000 Code\tAX4000 Code\tAX1400 Code\n"
+             "Guide\tSony20 26/73/100\tSony 20, device 26.73, function 100\t\t0x93A\tSIRC20\t"
+             "3A 09 00 00\t64 00 00 00\t0x26B92, 20 bits\t0x26B92\tsony20:0x1A4964\t"
+             "031A4900006400000003\t031A4900006400000083\t031A4900006400000081\n", ""),
             ("--to sendir says that a name starting with # is written after a space",
              b"functionname,protocol,device,subdevice,function\n#,Sony12,1,-1,21\n",
              ["--to", "sendir"], 0,
@@ -455,7 +463,8 @@ class Converter(unittest.TestCase):
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
         # (keys put in their remotes) hold a name and the numbers of each key, no text.
         for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0),
-                                ("names-and-codes", 0), ("flipper", 200), ("lirc", 200)]:
+                                ("names-and-codes", 0), ("notations", 0), ("flipper", 200),
+                                ("lirc", 200)]:
             with self.subTest(to):
                 limit = (24 << 20) + bytes_a_key * count
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])

@@ -4,6 +4,7 @@
 #include "formats/flipper.h"
 #include "formats/irdb_csv.h"
 #include "formats/lirc.h"
+#include "formats/notations.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
 #include "formats/text_fields.h"
@@ -15,7 +16,7 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 9> kOutputs {{
+constexpr std::array<Output, 10> kOutputs {{
     {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
     {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
     {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
@@ -27,6 +28,8 @@ constexpr std::array<Output, 9> kOutputs {{
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
+    {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated", "tsv",
+     false, false},
 }};
 
 } // namespace
@@ -115,6 +118,8 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);
+    case OutputFormat::Notations:
+        return std::make_unique<LineWriter>(notations::Header(), notations::WriteRow);
     case OutputFormat::Flipper:
         return flipper::MakeWriter();
     case OutputFormat::Lirc:

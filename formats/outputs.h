@@ -23,6 +23,7 @@ enum class OutputFormat {
     Csv, // the irdb CSV columns
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
+    Notations, // every notation of each key, tab-separated (formats/notations.h)
 };
 
 struct Output
