@@ -28,8 +28,8 @@ constexpr std::array<Output, 10> kOutputs {{
      "Names and code lines for the %1, tab-separated", "tsv", true, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
      "txt", false, false},
-    {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated", "tsv",
-     false, false},
+    {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated",
+     "notations.tsv", false, false},
 }};
 
 } // namespace

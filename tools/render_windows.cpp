@@ -201,6 +201,8 @@ void RenderMainWindow(const QString &dir, const QString &palette)
     ConvertPronto(*main, Pronto({20, 100, 26, 73}));
     ConvertDecimal(*main, "26", "73", "100", "Sony 20");
     Save(main.get(), dir, "converted-" + palette);
+    Click(main.get(), "KeyPanelButton");
+    Save(main.get(), dir, "key-panel-" + palette);
     main = std::make_unique<Main_form>();
     Show(main.get());
     const std::pair<QString, QString> shown[] = {

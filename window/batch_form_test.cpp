@@ -808,11 +808,11 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     suggested << name->text();
     // Never the file the list was read from, which would lose its keys not
     // converted.
-    QCOMPARE(
-        suggested,
-        (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
-                      "device40.lircd.conf", "device40-converted.txt", "device40.csv",
-                      "device40-NX7000.tsv", "device40-converted.txt", "device40-NX7000.txt"}));
+    QCOMPARE(suggested,
+             (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
+                           "device40.lircd.conf", "device40-converted.txt", "device40.csv",
+                           "device40-NX7000.tsv", "device40-converted.txt",
+                           "device40.notations.tsv", "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
     name->selectAll();

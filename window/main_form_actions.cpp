@@ -2,6 +2,7 @@
 // result into a box, in the order below, so that every intermediate value is
 // on show and a box the user has typed into takes part as it stands.
 
+#include "window/key_panel.h"
 #include "window/main_form.h"
 
 #include "conversion/bin_to_hex.h"
@@ -379,6 +380,7 @@ void Main_form::writeCodes()
 {
     for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
         setBoxText(kCodeBoxes[model], AssemblePcCode(codeParts_, kRemoteModels[model].suffix));
+    keyPanel_->showKey(KeyOfCodeParts(codeParts_));
 }
 
 void Main_form::refuse(const QString &reason)
@@ -386,6 +388,7 @@ void Main_form::refuse(const QString &reason)
     // No earlier code may stay on show as if it were this conversion's.
     for (int box : kCodeBoxes)
         setBoxText(box, U"");
+    keyPanel_->showKey(std::nullopt);
     showMessage(MessageKind::Refusal, reason);
 }
 

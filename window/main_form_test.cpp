@@ -5,8 +5,10 @@
 #include "conversion/testing/keys_both_ways.h"
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
+#include "formats/notations.h"
 #include "lists/key_list.h"
 #include "timing/window_reading.h"
+#include "window/key_panel.h"
 #include "window/testing/dark_palette.h"
 #include "window/testing/event_loop_idle.h"
 
@@ -162,6 +164,7 @@ private slots:
     void pipelineGivesWhatTheWindowShows();
     void codeBoxesAreCopiedWholeInOneStep();
     void batchButtonLiesInFreeSpace();
+    void keyPanelOpensBelowTheLayoutAndCopiesEachNotation();
     void pageScrollsInAWindowTooSmallForIt();
     void variantBoxReadsAsTheBoxesOnADarkTheme();
     void closingTheWindowEndsTheProgram();
@@ -340,6 +343,7 @@ void MainFormTest::tabOrderFollowsTheWork()
     for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})
         expected << QStringLiteral("Text%1").arg(number);
     expected << "BatchButton"
+             << "KeyPanelButton"
              << "Command1";
 
     QStringList reached {focusName()};
@@ -1428,6 +1432,116 @@ void MainFormTest::batchButtonLiesInFreeSpace()
             continue;
         QVERIFY2(!other->geometry().intersects(place), qPrintable(other->objectName()));
     }
+}
+
+void MainFormTest::keyPanelOpensBelowTheLayoutAndCopiesEachNotation()
+{
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    auto *button = window_->findChild<QPushButton *>(QStringLiteral("KeyPanelButton"));
+    auto *panel = window_->findChild<Key_panel *>(QStringLiteral("KeyPanel"));
+    QVERIFY(button && panel);
+    QVERIFY(!panel->isVisible());
+    // The button lies in free space, as the batch button does.
+    const QRect place = button->geometry();
+    QVERIFY(window_->findChild<QWidget *>(QStringLiteral("Frame2"))->geometry().contains(place));
+    for (QWidget *other :
+         button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != button && !other->objectName().startsWith(QLatin1String("Frame"))
+            && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(place), qPrintable(other->objectName()));
+    }
+
+    // Opened, it lies below the fixed layout, which stays where it was,
+    // and the window grows by it.
+    QHash<QString, QRect> places;
+    for (const QWidget *control :
+         button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        places.insert(control->objectName(), control->geometry());
+    const QSize before = window_->size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(panel->isVisible()); // a mnemonic clicks after a moment
+    VERIFY_GOES_IDLE();
+    QVERIFY(button->isChecked());
+    QVERIFY(panel->geometry().top() >= Main_form::kClientSize.height());
+    QVERIFY(window_->height() > before.height());
+    for (const QWidget *control :
+         button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != panel)
+            QCOMPARE(control->geometry(), places.value(control->objectName()));
+    }
+
+    namespace notations = formats::notations;
+    const auto shown = [panel] {
+        QStringList lines;
+        for (int line = 0; line < notations::kLines; ++line)
+            lines << panel->line(line)->text();
+        return lines;
+    };
+    const auto expected = [](const conversion::SircKey &key) {
+        QStringList lines;
+        for (const std::string &line : notations::Notations(key))
+            lines << QString::fromStdString(line);
+        return lines;
+    };
+    QVERIFY(shown().join(QString()).isEmpty());
+
+    convertPronto(Pronto({20, 100, 26, 73}));
+    QCOMPARE(shown(), expected({20, 26, 73, 100}));
+    QCOMPARE(panel->line(notations::MsbFirst)->text(), QStringLiteral("0x26B92, 20 bits"));
+    QCOMPARE(panel->line(notations::Nx7000Code)->text(), text(57));
+
+    // A click copies a line whole, as does Return; a drag selects part.
+    for (int line = 0; line < notations::kLines; ++line) {
+        if (panel->line(line)->text().isEmpty())
+            continue;
+        QTest::mouseClick(panel->line(line), Qt::LeftButton);
+        VERIFY_GOES_IDLE();
+        QCOMPARE(QApplication::clipboard()->text(), panel->line(line)->text());
+    }
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    panel->line(notations::Linux)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel->line(notations::Linux), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("sony20:0x1A4964"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QLineEdit *window = panel->line(notations::Window);
+    const int y = window->height() / 2;
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(4, y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(40, y), window->mapToGlobal(QPointF(40, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drag);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, y));
+    VERIFY_GOES_IDLE();
+    QVERIFY(window->hasSelectedText() && window->selectedText() != window->text());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // A 15-bit key from the decimal entries gives its whole device; a key
+    // whose numbers its frame cannot carry, and a refusal, give none.
+    convertDecimal("4", "5", "58", "Sony 15");
+    QCOMPARE(shown(), expected({15, 4, 5, 58}));
+    QCOMPARE(panel->line(notations::WholeDevice)->text(), QStringLiteral("164"));
+    convertDecimal("1", "5", "21", "Sony 12");
+    QVERIFY(!text(57).isEmpty());
+    QVERIFY(shown().join(QString()).isEmpty());
+    convertDecimal("1", "0", "21", "Sony 12");
+    QCOMPARE(shown(), expected({12, 1, 0, 21}));
+    convertDecimal("300", "0", "1", "Sony 12");
+    QVERIFY(refused());
+    QVERIFY(shown().join(QString()).isEmpty());
+    QTest::mouseClick(panel->line(notations::Sony), Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // Tab reaches the lines after the button; closed, the window is as it was.
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Tab);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QApplication::focusWidget(), panel->line(notations::Sony));
+    QTest::mouseClick(button, Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QVERIFY(!panel->isVisible());
+    QTRY_COMPARE(window_->size(), before);
 }
 
 void MainFormTest::pageScrollsInAWindowTooSmallForIt()
