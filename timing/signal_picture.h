@@ -1,0 +1,101 @@
+// What a picture of a key's signal shows, worked out without drawing it: each
+// on and off time as a bar on a time axis, what class of SIRC burst it is
+// at its frame's own unit, each bit as the main window reads it (by word
+// place, only 0018 and 0019 a 0) and as the timing reads it (by length),
+// and the marks a person should look at: bits the two read differently,
+// bursts near the edge of their band, the once and the repeat part, and
+// the 45 ms from each frame's start. The window draws this in pixels, the
+// SVG writer in its own units; the tests pin it, not pixels.
+#pragma once
+
+#include "conversion/sirc_key.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace timing {
+
+enum class BurstClass {
+    LeadIn, // the lead-in's on time, 4T
+    LeadInOff, // its off time, 1T
+    One, // a bit's on time of 2T
+    Zero, // a bit's on time of 1T
+    BitOff, // a bit's off time, 1T
+    Gap, // the off time that ends a frame
+    Outside, // a time no band of its place holds, or outside every frame
+};
+
+// A band of on times a class takes at the frame's unit: from, to in µs.
+struct Band
+{
+    BurstClass burst;
+    double fromUs = 0, toUs = 0;
+};
+
+struct PictureBar
+{
+    double startUs = 0; // from the signal's start
+    double lengthUs = 0;
+    bool on = false;
+    std::size_t index = 0; // among the durations, the once part's first
+    std::size_t word = 0; // the Pronto word that holds it, 0 for a key from numbers
+    std::string wordText; // that word as the text has it
+    BurstClass burst = BurstClass::Outside;
+    int frame = -1; // which frame (from 0) it belongs to, -1 for none
+    int bit = 0; // for a bit's on and off time, its number in the frame (from 1); 0 otherwise
+    bool repeatPart = false;
+    // Within the outer third of its band's tolerance: read as it is, but a
+    // little more and it would not be.
+    bool nearEdge = false;
+};
+
+// A bit as each reading makes it: '0', '1', or 0 where that reading has
+// none there.
+struct PictureBit
+{
+    int number = 0; // from 1, the first sent
+    std::size_t bar = 0; // its on time
+    char window = 0; // the main window's reading by word place
+    char timing = 0; // the timing's reading of its frame
+    [[nodiscard]] bool differs() const { return window != timing; }
+};
+
+struct SignalPicture
+{
+    std::vector<PictureBar> bars;
+    std::vector<PictureBit> bits; // for the main window's bits and the first frame's
+    double unitUs = 0; // the unit T the bands are drawn at
+    std::array<Band, 3> bands {}; // the on times of a lead-in, a 1 and a 0 at that unit
+    double onceEndUs = 0; // where the repeat part starts; 0 with no once part
+    double totalUs = 0;
+    std::vector<double> frameStartsUs; // each frame's lead-in
+    double framePeriodUs = 0; // 45 ms: a frame starts this long after the last
+    bool fromNumbers = false; // the frame the remote sends for a key's numbers
+    std::optional<conversion::SircKey> key; // as the timing reads it
+};
+
+// The picture of a Pronto text (UTF-8): its durations as the timing reader
+// takes them; the main window's bits from its words by place, for as many
+// bits as word 4 names (20 where it names none). An empty picture for a
+// text that holds no well-formed learned code.
+[[nodiscard]] SignalPicture PictureOfPronto(std::string_view prontoText);
+
+// The frame the remote sends for a key whose fields fit its frame, at
+// Sony's unit; both readings are the key's.
+[[nodiscard]] SignalPicture PictureOfKey(const conversion::SircKey &key);
+
+// A class as a bar's description names it: "lead-in", "a 1", "a 0" ...
+[[nodiscard]] std::string_view BurstClassName(BurstClass burst);
+
+// What hovering a bar tells: "Word 9 (0030): 1206 µs on, a 1, bit 2";
+// "1200 µs on, a 1, bit 2" for a key from numbers; with what is marked.
+[[nodiscard]] std::string DescribeBar(const SignalPicture &picture, std::size_t bar);
+
+// The bar at a time from the signal's start; nothing past either end.
+[[nodiscard]] std::optional<std::size_t> BarAt(const SignalPicture &picture, double us);
+
+} // namespace timing
