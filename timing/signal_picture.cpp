@@ -278,6 +278,19 @@ std::string DescribeBar(const SignalPicture &picture, std::size_t index)
     return text;
 }
 
+std::string DescribeBands(const SignalPicture &picture)
+{
+    const auto us = [](double value) { return std::to_string(std::lround(value)); };
+    std::string text
+        = picture.fromNumbers ? "The frame the remote sends; bands at T = " : "Bands at T = ";
+    text += us(picture.unitUs) + " \xC2\xB5s:";
+    const char *names[] = {" lead-in ", ", 1 ", ", 0 "};
+    for (std::size_t i = 0; i < picture.bands.size(); ++i)
+        text += names[i] + us(picture.bands[i].fromUs) + "\xE2\x80\x93" + us(picture.bands[i].toUs)
+            + " \xC2\xB5s";
+    return text;
+}
+
 std::optional<std::size_t> BarAt(const SignalPicture &picture, double us)
 {
     if (us < 0 || picture.bars.empty() || us >= picture.totalUs)

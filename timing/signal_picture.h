@@ -95,6 +95,18 @@ struct SignalPicture
 // "1200 µs on, a 1, bit 2" for a key from numbers; with what is marked.
 [[nodiscard]] std::string DescribeBar(const SignalPicture &picture, std::size_t bar);
 
+// The bands the bars are drawn against: "Bands at T = 600 µs: lead-in
+// 1680-3120 µs, 1 840-1560 µs, 0 420-780 µs"; for a key from numbers, that
+// it is the frame the remote sends.
+[[nodiscard]] std::string DescribeBands(const SignalPicture &picture);
+
+// The picture's own words: its rows of bits, its parts, a frame's period.
+inline constexpr std::string_view kWindowRow = "window";
+inline constexpr std::string_view kTimingRow = "timing";
+inline constexpr std::string_view kOncePart = "once";
+inline constexpr std::string_view kRepeatPart = "repeat";
+inline constexpr std::string_view kFramePeriod = "45 ms";
+
 // The bar at a time from the signal's start; nothing past either end.
 [[nodiscard]] std::optional<std::size_t> BarAt(const SignalPicture &picture, double us);
 

@@ -1,14 +1,20 @@
 #include "window/key_panel.h"
 
 #include "formats/notations.h"
+#include "window/signal_view.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace notations = formats::notations;
@@ -85,16 +91,100 @@ Key_panel::Key_panel(QWidget *parent)
     copied_->setObjectName(QStringLiteral("NotationCopied"));
     grid->addWidget(copied_, kLeftColumnLines - 1, 2, 1, 2);
 
+    auto *signalFrame = new QGroupBox(tr("The signal"), this);
+    signalFrame->setObjectName(QStringLiteral("SignalFrame"));
+    signalFrame->setFont(captionFont);
+    auto *signalLayout = new QVBoxLayout(signalFrame);
+    signalLayout->setContentsMargins(6, 4, 6, 4);
+    signalLayout->setSpacing(4);
+    signal_ = new Signal_view;
+    signal_->setFont(plain);
+    signalScroll_ = new QScrollArea(signalFrame);
+    signalScroll_->setObjectName(QStringLiteral("SignalScroll"));
+    signalScroll_->setWidget(signal_);
+    signalScroll_->setWidgetResizable(false);
+    signalScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    signalScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    signalScroll_->setFocusPolicy(Qt::NoFocus);
+    signalScroll_->setFixedHeight(signal_->minimumHeight() + 2 * signalScroll_->frameWidth()
+                                  + signalScroll_->horizontalScrollBar()->sizeHint().height());
+    signalLayout->addWidget(signalScroll_);
+    barDescription_ = new QLabel(signalFrame);
+    barDescription_->setObjectName(QStringLiteral("BarDescription"));
+    barDescription_->setFont(plain);
+    barDescription_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    barDescription_->setText(tr("Point at a bar, or press Left and Right in the picture, to read "
+                                "its time and class."));
+    barDescription_->setWordWrap(true);
+    connect(signal_, &Signal_view::currentBarChanged, this, [this](const QString &description) {
+        if (!description.isEmpty())
+            barDescription_->setText(description);
+        if (const auto bar = signal_->currentBar()) {
+            const auto &shown = signal_->picture().bars.at(*bar);
+            signalScroll_->ensureVisible(int(signal_->xOf(shown.startUs)), 0, 60, 0);
+        }
+    });
+    signalLayout->addWidget(barDescription_);
+    auto *saveRow = new QHBoxLayout;
+    saveButton_ = new QPushButton(tr("&Save the picture\u2026"), signalFrame);
+    saveButton_->setObjectName(QStringLiteral("SavePictureButton"));
+    saveButton_->setFont(plain);
+    saveButton_->setToolTip(tr("Save the picture of the signal as SVG or PNG"));
+    saveButton_->setEnabled(false);
+    connect(saveButton_, &QPushButton::clicked, this, &Key_panel::askToSavePicture);
+    saved_ = new QLabel(signalFrame);
+    saved_->setObjectName(QStringLiteral("PictureSaved"));
+    saved_->setFont(plain);
+    saveRow->addWidget(saveButton_);
+    saveRow->addWidget(saved_, 1);
+    signalLayout->addLayout(saveRow);
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
+    layout->addWidget(signalFrame);
 }
 
-QList<QWidget *> Key_panel::linesInOrder() const
+void Key_panel::showSignal(timing::SignalPicture picture)
+{
+    const bool any = !picture.bars.empty();
+    signal_->setPicture(std::move(picture));
+    saveButton_->setEnabled(any);
+    saved_->clear();
+    signalScroll_->horizontalScrollBar()->setValue(0);
+}
+
+bool Key_panel::savePicture(const QString &path)
+{
+    const bool saved = signal_->save(path);
+    saved_->setText(saved ? tr("Saved as %1").arg(path) : tr("%1 cannot be written.").arg(path));
+    return saved;
+}
+
+void Key_panel::askToSavePicture()
+{
+    auto *dialog = new QFileDialog(this, tr("Save the picture"), QString(),
+                                   tr("SVG picture (*.svg);;PNG picture (*.png)"));
+    dialog->setObjectName(QStringLiteral("SavePictureDialog"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("svg"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString &filter) {
+        dialog->setDefaultSuffix(filter.contains(QLatin1String("png")) ? QStringLiteral("png")
+                                                                       : QStringLiteral("svg"));
+    });
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString &path) { savePicture(path); });
+    dialog->open();
+}
+
+QList<QWidget *> Key_panel::focusOrder() const
 {
     QList<QWidget *> order;
     for (notations::Line which : kOrder)
         order << lines_.at(std::size_t(which));
+    order << signal_ << saveButton_;
     return order;
 }
 

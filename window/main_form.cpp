@@ -544,7 +544,7 @@ void Main_form::setTabOrderAndFocus()
     for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})
         order << box(number);
     order << batchButton_ << keyPanelButton_;
-    order << keyPanel_->linesInOrder();
+    order << keyPanel_->focusOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     convertProntoButton_->setFocus(Qt::OtherFocusReason);

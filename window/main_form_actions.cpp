@@ -12,6 +12,7 @@
 #include "conversion/pronto.h"
 #include "formats/code_lines.h"
 #include "timing/pronto_signal.h"
+#include "timing/signal_picture.h"
 #include "timing/window_reading.h"
 #include "window/main_form_boxes.h"
 #include "window/wording.h"
@@ -60,8 +61,10 @@ Text Main_form::prontoText() const
 void Main_form::convertPronto()
 {
     clearMessage();
-    if (answerList() || answerCodeLine())
+    if (answerList() || answerCodeLine()) {
+        keyPanel_->showSignal({});
         return;
+    }
 
     const Text text = prontoText();
     const ProntoWords words = SplitProntoWords(text);
@@ -94,6 +97,11 @@ void Main_form::convertPronto()
     setBoxText(kCmdHiReversedBox, Reverse(boxText(kCmdHiBox)));
     setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
     setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
+
+    // The picture shows the text's timing, whatever the window made of it.
+    const QByteArray utf8 = wholeProntoText();
+    keyPanel_->showSignal(
+        timing::PictureOfPronto(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
 
     if (!BuildPcCodes()) {
         // The refusal names a misplaced word when there is one: the frame's,
@@ -342,6 +350,7 @@ bool Main_form::BuildPcCodes()
 void Main_form::convertDecimal()
 {
     clearMessage();
+    keyPanel_->showSignal({});
 
     // Everything is checked before the record changes, so a refused
     // conversion leaves it as it was.
@@ -370,6 +379,9 @@ void Main_form::convertDecimal()
 
     codeParts_ = {bitsCode, hex[0], hex[1], hex[2]};
     writeCodes();
+    // For a key from numbers, the frame the remote sends.
+    if (const auto key = KeyOfCodeParts(codeParts_); key && FitsItsFrame(*key))
+        keyPanel_->showSignal(timing::PictureOfKey(*key));
     // Any number from 0 to 255 is written as typed; the line says when the
     // variant's frame cannot carry it.
     if (const auto outside = CheckFrameRange(codeParts_))

@@ -108,13 +108,14 @@ void Main_form::createCopyingAndBatch()
 
 void Main_form::createKeyPanel()
 {
-    keyPanelButton_ = new QPushButton(tr("Key in every &notation"), this);
+    keyPanelButton_ = new QPushButton(tr("&Notations and signal"), this);
     keyPanelButton_->setObjectName(QStringLiteral("KeyPanelButton"));
     keyPanelButton_->setGeometry(kKeyPanelButtonGeometry);
     keyPanelButton_->setCheckable(true);
-    keyPanelButton_->setToolTip(tr("Open or close the panel below, with the key just converted "
-                                   "as the IR databases, the Flipper, LIRC, Linux and "
-                                   "home-automation firmware write it (Alt+N)"));
+    keyPanelButton_->setToolTip(tr("Open or close the panel below: the key just converted as "
+                                   "the IR databases, the Flipper, LIRC, Linux and "
+                                   "home-automation firmware write it, and a picture of its "
+                                   "signal (Alt+N)"));
     connect(keyPanelButton_, &QPushButton::toggled, this, &Main_form::showKeyPanel);
 
     keyPanel_ = new Key_panel(this);
@@ -359,6 +360,7 @@ void Main_form::clearForListKey()
     variantChoice_->clearEditText();
     codeParts_ = {};
     keyPanel_->showKey(std::nullopt);
+    keyPanel_->showSignal({});
 }
 
 void Main_form::showListKey(const lists::KeyEntry &entry)

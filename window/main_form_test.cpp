@@ -9,6 +9,7 @@
 #include "lists/key_list.h"
 #include "timing/window_reading.h"
 #include "window/key_panel.h"
+#include "window/signal_view.h"
 #include "window/testing/dark_palette.h"
 #include "window/testing/event_loop_idle.h"
 
@@ -26,6 +27,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -165,6 +168,7 @@ private slots:
     void codeBoxesAreCopiedWholeInOneStep();
     void batchButtonLiesInFreeSpace();
     void keyPanelOpensBelowTheLayoutAndCopiesEachNotation();
+    void signalPictureShowsWhatTheTimingReadsAndSaves();
     void pageScrollsInAWindowTooSmallForIt();
     void variantBoxReadsAsTheBoxesOnADarkTheme();
     void closingTheWindowEndsTheProgram();
@@ -1542,6 +1546,75 @@ void MainFormTest::keyPanelOpensBelowTheLayoutAndCopiesEachNotation()
     VERIFY_GOES_IDLE();
     QVERIFY(!panel->isVisible());
     QTRY_COMPARE(window_->size(), before);
+}
+
+void MainFormTest::signalPictureShowsWhatTheTimingReadsAndSaves()
+{
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    click("KeyPanelButton");
+    auto *panel = window_->findChild<Key_panel *>(QStringLiteral("KeyPanel"));
+    auto *view = window_->findChild<Signal_view *>(QStringLiteral("SignalView"));
+    auto *said = window_->findChild<QLabel *>(QStringLiteral("BarDescription"));
+    QVERIFY(panel && view && said && view->isVisible());
+    QVERIFY(view->picture().bars.empty());
+
+    // A learned code whose bits 1, 9 and 14 are short bursts the window
+    // reads as 1: the picture marks those three, and the timing reads the
+    // key whole.
+    convertPronto(WithOnWords({15, 26, 48}, {{1, "0017"}, {9, "001A"}, {14, "0017"}}));
+    const timing::SignalPicture &learned = view->picture();
+    QCOMPARE(learned.bars.size(), std::size_t(2 + 2 * 15));
+    QVERIFY(!learned.fromNumbers);
+    QList<int> differing;
+    for (const timing::PictureBit &bit : learned.bits)
+        if (bit.differs())
+            differing << bit.number;
+    QCOMPARE(differing, (QList<int> {1, 9, 14}));
+    QCOMPARE(learned.key, (conversion::SircKey {15, 16, 1, 26}));
+
+    // Hovering a bar tells what it is; so do the arrow keys, below the picture.
+    const timing::PictureBar &bit1 = learned.bars.at(2);
+    const QPoint at(int(view->xOf(bit1.startUs + bit1.lengthUs / 2)), 80);
+    QHelpEvent hover(QEvent::ToolTip, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &hover);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QToolTip::text(), QString::fromStdString(timing::DescribeBar(learned, 2)));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("the main window reads a 1 here")));
+    QToolTip::hideText();
+    view->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(view, Qt::Key_Right);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(view->currentBar(), std::optional<std::size_t>(2));
+    QCOMPARE(said->text(), QString::fromStdString(timing::DescribeBar(learned, 2)));
+    QTest::keyClick(view, Qt::Key_End);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(view->currentBar(), std::optional<std::size_t>(learned.bars.size() - 1));
+
+    // Saved as SVG and as PNG, each a picture that reads back.
+    QTemporaryDir dir;
+    QVERIFY(panel->savePicture(dir.filePath("learned.svg")));
+    QSvgRenderer svg(dir.filePath("learned.svg"));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox().size(), view->sizeHint());
+    QVERIFY(panel->savePicture(dir.filePath("learned.png")));
+    QCOMPARE(QImage(dir.filePath("learned.png")).size(), view->sizeHint() * 2);
+    QVERIFY(!panel->savePicture(dir.filePath("no/such/folder.png")));
+
+    // From numbers, the frame the remote sends; a refusal shows none.
+    convertDecimal("26", "73", "100", "Sony 20");
+    QVERIFY(view->picture().fromNumbers);
+    QCOMPARE(view->picture().bars.size(), std::size_t(2 + 2 * 20));
+    QCOMPARE(view->picture().key, (conversion::SircKey {20, 26, 73, 100}));
+    convertDecimal("300", "0", "1", "Sony 12");
+    QVERIFY(view->picture().bars.empty());
+    // A code of another protocol is drawn, every burst no SIRC one.
+    convertPronto(kNec);
+    QVERIFY(refused());
+    QVERIFY(!view->picture().bars.empty());
+    for (const timing::PictureBar &bar : view->picture().bars)
+        QCOMPARE(bar.burst, timing::BurstClass::Outside);
 }
 
 void MainFormTest::pageScrollsInAWindowTooSmallForIt()
