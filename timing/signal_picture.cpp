@@ -148,7 +148,49 @@ char TimingBitAt(const PictureBar &bar)
     return 0;
 }
 
+// The frames the timing reads, each marked, and the bands at the unit of
+// the frame that gives the key.
+void ReadFrames(SignalPicture &picture, std::span<const double> once,
+                std::span<const double> repeat, bool endIsCut)
+{
+    Decoded decoded;
+    DecodeSirc(once, repeat, decoded, endIsCut);
+    MarkFrames(picture, decoded.frames);
+    picture.key = decoded.key;
+    double unit = sirc::kNominalUnitUs;
+    for (const SircFrame &frame : decoded.frames) {
+        if (!decoded.key || frame.key == *decoded.key) {
+            unit = frame.unitUs;
+            break;
+        }
+    }
+    SetBands(picture, unit);
+}
+
+void AddTimingBits(SignalPicture &picture)
+{
+    for (std::size_t i = 0; i < picture.bars.size(); ++i) {
+        const char timing = TimingBitAt(picture.bars[i]);
+        if (timing)
+            picture.bits.push_back({picture.bars[i].bit, i, 0, timing});
+    }
+}
+
 } // namespace
+
+SignalPicture PictureOfDurations(std::span<const double> onceUs, std::span<const double> repeatUs)
+{
+    SignalPicture picture;
+    std::vector<double> all(onceUs.begin(), onceUs.end());
+    all.insert(all.end(), repeatUs.begin(), repeatUs.end());
+    AddBars(picture, all, onceUs.size());
+    picture.onceEndUs = onceUs.empty()
+        ? 0
+        : picture.bars.at(onceUs.size() - 1).startUs + picture.bars.at(onceUs.size() - 1).lengthUs;
+    ReadFrames(picture, onceUs, repeatUs, false);
+    AddTimingBits(picture);
+    return picture;
+}
 
 SignalPicture PictureOfPronto(std::string_view prontoText)
 {
@@ -168,18 +210,7 @@ SignalPicture PictureOfPronto(std::string_view prontoText)
         : signal.onceLength ? picture.totalUs
                             : 0;
 
-    Decoded decoded;
-    DecodeSirc(signal.once(), signal.repeat(), decoded, signal.cutShort);
-    MarkFrames(picture, decoded.frames);
-    picture.key = decoded.key;
-    double unit = sirc::kNominalUnitUs;
-    for (const SircFrame &frame : decoded.frames) {
-        if (!decoded.key || frame.key == *decoded.key) {
-            unit = frame.unitUs;
-            break;
-        }
-    }
-    SetBands(picture, unit);
+    ReadFrames(picture, signal.once(), signal.repeat(), signal.cutShort);
 
     // The window reads every bit from its word by place, as many as word 4
     // names, on the bar the timing reads at that word.
@@ -222,11 +253,10 @@ SignalPicture PictureOfKey(const conversion::SircKey &key)
     frame.repeatPart = true;
     MarkFrames(picture, {frame});
     SetBands(picture, sirc::kNominalUnitUs);
-    for (std::size_t i = 0; i < picture.bars.size(); ++i) {
-        const char timing = TimingBitAt(picture.bars[i]);
-        if (timing)
-            picture.bits.push_back({picture.bars[i].bit, i, timing, timing});
-    }
+    // The numbers are what the window converted: its reading is the key's.
+    AddTimingBits(picture);
+    for (PictureBit &bit : picture.bits)
+        bit.window = bit.timing;
     return picture;
 }
 

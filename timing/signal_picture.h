@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,7 +62,9 @@ struct PictureBit
     std::size_t bar = 0; // its on time
     char window = 0; // the main window's reading by word place
     char timing = 0; // the timing's reading of its frame
-    [[nodiscard]] bool differs() const { return window != timing; }
+    // The window reads a bit here that the timing reads otherwise, or not
+    // at all; a signal of durations has no window reading.
+    [[nodiscard]] bool differs() const { return window != 0 && window != timing; }
 };
 
 struct SignalPicture
@@ -83,6 +86,11 @@ struct SignalPicture
 // bits as word 4 names (20 where it names none). An empty picture for a
 // text that holds no well-formed learned code.
 [[nodiscard]] SignalPicture PictureOfPronto(std::string_view prontoText);
+
+// The picture of a signal given as durations (a raw capture: a Flipper's,
+// sendir's), once part then repeat part; there is no window reading.
+[[nodiscard]] SignalPicture PictureOfDurations(std::span<const double> onceUs,
+                                               std::span<const double> repeatUs);
 
 // The frame the remote sends for a key whose fields fit its frame, at
 // Sony's unit; both readings are the key's.

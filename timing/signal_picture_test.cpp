@@ -163,6 +163,24 @@ TEST(SignalPicture, ShowsTheOncePartAndEachFramesStart)
     EXPECT_EQ(DescribeBar(picture, 0).substr(0, 33), "Word 5 (000c): 298 \xC2\xB5s on, no SIR");
 }
 
+TEST(SignalPicture, OfARawCaptureHasTheTimingReadingAlone)
+{
+    // Junk before the first lead-in, as captures have it, then two frames.
+    std::vector<double> capture {250, 13000};
+    const std::vector<double> frames = Frames({20, 26, 73, 100}, 2);
+    capture.insert(capture.end(), frames.begin(), frames.end());
+    const SignalPicture picture = PictureOfDurations(capture, {});
+    EXPECT_EQ(Classes(picture).substr(0, 4), "xxLl");
+    EXPECT_EQ(picture.frameStartsUs, (std::vector<double> {13250, 58250}));
+    EXPECT_EQ(picture.bits.size(), 40u);
+    EXPECT_TRUE(Differing(picture).empty());
+    for (const PictureBit &bit : picture.bits)
+        EXPECT_EQ(bit.window, 0);
+    EXPECT_EQ(picture.key, (SircKey {20, 26, 73, 100}));
+    EXPECT_DOUBLE_EQ(picture.onceEndUs, picture.totalUs);
+    EXPECT_EQ(DescribeBar(picture, 2), "2400 \xC2\xB5s on, the lead-in of frame 1 (once part)");
+}
+
 TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
 {
     std::vector<double> nec {9000, 4500};
