@@ -451,6 +451,33 @@ class Converter(unittest.TestCase):
             self.assertEqual(status, 2)
             self.assertRegex(err, r"give --literal --bits 12, 15 or 20\.\n\Z")
 
+    def test_svg_writes_a_picture_of_each_key_in_a_file_of_its_own(self):
+        import xml.etree.ElementTree as ElementTree
+        # A learned code whose bit 1 is a short burst the main window reads as a 1 is drawn as
+        # its timing reads, with that bit marked; names made file names, and unique.
+        learned = pronto(12, 21, 1).replace("0030", "0017", 1)
+        self.write("keys.txt", "Power\t" + pronto(12, 21, 1) + "\nPower\t" + learned
+                   + "\nVol/up\t" + pronto(20, 100, 26, 73) + "\n")
+        status, out, err = self.run_converter("--to", "svg", "keys.txt")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out, "Power.svg\nPower 2.svg\nVol_up.svg\n")
+        svg = "{http://www.w3.org/2000/svg}"
+        for name, title, bars, differing in [("Power.svg", "Power", 13, 0),
+                                             ("Power 2.svg", "Power", 13, 1),
+                                             ("Vol_up.svg", "Vol/up", 21, 0)]:
+            with self.subTest(name):
+                root = ElementTree.parse(os.path.join(self.dir.name, name)).getroot()
+                self.assertEqual(root.tag, svg + "svg")
+                self.assertEqual(root.find(svg + "title").text, title)
+                rects = root.findall(svg + "rect")
+                self.assertEqual(sum(r.get("class") == "bar" for r in rects), bars)
+                self.assertEqual(sum(r.get("class") == "differs" for r in rects), differing)
+        # A key of numbers is the frame the remote sends.
+        self.write("codes.txt", "Mute\t01010000001400000003\n")
+        self.assertEqual(self.run_converter("--to", "svg", "codes.txt")[:2], (0, "Mute.svg\n"))
+        root = ElementTree.parse(os.path.join(self.dir.name, "Mute.svg")).getroot()
+        self.assertIn("The frame the remote sends", root.find(svg + "desc").text)
+
     def test_every_output_streams(self):
         if WINE or "ASAN_OPTIONS" in os.environ:
             # Wine's own memory, or the sanitizer's shadow of it, would be limited too.

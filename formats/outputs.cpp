@@ -16,20 +16,23 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 10> kOutputs {{
-    {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
-    {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
-    {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
-    {OutputFormat::Flipper, "flipper", "Flipper Zero infrared file", "ir", false, false},
-    {OutputFormat::Lirc, "lirc", "LIRC remote definitions", "lircd.conf", false, false},
-    {OutputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "txt", false, false},
-    {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false},
+constexpr std::array<Output, 11> kOutputs {{
+    {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false, false},
+    {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true, false},
+    {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false, false},
+    {OutputFormat::Flipper, "flipper", "Flipper Zero infrared file", "ir", false, false, false},
+    {OutputFormat::Lirc, "lirc", "LIRC remote definitions", "lircd.conf", false, false, false},
+    {OutputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "txt", false, false,
+     false},
+    {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false, false},
     {OutputFormat::NamesAndCodes, "names-and-codes",
-     "Names and code lines for the %1, tab-separated", "tsv", true, false},
+     "Names and code lines for the %1, tab-separated", "tsv", true, false, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
-     "txt", false, false},
+     "txt", false, false, false},
     {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated",
-     "notations.tsv", false, false},
+     "notations.tsv", false, false, false},
+    {OutputFormat::Svg, "svg", "A picture of each key's signal, an SVG file each", "svg", false,
+     true, true},
 }};
 
 } // namespace
@@ -125,6 +128,7 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
     case OutputFormat::Lirc:
         return lirc::MakeWriter({options.deviceName});
     case OutputFormat::Table:
+    case OutputFormat::Svg:
         break;
     }
     return nullptr;

@@ -24,6 +24,7 @@ enum class OutputFormat {
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
     Notations, // every notation of each key, tab-separated (formats/notations.h)
+    Svg, // a picture of each key's signal, a file each (formats/signal_svg.h)
 };
 
 struct Output
@@ -42,6 +43,9 @@ struct Output
     // holds refused keys and the notes on each key, which only a front end
     // has.
     bool writtenByFrontEnd;
+    // A file for each key rather than one for the list: only the converter
+    // writes it, into the folder it runs in.
+    bool filePerKey;
 };
 
 // Every output, in the order a front end offers them.

@@ -115,6 +115,56 @@ inline constexpr std::string_view kOncePart = "once";
 inline constexpr std::string_view kRepeatPart = "repeat";
 inline constexpr std::string_view kFramePeriod = "45 ms";
 
+// Where a picture's parts lie and how they are coloured, for every drawing
+// of it (the window's, the SVG writer's), in logical pixels: a display
+// scales them.
+namespace picture_layout {
+inline constexpr double kLeft = 52; // the rows' names
+inline constexpr double kRight = 16;
+inline constexpr double kPixelsPerMs = 24; // 600 µs is 14.4 pixels
+inline constexpr double kMostWidth = 32000; // a long capture is drawn narrower
+inline constexpr int kLegendY = 13;
+inline constexpr int kWindowRowY = 28;
+inline constexpr int kTimingRowY = 41;
+inline constexpr int kBandY = 46;
+inline constexpr int kBandHeight = 5;
+inline constexpr int kBarTop = 54;
+inline constexpr int kBaseline = 100;
+inline constexpr int kTickLabelY = 116;
+inline constexpr int kPartY = 124;
+inline constexpr int kHeight = 142;
+
+// Mid tones that read on a light and a dark background alike.
+[[nodiscard]] constexpr std::string_view ColourOf(BurstClass burst)
+{
+    return burst == BurstClass::LeadIn ? "#3874d8"
+        : burst == BurstClass::One     ? "#2e9e4f"
+        : burst == BurstClass::Zero    ? "#14a3a3"
+                                       : "#999999";
+}
+inline constexpr std::string_view kDiffers = "#d62828";
+inline constexpr std::string_view kNearEdge = "#e08a00";
+// The band of a bar's class among SignalPicture::bands; -1 for none.
+[[nodiscard]] constexpr int BandOf(BurstClass burst)
+{
+    return burst == BurstClass::LeadIn ? 0
+        : burst == BurstClass::One     ? 1
+        : burst == BurstClass::Zero    ? 2
+                                       : -1;
+}
+
+// The width of the time axis, and the x of a time on it.
+[[nodiscard]] inline double AxisWidth(const SignalPicture &picture)
+{
+    const double width = picture.totalUs / 1000 * kPixelsPerMs;
+    return width < kMostWidth ? width : kMostWidth;
+}
+[[nodiscard]] inline double XOf(const SignalPicture &picture, double us)
+{
+    return picture.totalUs > 0 ? kLeft + us / picture.totalUs * AxisWidth(picture) : kLeft;
+}
+} // namespace picture_layout
+
 // The bar at a time from the signal's start; nothing past either end.
 [[nodiscard]] std::optional<std::size_t> BarAt(const SignalPicture &picture, double us);
 

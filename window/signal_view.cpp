@@ -22,38 +22,12 @@ QString FromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-// Where things lie, in logical pixels: Qt scales them on dense screens.
-constexpr double kLeft = 52; // the rows' names
-constexpr double kRight = 16;
-constexpr double kPixelsPerMs = 24; // 600 µs is 14.4 pixels
-constexpr double kMostWidth = 32000; // a long capture is drawn narrower
-constexpr int kLegendY = 13;
-constexpr int kWindowRowY = 28;
-constexpr int kTimingRowY = 41;
-constexpr int kBandY = 46;
-constexpr int kBandHeight = 5;
-constexpr int kBarTop = 54;
-constexpr int kBaseline = 100;
-constexpr int kTickLabelY = 116;
-constexpr int kPartY = 124;
-constexpr int kHeight = 142;
+using namespace timing::picture_layout;
 
-// Mid tones that read on a light and a dark background alike.
-QColor ColourOf(BurstClass burst)
+QColor Colour(std::string_view hex)
 {
-    switch (burst) {
-    case BurstClass::LeadIn:
-        return {0x38, 0x74, 0xd8};
-    case BurstClass::One:
-        return {0x2e, 0x9e, 0x4f};
-    case BurstClass::Zero:
-        return {0x14, 0xa3, 0xa3};
-    default:
-        return {0x99, 0x99, 0x99};
-    }
+    return QColor(QLatin1String(hex.data(), qsizetype(hex.size())));
 }
-const QColor kDiffers {0xd6, 0x28, 0x28};
-const QColor kNearEdge {0xe0, 0x8a, 0x00};
 
 } // namespace
 
@@ -83,19 +57,17 @@ void Signal_view::setPicture(timing::SignalPicture picture)
 
 QSize Signal_view::sizeHint() const
 {
-    const double width = std::min(kMostWidth, picture_.totalUs / 1000 * kPixelsPerMs);
-    return {int(std::ceil(kLeft + width + kRight)), kHeight};
+    return {int(std::ceil(kLeft + AxisWidth(picture_) + kRight)), kHeight};
 }
 
 double Signal_view::xOf(double us) const
 {
-    const double width = std::min(kMostWidth, picture_.totalUs / 1000 * kPixelsPerMs);
-    return picture_.totalUs > 0 ? kLeft + us / picture_.totalUs * width : kLeft;
+    return XOf(picture_, us);
 }
 
 double Signal_view::usAt(double x) const
 {
-    const double width = std::min(kMostWidth, picture_.totalUs / 1000 * kPixelsPerMs);
+    const double width = AxisWidth(picture_);
     return width > 0 ? (x - kLeft) / width * picture_.totalUs : -1;
 }
 
@@ -150,14 +122,11 @@ void Signal_view::paintPicture(QPainter &painter) const
         const double left = xOf(bar.startUs);
         const double right = std::max(left + 1, xOf(bar.startUs + bar.lengthUs));
         painter.fillRect(QRectF(QPointF(left, kBarTop), QPointF(right, kBaseline)),
-                         ColourOf(bar.burst));
-        const int band = bar.burst == BurstClass::LeadIn ? 0
-            : bar.burst == BurstClass::One               ? 1
-            : bar.burst == BurstClass::Zero              ? 2
-                                                         : -1;
+                         Colour(ColourOf(bar.burst)));
+        const int band = BandOf(bar.burst);
         if (band >= 0) {
             const timing::Band &b = picture_.bands.at(std::size_t(band));
-            QColor shade = ColourOf(bar.burst);
+            QColor shade = Colour(ColourOf(bar.burst));
             shade.setAlpha(110);
             painter.fillRect(QRectF(QPointF(xOf(bar.startUs + b.fromUs), kBandY),
                                     QPointF(xOf(bar.startUs + b.toUs), kBandY + kBandHeight)),
@@ -170,7 +139,7 @@ void Signal_view::paintPicture(QPainter &painter) const
             mark.lineTo(middle - 4, kBaseline + 8);
             mark.lineTo(middle + 4, kBaseline + 8);
             mark.closeSubpath();
-            painter.fillPath(mark, kNearEdge);
+            painter.fillPath(mark, Colour(kNearEdge));
         }
     }
     painter.setPen(text);
@@ -183,7 +152,7 @@ void Signal_view::paintPicture(QPainter &painter) const
         const double left = xOf(bar.startUs);
         const double right = std::max(left + 1, xOf(bar.startUs + bar.lengthUs));
         const double middle = (left + right) / 2;
-        painter.setPen(bit.differs() ? kDiffers : text);
+        painter.setPen(bit.differs() ? Colour(kDiffers) : text);
         for (const auto &[digit, y] :
              {std::pair {bit.window, kWindowRowY}, std::pair {bit.timing, kTimingRowY}}) {
             const QString shown = digit ? QString(QLatin1Char(digit)) : QStringLiteral("\u00B7");
@@ -191,7 +160,7 @@ void Signal_view::paintPicture(QPainter &painter) const
             painter.drawText(QPointF(middle - width / 2, y), shown);
         }
         if (bit.differs()) {
-            painter.setPen(QPen(kDiffers, 2));
+            painter.setPen(QPen(Colour(kDiffers), 2));
             painter.drawRect(QRectF(QPointF(left - 2, kBarTop - 2), QPointF(right + 2, kBaseline)));
         }
     }
