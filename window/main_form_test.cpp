@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
@@ -1601,6 +1603,26 @@ void MainFormTest::signalPictureShowsWhatTheTimingReadsAndSaves()
     QVERIFY(panel->savePicture(dir.filePath("learned.png")));
     QCOMPARE(QImage(dir.filePath("learned.png")).size(), view->sizeHint() * 2);
     QVERIFY(!panel->savePicture(dir.filePath("no/such/folder.png")));
+    // Its button asks where, as SVG unless PNG is chosen, and says where it went.
+    auto *save = window_->findChild<QPushButton *>(QStringLiteral("SavePictureButton"));
+    QVERIFY(save && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window_->findChild<QFileDialog *>()) && dialog->isVisible());
+    dialog->setDirectory(dir.path());
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setFocus();
+    QTest::keyClicks(name, "asked");
+    if (name->completer() && name->completer()->popup()->isVisible())
+        QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    VERIFY_GOES_IDLE();
+    QVERIFY(QSvgRenderer(dir.filePath("asked.svg")).isValid());
+    QVERIFY(window_->findChild<QLabel *>(QStringLiteral("PictureSaved"))
+                ->text()
+                .contains(QStringLiteral("asked.svg")));
 
     // From numbers, the frame the remote sends; a refusal shows none.
     convertDecimal("26", "73", "100", "Sony 20");
