@@ -1522,6 +1522,11 @@ void MainFormTest::keyPanelOpensBelowTheLayoutAndCopiesEachNotation()
     QVERIFY(window->hasSelectedText() && window->selectedText() != window->text());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
 
+    // A 12-bit code as published, whose Cmd Hi the window empties.
+    convertPronto(kFunction21Device1);
+    QCOMPARE(shown(), expected({12, 1, 0, 21}));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
     // A 15-bit key from the decimal entries gives its whole device; a key
     // whose numbers its frame cannot carry, and a refusal, give none.
     convertDecimal("4", "5", "58", "Sony 15");
