@@ -79,10 +79,14 @@ void MarkFrames(SignalPicture &picture, const std::vector<SircFrame> &frames)
                 continue;
             }
             bar.bit = int(place / 2);
-            if (bar.bit > frame.bits)
+            // Past the last bit: a stray pulse, then the gap.
+            if (bar.bit > frame.bits) {
+                bar.bit = 0;
+                bar.burst = bar.on ? BurstClass::Outside : BurstClass::Gap;
                 continue;
+            }
             if (place % 2 == 1) {
-                if (bar.bit == frame.bits)
+                if (bar.bit == frame.bits && bar.lengthUs >= sirc::kGapMinUnits * frame.unitUs)
                     bar.burst = BurstClass::Gap;
                 else
                     Classify(bar, BurstClass::BitOff, frame.unitUs);
@@ -90,6 +94,24 @@ void MarkFrames(SignalPicture &picture, const std::vector<SircFrame> &frames)
             }
             const bool one = (value >> (bar.bit - 1)) & 1u;
             Classify(bar, one ? BurstClass::One : BurstClass::Zero, frame.unitUs);
+        }
+        // A receiver's stray pulse after the last bit, and the gap after
+        // it, lie past the frame's durations: they are its own still.
+        std::size_t next = end;
+        const auto free = [&](std::size_t i) {
+            return i < picture.bars.size() && picture.bars[i].frame < 0
+                && (f + 1 == frames.size() || frames[f + 1].start > i);
+        };
+        if (free(next) && picture.bars[next].on
+            && picture.bars[next].lengthUs < sirc::kStrayPulseMaxUnits * frame.unitUs
+            && free(next + 1)) {
+            picture.bars[next].frame = int(f);
+            ++next;
+        }
+        if (next > end && !picture.bars[next].on
+            && picture.bars[next].lengthUs >= sirc::kGapMinUnits * frame.unitUs) {
+            picture.bars[next].frame = int(f);
+            picture.bars[next].burst = BurstClass::Gap;
         }
     }
 }

@@ -181,6 +181,19 @@ TEST(SignalPicture, OfARawCaptureHasTheTimingReadingAlone)
     EXPECT_EQ(DescribeBar(picture, 2), "2400 \xC2\xB5s on, the lead-in of frame 1 (once part)");
 }
 
+TEST(SignalPicture, AStrayPulseBeforeTheGapIsNoBit)
+{
+    // A receiver's glitch of 26 us between the last bit's off time and the gap.
+    std::vector<double> capture = Frames({12, 1, 0, 21});
+    const double gap = capture.back();
+    capture.back() = 600;
+    capture.insert(capture.end(), {26, gap - 626});
+    const SignalPicture picture = PictureOfDurations(capture, {});
+    EXPECT_EQ(picture.key, (SircKey {12, 1, 0, 21}));
+    EXPECT_EQ(Classes(picture), "Ll1_0_1_0_1_0_0_1_0_0_0_0_xG");
+    EXPECT_EQ(picture.bits.size(), 12u);
+}
+
 TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
 {
     std::vector<double> nec {9000, 4500};
