@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSvgRenderer>
@@ -1470,7 +1471,14 @@ void MainFormTest::keyPanelOpensBelowTheLayoutAndCopiesEachNotation()
     VERIFY_GOES_IDLE();
     QVERIFY(button->isChecked());
     QVERIFY(panel->geometry().top() >= Main_form::kClientSize.height());
-    QVERIFY(window_->height() > before.height());
+    // A window that showed the page whole grows; one the screen held
+    // shorter (at 200 %) scrolls to the panel.
+    if (before.height() >= Main_form::kClientSize.height())
+        QVERIFY(window_->height() > before.height());
+    auto *scroll = window_->findChild<QScrollArea *>(QStringLiteral("PageScroll"));
+    QVERIFY(scroll);
+    QVERIFY(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum()
+            >= panel->geometry().bottom());
     for (const QWidget *control :
          button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control != panel)
