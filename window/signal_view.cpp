@@ -91,8 +91,7 @@ void Signal_view::paintPicture(QPainter &painter) const
     const QColor text = colours.color(QPalette::Text);
     painter.fillRect(QRectF(QPointF(0, 0), QSizeF(sizeHint())), colours.color(QPalette::Base));
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QFont font = this->font();
-    painter.setFont(font);
+    painter.setFont(font());
     painter.setPen(text);
     if (picture_.bars.empty())
         return;
