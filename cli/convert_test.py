@@ -228,6 +228,14 @@ class Converter(unittest.TestCase):
              HEADER + row("#", 12, 1, 0, 21, "010100000015")
              + row("#Input", 15, 4, 5, 58, "02040500003A"),
              "keys.txt:4: the subdevice -1 is out of range for Sony20: it is 0 to 255\n"),
+            ("--to notations: a Pronto code and an IR database row, every notation of each",
+             ("Guide\t" + pronto(20, 100, 26, 73) + "\n").encode(), ["--to", "notations"], 0,
+             "name\tSony D/S/F\tThis window\t8-bit device\t13-bit address\tFlipper protocol\t"
+             "Flipper address\tFlipper command\tMSB-first value\tLIRC code\tLinux scancode\t"
+             "NX7000 Code\tAX4000 Code\tAX1400 Code\n"
+             "Guide\tSony20 26/73/100\tSony 20, device 26.73, function 100\t\t0x93A\tSIRC20\t"
+             "3A 09 00 00\t64 00 00 00\t0x26B92, 20 bits\t0x26B92\tsony20:0x1A4964\t"
+             "031A4900006400000003\t031A4900006400000083\t031A4900006400000081\n", ""),
             ("--to sendir says that a name starting with # is written after a space",
              b"functionname,protocol,device,subdevice,function\n#,Sony12,1,-1,21\n",
              ["--to", "sendir"], 0,
@@ -674,6 +682,33 @@ class Converter(unittest.TestCase):
             self.assertEqual(status, 2)
             self.assertRegex(err, r"give --literal --bits 12, 15 or 20\.\n\Z")
 
+    def test_svg_writes_a_picture_of_each_key_in_a_file_of_its_own(self):
+        import xml.etree.ElementTree as ElementTree
+        # A learned code whose bit 1 is a short burst the main window reads as a 1 is drawn as
+        # its timing reads, with that bit marked; names made file names, and unique.
+        learned = pronto(12, 21, 1).replace("0030", "0017", 1)
+        self.write("keys.txt", "Power\t" + pronto(12, 21, 1) + "\nPower\t" + learned
+                   + "\nVol/up\t" + pronto(20, 100, 26, 73) + "\n")
+        status, out, err = self.run_converter("--to", "svg", "keys.txt")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out, "Power.svg\nPower 2.svg\nVol_up.svg\n")
+        svg = "{http://www.w3.org/2000/svg}"
+        for name, title, bars, differing in [("Power.svg", "Power", 13, 0),
+                                             ("Power 2.svg", "Power", 13, 1),
+                                             ("Vol_up.svg", "Vol/up", 21, 0)]:
+            with self.subTest(name):
+                root = ElementTree.parse(os.path.join(self.dir.name, name)).getroot()
+                self.assertEqual(root.tag, svg + "svg")
+                self.assertEqual(root.find(svg + "title").text, title)
+                rects = root.findall(svg + "rect")
+                self.assertEqual(sum(r.get("class") == "bar" for r in rects), bars)
+                self.assertEqual(sum(r.get("class") == "differs" for r in rects), differing)
+        # A key of numbers is the frame the remote sends.
+        self.write("codes.txt", "Mute\t01010000001400000003\n")
+        self.assertEqual(self.run_converter("--to", "svg", "codes.txt")[:2], (0, "Mute.svg\n"))
+        root = ElementTree.parse(os.path.join(self.dir.name, "Mute.svg")).getroot()
+        self.assertIn("The frame the remote sends", root.find(svg + "desc").text)
+
     def test_every_output_streams(self):
         if WINE or "ASAN_OPTIONS" in os.environ:
             # Wine's own memory, or the sanitizer's shadow of it, would be limited too.
@@ -686,8 +721,8 @@ class Converter(unittest.TestCase):
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
         # (keys put in their remotes) hold a name and the numbers of each key, no text.
         for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0), ("broadlink", 0),
-                                ("names-and-codes", 0), ("ir-ctl", 0), ("mode2", 0),
-                                ("home-assistant", 200), ("smartir", 200),
+                                ("names-and-codes", 0), ("notations", 0), ("ir-ctl", 0),
+                                ("mode2", 0), ("home-assistant", 200), ("smartir", 200),
                                 ("flipper", 200), ("lirc", 200), ("keymap", 200)]:
             with self.subTest(to):
                 limit = (24 << 20) + bytes_a_key * count

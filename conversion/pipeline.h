@@ -11,6 +11,7 @@
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
 #include "conversion/pronto.h"
+#include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
 #include <array>
@@ -58,5 +59,12 @@ void ConvertKey(TextView variant, TextView device, TextView second, TextView fun
 // The value of a field of hexadecimal digits, as the conversion writes them
 // (in upper case).
 [[nodiscard]] std::optional<unsigned> HexFieldValue(TextView hex);
+
+// The key a code's fields name: its bit count by the bits code, each other
+// field by its hexadecimal value. Nothing for a bits code that is none of
+// "01", "02", "03" or a field that is not hexadecimal; the key may hold
+// numbers that its frame cannot carry (FitsItsFrame), as a code typed in
+// decimal may.
+[[nodiscard]] std::optional<SircKey> KeyOfCodeParts(const CodeParts &parts);
 
 } // namespace conversion

@@ -86,16 +86,6 @@ std::optional<std::uint32_t> FourBytes(std::string_view text)
     return value;
 }
 
-void AppendFourBytes(std::uint32_t value, std::string &out)
-{
-    for (int byte = 0; byte < 4; ++byte) {
-        if (byte > 0)
-            out += ' ';
-        const auto digits = conversion::HexByte(value >> (8 * byte));
-        out.append(digits.data(), digits.size());
-    }
-}
-
 bool StartsLikeSony(std::string_view name)
 {
     return SameIgnoringCase(name.substr(0, 4), "sirc")
@@ -420,17 +410,15 @@ public:
                 out.changes.push_back(Quoted(kept.name) + " written as " + Quoted(name) + ": "
                                       + why);
 
-            const Protocol &protocol = ProtocolOf(kept.key.bits);
-            const std::uint32_t address
-                = conversion::FrameBits(kept.key) >> conversion::sirc::kDeviceShift;
+            const ParsedSignal signal = ParsedSignalOf(kept.key);
             out.text += "# \nname: ";
             out.text += name;
             out.text += "\ntype: parsed\nprotocol: ";
-            out.text += protocol.name;
+            out.text += signal.protocol;
             out.text += "\naddress: ";
-            AppendFourBytes(address, out.text);
+            AppendFourBytes(signal.address, out.text);
             out.text += "\ncommand: ";
-            AppendFourBytes(kept.key.function, out.text);
+            AppendFourBytes(signal.command, out.text);
             out.text += '\n';
             if (drain)
                 drain(out);
@@ -469,6 +457,22 @@ WriteResult Write(std::span<const NamedKey> keys)
 {
     Writer writer;
     return WriteAll(writer, keys);
+}
+
+ParsedSignal ParsedSignalOf(const conversion::SircKey &key)
+{
+    return {ProtocolOf(key.bits).name, conversion::FrameBits(key) >> conversion::sirc::kDeviceShift,
+            key.function};
+}
+
+void AppendFourBytes(std::uint32_t value, std::string &out)
+{
+    for (int byte = 0; byte < 4; ++byte) {
+        if (byte > 0)
+            out += ' ';
+        const auto digits = conversion::HexByte(value >> (8 * byte));
+        out.append(digits.data(), digits.size());
+    }
 }
 
 } // namespace formats::flipper

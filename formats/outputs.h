@@ -31,6 +31,8 @@ enum class OutputFormat {
     SmartIr, // a SmartIR media player code file for a Broadlink controller
     Tasmota, // Tasmota's IRsend commands, in a markdown table of names
     Esphome, // an ESPHome button: list, a template button a key
+    Notations, // every notation of each key, tab-separated (formats/notations.h)
+    Svg, // a picture of each key's signal, a file each (formats/signal_svg.h)
 };
 
 struct Output
@@ -49,6 +51,9 @@ struct Output
     // holds refused keys and the notes on each key, which only a front end
     // has.
     bool writtenByFrontEnd;
+    // A file for each key rather than one for the list: only the converter
+    // writes it, into the folder it runs in.
+    bool filePerKey;
 };
 
 // Every output, in the order a front end offers them.

@@ -12,6 +12,7 @@
 #include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/mode2.h"
+#include "formats/notations.h"
 #include "formats/outputs.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
@@ -333,7 +334,23 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             case OutputFormat::SmartIr:
                 EXPECT_EQ(ReadByTheListReader(written.text, "smartir"), expected);
                 break;
+            case OutputFormat::Notations: {
+                // Each row's code lines are the key's, under the header.
+                const std::vector<std::string_view> rows = Lines(written.text);
+                ASSERT_EQ(rows.size(), keys.size() + 1);
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    std::string_view row = rows[i + 1];
+                    for (int cell = 0; cell <= notations::Nx7000Code; ++cell)
+                        row.remove_prefix(row.find('\t') + 1);
+                    EXPECT_EQ(
+                        row.substr(0, row.find('\t')),
+                        conversion::CodeLine(keys[i].key, conversion::kRemoteModels[0].suffix))
+                        << keys[i].name;
+                }
+                break;
+            }
             case OutputFormat::Table:
+            case OutputFormat::Svg:
                 break;
             }
         }

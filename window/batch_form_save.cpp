@@ -84,7 +84,7 @@ const formats::Output &RememberedOutput()
     const QByteArray name = Settings().value(QStringLiteral("batch/output")).toString().toLatin1();
     const formats::Output *output
         = formats::OutputNamed(std::string_view(name.data(), name.size()));
-    return output ? *output : formats::Outputs().front();
+    return output && !output->filePerKey ? *output : formats::Outputs().front();
 }
 
 QString Latin1(std::string_view text)
@@ -108,7 +108,7 @@ const formats::Output &OutputForName(const QString &path, const formats::Output 
     const formats::Output *owner = nullptr;
     int owners = 0;
     for (const formats::Output &output : formats::Outputs()) {
-        if (endsIn(output)) {
+        if (!output.filePerKey && endsIn(output)) {
             owner = &output;
             ++owners;
         }
@@ -220,6 +220,10 @@ void Batch_form::chooseFileToSave()
     };
     QList<Choice> choices;
     for (const formats::Output &output : formats::Outputs()) {
+        // A file a key is the converter's; the picture of one key is saved
+        // from the main window's panel.
+        if (output.filePerKey)
+            continue;
         const QString suffix = Latin1(output.suffix);
         QString title = QString::fromUtf8(output.title.data(), qsizetype(output.title.size()));
         if (output.codeLines)
