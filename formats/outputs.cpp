@@ -4,8 +4,8 @@
 #include "formats/code_lines.h"
 #include "formats/esphome.h"
 #include "formats/flipper.h"
-#include "formats/ir_ctl.h"
 #include "formats/home_assistant.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
@@ -40,13 +40,16 @@ constexpr auto kOutputs = std::to_array<Output>({
     {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false, false},
     {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false, false},
     {OutputFormat::Mode2, "mode2", "Raw capture as mode2 prints it", "txt", false, false, false},
-    {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false, false},
+    {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false,
+     false},
     {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
      false, false},
-    {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false, false},
+    {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false,
+     false},
     {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands in a markdown table", "md", false,
      false, false},
-    {OutputFormat::Esphome, "esphome", "ESPHome buttons that send each key", "yaml", false, false, false},
+    {OutputFormat::Esphome, "esphome", "ESPHome buttons that send each key", "yaml", false, false,
+     false},
     {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated",
      "notations.tsv", false, false, false},
     {OutputFormat::Svg, "svg", "A picture of each key's signal, an SVG file each", "svg", false,
