@@ -7,6 +7,8 @@ COMMAND runs the converter: the built program, or "wine marvolt-convert.exe" for
 build. Standard library only.
 """
 
+import base64
+import json
 import os
 import random
 import re
@@ -52,6 +54,26 @@ def learned(bits, function, device, extended=0, carrier=0x67, unit=600, once=(),
     return " ".join(f"{w:04x}" for w in [0, carrier, len(once) // 2, len(words) // 2] + once + words)
 
 
+def broadlink(bits, function, device, extended=0, frames=3, first=0x26):
+    """A key as a Broadlink unit learns it, in base64: frames in units of 2^-15 s (x 269 / 8192
+    per us), the last off left out for the long off 00 0d 05, zeros after the length."""
+    value = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    times = []
+    for _ in range(frames):
+        frame = [2450, 560]
+        for bit in range(bits):
+            frame += [1210 if value >> bit & 1 else 610, 560]
+        frame[-1] = 45000 - sum(frame[:-1])
+        times += frame
+    body = bytearray()
+    for time in times[:-1]:
+        units = round(time * 269 / 8192)
+        body += bytes([units]) if units < 256 else bytes([0, units >> 8, units & 255])
+    body += bytes([0, 0x0D, 0x05])
+    packet = bytes([first, 0, len(body) & 255, len(body) >> 8]) + body
+    return base64.b64encode(packet + bytes(-len(packet) % 16)).decode()
+
+
 def sendir(bits, function, device, extended=0, frequency=40000, prefix="sendir,1:1,1,"):
     """A key as a sendir line: three frames, counts of the carrier's periods."""
     value = function | device << 7 | (extended << 12 if bits == 20 else 0)
@@ -60,6 +82,57 @@ def sendir(bits, function, device, extended=0, frequency=40000, prefix="sendir,1
         counts += [48 if value >> bit & 1 else 24, 24]
     counts[-1] = 1800 - sum(counts[:-1])
     return prefix + f"{frequency},3,1," + ",".join(map(str, counts))
+
+
+def capture(bits, function, device, extended=0, frames=3, signed=False, jitter=0):
+    """A key as mode2 prints it (or ir-ctl --receive, signed, on one line): its frames in µs,
+    the last ending on its last pulse, each pulse jitter µs long and each space as short."""
+    value = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    frame = [2400, 600]
+    for bit in range(bits):
+        frame += [1200 if value >> bit & 1 else 600, 600]
+    frame[-1] = 45000 - sum(frame[:-1])
+    times = (frame * frames)[:-1]
+    times = [t + jitter if i % 2 == 0 else t - jitter for i, t in enumerate(times)]
+    if signed:
+        return " ".join(("-" if i % 2 else "+") + str(t) for i, t in enumerate(times)) + "\n"
+    return "".join(("space " if i % 2 else "pulse ") + f"{t}\n" for i, t in enumerate(times))
+
+
+def msb_first(bits, function, device, extended=0):
+    """The key's frame bits as IRremoteESP8266 holds them: the first sent as the top bit."""
+    sent = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    return int(f"{sent:0{bits}b}"[::-1], 2)
+
+
+def captured(bits, function, device, extended=0, frames=3, seed=0):
+    """A receiver's capture of the frames in us: marks a little long, spaces a little short, and
+    no gap after the last frame, where the capture ends on its last mark."""
+    rng = random.Random(seed)
+    sent = function | device << 7 | (extended << 12 if bits == 20 else 0)
+    times = []
+    for frame in range(frames):
+        one = [2400, 600]
+        for bit in range(bits):
+            one += [1200 if sent >> bit & 1 else 600, 600]
+        one = [t + (rng.randint(10, 60) if i % 2 == 0 else -rng.randint(10, 60))
+               for i, t in enumerate(one)]
+        one[-1] = 45000 - sum(one[:-1])
+        times += one
+    return times[:-1]
+
+
+def dump(bits, function, device, extended=0, frames=3, stamp="", code=None, raw=None, seed=0,
+         protocol="SONY"):
+    """IRrecvDumpV2's dump of a key, each line after stamp (a serial monitor's time stamp)."""
+    value = msb_first(bits, function, device, extended) if code is None else code
+    raw = captured(bits, function, device, extended, frames, seed) if raw is None else raw
+    pairs = ",  ".join(", ".join(map(str, raw[i:i + 2])) for i in range(0, len(raw), 2))
+    lines = ["Timestamp : 000012.345", "Library   : v2.8.6", "", f"Protocol  : {protocol}",
+             f"Code      : 0x{value:X} ({bits} Bits)",
+             f"uint16_t rawData[{len(raw)}] = {{{pairs}}};  // {protocol} {value:X}",
+             f"uint64_t data = 0x{value:X};", "", ""]
+    return "".join(stamp + line + "\n" for line in lines)
 
 
 def row(name, bits, device, sub, function, head, note=""):
@@ -155,6 +228,14 @@ class Converter(unittest.TestCase):
              HEADER + row("#", 12, 1, 0, 21, "010100000015")
              + row("#Input", 15, 4, 5, 58, "02040500003A"),
              "keys.txt:4: the subdevice -1 is out of range for Sony20: it is 0 to 255\n"),
+            ("--to notations: a Pronto code and an IR database row, every notation of each",
+             ("Guide\t" + pronto(20, 100, 26, 73) + "\n").encode(), ["--to", "notations"], 0,
+             "name\tSony D/S/F\tThis window\t8-bit device\t13-bit address\tFlipper protocol\t"
+             "Flipper address\tFlipper command\tMSB-first value\tLIRC code\tLinux scancode\t"
+             "NX7000 Code\tAX4000 Code\tAX1400 Code\n"
+             "Guide\tSony20 26/73/100\tSony 20, device 26.73, function 100\t\t0x93A\tSIRC20\t"
+             "3A 09 00 00\t64 00 00 00\t0x26B92, 20 bits\t0x26B92\tsony20:0x1A4964\t"
+             "031A4900006400000003\t031A4900006400000083\t031A4900006400000081\n", ""),
             ("--to sendir says that a name starting with # is written after a space",
              b"functionname,protocol,device,subdevice,function\n#,Sony12,1,-1,21\n",
              ["--to", "sendir"], 0,
@@ -244,11 +325,114 @@ class Converter(unittest.TestCase):
             ("sendir, with and without its prefix", sendir(12, 21, 1) + "\n"
              + sendir(15, 58, 164, prefix="") + "\n" + sendir(20, 100, 26, 73) + "\n",
              [power, input_, guide], ""),
+            ("broadlink, names before a tab or a colon, b64:, CR LF, a radio packet refused",
+             "# learned\r\nPower\t" + broadlink(12, 21, 1, frames=8) + "\r\nInput: b64:"
+             + broadlink(15, 58, 164) + "\r\nGuide " + broadlink(20, 100, 26, 73) + "\r\nFan\t"
+             + broadlink(12, 1, 1, first=0xB2) + "\r\n", [power, input_, guide],
+             "keys.txt:5: the packet is one of the unit's radio packets (its first byte is 0xB2), "
+             "not an infrared one\n"),
+            ("broadlink, a Home Assistant script and python-broadlink's hex, text passed over",
+             "script:\n  sequence:\n    - service: remote.send_command\n      data:\n"
+             "        command:\n          - b64:" + broadlink(12, 21, 1) + "\n          - b64:"
+             + broadlink(15, 58, 164) + "\nPacket found!\n"
+             + base64.b64decode(broadlink(20, 100, 26, 73)).hex() + "\n",
+             [power, input_, guide], ""),
+            ("home assistant's stored codes, a sequence a key a code",
+             json.dumps({"version": 1, "minor_version": 1,
+                         "key": "broadlink_remote_34ea34b43b5a_codes",
+                         "data": {"tv": {"power": broadlink(12, 21, 1),
+                                         "input": ["b64:" + broadlink(15, 58, 164),
+                                                   broadlink(20, 100, 26, 73)]}}}, indent=4),
+             [power, input_, guide], ""),
+            ("smartir, Broadlink packets in hex and nested commands",
+             json.dumps({"manufacturer": "Sony", "supportedController": "Broadlink",
+                         "commandsEncoding": "Hex",
+                         "commands": {"off": base64.b64decode(broadlink(12, 21, 1)).hex(),
+                                      "sources": {"HDMI": base64.b64decode(
+                                          broadlink(15, 58, 164)).hex()}}}, indent=2),
+             [power, input_], ""),
+            ("smartir, an MQTT controller's Tasmota payloads",
+             json.dumps({"supportedController": "MQTT", "commandsEncoding": "Raw",
+                         "commands": {"on": json.dumps({"Protocol": "SONY", "Bits": 12,
+                                                        "Data": "0xA90"}),
+                                      "guide": {"Vendor": "SONY_38K", "Bits": 20,
+                                                "Data": "0xB2B92"}}}, indent=2),
+             [power, "031A4900004D"], ""),
+            ("tasmota, a console log with a time stamp, another protocol reported",
+             "00:00:12 CMD: IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
+             "12:34:56.789 MQT: tele/tv/RESULT = {\"IrReceived\":{\"Protocol\":\"NEC\","
+             "\"Bits\":32,\"Data\":\"0x20DF10EF\"}}\n"
+             "| Input | {\"Vendor\":\"SONY\",\"Bits\":15,\"Data\":11813} |\n"
+             "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x26B92\"}\n", [power, input_, guide],
+             "keys.txt:2: the protocol is \u201cNEC\u201d, not Sony's SIRC (SONY or SONY_38K)\n"),
+            ("esphome, buttons, a script's raw code and a receiver's log line",
+             "button:\n  - platform: template\n    name: Power\n    on_press:\n"
+             "      - remote_transmitter.transmit_sony:\n          data: 0xA90\n"
+             "script:\n  - id: input\n    then:\n      - remote_transmitter.transmit_nec:\n"
+             "          address: 0x4\n          command: 0x8\n"
+             "      - remote_transmitter.transmit_raw:\n          code: [" + ", ".join(
+                 f"{d}" if i % 2 == 0 else f"-{d}" for i, d in enumerate(
+                     [2400, 600] + [x for b in [0, 1, 0, 1, 1, 1, 0] + [0, 0, 1, 0, 0, 1, 0, 1]
+                                    for x in (1200 if b else 600, 600)])) + "]\n"
+             "[05:01:10][I][remote.sony:049]: Received Sony: data=0x00026B92, nbits=20\n",
+             [power, input_, guide], "keys.txt:10: \u201ctransmit_nec\u201d sends no Sony SIRC key\n"),
+            ("tasmota, a console log whose start-up runs past the lines that tell a format",
+             "".join(f"00:00:{i:02}.051 WIF: Attempting connection {i}\n" for i in range(30))
+             + "00:01:12.004 MQT: tele/tv/RESULT = {\"Time\":\"2023-11-02T19:20:31\","
+             "\"IrReceived\":{\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}}\n",
+             [power], ""),
+            ("esphome, a log whose start-up runs past the lines that tell a format",
+             "".join(f"[19:20:{i:02}][D][sensor:094]: 'Temperature': Sending state 21.5\n"
+                     for i in range(30))
+             + "[19:21:09][I][remote.sony:049]: Received Sony: data=0x00026B92, nbits=20\n",
+             [guide], ""),
             ("codes, with and without names", "Power\t" + power + "00000003\n" + input_
              + "00000083\n" + guide + "00000081\n", [power, input_, guide], ""),
             ("table, the converter's own read back", HEADER + row("Power", 12, 1, 0, 21, power)
              + row("Input", 15, 4, 5, 58, input_, "a note") + row("Guide", 20, 26, 73, 100, guide),
              [power, input_, guide], ""),
+            ("ir-ctl commands, with a prompt, a device and names",
+             "#!/bin/sh\n# Power\nir-ctl -d /dev/lirc0 -S sony12:0x10015\n"
+             "$ sudo ir-ctl --scancode=sony15:0xa4003a  # Input\n"
+             "ir-ctl -S sony20:0x1a4964 -S nec:0x40bf\n", [power, input_, guide],
+             "keys.txt:5: protocol \u201cnec\u201d, not a Sony SIRC key\n"),
+            ("ir-keytable -t, its time stamps in front, a press of several frames one key",
+             "Testing events. Please, press CTRL-C to abort.\n"
+             + "".join(f"4086.{i}: lirc protocol(sony12): scancode = 0x10015\n"
+                       f"4086.{i}: event type EV_MSC(0x04): scancode = 0x10015\n"
+                       for i in range(3))
+             + "4087.1: lirc protocol(sony15): scancode = 0xa4003a\n"
+             "4088.1: lirc protocol(sony20): scancode = 0x1a4964\n"
+             "4089.1: event type EV_MSC(0x04): scancode = 0x10015\n", [power, input_, guide],
+             "keys.txt:10: scancode \u201c0x10015\u201d names no protocol, which would say "
+             "whether it is Sony's and its bit count: a newer ir-keytable logs \u201clirc "
+             "protocol(sony12): scancode = \u2026\u201d before it\n"),
+            ("an rc keymap of two remotes, CR LF, another protocol's table refused once",
+             "[[protocols]]\r\nname = \"tv\"\r\nprotocol = \"sony\"\r\nvariant = \"sony-12\"\r\n"
+             "[protocols.scancodes]\r\n0x10015 = \"KEY_POWER\"\r\n"
+             "[[protocols]]\r\nname = \"pc\"\r\nprotocol = \"rc6\"\r\n"
+             "[protocols.scancodes]\r\n0x800f040c = \"KEY_POWER\"\r\n0x800f040d = \"KEY_OK\"\r\n"
+             "[[protocols]]\r\nname = \"dvd\"\r\nprotocol = \"sony\"\r\n"
+             "[protocols.scancodes]\r\n0xa4003a = \"KEY_VIDEO\"\r\n0x1a4964 = \"KEY_EPG\"\r\n"
+             "0x10015 = \"KEY_POWER\"\r\n", [power, input_, guide],
+             "keys.txt:7: protocol \u201crc6\u201d, not a Sony SIRC key: its 2 keys are not read\n"
+             "keys.txt:19: scancode \u201c0x10015\u201d is a key of 12, 15 or 20 bits alike, and "
+             "its table's protocol \u201csony\u201d has no variant (sony-12, sony-15 or sony-20) "
+             "to say which\n"),
+            ("mode2 with its device lines, jitter, timeouts and a pause; an NEC capture refused",
+             "Using driver default on device /dev/lirc0\nUsing device: /dev/lirc0\n"
+             "space 16777215\n" + capture(12, 21, 1, jitter=40) + "timeout 125000\n"
+             + capture(15, 58, 164, frames=5, jitter=-30) + "space 800000\n"
+             + capture(20, 100, 26, 73, frames=1) + "timeout 125000\n"
+             "pulse 9000\nspace 4500\npulse 560\ntimeout 125000\n", [power, input_, guide],
+             None),
+            ("ir-ctl --receive's signed durations",
+             capture(12, 21, 1, signed=True) + "# timeout 125000\n"
+             + capture(15, 58, 164, signed=True, jitter=50) + "# timeout 125000\n"
+             + capture(20, 100, 26, 73, signed=True), [power, input_, guide], ""),
+            ("irremote, IRrecvDumpV2's dumps with a serial monitor's time stamps",
+             dump(12, 21, 1, stamp="10:00:00.000 -> ") + dump(15, 58, 164, seed=1)
+             + dump(20, 100, 26, 73, stamp="10:00:01.000 > ", seed=2), [power, input_, guide], ""),
             ("pronto learned at 38 kHz, 0 bursts of 0017", "Guide\t"
              + learned(20, 100, 26, 73, carrier=0x6D) + "\n", [guide], None),
             ("pronto with a start-up burst in its once part", "Power\t"
@@ -259,11 +443,61 @@ class Converter(unittest.TestCase):
                 self.write("keys.txt", content)
                 status, out, got = self.run_converter("--model", "NX7000", "keys.txt")
                 self.assertEqual(out, "".join(h + "00000003\n" for h in heads))
-                if err is not None:
+                if name.startswith("mode2"):
+                    self.assertEqual(status, 1)
+                    self.assertRegex(got, r"\Akeys.txt:\d+: the lead-in is 9.0 ms on, 4.5 ms "
+                                          r"off: not a Sony SIRC code\n\Z")
+                elif err is not None:
                     self.assertEqual((status, got), (1 if err else 0, err))
                 else:  # converted, with a note on the main window's other reading
                     self.assertEqual(status, 0)
                     self.assertRegex(got, r"\Akeys.txt:1: warning: --literal reads ")
+
+    def test_irremote_dumps_from_a_serial_monitor(self):
+        stamp = "21:07:44.913 -> "
+        capture = (stamp + "\n" + stamp + "ets Jan  8 2013,rst cause:2, boot mode:(3,6)\n" + stamp
+                   + "IRrecvDumpV2 is now running and waiting for IR input on Pin 14\n"
+                   + "Power\n" + dump(12, 21, 1, stamp=stamp, seed=1)
+                   + "// Input\n" + dump(15, 18, 48, stamp=stamp, seed=2)
+                   + dump(20, 21, 26, 226, frames=2, stamp=stamp, seed=3)
+                   # The Code line of another key over the capture: the raw data decides.
+                   + "Mute\n" + dump(12, 20, 1, stamp=stamp, code=0xA90, seed=4)
+                   # A rawData cut off in its only frame: the Code line is read.
+                   + "Cut\n" + dump(15, 18, 48, stamp=stamp,
+                                    raw=captured(15, 18, 48, frames=1)[:20]).replace("};", "", 1)
+                   + "NEC\n" + dump(12, 21, 1, stamp=stamp, protocol="NEC")).replace("\n", "\r\n")
+        self.write("capture.txt", capture)
+        decides = ("the raw data decides over the Code line's 0xA90 (12 bits), which is Sony 12, "
+                   "device 1, function 21")
+        status, out, err = self.run_converter("capture.txt")
+        self.assertEqual(status, 1)
+        rows = out.splitlines(keepends=True)
+        self.assertEqual(rows[:5], [
+            HEADER, row("Power", 12, 1, 0, 21, "010100000015"),
+            row("Input", 15, 16, 1, 18, "021001000012"),
+            row("24", 20, 26, 226, 21, "031AE2000015"),
+            row("Mute", 12, 1, 0, 20, "010100000014", decides)])
+        self.assertRegex(rows[5], r"\ACut\t15\t16\t1\t18\t.*\tthe raw data is cut short and gives "
+                                  r"no key \(the text ends inside bit \d+ of the frame\): read by "
+                                  r"the Code line\n\Z")
+        self.assertEqual(len(rows), 6)
+        lines = err.splitlines()
+        self.assertEqual(lines[0], "capture.txt:34: warning: " + decides)
+        self.assertRegex(lines[1], r"\Acapture.txt:44: warning: the raw data is cut short")
+        self.assertEqual(lines[2:], ["capture.txt:54: NEC, not a Sony SIRC key"])
+
+        # Told by its content whatever the file's name, or named with --from.
+        self.write("dumps.log", "Protocol  : SONY\nCode      : 0x240C (15 Bits)\n"
+                                "Code      : 0xA8B47 (20 Bits)\n")
+        for args in (["dumps.log"], ["--from", "irremote", "dumps.log"]):
+            self.assertEqual(self.run_converter("--model", "NX7000", *args),
+                             (0, "021001000012" "00000003\n031AE2000015" "00000003\n", ""))
+        # A value without its bit count, and the dump with no key in it.
+        self.write("bad.txt", "Protocol  : SONY\nCode      : 0xA90\n\nTimestamp : 000001.000\n"
+                              "Library   : v2.8.6\n")
+        self.assertEqual(self.run_converter("--from", "irremote", "bad.txt"), (1, HEADER, (
+            "bad.txt:1: Code 0xA90 gives no bit count, and it may be 12, 15 or 20 bits\n"
+            "bad.txt:4: the dump holds no Code line and no raw data\n")))
 
     def test_the_main_window_reading_otherwise_is_noted(self):
         # Bit 4 of function 18 is a 0 burst of 0017: 0 by its time, 1 for the main window.
@@ -306,8 +540,12 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (1, ""))
         self.assertEqual(err, "rows.txt: not a list of keys this program reads: it reads Pronto "
                               "lines, irdb CSV, Flipper Zero .ir files, LIRC lircd.conf files, "
-                              "Global Cach\u00e9 sendir lines, the remotes' code lines and the "
-                              "converter's table "
+                              "Global Cach\u00e9 sendir lines, Broadlink packets, Home Assistant's "
+                              "Broadlink codes, SmartIR code files, IRremoteESP8266 and "
+                              "Arduino-IRremote dumps, the remotes' code lines, the converter's "
+                              "table, Linux ir-ctl commands, ir-keytable logs, rc keymaps, raw "
+                              "captures of mode2 and ir-ctl, Tasmota's IRsend and IrReceived lines "
+                              "and ESPHome YAML or logs "
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))
@@ -332,7 +570,8 @@ class Converter(unittest.TestCase):
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
         for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "table"]:
+                   "ir-ctl", "keymap", "mode2", "broadlink", "home-assistant", "smartir",
+                   "tasmota", "esphome", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
                 status, written, err = self.run_converter(*args, "keys.txt")
@@ -443,6 +682,33 @@ class Converter(unittest.TestCase):
             self.assertEqual(status, 2)
             self.assertRegex(err, r"give --literal --bits 12, 15 or 20\.\n\Z")
 
+    def test_svg_writes_a_picture_of_each_key_in_a_file_of_its_own(self):
+        import xml.etree.ElementTree as ElementTree
+        # A learned code whose bit 1 is a short burst the main window reads as a 1 is drawn as
+        # its timing reads, with that bit marked; names made file names, and unique.
+        learned = pronto(12, 21, 1).replace("0030", "0017", 1)
+        self.write("keys.txt", "Power\t" + pronto(12, 21, 1) + "\nPower\t" + learned
+                   + "\nVol/up\t" + pronto(20, 100, 26, 73) + "\n")
+        status, out, err = self.run_converter("--to", "svg", "keys.txt")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out, "Power.svg\nPower 2.svg\nVol_up.svg\n")
+        svg = "{http://www.w3.org/2000/svg}"
+        for name, title, bars, differing in [("Power.svg", "Power", 13, 0),
+                                             ("Power 2.svg", "Power", 13, 1),
+                                             ("Vol_up.svg", "Vol/up", 21, 0)]:
+            with self.subTest(name):
+                root = ElementTree.parse(os.path.join(self.dir.name, name)).getroot()
+                self.assertEqual(root.tag, svg + "svg")
+                self.assertEqual(root.find(svg + "title").text, title)
+                rects = root.findall(svg + "rect")
+                self.assertEqual(sum(r.get("class") == "bar" for r in rects), bars)
+                self.assertEqual(sum(r.get("class") == "differs" for r in rects), differing)
+        # A key of numbers is the frame the remote sends.
+        self.write("codes.txt", "Mute\t01010000001400000003\n")
+        self.assertEqual(self.run_converter("--to", "svg", "codes.txt")[:2], (0, "Mute.svg\n"))
+        root = ElementTree.parse(os.path.join(self.dir.name, "Mute.svg")).getroot()
+        self.assertIn("The frame the remote sends", root.find(svg + "desc").text)
+
     def test_every_output_streams(self):
         if WINE or "ASAN_OPTIONS" in os.environ:
             # Wine's own memory, or the sanitizer's shadow of it, would be limited too.
@@ -454,8 +720,10 @@ class Converter(unittest.TestCase):
         # Outputs of a key a line hold no key once it is written: the program runs in the
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
         # (keys put in their remotes) hold a name and the numbers of each key, no text.
-        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0),
-                                ("names-and-codes", 0), ("flipper", 200), ("lirc", 200)]:
+        for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0), ("broadlink", 0),
+                                ("names-and-codes", 0), ("notations", 0), ("ir-ctl", 0),
+                                ("mode2", 0), ("home-assistant", 200), ("smartir", 200),
+                                ("flipper", 200), ("lirc", 200), ("keymap", 200)]:
             with self.subTest(to):
                 limit = (24 << 20) + bytes_a_key * count
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
@@ -603,14 +871,17 @@ class Converter(unittest.TestCase):
     def test_a_closed_pipe_ends_it_quietly(self):
         self.write("big.txt", ("Power\t" + pronto(12, 21, 1) + "\n") * 50_000)
         # As under a shell that ignores SIGPIPE: the program takes it back.
-        proc = subprocess.Popen(COMMAND + ["big.txt"], stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, cwd=self.dir.name, restore_signals=False,
-                                env=dict(os.environ, WINEDEBUG="-all"))
-        self.assertEqual(proc.stdout.readline().decode(), HEADER)
-        proc.stdout.close()
-        err = proc.stderr.read().decode("utf-8", "replace")
-        proc.stderr.close()
-        status = proc.wait(120)
+        # Standard error goes to a file: a pipe that nobody reads while the
+        # first line is awaited would stall a program that says much there.
+        with tempfile.TemporaryFile() as errors:
+            proc = subprocess.Popen(COMMAND + ["big.txt"], stdout=subprocess.PIPE,
+                                    stderr=errors, cwd=self.dir.name, restore_signals=False,
+                                    env=dict(os.environ, WINEDEBUG="-all"))
+            self.assertEqual(proc.stdout.readline().decode(), HEADER)
+            proc.stdout.close()
+            status = proc.wait(120)
+            errors.seek(0)
+            err = errors.read().decode("utf-8", "replace")
         self.assertEqual(err, "")
         self.assertEqual(status, 2 if WINE else -signal.SIGPIPE)
 

@@ -21,6 +21,7 @@
 #include "conversion/utf8.h"
 #include "formats/inputs.h"
 #include "formats/outputs.h"
+#include "formats/signal_svg.h"
 #include "formats/table.h"
 #include "lists/key_list.h"
 #include "lists/list_feed.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -133,6 +135,7 @@ public:
     }
 
     [[nodiscard]] bool anyRefused() const { return anyRefused_; }
+    [[nodiscard]] bool fileError() const { return fileError_; }
     [[nodiscard]] const Output &output() const { return out_; }
 
 private:
@@ -140,7 +143,7 @@ private:
     [[nodiscard]] bool WrittenAsTheyCome() const
     {
         return options_.to->format == formats::OutputFormat::Table
-            || options_.to->format == formats::OutputFormat::Codes;
+            || options_.to->format == formats::OutputFormat::Codes || options_.to->filePerKey;
     }
 
     void Notice(const lists::FileNotice &notice) override
@@ -170,6 +173,9 @@ private:
             break;
         case formats::OutputFormat::Table:
             WriteTableRow(entry);
+            break;
+        case formats::OutputFormat::Svg:
+            WriteSvg(entry);
             break;
         default:
             named_.name = entry.name;
@@ -216,6 +222,37 @@ private:
         table_.Append({name, origin, converted ? &*entry.key : nullptr, note}, out_.buffer());
     }
 
+    // The key's picture in a file of its own in the current folder, named
+    // for the key and made unique among this run's; its name goes to
+    // standard output. A Pronto text or a capture is drawn as its timing
+    // reads, numbers as the frame the remote sends.
+    void WriteSvg(const KeyEntry &entry)
+    {
+        const formats::ListedKey &listed = entry.listed;
+        const timing::SignalPicture picture = listed.kind == formats::ListedKey::Kind::Pronto
+            ? timing::PictureOfPronto(listed.text)
+            : listed.kind == formats::ListedKey::Kind::Durations
+            ? timing::PictureOfDurations(listed.signal.once, listed.signal.repeat)
+            : timing::PictureOfKey(*entry.key);
+        const std::string stem = formats::signal_svg::FileStem(entry.name);
+        std::string path = stem + std::string(formats::signal_svg::kSuffix);
+        for (int copy = 2; svgNames_.contains(path); ++copy)
+            path = stem + " " + std::to_string(copy) + std::string(formats::signal_svg::kSuffix);
+        svgNames_.insert(path);
+        errno = 0;
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << formats::signal_svg::Svg(picture, entry.name);
+        file.close();
+        if (!file) {
+            ReportError(path, errno ? std::strerror(errno) : "cannot be written");
+            fileError_ = true;
+            return;
+        }
+        out_.buffer() += path;
+        out_.buffer() += '\n';
+        out_.FlushIfFull();
+    }
+
     // What a writer has written goes out with the rest; each change it
     // made to fit the format is said once, as it is made.
     void Drain(formats::WriteResult &written)
@@ -254,6 +291,8 @@ private:
     std::string file_; // as messages show it
     std::string report_;
     bool anyRefused_ = false;
+    bool fileError_ = false; // a key's own file could not be written
+    std::unordered_set<std::string> svgNames_;
     bool headerWritten_ = false;
     bool withOrigins_ = false; // the table has an origin column
     formats::table::Writer table_ {formats::table::RefusedKeys::Dropped, false};
@@ -295,7 +334,7 @@ int main(int argc, char **argv)
             ReportError("standard output", std::strerror(error));
         return 2;
     }
-    if (!inputOk)
+    if (!inputOk || converter.fileError())
         return 2;
     return converter.anyRefused() ? 1 : 0;
 }

@@ -141,11 +141,15 @@ std::optional<unsigned> HexFieldValue(TextView hex)
     return ReadHex(hex, 8);
 }
 
-SircKey KeyOfParts(const CodeParts &parts)
+std::optional<SircKey> KeyOfCodeParts(const CodeParts &parts)
 {
-    return {BitCountOfCode(parts.bitsCode), HexFieldValue(parts.deviceHex).value_or(0),
-            HexFieldValue(parts.cmdHiHex).value_or(0),
-            HexFieldValue(parts.functionHex).value_or(0)};
+    const int bits = BitCountOfCode(parts.bitsCode);
+    const auto device = HexFieldValue(parts.deviceHex);
+    const auto second = HexFieldValue(parts.cmdHiHex);
+    const auto function = HexFieldValue(parts.functionHex);
+    if (bits == 0 || !device || !second || !function)
+        return std::nullopt;
+    return SircKey {bits, *device, *second, *function};
 }
 
 } // namespace conversion

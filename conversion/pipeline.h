@@ -59,8 +59,12 @@ void ConvertKey(TextView variant, TextView device, TextView second, TextView fun
 // The value of a field of hexadecimal digits, as the conversion writes them
 // (in upper case).
 [[nodiscard]] std::optional<unsigned> HexFieldValue(TextView hex);
-// The key a conversion's code parts hold: the bit count of its bits code
-// and the value of each field, 0 for a field that is not hexadecimal.
-[[nodiscard]] SircKey KeyOfParts(const CodeParts &parts);
+
+// The key a code's fields name: its bit count by the bits code, each other
+// field by its hexadecimal value. Nothing for a bits code that is none of
+// "01", "02", "03" or a field that is not hexadecimal; the key may hold
+// numbers that its frame cannot carry (FitsItsFrame), as a code typed in
+// decimal may.
+[[nodiscard]] std::optional<SircKey> KeyOfCodeParts(const CodeParts &parts);
 
 } // namespace conversion

@@ -183,7 +183,7 @@ TEST(Pipeline, BothPathsGiveOneCodeForOneKey)
         EXPECT_EQ(fromNumbers.codes, fromPronto.codes);
         EXPECT_EQ(fromNumbers.count, fromPronto.count);
         // And the key the parts hold is the key the text was made from.
-        EXPECT_EQ(KeyOfParts(fromPronto.parts), c.key);
+        EXPECT_EQ(KeyOfCodeParts(fromPronto.parts), c.key);
     }
 }
 
@@ -252,6 +252,29 @@ TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
     EXPECT_EQ(reused.parts, fresh.parts);
     EXPECT_EQ(reused.refusal, fresh.refusal);
     EXPECT_EQ(reused.warnings, fresh.warnings);
+}
+
+TEST(Pipeline, CodePartsNameTheirKeyOrNone)
+{
+    // Fields above what the frame carries still name a key, which the
+    // window shows no signal for; a bits code or a field that is not one
+    // names none.
+    const struct
+    {
+        CodeParts parts;
+        std::optional<SircKey> key;
+    } cases[] = {
+        {{U"01", U"01", U"00", U"15"}, SircKey {12, 1, 0, 21}},
+        {{U"02", U"04", U"05", U"3A"}, SircKey {15, 4, 5, 58}},
+        {{U"03", U"1A", U"49", U"64"}, SircKey {20, 26, 73, 100}},
+        {{U"01", U"FF", U"00", U"FF"}, SircKey {12, 255, 0, 255}},
+        {{U"04", U"01", U"00", U"15"}, std::nullopt},
+        {{U"", U"01", U"00", U"15"}, std::nullopt},
+        {{U"01", U"01", U"", U"15"}, std::nullopt},
+        {{U"01", U"0G", U"00", U"15"}, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(KeyOfCodeParts(c.parts), c.key) << ToUtf8(c.parts.deviceHex);
 }
 
 } // namespace

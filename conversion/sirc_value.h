@@ -14,8 +14,8 @@
 
 namespace conversion {
 
-// The value of a frame's bits (FrameBits, the first sent as bit 0) read
-// first-sent-highest.
+// The value of a frame's bits (conversion/sirc_frame.h) read first sent
+// highest, of a key whose fields fit its frame.
 [[nodiscard]] constexpr std::uint32_t MsbFirstValue(const SircKey &key)
 {
     const std::uint32_t sent = FrameBits(key);

@@ -70,18 +70,6 @@ std::string Hex(unsigned value)
     return hex;
 }
 
-// The next word of text, split at blanks; empty at the end.
-std::string_view NextWord(std::string_view &text)
-{
-    text = TrimSpacesAndTabs(text);
-    std::size_t end = 0;
-    while (end < text.size() && !IsSpaceOrTab(text[end]))
-        ++end;
-    const std::string_view word = text.substr(0, end);
-    text.remove_prefix(end);
-    return word;
-}
-
 // Four hex bytes, least significant first: "5A 1C 00 00" is 0x1C5A.
 std::optional<std::uint32_t> FourBytes(std::string_view text)
 {
@@ -96,26 +84,6 @@ std::optional<std::uint32_t> FourBytes(std::string_view text)
     if (!TrimSpacesAndTabs(text).empty())
         return std::nullopt;
     return value;
-}
-
-void AppendFourBytes(std::uint32_t value, std::string &out)
-{
-    for (int byte = 0; byte < 4; ++byte) {
-        if (byte > 0)
-            out += ' ';
-        const auto digits = conversion::HexByte(value >> (8 * byte));
-        out.append(digits.data(), digits.size());
-    }
-}
-
-// A protocol as a refusal names it: as written when it is a plain name.
-std::string ProtocolName(std::string_view name)
-{
-    const bool plain = name.size() <= 24 && std::ranges::all_of(name, [](char c) {
-                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
-                               || (c >= '0' && c <= '9') || c == '_' || c == '-';
-                       });
-    return plain ? std::string(name) : Quoted(name);
 }
 
 bool StartsLikeSony(std::string_view name)
@@ -310,7 +278,7 @@ void Reader::MakeParsedKey()
             return Refuse(ProtocolName(protocol_.text)
                           + " is not a protocol the Flipper knows: its Sony keys are SIRC, "
                             "SIRC15 and SIRC20, written as here");
-        return Refuse(ProtocolName(protocol_.text) + ", not a Sony SIRC key");
+        return Refuse(NotASonyKey(protocol_.text));
     }
     if (!address_.seen)
         return Refuse("the key has no address");
@@ -440,17 +408,15 @@ public:
                 out.changes.push_back(Quoted(kept.name) + " written as " + Quoted(name) + ": "
                                       + why);
 
-            const Protocol &protocol = ProtocolOf(kept.key.bits);
-            const std::uint32_t address
-                = conversion::FrameBits(kept.key) >> conversion::sirc::kDeviceShift;
+            const ParsedSignal signal = ParsedSignalOf(kept.key);
             out.text += "# \nname: ";
             out.text += name;
             out.text += "\ntype: parsed\nprotocol: ";
-            out.text += protocol.name;
+            out.text += signal.protocol;
             out.text += "\naddress: ";
-            AppendFourBytes(address, out.text);
+            AppendFourBytes(signal.address, out.text);
             out.text += "\ncommand: ";
-            AppendFourBytes(kept.key.function, out.text);
+            AppendFourBytes(signal.command, out.text);
             out.text += '\n';
             if (drain)
                 drain(out);
@@ -489,6 +455,22 @@ WriteResult Write(std::span<const NamedKey> keys)
 {
     Writer writer;
     return WriteAll(writer, keys);
+}
+
+ParsedSignal ParsedSignalOf(const conversion::SircKey &key)
+{
+    return {ProtocolOf(key.bits).name, conversion::FrameBits(key) >> conversion::sirc::kDeviceShift,
+            key.function};
+}
+
+void AppendFourBytes(std::uint32_t value, std::string &out)
+{
+    for (int byte = 0; byte < 4; ++byte) {
+        if (byte > 0)
+            out += ' ';
+        const auto digits = conversion::HexByte(value >> (8 * byte));
+        out.append(digits.data(), digits.size());
+    }
 }
 
 } // namespace formats::flipper

@@ -41,6 +41,7 @@
 #include "formats/listed_key.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -96,6 +97,21 @@ private:
 };
 
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();
+
+// A key as a parsed signal holds it: the protocol's name (SIRC, SIRC15,
+// SIRC20), the address (the frame's bits after the function) and the
+// command (the function).
+struct ParsedSignal
+{
+    std::string_view protocol;
+    std::uint32_t address = 0;
+    std::uint32_t command = 0;
+};
+[[nodiscard]] ParsedSignal ParsedSignalOf(const conversion::SircKey &key);
+
+// A value as address and command are written: four hex bytes, least
+// significant first ("3A 09 00 00" for 0x93A).
+void AppendFourBytes(std::uint32_t value, std::string &out);
 
 // An IR signals file as the Flipper writes one: its header, then each key
 // as a parsed SIRC, SIRC15 or SIRC20 signal after a "# " line, in the given

@@ -1,12 +1,21 @@
 #include "formats/inputs.h"
 
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
+#include "formats/home_assistant.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/irremote_dump.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/smartir.h"
 #include "formats/table.h"
+#include "formats/tasmota.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -20,7 +29,7 @@ namespace {
 // name in the list of what is read; then
 // whether a key is a line, a line is a name and a Pronto code, and a key's
 // origin is its remote.
-constexpr std::array<Input, 7> kInputs {{
+constexpr auto kInputs = std::to_array<Input>({
     {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
      pronto_lines::MakeReader, "Pronto lines", true, true, false},
     {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
@@ -33,11 +42,36 @@ constexpr std::array<Input, 7> kInputs {{
      "lircd.conf .lircd", lirc::MakeReader, "LIRC lircd.conf files", false, false, true},
     {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
      sendir::MakeReader, "Global Cach\xC3\xA9 sendir lines", true, false, false},
+    {InputFormat::Broadlink, "broadlink", "Broadlink packets", "*.txt", broadlink::Bid, "",
+     broadlink::MakeReader, "Broadlink packets", true, false, false},
+    // The store's file has no suffix: broadlink_remote_<mac>_codes. A key's
+    // origin is the device the command was learned for, the remote.
+    {InputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes",
+     "*_codes *.json", home_assistant::Bid, "", home_assistant::MakeReader,
+     "Home Assistant's Broadlink codes", false, false, true},
+    {InputFormat::SmartIr, "smartir", "SmartIR code files", "*.json", smartir::Bid, "",
+     smartir::MakeReader, "SmartIR code files", false, false, false},
+    {InputFormat::IrremoteDump, "irremote", "IRremote dumps from a serial monitor", "*.txt *.log",
+     irremote_dump::Bid, "", irremote_dump::MakeReader,
+     "IRremoteESP8266 and Arduino-IRremote dumps", false, false, false},
     {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader, "the remotes' code lines", true, false, false},
     {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
      table::MakeReader, "the converter's table", false, false, false},
-}};
+    {InputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log",
+     ir_ctl::Bid, "", ir_ctl::MakeReader, "Linux ir-ctl commands, ir-keytable logs", false, false,
+     false},
+    {InputFormat::Keymap, "keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml",
+     keymap::MakeReader, "rc keymaps", false, false, true},
+    {InputFormat::Mode2, "mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log",
+     mode2::Bid, "", mode2::MakeReader, "raw captures of mode2 and ir-ctl", false, false, false},
+    // A comment line may name the key after it, so a key is not its line
+    // alone.
+    {InputFormat::Tasmota, "tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid,
+     "", tasmota::MakeReader, "Tasmota's IRsend and IrReceived lines", false, false, false},
+    {InputFormat::Esphome, "esphome", "ESPHome configurations and logs", "*.yaml *.yml *.log",
+     esphome::Bid, ".yaml .yml", esphome::MakeReader, "ESPHome YAML or logs", false, false, false},
+});
 
 } // namespace
 

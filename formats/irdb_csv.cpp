@@ -14,9 +14,7 @@
 
 namespace formats::irdb_csv {
 
-namespace {
-
-std::string_view ProtocolOf(int bits)
+std::string_view ProtocolName(int bits)
 {
     switch (bits) {
     case 12:
@@ -27,6 +25,8 @@ std::string_view ProtocolOf(int bits)
         return "Sony20";
     }
 }
+
+namespace {
 
 void AppendField(std::string_view name, std::string &out)
 {
@@ -57,7 +57,7 @@ void WriteRow(const NamedKey &key, WriteResult &out)
             NameWritten(key.name, name, "a name here is one line, with no blanks around it"));
     AppendField(name, out.text);
     out.text += ',';
-    out.text += ProtocolOf(key.key.bits);
+    out.text += ProtocolName(key.key.bits);
     out.text += ',' + std::to_string(conversion::FrameDevice(key.key)) + ',';
     out.text += key.key.bits == 20 ? std::to_string(key.key.second) : std::string("-1");
     out.text += ',' + std::to_string(key.key.function) + '\n';

@@ -29,6 +29,10 @@ namespace formats::irdb_csv {
 inline constexpr std::string_view kName = "irdb CSV";
 inline constexpr std::string_view kHeader = "functionname,protocol,device,subdevice,function";
 
+// The protocol a key of that bit count is written with: "Sony12",
+// "Sony15", "Sony20".
+[[nodiscard]] std::string_view ProtocolName(int bits);
+
 // How sure the first lines are of being this format, from 0 to 100: by its header line.
 [[nodiscard]] int Bid(std::span<const std::string_view> firstLines);
 

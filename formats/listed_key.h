@@ -51,6 +51,11 @@ struct ListedKey
     // full stop, names in curly quotes (“KEY_POWER”), for a front end to
     // put after FILE:LINE: or to make a sentence of.
     std::string text;
+    // Said of a key that is read (its numbers or its durations): what the
+    // file holds beside it that the user should check, worded as a reason
+    // is ("the raw data decides over the Code line's 0x240C (15 bits) ...").
+    // Empty for none.
+    std::string note;
 };
 
 // Receives each key as a reader finishes it. The record may be reused by the

@@ -1,11 +1,20 @@
 #include "formats/outputs.h"
 
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
+#include "formats/home_assistant.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
+#include "formats/notations.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/smartir.h"
+#include "formats/tasmota.h"
 #include "formats/text_fields.h"
 
 #include <array>
@@ -15,19 +24,37 @@ namespace formats {
 
 namespace {
 
-constexpr std::array<Output, 9> kOutputs {{
-    {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false},
-    {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true},
-    {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false},
-    {OutputFormat::Flipper, "flipper", "Flipper Zero infrared file", "ir", false, false},
-    {OutputFormat::Lirc, "lirc", "LIRC remote definitions", "lircd.conf", false, false},
-    {OutputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "txt", false, false},
-    {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false},
+constexpr auto kOutputs = std::to_array<Output>({
+    {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false, false},
+    {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true, false},
+    {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false, false},
+    {OutputFormat::Flipper, "flipper", "Flipper Zero infrared file", "ir", false, false, false},
+    {OutputFormat::Lirc, "lirc", "LIRC remote definitions", "lircd.conf", false, false, false},
+    {OutputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "txt", false, false,
+     false},
+    {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false, false},
     {OutputFormat::NamesAndCodes, "names-and-codes",
-     "Names and code lines for the %1, tab-separated", "tsv", true, false},
+     "Names and code lines for the %1, tab-separated", "tsv", true, false, false},
     {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
-     "txt", false, false},
-}};
+     "txt", false, false, false},
+    {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false, false},
+    {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false, false},
+    {OutputFormat::Mode2, "mode2", "Raw capture as mode2 prints it", "txt", false, false, false},
+    {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false,
+     false},
+    {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
+     false, false},
+    {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false,
+     false},
+    {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands in a markdown table", "md", false,
+     false, false},
+    {OutputFormat::Esphome, "esphome", "ESPHome buttons that send each key", "yaml", false, false,
+     false},
+    {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated",
+     "notations.tsv", false, false, false},
+    {OutputFormat::Svg, "svg", "A picture of each key's signal, an SVG file each", "svg", false,
+     true, true},
+});
 
 } // namespace
 
@@ -112,14 +139,33 @@ std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::Write));
     case OutputFormat::SendirCommands:
         return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
+    case OutputFormat::Broadlink:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(broadlink::Write));
+    case OutputFormat::Tasmota:
+        return std::make_unique<LineWriter>(std::string(tasmota::kHeader), tasmota::WriteRow);
+    case OutputFormat::Esphome:
+        return esphome::MakeWriter();
     case OutputFormat::Csv:
         return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
                                             irdb_csv::WriteRow);
+    case OutputFormat::IrCtl:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(ir_ctl::Write));
+    case OutputFormat::Mode2:
+        return std::make_unique<LineWriter>("", EachOnItsOwn(mode2::Write));
+    case OutputFormat::Keymap:
+        return keymap::MakeWriter(options.deviceName);
+    case OutputFormat::Notations:
+        return std::make_unique<LineWriter>(notations::Header(), notations::WriteRow);
     case OutputFormat::Flipper:
         return flipper::MakeWriter();
+    case OutputFormat::HomeAssistant:
+        return home_assistant::MakeWriter();
+    case OutputFormat::SmartIr:
+        return smartir::MakeWriter();
     case OutputFormat::Lirc:
         return lirc::MakeWriter({options.deviceName});
     case OutputFormat::Table:
+    case OutputFormat::Svg:
         break;
     }
     return nullptr;

@@ -23,6 +23,16 @@ enum class OutputFormat {
     Csv, // the irdb CSV columns
     NamesAndCodes, // name, tab, one model's code line
     SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
+    IrCtl, // Linux ir-ctl commands, one a key
+    Keymap, // a Linux rc keymap (TOML), a table a bit count
+    Mode2, // mode2's pulse and space lines, three frames a key
+    Broadlink, // Broadlink packets in base64, name and tab first
+    HomeAssistant, // Home Assistant's stored Broadlink codes
+    SmartIr, // a SmartIR media player code file for a Broadlink controller
+    Tasmota, // Tasmota's IRsend commands, in a markdown table of names
+    Esphome, // an ESPHome button: list, a template button a key
+    Notations, // every notation of each key, tab-separated (formats/notations.h)
+    Svg, // a picture of each key's signal, a file each (formats/signal_svg.h)
 };
 
 struct Output
@@ -41,6 +51,9 @@ struct Output
     // holds refused keys and the notes on each key, which only a front end
     // has.
     bool writtenByFrontEnd;
+    // A file for each key rather than one for the list: only the converter
+    // writes it, into the folder it runs in.
+    bool filePerKey;
 };
 
 // Every output, in the order a front end offers them.

@@ -39,7 +39,10 @@ TEST(Outputs, AreFoundByNameInAnyCase)
     EXPECT_TRUE(OutputNamed("codes")->codeLines);
     EXPECT_TRUE(OutputNamed("names-and-codes")->codeLines);
     for (const Output &output : Outputs())
-        EXPECT_EQ(output.writtenByFrontEnd, output.name == "table") << output.name;
+        EXPECT_EQ(output.writtenByFrontEnd, output.name == "table" || output.name == "svg")
+            << output.name;
+    for (const Output &output : Outputs())
+        EXPECT_EQ(output.filePerKey, output.name == "svg") << output.name;
 }
 
 TEST(Outputs, WriteNothingForTheTableOrAModelThatIsNone)

@@ -5,6 +5,7 @@
 #include "conversion/utf8.h"
 #include "formats/text_fields.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,23 @@ namespace formats {
 [[nodiscard]] inline std::string Quoted(std::string_view utf8)
 {
     return conversion::Quote(utf8);
+}
+
+// A protocol's name as a message gives it: as it is where it is a plain
+// name ("NECext"), quoted otherwise.
+[[nodiscard]] inline std::string ProtocolName(std::string_view name)
+{
+    const bool plain = name.size() <= 24 && std::ranges::all_of(name, [](char c) {
+                           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
+                               || (c >= '0' && c <= '9') || c == '_' || c == '-';
+                       });
+    return plain ? std::string(name) : Quoted(name);
+}
+
+// Why a key of another protocol is refused: "NECext, not a Sony SIRC key".
+[[nodiscard]] inline std::string NotASonyKey(std::string_view protocol)
+{
+    return ProtocolName(protocol) + ", not a Sony SIRC key";
 }
 
 } // namespace formats

@@ -35,10 +35,28 @@ std::string SampleOf(InputFormat format)
         return file("sony.lircd.conf");
     case InputFormat::Sendir:
         return file("sendir.txt");
+    case InputFormat::Broadlink:
+        return file("broadlink.txt");
+    case InputFormat::HomeAssistant:
+        return file("broadlink_remote_codes");
+    case InputFormat::SmartIr:
+        return file("smartir.json");
+    case InputFormat::IrremoteDump:
+        return file("irremote-dump.txt");
     case InputFormat::Codes:
         return file("names-and-codes.txt");
     case InputFormat::Table:
         return file("table.tsv");
+    case InputFormat::IrCtl:
+        return file("ir-ctl.sh");
+    case InputFormat::Keymap:
+        return file("keymap.toml");
+    case InputFormat::Mode2:
+        return file("mode2.txt");
+    case InputFormat::Tasmota:
+        return file("tasmota.md");
+    case InputFormat::Esphome:
+        return file("esphome.yaml");
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "formats/text_fields.h"
 
+#include "conversion/hex.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -54,6 +56,17 @@ bool IsBlankOrCommentFirst(std::string_view line)
     return line.find_first_not_of(" \t\r") == std::string_view::npos || line[first] == '#';
 }
 
+std::string_view NextWord(std::string_view &text)
+{
+    text = TrimSpacesAndTabs(text);
+    std::size_t end = 0;
+    while (end < text.size() && !IsSpaceOrTab(text[end]))
+        ++end;
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    return word;
+}
+
 std::optional<std::uint32_t> WholeNumber(std::string_view text)
 {
     std::uint32_t value = 0;
@@ -66,6 +79,42 @@ std::optional<std::uint32_t> WholeNumber(std::string_view text)
 bool SameIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view word)
+{
+    for (std::size_t i = 0; i + word.size() <= text.size(); ++i)
+        if (SameIgnoringCase(text.substr(i, word.size()), word))
+            return true;
+    return false;
+}
+
+std::optional<std::uint64_t> PrefixedNumber(std::string_view text)
+{
+    unsigned base = 10;
+    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 16)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        const int digit = base == 16 ? conversion::HexDigitValue(char32_t(c))
+            : c >= '0' && c <= '9'   ? c - '0'
+                                     : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * base + unsigned(digit);
+    }
+    return value;
+}
+
+std::string PrefixedHex(std::uint64_t value)
+{
+    std::string text = "0x";
+    conversion::AppendHex(value, 1, text);
+    return text;
 }
 
 } // namespace formats

@@ -37,6 +37,10 @@ namespace formats {
 // only there (a Flipper file, sendir lines).
 [[nodiscard]] bool IsBlankOrCommentFirst(std::string_view line);
 
+// The next word of text, split at spaces and tabs, taken from text with the
+// blanks before it; empty at the end.
+[[nodiscard]] std::string_view NextWord(std::string_view &text);
+
 // A decimal number of digits only, no sign and no blanks, that fits 32
 // bits; nothing for any other text.
 [[nodiscard]] std::optional<std::uint32_t> WholeNumber(std::string_view text);
@@ -44,5 +48,17 @@ namespace formats {
 // ASCII letters of either case taken as the same; every other byte only
 // as itself.
 [[nodiscard]] bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+// Whether word stands anywhere in text, as SameIgnoringCase compares.
+[[nodiscard]] bool ContainsIgnoringCase(std::string_view text, std::string_view word);
+
+// A whole number as firmware configurations and logs write one:
+// hexadecimal after 0x or 0X, otherwise decimal; no sign, no blanks, at
+// most 16 digits. Nothing for any other text.
+[[nodiscard]] std::optional<std::uint64_t> PrefixedNumber(std::string_view text);
+
+// value as those files write a code: "0x", then upper-case hexadecimal
+// digits without padding ("0xA90").
+[[nodiscard]] std::string PrefixedHex(std::uint64_t value);
 
 } // namespace formats

@@ -65,6 +65,21 @@ TEST(TextFields, ReadWhatEveryReaderReadsAlike)
     EXPECT_TRUE(SameIgnoringCase("Begin", "bEGIN"));
     EXPECT_FALSE(SameIgnoringCase("begin", "begins"));
     EXPECT_FALSE(SameIgnoringCase("\xC3\xA4", "\xC3\x84")); // only ASCII letters
+    EXPECT_TRUE(ContainsIgnoringCase("00:00 CMD: irsend {", "IRsend"));
+    EXPECT_FALSE(ContainsIgnoringCase("IRsen", "IRsend"));
+}
+
+TEST(TextFields, ReadAndWriteTheFirmwaresNumbers)
+{
+    EXPECT_EQ(PrefixedNumber("0xA90"), 0xA90u);
+    EXPECT_EQ(PrefixedNumber("0X00000a90"), 0xA90u);
+    EXPECT_EQ(PrefixedNumber("2704"), 2704u);
+    EXPECT_EQ(PrefixedNumber("0xFFFFFFFFFFFFFFFF"), 0xFFFFFFFFFFFFFFFFu);
+    for (const char *bad : {"", "0x", "x1", "A90", "0xG", "-1", "+1", " 1", "1 ", "1.0", "0b101",
+                            "0x10000000000000000", "12345678901234567"})
+        EXPECT_FALSE(PrefixedNumber(bad)) << bad;
+    EXPECT_EQ(PrefixedHex(0xA8B47), "0xA8B47");
+    EXPECT_EQ(PrefixedHex(0), "0x0");
 }
 
 } // namespace

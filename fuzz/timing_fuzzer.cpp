@@ -12,6 +12,7 @@
 #include "formats/pronto_lines.h"
 #include "timing/decoder.h"
 #include "timing/pronto_signal.h"
+#include "timing/signal_picture.h"
 #include "timing/sirc_encoder.h"
 
 #include <algorithm>
@@ -204,6 +205,21 @@ void RoundTrip(const std::uint8_t *data, std::size_t size)
     Check(decoded.frames.size() == std::size_t(frames), "each frame written is found");
 }
 
+// A picture has a bar a duration, each bit on one of them, and a word for
+// each bar that hovering it tells.
+void CheckPicture(const SignalPicture &picture, std::size_t durations)
+{
+    Check(picture.bars.size() == durations, "a bar for each duration");
+    for (const PictureBit &bit : picture.bits)
+        Check(bit.bar < picture.bars.size() && picture.bars[bit.bar].on, "a bit on an on time");
+    for (std::size_t bar = 0; bar < picture.bars.size(); ++bar) {
+        Check(!DescribeBar(picture, bar).empty(), "every bar is described");
+        Check(picture.bars[bar].index == bar, "bars in order");
+    }
+    for (double start : picture.frameStartsUs)
+        (void)BarAt(picture, start);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -236,6 +252,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         CheckDecoded(decoded);
         if (decoded.decoded())
             Check(oracle::AnyFrame(d), "a key from durations in which no frame fits");
+        CheckPicture(PictureOfDurations(d, {}), d.size());
         break;
     }
     case 2: {
@@ -250,6 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                   "a key from a text in which no frame fits");
         }
         const std::string_view line(reinterpret_cast<const char *>(data), size);
+        CheckPicture(PictureOfPronto(line),
+                     pronto.signal.wellFormed || pronto.signal.cutShort ? pronto.signal.length : 0);
         if (const auto split = formats::pronto_lines::SplitListLine(line)) {
             Check(split->code.data() >= line.data()
                       && split->code.data() + split->code.size() <= line.data() + line.size(),

@@ -116,7 +116,7 @@ void Refuse(KeyEntry &entry, std::string_view reason)
 // The key of a conversion that the main window's decoder made.
 SircKey KeyOfConversion(const Conversion &conversion)
 {
-    return conversion::KeyOfParts(conversion.parts);
+    return conversion::KeyOfCodeParts(conversion.parts).value_or(SircKey {});
 }
 
 } // namespace
@@ -134,6 +134,7 @@ struct Converter
 
 private:
     void Decoded(const timing::Decoded &from, KeyEntry &entry);
+    static void ReadersNote(const ListedKey &listed, KeyEntry &entry);
     void Literal(const ReadOptions &options, KeyEntry &entry);
 };
 
@@ -150,10 +151,11 @@ void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
         entry.key = listed.key;
         entry.status = KeyEntry::Status::Converted;
         ConvertNumbers(listed.key, entry.conversion);
-        return;
+        return ReadersNote(listed, entry);
     case ListedKey::Kind::Durations:
         timing::DecodeSirc(listed.signal.once, listed.signal.repeat, decoded);
-        return Decoded(decoded, entry);
+        Decoded(decoded, entry);
+        return ReadersNote(listed, entry);
     case ListedKey::Kind::Pronto:
         if (options.literal)
             return Literal(options, entry);
@@ -169,6 +171,18 @@ void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
         }
         return;
     }
+}
+
+// What the reader said beside a key it read comes first in its note: it is
+// of the file, the decoder's of the signal.
+void Converter::ReadersNote(const ListedKey &listed, KeyEntry &entry)
+{
+    if (!entry.key || listed.note.empty())
+        return;
+    entry.status = KeyEntry::Status::Check;
+    std::string note = listed.note;
+    messages::AppendNote(entry.note, note);
+    entry.note = std::move(note);
 }
 
 void Converter::Decoded(const timing::Decoded &from, KeyEntry &entry)

@@ -268,6 +268,14 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
          std::string(kCsvHeader) + "\nPower,Sony12,1,-1,21\n",
          {"2 Power 01010000001500000003"}},
         {"pronto", "Power\t" + Pronto({12, 1, 0, 21}) + "\n", {"1 Power 01010000001500000003"}},
+        // What a reader says beside a key it reads marks the key to check.
+        {"irremote",
+         "Protocol  : SONY\nCode      : 0x490 (12 Bits)\nuint16_t rawData[25] = {2400, 600, 1200, "
+         "600, 600, 600, 1200, 600, 600, 600, 1200, 600, 600, 600, 600, 600, 1200, 600, 600, 600, "
+         "600, 600, 600, 600, 600};\n\n\nCode      : 0xA90 (12 Bits)\nuint32_t address = 0x2;\n",
+         {"1 1 01010000001500000003 check: the raw data decides over the Code line's 0x490 (12 "
+          "bits), which is Sony 12, device 1, function 18",
+          "6 6 01010000001500000003 check: its address 0x2 is not the key's, 0x1"}},
     };
     for (const Case &c : kCases) {
         EXPECT_EQ(ReadList(c.file), c.read) << c.format;

@@ -43,7 +43,8 @@ void Summarize(const KeyEntry &entry, KeySummary &into)
         return;
     }
     into.status = entry.status;
-    const conversion::SircKey key = conversion::KeyOfParts(conversion.parts);
+    const conversion::SircKey key
+        = conversion::KeyOfCodeParts(conversion.parts).value_or(conversion::SircKey {});
     into.bits = static_cast<std::uint8_t>(key.bits);
     into.device = static_cast<std::uint8_t>(key.device);
     into.second = static_cast<std::uint8_t>(key.second);

@@ -106,7 +106,8 @@ const std::string &MainWindowReading::Differences(std::string_view text,
         note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), words);
         return note_;
     }
-    const conversion::SircKey read = conversion::KeyOfParts(conversion_.parts);
+    const conversion::SircKey read
+        = conversion::KeyOfCodeParts(conversion_.parts).value_or(conversion::SircKey {});
     if (read == key)
         return note_;
 

@@ -5,16 +5,23 @@
 #include "conversion/pipeline.h"
 #include "conversion/utf8.h"
 #include "formats/code_lines.h"
+#include "formats/esphome.h"
 #include "formats/flipper.h"
+#include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/keymap.h"
 #include "formats/lirc.h"
+#include "formats/mode2.h"
+#include "formats/notations.h"
 #include "formats/outputs.h"
 #include "formats/pronto_lines.h"
 #include "formats/sendir.h"
+#include "formats/tasmota.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/sirc_frame.h"
 #include "formats/testing/writer_fixtures.h"
 #include "lists/testing/list_reader.h"
+#include "timing/decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -181,8 +188,8 @@ std::vector<Read> ReadInTheMainWindow(const std::string &text)
     return read;
 }
 
-// Each row as today's list reader converts it.
-std::vector<Read> ReadByTheListReader(const std::string &text)
+// Each row as today's list reader converts it, the file told as format.
+std::vector<Read> ReadByTheListReader(const std::string &text, std::string_view format)
 {
     std::vector<Read> read;
     const lists::testing::ListRead list = lists::testing::ReadByTheListReader(text);
@@ -193,20 +200,28 @@ std::vector<Read> ReadByTheListReader(const std::string &text)
             key.codes[m] = conversion::ToUtf8(entry.conversion.codes[m]);
         read.push_back(key);
     }
-    EXPECT_EQ(list.format, InputNamed("csv"));
+    EXPECT_EQ(list.format, InputNamed(format));
     return read;
 }
 
 TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
 {
     const std::vector<NamedKey> keys = testing::RoundTripKeys();
-    std::vector<Read> expected, byBits, unnamed;
+    std::vector<Read> expected, byBits, unnamed, onceEach;
+    std::vector<std::string> leftOut; // what a keymap, holding a key once, leaves out
     for (const NamedKey &key : keys)
         expected.push_back(Expected(key));
     for (int bits : {12, 15, 20}) // LIRC writes a remote a bit count
-        for (const NamedKey &key : keys)
-            if (key.key.bits == bits)
-                byBits.push_back(Expected(key));
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i].key.bits == bits) {
+                byBits.push_back(Expected(keys[i]));
+                if (std::find_if(keys.begin(), keys.begin() + std::ptrdiff_t(i),
+                                 [&](const NamedKey &k) { return k.key == keys[i].key; })
+                    == keys.begin() + std::ptrdiff_t(i))
+                    onceEach.push_back(Expected(keys[i]));
+                else
+                    leftOut.push_back(keys[i].name);
+            }
     for (const NamedKey &key : keys)
         unnamed.push_back(Expected({"", key.key}));
 
@@ -217,7 +232,14 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
              ++model) {
             SCOPED_TRACE(std::string(output.name) + " " + std::to_string(model));
             const WriteResult written = WriteKeys(output, keys, {model, "TV"});
-            EXPECT_EQ(written.changes, std::vector<std::string>());
+            if (output.format == OutputFormat::Keymap) {
+                ASSERT_EQ(written.changes.size(), leftOut.size());
+                for (std::size_t i = 0; i < leftOut.size(); ++i)
+                    EXPECT_TRUE(written.changes[i].starts_with(
+                        "The key \u201C" + leftOut[i] + "\u201D is left out: its scancode"))
+                        << written.changes[i];
+            } else
+                EXPECT_EQ(written.changes, std::vector<std::string>());
             switch (output.format) {
             case OutputFormat::Codes: {
                 code_lines::Reader reader;
@@ -229,9 +251,41 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
                 break;
             }
+            case OutputFormat::Esphome: {
+                esphome::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Tasmota: {
+                tasmota::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
             case OutputFormat::Flipper: {
                 flipper::Reader reader;
                 EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::IrCtl: {
+                ir_ctl::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+                break;
+            }
+            case OutputFormat::Mode2: {
+                mode2::Reader reader;
+                const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
+                ASSERT_EQ(read.size(), keys.size());
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    EXPECT_EQ(read[i].name, keys[i].name);
+                    const timing::Decoded decoded = timing::DecodeSirc(read[i].signal.once);
+                    EXPECT_EQ(decoded.key, keys[i].key) << keys[i].name << ": " << decoded.reason;
+                    EXPECT_EQ(decoded.note, "") << keys[i].name;
+                }
+                break;
+            }
+            case OutputFormat::Keymap: {
+                keymap::Reader reader;
+                EXPECT_EQ(ReadByItsReader(reader, written.text), onceEach);
                 break;
             }
             case OutputFormat::Lirc: {
@@ -269,9 +323,34 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
                 EXPECT_EQ(ReadInTheMainWindow(written.text), expected);
                 break;
             case OutputFormat::Csv:
-                EXPECT_EQ(ReadByTheListReader(written.text), expected);
+                EXPECT_EQ(ReadByTheListReader(written.text, "csv"), expected);
                 break;
+            case OutputFormat::Broadlink:
+                EXPECT_EQ(ReadByTheListReader(written.text, "broadlink"), expected);
+                break;
+            case OutputFormat::HomeAssistant:
+                EXPECT_EQ(ReadByTheListReader(written.text, "home-assistant"), expected);
+                break;
+            case OutputFormat::SmartIr:
+                EXPECT_EQ(ReadByTheListReader(written.text, "smartir"), expected);
+                break;
+            case OutputFormat::Notations: {
+                // Each row's code lines are the key's, under the header.
+                const std::vector<std::string_view> rows = Lines(written.text);
+                ASSERT_EQ(rows.size(), keys.size() + 1);
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    std::string_view row = rows[i + 1];
+                    for (int cell = 0; cell <= notations::Nx7000Code; ++cell)
+                        row.remove_prefix(row.find('\t') + 1);
+                    EXPECT_EQ(
+                        row.substr(0, row.find('\t')),
+                        conversion::CodeLine(keys[i].key, conversion::kRemoteModels[0].suffix))
+                        << keys[i].name;
+                }
+                break;
+            }
             case OutputFormat::Table:
+            case OutputFormat::Svg:
                 break;
             }
         }

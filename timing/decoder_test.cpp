@@ -499,6 +499,15 @@ TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
         {0.79, true,
          "the signal's unit is 0.5 ms, 0.8 times Sony's 0.6 ms: read as a capture stretched or "
          "squeezed as a whole"},
+        // Each side of the units read at all: half and five times Sony's.
+        {0.5, true,
+         "the signal's unit is 0.3 ms, 0.5 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
+        {0.49, false, ""},
+        {5.0, true,
+         "the signal's unit is 3.0 ms, 5.0 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole"},
+        {5.02, false, ""},
         {5.5, false, ""},
         {0.4, false, ""},
     };

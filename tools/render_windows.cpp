@@ -202,6 +202,13 @@ void RenderMainWindow(const QString &dir, const QString &palette)
     ConvertPronto(*main, Pronto({20, 26, 73, 100}));
     ConvertDecimal(*main, "26", "73", "100", "Sony 20");
     Save(main.get(), dir, "converted-" + palette);
+    // The panel below the layout, drawn whole as its page is (the window
+    // shows it a scroll away on a small screen).
+    Click(main.get(), "KeyPanelButton");
+    Save(Child<QWidget>(main.get(), "Page"), dir, "key-panel-" + palette);
+    ConvertPronto(*main, WithOnWords({15, 16, 1, 26}, {{1, "0017"}, {9, "001A"}, {14, "0017"}}));
+    Save(Child<QWidget>(main.get(), "KeyPanel"), dir, "key-panel-learned-" + palette);
+    ConvertPronto(*main, Pronto({20, 26, 73, 100}));
     main = std::make_unique<Main_form>();
     Show(main.get());
     const std::pair<QString, QString> shown[] = {

@@ -4,6 +4,7 @@
 #include "window/batch_form_parts.h"
 #include "window/key_table_view.h"
 #include "window/list_input.h"
+#include "window/signal_view.h"
 #include "window/status_line.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,6 +56,7 @@ void Batch_form::createControls()
     createButtonRow(layout);
     createStatusRow(layout);
     createTable(layout);
+    createPicture(layout);
     createShortcuts();
     connectControls();
     setTabOrderAndFocus();
@@ -73,7 +77,8 @@ void Batch_form::createIntro(QVBoxLayout *layout)
     auto *intro = new QLabel(
         tr("Paste a list of keys, or open a file of them: Pronto codes, a line each, with or "
            "without a name and a tab before each; an IR database CSV; a Flipper Zero .ir file; "
-           "a lircd.conf; Global Cach\u00E9 sendir lines; or a remote's own code lines. The "
+           "a lircd.conf; Global Cach\u00E9 sendir lines; Broadlink packets, Home Assistant's "
+           "Broadlink codes or a SmartIR code file; or a remote's own code lines. The "
            "format is told from the first lines, or chosen under From."),
         this);
     intro->setObjectName(QStringLiteral("batchIntro"));
@@ -224,8 +229,31 @@ void Batch_form::createTable(QVBoxLayout *layout)
                 if (!current.isValid() || converting())
                     return;
                 showRowNote(current.row());
+                showRowPicture(current.row());
             });
     layout->addWidget(table, 5);
+}
+
+void Batch_form::createPicture(QVBoxLayout *layout)
+{
+    signal_ = new Signal_view;
+    signalScroll_ = new QScrollArea(this);
+    signalScroll_->setObjectName(QStringLiteral("signalScroll"));
+    signalScroll_->setWidget(signal_);
+    signalScroll_->setWidgetResizable(false);
+    signalScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    signalScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    signalScroll_->setFocusPolicy(Qt::NoFocus);
+    signalScroll_->setFixedHeight(signal_->minimumHeight() + 2 * signalScroll_->frameWidth()
+                                  + signalScroll_->horizontalScrollBar()->sizeHint().height());
+    connect(signal_, &Signal_view::currentBarChanged, this, [this](const QString &description) {
+        if (!description.isEmpty())
+            showStatus(description);
+        if (const auto bar = signal_->currentBar())
+            signalScroll_->ensureVisible(
+                int(signal_->xOf(signal_->picture().bars.at(*bar).startUs)), 0, 60, 0);
+    });
+    layout->addWidget(signalScroll_);
 }
 
 void Batch_form::createShortcuts()
@@ -293,6 +321,7 @@ void Batch_form::setTabOrderAndFocus()
     setTabOrder(copyButton_, copyNamedButton_);
     setTabOrder(copyNamedButton_, saveButton_);
     setTabOrder(saveButton_, table_);
+    setTabOrder(table_, signal_);
     input_->setFocus(Qt::OtherFocusReason);
 }
 

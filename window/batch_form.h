@@ -35,7 +35,9 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
+class QScrollArea;
 class QVBoxLayout;
+class Signal_view;
 
 class Batch_form : public QWidget
 {
@@ -57,6 +59,8 @@ public:
     // asked, lets them go.
     [[nodiscard]] bool mayCloseWithTheProgram();
     [[nodiscard]] KeyTableModel *model() const { return model_; }
+    // The picture of the signal of the row the cursor is on.
+    [[nodiscard]] Signal_view *signalView() const { return signal_; }
 
 signals:
     // A row chosen by double-click or Return: the key read again from the
@@ -88,6 +92,7 @@ private:
     void createButtonRow(QVBoxLayout *layout);
     void createStatusRow(QVBoxLayout *layout);
     void createTable(QVBoxLayout *layout);
+    void createPicture(QVBoxLayout *layout);
     void createShortcuts();
     void connectControls();
     void setTabOrderAndFocus();
@@ -101,6 +106,9 @@ private:
     void chooseRow(int row);
     // The whole note of a row, in the status line.
     void showRowNote(int row);
+    // The row's signal as the list gives it: a Pronto text or a capture as
+    // its timing reads, numbers as the frame the remote sends.
+    void showRowPicture(int row);
     void save(const QString &path, const formats::Output &output);
     // The file the list in the table was read from, by whatever path.
     [[nodiscard]] bool isListsOwnFile(const QString &path) const;
@@ -140,6 +148,8 @@ private:
     QProgressBar *progress_ = nullptr;
     QTableView *table_ = nullptr;
     KeyTableModel *model_ = nullptr;
+    Signal_view *signal_ = nullptr;
+    QScrollArea *signalScroll_ = nullptr;
 
     // The list as converted: a chosen row is read again from it.
     QByteArray input_bytes_;

@@ -2,6 +2,7 @@
 // turns of the event loop, what the status line says of it when done, and
 // a row's key read again for the main window.
 #include "window/batch_form.h"
+#include "window/signal_view.h"
 
 #include "conversion/messages.h"
 #include "lists/key_summary.h"
@@ -19,6 +20,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -98,6 +101,7 @@ void Batch_form::forgetList()
 {
     stop();
     model_->clear();
+    signal_->setPicture({});
     input_bytes_.clear();
     lineStarts_.clear();
     sourceName_.clear();
@@ -147,6 +151,7 @@ void Batch_form::start(QByteArray input, const QString &source)
 {
     stop();
     model_->clear();
+    signal_->setPicture({});
     if (input.size() > kMaxInputBytes) {
         showStatus(tr("The list is larger than 1 GB: that is no list of keys."), true);
         return;
@@ -398,6 +403,24 @@ std::string_view Batch_form::lineOfList(std::size_t number) const
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
     return line;
+}
+
+void Batch_form::showRowPicture(int row)
+{
+    timing::SignalPicture picture;
+    const std::optional<KeyEntry> entry
+        = row >= 0 && row < model_->rowCount() ? readAgain(row) : std::nullopt;
+    if (entry) {
+        const formats::ListedKey &listed = entry->listed;
+        if (listed.kind == formats::ListedKey::Kind::Pronto)
+            picture = timing::PictureOfPronto(listed.text);
+        else if (listed.kind == formats::ListedKey::Kind::Durations)
+            picture = timing::PictureOfDurations(listed.signal.once, listed.signal.repeat);
+        else if (entry->key && conversion::FitsItsFrame(*entry->key))
+            picture = timing::PictureOfKey(*entry->key);
+    }
+    signal_->setPicture(std::move(picture));
+    signalScroll_->horizontalScrollBar()->setValue(0);
 }
 
 void Batch_form::showRowNote(int row)

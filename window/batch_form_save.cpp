@@ -84,7 +84,7 @@ const formats::Output &RememberedOutput()
     const QByteArray name = Settings().value(QStringLiteral("batch/output")).toString().toLatin1();
     const formats::Output *output
         = formats::OutputNamed(std::string_view(name.data(), name.size()));
-    return output ? *output : formats::Outputs().front();
+    return output && !output->filePerKey ? *output : formats::Outputs().front();
 }
 
 QString Latin1(std::string_view text)
@@ -108,7 +108,7 @@ const formats::Output &OutputForName(const QString &path, const formats::Output 
     const formats::Output *owner = nullptr;
     int owners = 0;
     for (const formats::Output &output : formats::Outputs()) {
-        if (endsIn(output)) {
+        if (!output.filePerKey && endsIn(output)) {
             owner = &output;
             ++owners;
         }
@@ -166,15 +166,20 @@ bool Batch_form::mayReplaceListsOwnFile(const QString &path, const formats::Outp
     const QString name = QFileInfo(path).fileName();
     const int lost = output.writtenByFrontEnd ? 0 : model_->refusedCount();
     QString text = tr("%1 is the file this list was read from.").arg(name) + QLatin1Char(' ');
-    if (lost > 0)
-        text += (lost == 1 ? tr("Saved over, it would hold the %1 converted keys alone: its key "
-                                "not converted would be lost.")
-                           : tr("Saved over, it would hold the %1 converted keys alone: its %2 "
-                                "keys not converted would be lost."))
-                    .arg(locale.toString(model_->convertedCount()), locale.toString(lost));
-    else
+    if (lost > 0) {
+        // Each wording takes the numbers it names, so Qt is given no
+        // argument that its text has no place for.
+        const QString converted = locale.toString(model_->convertedCount());
+        text += lost == 1 ? tr("Saved over, it would hold the %1 converted keys alone: its key "
+                               "not converted would be lost.")
+                                .arg(converted)
+                          : tr("Saved over, it would hold the %1 converted keys alone: its %2 "
+                               "keys not converted would be lost.")
+                                .arg(converted, locale.toString(lost));
+    } else {
         text += tr("Saved over, it would hold its keys as written here, and lose whatever "
                    "else it holds, such as its comments.");
+    }
     QMessageBox question(QMessageBox::Warning, tr("Replace the list's own file?"), text,
                          QMessageBox::Yes | QMessageBox::No, parent);
     question.setInformativeText(
@@ -215,6 +220,10 @@ void Batch_form::chooseFileToSave()
     };
     QList<Choice> choices;
     for (const formats::Output &output : formats::Outputs()) {
+        // A file a key is the converter's; the picture of one key is saved
+        // from the main window's panel.
+        if (output.filePerKey)
+            continue;
         const QString suffix = Latin1(output.suffix);
         QString title = batch_form::FormatTitle(output.title);
         if (output.codeLines)

@@ -3,6 +3,7 @@
 
 #include "conversion/sirc_frame.h"
 #include "conversion/testing/sirc_pronto.h"
+#include "window/signal_view.h"
 #include "window/testing/event_loop_idle.h"
 
 #include <QAbstractButton>
@@ -161,6 +162,7 @@ private slots:
     void bitsChoiceGivesTheCountWordFourLacks();
     void rowNoteSaysItsLineOnceAndHowToSetANameOff();
     void statusLineStaysOneLineHigh();
+    void chosenRowShowsItsSignal();
     void savesCodeLinesOrTheTable();
     void saveSuggestsANameForEachChoice();
     void saveNeverSuggestsTheListsOwnFileAndAsksBeforeReplacingIt();
@@ -700,6 +702,43 @@ void BatchFormTest::rowNoteSaysItsLineOnceAndHowToSetANameOff()
     QVERIFY(statusIsProblem());
 }
 
+void BatchFormTest::chosenRowShowsItsSignal()
+{
+    // Keys of numbers are the frame the remote sends; a raw capture is read
+    // by its timing, three frames; a key of another protocol has none.
+    convertList(FlipperFile());
+    Signal_view *view = batch_->signalView();
+    QVERIFY(view && view->isVisible());
+    const struct
+    {
+        int row;
+        bool fromNumbers;
+        std::size_t frames;
+    } rows[] = {{0, true, 1}, {2, true, 1}, {4, false, 3}, {3, false, 0}, {1, true, 1}};
+    for (const auto &row : rows) {
+        clickRow(row.row);
+        const timing::SignalPicture &picture = view->picture();
+        QCOMPARE(picture.fromNumbers, row.fromNumbers);
+        QCOMPARE(picture.frameStartsUs.size(), row.frames);
+        QCOMPARE(picture.bars.empty(), row.row == 3);
+    }
+    clickRow(2);
+    QCOMPARE(view->picture().key, (conversion::SircKey {20, 26, 226, 100}));
+    // A learned Pronto code: the window's reading of each bit beside the
+    // timing's.
+    convertList("Power\t" + Pronto({12, 1, 0, 21}).replace(6 * 5, 4, "0017") + "\n");
+    clickRow(0);
+    int differing = 0;
+    for (const timing::PictureBit &bit : view->picture().bits)
+        differing += bit.differs();
+    QCOMPARE(differing, 1);
+    // The arrow keys tell each bar in the status line.
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view, Qt::Key_Right);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(statusText(), QString::fromStdString(timing::DescribeBar(view->picture(), 0)));
+}
+
 void BatchFormTest::statusLineStaysOneLineHigh()
 {
     batch_->resize(640, 480);
@@ -810,11 +849,13 @@ void BatchFormTest::saveSuggestsANameForEachChoice()
     suggested << name->text();
     // Never the file the list was read from, which would lose its keys not
     // converted.
-    QCOMPARE(
-        suggested,
-        (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
-                      "device40.lircd.conf", "device40-converted.txt", "device40.csv",
-                      "device40-NX7000.tsv", "device40-converted.txt", "device40-NX7000.txt"}));
+    QCOMPARE(suggested,
+             (QStringList {"device40.tsv", "device40-converted.txt", "device40.ir",
+                           "device40.lircd.conf", "device40-converted.txt", "device40.csv",
+                           "device40-NX7000.tsv", "device40-converted.txt", "device40.sh",
+                           "device40.toml", "device40-converted.txt", "device40-converted.txt",
+                           "device40.json", "device40.json", "device40.md", "device40.yaml",
+                           "device40.notations.tsv", "device40-NX7000.txt"}));
     // A name of the user's own stays.
     name->setFocus();
     name->selectAll();

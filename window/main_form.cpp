@@ -1,6 +1,7 @@
 #include "window/main_form.h"
 
 #include "window/batch_form.h"
+#include "window/key_panel.h"
 
 #include "conversion/pronto.h"
 
@@ -29,7 +30,6 @@
 namespace {
 
 // The window is laid out in fixed pixels (Qt scales them on dense screens).
-constexpr QSize kClientSize {601, 531};
 constexpr int kBoxWidth = 33;
 constexpr int kBoxHeight = 19;
 // The word rows are 16 pixels apart, so their boxes are 16 high to keep them
@@ -119,6 +119,8 @@ Main_form::Main_form(QWidget *parent)
     createCopyingAndBatch();
     setUpKeys();
     fitFonts();
+    // After the fixed layout's fonts are fitted, which are fitted to it alone.
+    createKeyPanel();
     placeOnScrollingPage();
     setTabOrderAndFocus();
 
@@ -497,6 +499,7 @@ void Main_form::placeOnScrollingPage()
     const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     auto *scroll = new QScrollArea(this);
     auto *page = new QWidget(scroll);
+    page_ = page;
     page->setObjectName(QStringLiteral("Page"));
     page->setFixedSize(kClientSize);
     for (QWidget *control : controls) {
@@ -540,7 +543,8 @@ void Main_form::setTabOrderAndFocus()
         order << box(number);
     for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})
         order << box(number);
-    order << batchButton_;
+    order << batchButton_ << keyPanelButton_;
+    order << keyPanel_->focusOrder();
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     convertProntoButton_->setFocus(Qt::OtherFocusReason);

@@ -27,6 +27,7 @@ struct KeyEntry;
 }
 
 class Batch_form;
+class Key_panel;
 class QComboBox;
 class QMimeData;
 class QLabel;
@@ -40,6 +41,9 @@ class Main_form : public QWidget
     Q_OBJECT
 
 public:
+    // The client area the fixed layout is drawn on, in pixels at 96 dpi.
+    static constexpr QSize kClientSize {601, 531};
+
     explicit Main_form(QWidget *parent = nullptr);
     ~Main_form() override;
 
@@ -57,6 +61,11 @@ public:
     void showListKey(const lists::KeyEntry &entry);
     // The code of kRemoteModels[model], whole, to the clipboard.
     void copyCode(std::size_t model);
+    // The panel below the fixed layout, with the key just converted in every
+    // notation, opened or closed (its button, Alt+N); the window grows by
+    // the panel's height as far as the screen has room.
+    void showKeyPanel(bool shown);
+    [[nodiscard]] Key_panel *keyPanel() const { return keyPanel_; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +86,7 @@ private:
     void createSircsArea();
     void createPcCodeArea();
     void createCopyingAndBatch();
+    void createKeyPanel();
     void placeOnScrollingPage();
     void setTabOrderAndFocus();
     void fitFonts();
@@ -150,6 +160,9 @@ private:
     // decimal entries.
     std::optional<conversion::SircKey> decimalStepKey_;
     std::unique_ptr<Batch_form> batch_;
+    QWidget *page_ = nullptr; // the fixed layout's page, and the key panel below it
+    Key_panel *keyPanel_ = nullptr;
+    QPushButton *keyPanelButton_ = nullptr;
     QLabel *copyTip_ = nullptr;
     QTimer *copyTipTimer_ = nullptr;
 

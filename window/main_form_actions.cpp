@@ -2,6 +2,7 @@
 // result into a box, in the order below, so that every intermediate value is
 // on show and a box the user has typed into takes part as it stands.
 
+#include "window/key_panel.h"
 #include "window/main_form.h"
 
 #include "conversion/bin_to_hex.h"
@@ -12,6 +13,7 @@
 #include "formats/code_lines.h"
 #include "formats/pronto_lines.h"
 #include "timing/pronto_signal.h"
+#include "timing/signal_picture.h"
 #include "timing/window_reading.h"
 #include "window/main_form_boxes.h"
 #include "window/wording.h"
@@ -60,8 +62,10 @@ Text Main_form::prontoText() const
 void Main_form::convertPronto()
 {
     clearMessage();
-    if (answerList() || answerCodeLine())
+    if (answerList() || answerCodeLine()) {
+        keyPanel_->showSignal({});
         return;
+    }
 
     const Text text = prontoText();
     const ProntoWords words = SplitProntoWords(text);
@@ -94,6 +98,11 @@ void Main_form::convertPronto()
     setBoxText(kCmdHiReversedBox, Reverse(boxText(kCmdHiBox)));
     setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
     setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
+
+    // The picture shows the text's timing, whatever the window made of it.
+    const QByteArray utf8 = wholeProntoText();
+    keyPanel_->showSignal(
+        timing::PictureOfPronto(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
 
     if (!BuildPcCodes()) {
         // The refusal names a misplaced word when there is one: the frame's,
@@ -342,6 +351,7 @@ bool Main_form::BuildPcCodes()
 void Main_form::convertDecimal()
 {
     clearMessage();
+    keyPanel_->showSignal({});
 
     // Everything is checked before the record changes, so a refused
     // conversion leaves it as it was.
@@ -370,6 +380,9 @@ void Main_form::convertDecimal()
 
     codeParts_ = {bitsCode, hex[0], hex[1], hex[2]};
     writeCodes();
+    // For a key from numbers, the frame the remote sends.
+    if (const auto key = KeyOfCodeParts(codeParts_); key && FitsItsFrame(*key))
+        keyPanel_->showSignal(timing::PictureOfKey(*key));
     // Any number from 0 to 255 is written as typed; the line says when the
     // variant's frame cannot carry it.
     if (const auto outside = CheckFrameRange(codeParts_))
@@ -380,6 +393,7 @@ void Main_form::writeCodes()
 {
     for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
         setBoxText(kCodeBoxes[model], AssemblePcCode(codeParts_, kRemoteModels[model].suffix));
+    keyPanel_->showKey(KeyOfCodeParts(codeParts_));
 }
 
 void Main_form::refuse(const QString &reason)
@@ -387,6 +401,7 @@ void Main_form::refuse(const QString &reason)
     // No earlier code may stay on show as if it were this conversion's.
     for (int box : kCodeBoxes)
         setBoxText(box, U"");
+    keyPanel_->showKey(std::nullopt);
     showMessage(MessageKind::Refusal, reason);
 }
 

@@ -4,6 +4,7 @@
 // step by step). All of it keeps to free space and leaves the layout as it is.
 
 #include "window/batch_form.h"
+#include "window/key_panel.h"
 #include "window/main_form.h"
 
 #include "conversion/messages.h"
@@ -27,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
@@ -39,6 +41,13 @@ namespace {
 // In the Pronto frame, beside its Convert button, where the last row of word
 // boxes leaves room.
 constexpr QRect kBatchButtonGeometry {400, 184, 105, 25};
+// In the Sircs frame, below the two note boxes, where its last row leaves
+// room.
+constexpr QRect kKeyPanelButtonGeometry {416, 368, 161, 25};
+// The key panel lies below the fixed layout, as wide as its frames.
+constexpr int kKeyPanelLeft = 8;
+constexpr int kKeyPanelWidth = 585;
+constexpr int kKeyPanelGap = 8;
 
 QString ModelLabel(std::size_t model)
 {
@@ -95,6 +104,59 @@ void Main_form::createCopyingAndBatch()
             box->installEventFilter(this);
     }
     prontoBox_->viewport()->installEventFilter(this);
+}
+
+void Main_form::createKeyPanel()
+{
+    keyPanelButton_ = new QPushButton(tr("&Notations and signal"), this);
+    keyPanelButton_->setObjectName(QStringLiteral("KeyPanelButton"));
+    keyPanelButton_->setGeometry(kKeyPanelButtonGeometry);
+    keyPanelButton_->setCheckable(true);
+    keyPanelButton_->setToolTip(tr("Open or close the panel below: the key just converted as "
+                                   "the IR databases, the Flipper, LIRC, Linux and "
+                                   "home-automation firmware write it, and a picture of its "
+                                   "signal (Alt+N)"));
+    connect(keyPanelButton_, &QPushButton::toggled, this, &Main_form::showKeyPanel);
+
+    keyPanel_ = new Key_panel(this);
+    keyPanel_->hide();
+}
+
+void Main_form::showKeyPanel(bool shown)
+{
+    if (keyPanelButton_->isChecked() != shown)
+        keyPanelButton_->setChecked(shown); // comes back here through toggled
+    if (keyPanel_->isHidden() != shown)
+        return;
+    const QSize fixedSize = page_->size();
+    const int panelHeight = keyPanel_->sizeHint().height();
+    const int grown = kClientSize.height() + kKeyPanelGap + panelHeight;
+    keyPanel_->setGeometry(kKeyPanelLeft, kClientSize.height(), kKeyPanelWidth, panelHeight);
+    keyPanel_->setVisible(shown);
+    page_->setFixedSize(kClientSize.width(), shown ? grown : kClientSize.height());
+    // The window grows with the page where it showed the page whole,
+    // within the screen's room, and is no taller than the page once the
+    // panel is closed.
+    // A window too short for the page is wider by its scroll bar, so that
+    // it scrolls one way only.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = this->size();
+    if (shown && size.height() >= fixedSize.height()) {
+        size.rheight() += page_->height() - fixedSize.height();
+        const QScreen *screen = this->screen();
+        const QSize room = screen ? screen->availableGeometry().size() - QSize(16, 48) : size;
+        if (size.height() > room.height())
+            size.rwidth() = std::max(size.width(), kClientSize.width() + scrollBar);
+        size = size.boundedTo(room);
+    } else if (!shown && size.height() >= page_->height()) {
+        size.setHeight(page_->height());
+        if (size.width() == kClientSize.width() + scrollBar)
+            size.setWidth(kClientSize.width());
+    }
+    if (size != this->size())
+        resize(size);
+    if (shown)
+        keyPanel_->line(0)->setFocus(Qt::OtherFocusReason);
 }
 
 void Main_form::setUpKeys()
@@ -297,6 +359,8 @@ void Main_form::clearForListKey()
     variantChoice_->setCurrentIndex(-1);
     variantChoice_->clearEditText();
     codeParts_ = {};
+    keyPanel_->showKey(std::nullopt);
+    keyPanel_->showSignal({});
 }
 
 void Main_form::showListKey(const lists::KeyEntry &entry)

@@ -6,8 +6,11 @@
 #include "conversion/testing/keys_both_ways.h"
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
+#include "formats/notations.h"
 #include "lists/key_list.h"
 #include "timing/window_reading.h"
+#include "window/key_panel.h"
+#include "window/signal_view.h"
 #include "window/testing/dark_palette.h"
 #include "window/testing/event_loop_idle.h"
 
@@ -15,6 +18,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
+#include <QFileDialog>
 #include <QHash>
 #include <QHelpEvent>
 #include <QLabel>
@@ -23,8 +28,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -163,6 +171,8 @@ private slots:
     void pipelineGivesWhatTheWindowShows();
     void codeBoxesAreCopiedWholeInOneStep();
     void batchButtonLiesInFreeSpace();
+    void keyPanelOpensBelowTheLayoutAndCopiesEachNotation();
+    void signalPictureShowsWhatTheTimingReadsAndSaves();
     void pageScrollsInAWindowTooSmallForIt();
     void variantBoxReadsAsTheBoxesOnADarkTheme();
     void closingTheWindowEndsTheProgram();
@@ -341,6 +351,7 @@ void MainFormTest::tabOrderFollowsTheWork()
     for (int number : {48, 51, 52, 53, 50, 62, 49, 54, 55, 56, 64, 59, 60, 61})
         expected << QStringLiteral("Text%1").arg(number);
     expected << "BatchButton"
+             << "KeyPanelButton"
              << "Command1";
 
     QStringList reached {focusName()};
@@ -1429,6 +1440,217 @@ void MainFormTest::batchButtonLiesInFreeSpace()
             continue;
         QVERIFY2(!other->geometry().intersects(place), qPrintable(other->objectName()));
     }
+}
+
+void MainFormTest::keyPanelOpensBelowTheLayoutAndCopiesEachNotation()
+{
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    auto *button = window_->findChild<QPushButton *>(QStringLiteral("KeyPanelButton"));
+    auto *panel = window_->findChild<Key_panel *>(QStringLiteral("KeyPanel"));
+    QVERIFY(button && panel);
+    QVERIFY(!panel->isVisible());
+    // The button lies in free space, as the batch button does.
+    const QRect place = button->geometry();
+    QVERIFY(window_->findChild<QWidget *>(QStringLiteral("Frame2"))->geometry().contains(place));
+    for (QWidget *other :
+         button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != button && !other->objectName().startsWith(QLatin1String("Frame"))
+            && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(place), qPrintable(other->objectName()));
+    }
+
+    // Opened, it lies below the fixed layout, which stays where it was,
+    // and the window grows by it.
+    QHash<QString, QRect> places;
+    for (const QWidget *control :
+         button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        places.insert(control->objectName(), control->geometry());
+    const QSize before = window_->size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(panel->isVisible()); // a mnemonic clicks after a moment
+    VERIFY_GOES_IDLE();
+    QVERIFY(button->isChecked());
+    QVERIFY(panel->geometry().top() >= Main_form::kClientSize.height());
+    // A window that showed the page whole grows; one the screen held
+    // shorter (at 200 %) scrolls to the panel.
+    if (before.height() >= Main_form::kClientSize.height())
+        QVERIFY(window_->height() > before.height());
+    auto *scroll = window_->findChild<QScrollArea *>(QStringLiteral("PageScroll"));
+    QVERIFY(scroll);
+    QVERIFY(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum()
+            >= panel->geometry().bottom());
+    for (const QWidget *control :
+         button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (control != panel)
+            QCOMPARE(control->geometry(), places.value(control->objectName()));
+    }
+
+    namespace notations = formats::notations;
+    const auto shown = [panel] {
+        QStringList lines;
+        for (int line = 0; line < notations::kLines; ++line)
+            lines << panel->line(line)->text();
+        return lines;
+    };
+    const auto expected = [](const conversion::SircKey &key) {
+        QStringList lines;
+        for (const std::string &line : notations::Notations(key))
+            lines << QString::fromStdString(line);
+        return lines;
+    };
+    QVERIFY(shown().join(QString()).isEmpty());
+
+    convertPronto(Pronto({20, 26, 73, 100}));
+    QCOMPARE(shown(), expected({20, 26, 73, 100}));
+    QCOMPARE(panel->line(notations::MsbFirst)->text(), QStringLiteral("0x26B92, 20 bits"));
+    QCOMPARE(panel->line(notations::Nx7000Code)->text(), text(57));
+
+    // A click copies a line whole, as does Return; a drag selects part.
+    for (int line = 0; line < notations::kLines; ++line) {
+        if (panel->line(line)->text().isEmpty())
+            continue;
+        QTest::mouseClick(panel->line(line), Qt::LeftButton);
+        VERIFY_GOES_IDLE();
+        QCOMPARE(QApplication::clipboard()->text(), panel->line(line)->text());
+    }
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    panel->line(notations::Linux)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(panel->line(notations::Linux), Qt::Key_Return);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("sony20:0x1A4964"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QLineEdit *window = panel->line(notations::Window);
+    const int y = window->height() / 2;
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(4, y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(40, y), window->mapToGlobal(QPointF(40, y)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &drag);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(40, y));
+    VERIFY_GOES_IDLE();
+    QVERIFY(window->hasSelectedText() && window->selectedText() != window->text());
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // A 12-bit code as published, whose Cmd Hi the window empties.
+    convertPronto(kFunction21Device1);
+    QCOMPARE(shown(), expected({12, 1, 0, 21}));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    // A 15-bit key from the decimal entries gives its whole device; a key
+    // whose numbers its frame cannot carry, and a refusal, give none.
+    convertDecimal("4", "5", "58", "Sony 15");
+    QCOMPARE(shown(), expected({15, 4, 5, 58}));
+    QCOMPARE(panel->line(notations::WholeDevice)->text(), QStringLiteral("164"));
+    convertDecimal("1", "5", "21", "Sony 12");
+    QVERIFY(!text(57).isEmpty());
+    QVERIFY(shown().join(QString()).isEmpty());
+    convertDecimal("1", "0", "21", "Sony 12");
+    QCOMPARE(shown(), expected({12, 1, 0, 21}));
+    convertDecimal("300", "0", "1", "Sony 12");
+    QVERIFY(refused());
+    QVERIFY(shown().join(QString()).isEmpty());
+    QTest::mouseClick(panel->line(notations::Sony), Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // Tab reaches the lines after the button; closed, the window is as it was.
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Tab);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QApplication::focusWidget(), panel->line(notations::Sony));
+    QTest::mouseClick(button, Qt::LeftButton);
+    VERIFY_GOES_IDLE();
+    QVERIFY(!panel->isVisible());
+    QTRY_COMPARE(window_->size(), before);
+}
+
+void MainFormTest::signalPictureShowsWhatTheTimingReadsAndSaves()
+{
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+    click("KeyPanelButton");
+    auto *panel = window_->findChild<Key_panel *>(QStringLiteral("KeyPanel"));
+    auto *view = window_->findChild<Signal_view *>(QStringLiteral("SignalView"));
+    auto *said = window_->findChild<QLabel *>(QStringLiteral("BarDescription"));
+    QVERIFY(panel && view && said && view->isVisible());
+    QVERIFY(view->picture().bars.empty());
+
+    // A learned code whose bits 1, 9 and 14 are short bursts the window
+    // reads as 1: the picture marks those three, and the timing reads the
+    // key whole.
+    convertPronto(WithOnWords({15, 16, 1, 26}, {{1, "0017"}, {9, "001A"}, {14, "0017"}}));
+    const timing::SignalPicture &learned = view->picture();
+    QCOMPARE(learned.bars.size(), std::size_t(2 + 2 * 15));
+    QVERIFY(!learned.fromNumbers);
+    QList<int> differing;
+    for (const timing::PictureBit &bit : learned.bits)
+        if (bit.differs())
+            differing << bit.number;
+    QCOMPARE(differing, (QList<int> {1, 9, 14}));
+    QCOMPARE(learned.key, (conversion::SircKey {15, 16, 1, 26}));
+
+    // Hovering a bar tells what it is; so do the arrow keys, below the picture.
+    const timing::PictureBar &bit1 = learned.bars.at(2);
+    const QPoint at(int(view->xOf(bit1.startUs + bit1.lengthUs / 2)), 80);
+    QHelpEvent hover(QEvent::ToolTip, at, view->mapToGlobal(at));
+    QApplication::sendEvent(view, &hover);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(QToolTip::text(), QString::fromStdString(timing::DescribeBar(learned, 2)));
+    QVERIFY(QToolTip::text().contains(QStringLiteral("the main window reads a 1 here")));
+    QToolTip::hideText();
+    view->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(view, Qt::Key_Right);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(view->currentBar(), std::optional<std::size_t>(2));
+    QCOMPARE(said->text(), QString::fromStdString(timing::DescribeBar(learned, 2)));
+    QTest::keyClick(view, Qt::Key_End);
+    VERIFY_GOES_IDLE();
+    QCOMPARE(view->currentBar(), std::optional<std::size_t>(learned.bars.size() - 1));
+
+    // Saved as SVG and as PNG, each a picture that reads back.
+    QTemporaryDir dir;
+    QVERIFY(panel->savePicture(dir.filePath("learned.svg")));
+    QSvgRenderer svg(dir.filePath("learned.svg"));
+    QVERIFY(svg.isValid());
+    QCOMPARE(svg.viewBox().size(), view->sizeHint());
+    QVERIFY(panel->savePicture(dir.filePath("learned.png")));
+    QCOMPARE(QImage(dir.filePath("learned.png")).size(), view->sizeHint() * 2);
+    QVERIFY(!panel->savePicture(dir.filePath("no/such/folder.png")));
+    // Its button asks where, as SVG unless PNG is chosen, and says where it went.
+    auto *save = window_->findChild<QPushButton *>(QStringLiteral("SavePictureButton"));
+    QVERIFY(save && save->isEnabled());
+    QTest::mouseClick(save, Qt::LeftButton);
+    QFileDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window_->findChild<QFileDialog *>()) && dialog->isVisible());
+    dialog->setDirectory(dir.path());
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setFocus();
+    QTest::keyClicks(name, "asked");
+    if (name->completer() && name->completer()->popup()->isVisible())
+        QTest::keyClick(name->completer()->popup(), Qt::Key_Escape);
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_VERIFY(!dialog->isVisible());
+    VERIFY_GOES_IDLE();
+    QVERIFY(QSvgRenderer(dir.filePath("asked.svg")).isValid());
+    QVERIFY(window_->findChild<QLabel *>(QStringLiteral("PictureSaved"))
+                ->text()
+                .contains(QStringLiteral("asked.svg")));
+
+    // From numbers, the frame the remote sends; a refusal shows none.
+    convertDecimal("26", "73", "100", "Sony 20");
+    QVERIFY(view->picture().fromNumbers);
+    QCOMPARE(view->picture().bars.size(), std::size_t(2 + 2 * 20));
+    QCOMPARE(view->picture().key, (conversion::SircKey {20, 26, 73, 100}));
+    convertDecimal("300", "0", "1", "Sony 12");
+    QVERIFY(view->picture().bars.empty());
+    // A code of another protocol is drawn, every burst no SIRC one.
+    convertPronto(kNec);
+    QVERIFY(refused());
+    QVERIFY(!view->picture().bars.empty());
+    for (const timing::PictureBar &bar : view->picture().bars)
+        QCOMPARE(bar.burst, timing::BurstClass::Outside);
 }
 
 void MainFormTest::pageScrollsInAWindowTooSmallForIt()

@@ -1,0 +1,175 @@
+#include "formats/home_assistant.h"
+
+#include "formats/broadlink.h"
+#include "formats/json_document.h"
+#include "formats/kept_names.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace formats::home_assistant {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class Reader final : public JsonReader
+{
+    void Read(const Json &document, KeySink &sink) override
+    {
+        const Json *devices = &document;
+        // The store's wrapper, as Home Assistant writes the file.
+        if (document.is_object() && document.contains("data") && document.contains("version")) {
+            (void)LineOfMember("data"); // the devices are looked for after it
+            devices = &document["data"];
+        }
+        if (!devices->is_object())
+            return Refuse(1, {}, {},
+                          "the file holds " + KindOf(*devices)
+                              + ", not Home Assistant\u2019s object of devices and their commands",
+                          sink);
+        for (const auto &[device, commands] : devices->items()) {
+            const std::size_t deviceLine = LineOfMember(device);
+            if (!commands.is_object()) {
+                Refuse(deviceLine, {}, device,
+                       "device " + Quoted(device) + " holds " + KindOf(commands)
+                           + ", not an object of commands",
+                       sink);
+                continue;
+            }
+            for (const auto &[command, code] : commands.items())
+                Command(code, true, command, device, LineOfMember(command), sink);
+        }
+    }
+
+    void Code(const Json &code, ListedKey &key) override
+    {
+        if (code.is_string()) {
+            broadlink::ReadText(code.get_ref<const std::string &>(), false, key);
+            return;
+        }
+        key.kind = ListedKey::Kind::Refused;
+        key.text = "the command holds " + KindOf(code) + ", not a base64 packet";
+    }
+};
+
+// The quoted strings of a line, as JSON writes them, without their escapes
+// undone: enough to tell the file by.
+std::vector<std::string_view> Strings(std::string_view line)
+{
+    std::vector<std::string_view> strings;
+    for (std::size_t at = line.find('"'); at != std::string_view::npos;) {
+        std::size_t end = at + 1;
+        while (end < line.size() && line[end] != '"')
+            end += line[end] == '\\' ? 2 : 1;
+        if (end >= line.size())
+            break;
+        strings.push_back(line.substr(at + 1, end - at - 1));
+        at = line.find('"', end + 1);
+    }
+    return strings;
+}
+
+bool IsPacket(std::string_view text)
+{
+    if (text.size() >= 4 && SameIgnoringCase(text.substr(0, 4), "b64:"))
+        text.remove_prefix(4);
+    return text.size() >= 8
+        && (text.starts_with("Jg") || text.starts_with("sg") || text.starts_with("1w"));
+}
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    bool opened = false;
+    for (std::string_view line : firstLines) {
+        if (line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);
+        line = TrimSpacesTabsAndCr(line);
+        if (line.empty())
+            continue;
+        if (!opened) {
+            if (!line.starts_with('{'))
+                return 0;
+            opened = true;
+        }
+        const std::vector<std::string_view> strings = Strings(line);
+        for (std::size_t i = 0; i + 1 < strings.size(); ++i)
+            if (strings[i] == "key" && strings[i + 1].starts_with("broadlink_remote_"))
+                return 100;
+        // A SmartIR file says what it is before its commands.
+        for (std::string_view text : strings)
+            if (text == "commandsEncoding" || text == "supportedController")
+                return 0;
+        for (std::string_view text : strings)
+            if (IsPacket(text))
+                return 90;
+    }
+    return 0;
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+class Writer final : public KeyWriter
+{
+public:
+    void Key(const NamedKey &key, WriteResult &) override
+    {
+        ++count_;
+        const std::string_view device = key.remote.empty() ? kDefaultDevice : key.remote;
+        auto found = devices_.find(device);
+        if (found == devices_.end()) {
+            const std::string_view kept = names_.Keep(device);
+            order_.push_back(kept);
+            found = devices_.emplace(kept, Device {}).first;
+        }
+        found->second.keys.push_back({names_.Keep(key.name), count_, key.key});
+    }
+
+    void Finish(WriteResult &out, const Drain &drain) override
+    {
+        out.text += "{\n  \"version\": 1,\n  \"minor_version\": 1,\n  \"data\": {";
+        bool firstDevice = true;
+        for (const std::string_view device : order_) {
+            Device &kept = devices_.find(device)->second;
+            out.text += firstDevice ? "\n" : ",\n";
+            firstDevice = false;
+            out.text += "    " + JsonString(device) + ": {";
+            const bool any = broadlink::WritePacketMembers(
+                kept.keys, "      ", "a device\u2019s commands are told apart by name", out, drain);
+            out.text += any ? "\n    }" : "}";
+        }
+        out.text += firstDevice ? "}\n}\n" : "\n  }\n}\n";
+    }
+
+private:
+    struct Device
+    {
+        std::vector<broadlink::KeptKey> keys;
+    };
+    KeptNames names_;
+    std::vector<std::string_view> order_;
+    std::map<std::string_view, Device, std::less<>> devices_;
+    std::size_t count_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<KeyWriter> MakeWriter()
+{
+    return std::make_unique<Writer>();
+}
+
+} // namespace formats::home_assistant

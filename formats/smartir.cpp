@@ -1,0 +1,353 @@
+#include "formats/smartir.h"
+
+#include "conversion/hex.h"
+#include "conversion/sirc_value.h"
+#include "formats/broadlink.h"
+#include "formats/json_document.h"
+#include "formats/kept_names.h"
+#include "formats/quote.h"
+#include "formats/text_fields.h"
+#include "formats/writer_notes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace formats::smartir {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+enum class Controller { Broadlink, EspHome, Mqtt, Other };
+enum class Encoding { Base64, Hex, Pronto, Raw, Other };
+
+std::string StringMember(const Json &object, const char *name)
+{
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// Tasmota's IRsend payload read here, for want of a Tasmota reader to share:
+// Protocol (or Vendor) SONY or SONY_38K, Bits, and Data, the MSB-first
+// value as a string with a base prefix or a number. Why it holds no key, or
+// empty with key set.
+std::string TasmotaPayload(const Json &payload, conversion::SircKey &key)
+{
+    std::string protocol = StringMember(payload, "Protocol");
+    if (protocol.empty())
+        protocol = StringMember(payload, "Vendor");
+    if (protocol.empty())
+        return "the payload names no Protocol or Vendor";
+    if (!SameIgnoringCase(protocol, "SONY") && !SameIgnoringCase(protocol, "SONY_38K"))
+        return "the payload is " + Quoted(protocol) + ", not a Sony SIRC key";
+    const auto bits = payload.find("Bits");
+    if (bits == payload.end())
+        return std::string("the payload gives no Bits, and its Data alone does not tell 12 from "
+                           "15 or 20 bits");
+    if (!bits->is_number_unsigned() || (*bits != 12 && *bits != 15 && *bits != 20))
+        return "Bits " + bits->dump() + " is no SIRC frame's: 12, 15 or 20";
+    const auto data = payload.find("Data");
+    std::uint64_t value = 0;
+    std::string shown; // Data as a reason shows it
+    if (data != payload.end() && data->is_number_unsigned()) {
+        value = data->get<std::uint64_t>();
+        shown = data->dump();
+    } else if (data != payload.end() && data->is_string()) {
+        const std::string &text = data->get_ref<const std::string &>();
+        shown = Quoted(text);
+        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+        const std::optional<std::uint32_t> number
+            = hex ? conversion::ReadHex(std::string_view(text).substr(2), 8) : WholeNumber(text);
+        if (!number)
+            return "Data " + Quoted(text) + " is not a number";
+        value = *number;
+    } else {
+        return std::string("the payload gives no Data");
+    }
+    const int count = bits->get<int>();
+    const std::optional<conversion::SircKey> found = conversion::KeyOfMsbFirstValue(count, value);
+    if (!found)
+        return "Data " + shown + " has more bits than " + std::to_string(count);
+    key = *found;
+    return {};
+}
+
+class Reader final : public JsonReader
+{
+    void Read(const Json &document, KeySink &sink) override
+    {
+        if (!document.is_object() || !document.contains("commands")
+            || !document["commands"].is_object())
+            return Refuse(1, {}, {}, "the file has no object of \u201Ccommands\u201D", sink);
+        controllerName_ = StringMember(document, "supportedController");
+        encodingName_ = StringMember(document, "commandsEncoding");
+        controller_ = SameIgnoringCase(controllerName_, "Broadlink") ? Controller::Broadlink
+            : SameIgnoringCase(controllerName_, "ESPHome")           ? Controller::EspHome
+            : SameIgnoringCase(controllerName_, "MQTT")              ? Controller::Mqtt
+                                                                     : Controller::Other;
+        encoding_ = SameIgnoringCase(encodingName_, "Base64") ? Encoding::Base64
+            : SameIgnoringCase(encodingName_, "Hex")          ? Encoding::Hex
+            : SameIgnoringCase(encodingName_, "Pronto")       ? Encoding::Pronto
+            : SameIgnoringCase(encodingName_, "Raw")          ? Encoding::Raw
+                                                              : Encoding::Other;
+        // A controller whose codes are in no form read here (Xiaomi's,
+        // LOOKin's) is said once, not at every command.
+        if (!Readable()) {
+            const std::size_t line = LineOfMember("supportedController");
+            return Refuse(line, {}, {},
+                          "codes of controller " + Quoted(controllerName_) + " in encoding "
+                              + Quoted(encodingName_)
+                              + " are not read: Broadlink packets (Base64, Hex), Pronto, ESPHome "
+                                "raw codes and Tasmota payloads are",
+                          sink);
+        }
+        (void)LineOfMember("commands"); // the commands are looked for after it
+        Commands(document["commands"], "", sink);
+    }
+
+    [[nodiscard]] bool Readable() const
+    {
+        return controller_ == Controller::Mqtt || encoding_ == Encoding::Pronto
+            || (controller_ == Controller::EspHome && encoding_ == Encoding::Raw)
+            || (controller_ == Controller::Broadlink
+                && (encoding_ == Encoding::Base64 || encoding_ == Encoding::Hex));
+    }
+
+    static bool IsPayload(const Json &object)
+    {
+        return object.contains("Protocol") || object.contains("Vendor");
+    }
+
+    void Commands(const Json &commands, const std::string &path, KeySink &sink)
+    {
+        for (const auto &[name, code] : commands.items()) {
+            const std::size_t line = LineOfMember(name);
+            const std::string named = path.empty() ? name : path + "/" + name;
+            if (code.is_object() && !IsPayload(code))
+                Commands(code, named, sink);
+            else
+                Command(code, !IsRawCode(code), named, {}, line, sink);
+        }
+    }
+
+    bool IsRawCode(const Json &code) const
+    {
+        if (encoding_ != Encoding::Raw || code.empty())
+            return false;
+        for (const Json &time : code)
+            if (!time.is_number())
+                return false;
+        return true;
+    }
+
+    static void Refused(std::string reason, ListedKey &key)
+    {
+        key.kind = ListedKey::Kind::Refused;
+        key.signal = {};
+        key.text = std::move(reason);
+    }
+
+    // ESPHome's raw code: + on, - off, alternating from an on.
+    static void RawCode(const Json &code, ListedKey &key)
+    {
+        if (code.size() > broadlink::kMaxDurations)
+            return Refused("the raw code holds more than "
+                               + std::to_string(broadlink::kMaxDurations)
+                               + " times, which no SIRC key needs",
+                           key);
+        for (std::size_t i = 0; i < code.size(); ++i) {
+            const double time = code[i].get<double>();
+            if ((i % 2 == 0) != (time > 0) || !std::isfinite(time))
+                return Refused("time " + std::to_string(i + 1) + " of the raw code, "
+                                   + code[i].dump() + ", is not "
+                                   + (i % 2 == 0 ? "an on time (+)" : "an off time (\u2212)"),
+                               key);
+            key.signal.once.push_back(std::abs(time));
+        }
+        key.kind = ListedKey::Kind::Durations;
+    }
+
+    void Code(const Json &code, ListedKey &key) override
+    {
+        if (controller_ == Controller::Mqtt) {
+            // A payload as a string is a document of its own, bounded as
+            // the file is.
+            Json payload = code;
+            if (code.is_string()) {
+                const std::string &text = code.get_ref<const std::string &>();
+                payload = PastDepth(text, JsonDocument::kMaxDepth) == std::string::npos
+                    ? Json::parse(text, nullptr, false)
+                    : Json();
+            }
+            if (!payload.is_object())
+                return Refused("the MQTT payload is no Tasmota IRsend object", key);
+            const std::string fault = TasmotaPayload(payload, key.key);
+            if (!fault.empty())
+                return Refused(fault, key);
+            key.kind = ListedKey::Kind::Numbers;
+            return;
+        }
+        const bool raw = controller_ == Controller::EspHome && encoding_ == Encoding::Raw;
+        if (raw && code.is_array() && IsRawCode(code))
+            return RawCode(code, key);
+        const bool packets = controller_ == Controller::Broadlink
+            && (encoding_ == Encoding::Base64 || encoding_ == Encoding::Hex);
+        if (code.is_string() && packets)
+            return broadlink::ReadText(code.get_ref<const std::string &>(),
+                                       encoding_ == Encoding::Hex, key);
+        if (code.is_string() && encoding_ == Encoding::Pronto) {
+            key.kind = ListedKey::Kind::Pronto;
+            key.text = code.get<std::string>();
+            return;
+        }
+        Refused("the command holds " + KindOf(code) + ", not a code of its encoding", key);
+    }
+
+    std::string controllerName_, encodingName_;
+    Controller controller_ = Controller::Other;
+    Encoding encoding_ = Encoding::Other;
+};
+
+} // namespace
+
+int Bid(std::span<const std::string_view> firstLines)
+{
+    // A long list of supported models may push the controller past the
+    // lines judged: the list's own name says the file too.
+    int bid = 0;
+    for (std::string_view line : firstLines) {
+        if (line.find("\"supportedController\"") != std::string_view::npos
+            || line.find("\"commandsEncoding\"") != std::string_view::npos)
+            return 100;
+        if (line.find("\"supportedModels\"") != std::string_view::npos)
+            bid = 90;
+    }
+    return bid;
+}
+
+std::unique_ptr<FormatReader> MakeReader()
+{
+    return std::make_unique<Reader>();
+}
+
+namespace {
+
+class Writer final : public KeyWriter
+{
+public:
+    void Key(const NamedKey &key, WriteResult &) override
+    {
+        ++count_;
+        if (!key.remote.empty()) {
+            bool seen = false;
+            for (std::string_view remote : remotes_)
+                seen = seen || remote == key.remote;
+            if (!seen)
+                remotes_.push_back(names_.Keep(key.remote));
+        }
+        kept_.push_back({names_.Keep(key.name), count_, key.key});
+    }
+
+    void Finish(WriteResult &out, const Drain &drain) override
+    {
+        out.text += "{\n  \"manufacturer\": \"Sony\",\n  \"supportedModels\": [";
+        for (std::size_t i = 0; i < remotes_.size(); ++i)
+            out.text += (i == 0 ? "" : ", ") + JsonString(remotes_[i]);
+        out.text += "],\n  \"supportedController\": \"Broadlink\",\n"
+                    "  \"commandsEncoding\": \"Base64\",\n  \"commands\": {";
+        // A name "sources/HDMI 1" is the member "HDMI 1" of the object
+        // "sources", as a media player's file holds its sources (and as the
+        // reader names them): each such object where its first key comes,
+        // with all the keys of its group. Each key is put in its place by
+        // an index and the index of its member's first key, not copied.
+        const auto groupOf = [](std::string_view name) {
+            const std::size_t slash = name.find('/');
+            return slash == 0 || slash == std::string_view::npos || slash + 1 == name.size()
+                ? std::string_view()
+                : name.substr(0, slash);
+        };
+        std::vector<std::size_t> lead(kept_.size()), order(kept_.size());
+        {
+            std::map<std::string_view, std::size_t, std::less<>> groups;
+            for (std::size_t i = 0; i < kept_.size(); ++i) {
+                const std::string_view group = groupOf(kept_[i].name);
+                lead[i] = group.empty() ? i : groups.try_emplace(group, i).first->second;
+                order[i] = i;
+            }
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&lead](std::size_t a, std::size_t b) { return lead[a] < lead[b]; });
+        constexpr std::string_view kWhy = "a code file's commands are told apart by name";
+        MemberNames names;
+        for (std::size_t i = 0; i < kept_.size(); ++i)
+            if (lead[i] == i) {
+                const std::string_view group = groupOf(kept_[i].name);
+                names.Reserve(group.empty() ? kept_[i].name : group);
+            }
+        bool first = true;
+        std::vector<broadlink::KeptKey> written; // a group's keys that fit their frames
+        for (std::size_t at = 0; at < order.size();) {
+            const broadlink::KeptKey &key = kept_[order[at]];
+            const std::string_view group = groupOf(key.name);
+            if (group.empty()) {
+                ++at;
+                if (!conversion::FitsItsFrame(key.key)) {
+                    out.changes.push_back(LeftOut({std::string(key.name), key.key}));
+                    continue;
+                }
+                out.text += first ? "\n    " : ",\n    ";
+                first = false;
+                out.text += JsonString(names.Take(key.name, key.place, kWhy, out.changes)) + ": \""
+                    + broadlink::Base64(broadlink::Packet(key.key)) + '"';
+                if (drain)
+                    drain(out);
+                continue;
+            }
+            written.clear();
+            bool together = true; // the group's keys came one after another
+            for (const std::size_t leader = lead[order[at]];
+                 at < order.size() && lead[order[at]] == leader; ++at) {
+                together = together && (order[at] == leader || order[at] == order[at - 1] + 1);
+                const broadlink::KeptKey &member = kept_[order[at]];
+                if (conversion::FitsItsFrame(member.key))
+                    written.push_back(
+                        {member.name.substr(group.size() + 1), member.place, member.key});
+                else
+                    out.changes.push_back(LeftOut({std::string(member.name), member.key}));
+            }
+            if (written.empty())
+                continue;
+            out.text += first ? "\n    " : ",\n    ";
+            first = false;
+            if (!together)
+                out.changes.push_back("The keys of " + Quoted(group)
+                                      + " are written together, where its first key comes: a "
+                                        "code file holds each object of commands once.");
+            out.text += JsonString(names.Take(group, 0, kWhy, out.changes)) + ": {";
+            (void)broadlink::WritePacketMembers(written, "      ", kWhy, out, drain);
+            out.text += "\n    }";
+        }
+        out.text += first ? "}\n}\n" : "\n  }\n}\n";
+    }
+
+private:
+    KeptNames names_;
+    std::vector<std::string_view> remotes_;
+    std::vector<broadlink::KeptKey> kept_;
+    std::size_t count_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<KeyWriter> MakeWriter()
+{
+    return std::make_unique<Writer>();
+}
+
+} // namespace formats::smartir
