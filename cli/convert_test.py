@@ -543,7 +543,7 @@ class Converter(unittest.TestCase):
                               "Global Cach\u00e9 sendir lines, Broadlink packets, Home Assistant's "
                               "Broadlink codes, SmartIR code files, IRremoteESP8266 and "
                               "Arduino-IRremote dumps, the remotes' code lines, the converter's "
-                              "table, Linux ir-ctl commands, ir-keytable logs, rc keymaps, raw "
+                              "table, Linux ir-ctl commands and ir-keytable logs, rc keymaps, raw "
                               "captures of mode2 and ir-ctl, Tasmota's IRsend and IrReceived lines "
                               "and ESPHome YAML or logs "
                               "(--from names the format of a file it does not tell)\n")

@@ -57,7 +57,7 @@ constexpr auto kInputs = std::to_array<Input>({
     {"table", "tables of keys", "*.tsv *.txt", table::Bid, "", table::MakeReader,
      "the converter's table", false, false, false},
     {"ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log", ir_ctl::Bid, "",
-     ir_ctl::MakeReader, "Linux ir-ctl commands, ir-keytable logs", false, false, false},
+     ir_ctl::MakeReader, "Linux ir-ctl commands and ir-keytable logs", false, false, false},
     {"keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml", keymap::MakeReader, "rc keymaps",
      false, false, true},
     {"mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log", mode2::Bid, "",
