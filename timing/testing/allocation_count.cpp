@@ -36,3 +36,17 @@ void operator delete(void *memory, std::size_t) noexcept
 {
     std::free(memory);
 }
+
+// The nothrow form too (std::stable_sort takes its buffer with it): left to
+// the library's, or to a sanitizer's, it would not be the malloc that the
+// delete above frees.
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    ++allocations;
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void operator delete(void *memory, const std::nothrow_t &) noexcept
+{
+    std::free(memory);
+}
