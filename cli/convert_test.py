@@ -364,7 +364,7 @@ class Converter(unittest.TestCase):
              "\"Bits\":32,\"Data\":\"0x20DF10EF\"}}\n"
              "| Input | {\"Vendor\":\"SONY\",\"Bits\":15,\"Data\":11813} |\n"
              "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x26B92\"}\n", [power, input_, guide],
-             "keys.txt:2: the protocol is \u201cNEC\u201d, not Sony's SIRC (SONY or SONY_38K)\n"),
+             "keys.txt:2: NEC, not a Sony SIRC key\n"),
             ("esphome, buttons, a script's raw code and a receiver's log line",
              "button:\n  - platform: template\n    name: Power\n    on_press:\n"
              "      - remote_transmitter.transmit_sony:\n          data: 0xA90\n"
@@ -395,7 +395,7 @@ class Converter(unittest.TestCase):
              "#!/bin/sh\n# Power\nir-ctl -d /dev/lirc0 -S sony12:0x10015\n"
              "$ sudo ir-ctl --scancode=sony15:0xa4003a  # Input\n"
              "ir-ctl -S sony20:0x1a4964 -S nec:0x40bf\n", [power, input_, guide],
-             "keys.txt:5: protocol \u201cnec\u201d, not a Sony SIRC key\n"),
+             "keys.txt:5: nec, not a Sony SIRC key\n"),
             ("ir-keytable -t, its time stamps in front, a press of several frames one key",
              "Testing events. Please, press CTRL-C to abort.\n"
              + "".join(f"4086.{i}: lirc protocol(sony12): scancode = 0x10015\n"
@@ -415,7 +415,7 @@ class Converter(unittest.TestCase):
              "[[protocols]]\r\nname = \"dvd\"\r\nprotocol = \"sony\"\r\n"
              "[protocols.scancodes]\r\n0xa4003a = \"KEY_VIDEO\"\r\n0x1a4964 = \"KEY_EPG\"\r\n"
              "0x10015 = \"KEY_POWER\"\r\n", [power, input_, guide],
-             "keys.txt:7: protocol \u201crc6\u201d, not a Sony SIRC key: its 2 keys are not read\n"
+             "keys.txt:7: rc6, not a Sony SIRC key: its 2 keys are not read\n"
              "keys.txt:19: scancode \u201c0x10015\u201d is a key of 12, 15 or 20 bits alike, and "
              "its table's protocol \u201csony\u201d has no variant (sony-12, sony-15 or sony-20) "
              "to say which\n"),
@@ -543,7 +543,7 @@ class Converter(unittest.TestCase):
                               "Global Cach\u00e9 sendir lines, Broadlink packets, Home Assistant's "
                               "Broadlink codes, SmartIR code files, IRremoteESP8266 and "
                               "Arduino-IRremote dumps, the remotes' code lines, the converter's "
-                              "table, Linux ir-ctl commands, ir-keytable logs, rc keymaps, raw "
+                              "table, Linux ir-ctl commands and ir-keytable logs, rc keymaps, raw "
                               "captures of mode2 and ir-ctl, Tasmota's IRsend and IrReceived lines "
                               "and ESPHome YAML or logs "
                               "(--from names the format of a file it does not tell)\n")

@@ -25,52 +25,49 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-// Each row: format, name, title, patterns, bid, file names, reader, the
+// Each row: name, title, patterns, bid, file names, reader, the
 // name in the list of what is read; then
 // whether a key is a line, a line is a name and a Pronto code, and a key's
 // origin is its remote.
 constexpr auto kInputs = std::to_array<Input>({
-    {InputFormat::Pronto, "pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "",
-     pronto_lines::MakeReader, "Pronto lines", true, true, false},
-    {InputFormat::Csv, "csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv",
-     irdb_csv::MakeReader, "irdb CSV", false, false, false},
-    {InputFormat::Flipper, "flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir",
-     flipper::MakeReader, "Flipper Zero .ir files", false, false, false},
+    {"pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "", pronto_lines::MakeReader,
+     "Pronto lines", true, true, false},
+    {"csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv", irdb_csv::MakeReader, "irdb CSV",
+     false, false, false},
+    {"flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir", flipper::MakeReader,
+     "Flipper Zero .ir files", false, false, false},
     // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
     // anything.
-    {InputFormat::Lirc, "lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid,
-     "lircd.conf .lircd", lirc::MakeReader, "LIRC lircd.conf files", false, false, true},
-    {InputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "",
-     sendir::MakeReader, "Global Cach\xC3\xA9 sendir lines", true, false, false},
-    {InputFormat::Broadlink, "broadlink", "Broadlink packets", "*.txt", broadlink::Bid, "",
-     broadlink::MakeReader, "Broadlink packets", true, false, false},
+    {"lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid, "lircd.conf .lircd",
+     lirc::MakeReader, "LIRC lircd.conf files", false, false, true},
+    {"sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "", sendir::MakeReader,
+     "Global Cach\xC3\xA9 sendir lines", true, false, false},
+    {"broadlink", "Broadlink packets", "*.txt", broadlink::Bid, "", broadlink::MakeReader,
+     "Broadlink packets", true, false, false},
     // The store's file has no suffix: broadlink_remote_<mac>_codes. A key's
     // origin is the device the command was learned for, the remote.
-    {InputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes",
-     "*_codes *.json", home_assistant::Bid, "", home_assistant::MakeReader,
-     "Home Assistant's Broadlink codes", false, false, true},
-    {InputFormat::SmartIr, "smartir", "SmartIR code files", "*.json", smartir::Bid, "",
-     smartir::MakeReader, "SmartIR code files", false, false, false},
-    {InputFormat::IrremoteDump, "irremote", "IRremote dumps from a serial monitor", "*.txt *.log",
-     irremote_dump::Bid, "", irremote_dump::MakeReader,
-     "IRremoteESP8266 and Arduino-IRremote dumps", false, false, false},
-    {InputFormat::Codes, "codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
+    {"home-assistant", "Home Assistant Broadlink codes", "*_codes *.json", home_assistant::Bid, "",
+     home_assistant::MakeReader, "Home Assistant's Broadlink codes", false, false, true},
+    {"smartir", "SmartIR code files", "*.json", smartir::Bid, "", smartir::MakeReader,
+     "SmartIR code files", false, false, false},
+    {"irremote", "IRremote dumps from a serial monitor", "*.txt *.log", irremote_dump::Bid, "",
+     irremote_dump::MakeReader, "IRremoteESP8266 and Arduino-IRremote dumps", false, false, false},
+    {"codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
      code_lines::MakeReader, "the remotes' code lines", true, false, false},
-    {InputFormat::Table, "table", "tables of keys", "*.tsv *.txt", table::Bid, "",
-     table::MakeReader, "the converter's table", false, false, false},
-    {InputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log",
-     ir_ctl::Bid, "", ir_ctl::MakeReader, "Linux ir-ctl commands, ir-keytable logs", false, false,
-     false},
-    {InputFormat::Keymap, "keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml",
-     keymap::MakeReader, "rc keymaps", false, false, true},
-    {InputFormat::Mode2, "mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log",
-     mode2::Bid, "", mode2::MakeReader, "raw captures of mode2 and ir-ctl", false, false, false},
+    {"table", "tables of keys", "*.tsv *.txt", table::Bid, "", table::MakeReader,
+     "the converter's table", false, false, false},
+    {"ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log", ir_ctl::Bid, "",
+     ir_ctl::MakeReader, "Linux ir-ctl commands and ir-keytable logs", false, false, false},
+    {"keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml", keymap::MakeReader, "rc keymaps",
+     false, false, true},
+    {"mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log", mode2::Bid, "",
+     mode2::MakeReader, "raw captures of mode2 and ir-ctl", false, false, false},
     // A comment line may name the key after it, so a key is not its line
     // alone.
-    {InputFormat::Tasmota, "tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid,
-     "", tasmota::MakeReader, "Tasmota's IRsend and IrReceived lines", false, false, false},
-    {InputFormat::Esphome, "esphome", "ESPHome configurations and logs", "*.yaml *.yml *.log",
-     esphome::Bid, ".yaml .yml", esphome::MakeReader, "ESPHome YAML or logs", false, false, false},
+    {"tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid, "",
+     tasmota::MakeReader, "Tasmota's IRsend and IrReceived lines", false, false, false},
+    {"esphome", "ESPHome configurations and logs", "*.yaml *.yml *.log", esphome::Bid, ".yaml .yml",
+     esphome::MakeReader, "ESPHome YAML or logs", false, false, false},
 });
 
 } // namespace

@@ -13,28 +13,8 @@
 
 namespace formats {
 
-enum class InputFormat {
-    Pronto, // Pronto lines, a name before each code
-    Csv, // the irdb CSV columns
-    Flipper, // a Flipper Zero .ir file
-    Lirc, // a lircd.conf
-    Sendir, // Global Caché sendir lines
-    Broadlink, // Broadlink packets in base64, one a line
-    HomeAssistant, // Home Assistant's stored Broadlink codes, JSON
-    SmartIr, // a SmartIR code file, JSON
-    IrremoteDump, // IRremoteESP8266's and Arduino-IRremote's dumps, as a serial monitor shows them
-    Codes, // the remotes' own code lines, with or without names
-    Table, // the converter's own table, read back
-    IrCtl, // Linux ir-ctl commands and ir-keytable's test log
-    Keymap, // a Linux rc keymap (TOML)
-    Mode2, // raw captures of mode2 and ir-ctl --receive
-    Tasmota, // Tasmota's IRsend commands and IrReceived reports
-    Esphome, // ESPHome's YAML blocks and its receiver's log lines
-};
-
 struct Input
 {
-    InputFormat format;
     std::string_view name; // as --from takes it: "pronto", "csv", "flipper" ...
     // As it reads within a sentence ("Read as code lines of the remotes"),
     // so that a heading (a file dialog's list of file types, a chooser)

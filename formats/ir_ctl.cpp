@@ -118,7 +118,7 @@ std::variant<conversion::SircKey, std::string> KeyOf(std::string_view protocol,
 {
     const std::optional<int> bits = linux_rc::SonyBits(protocol);
     if (!bits)
-        return "protocol " + Quoted(protocol) + ", not a Sony SIRC key";
+        return NotASonyKey(protocol);
     if (*bits == 0)
         return "protocol " + Quoted(protocol)
             + " gives no bit count: the kernel names it sony12, sony15 or sony20";

@@ -93,7 +93,7 @@ TEST(IrCtlReader, ReadsIrKeytableLogsOneKeyAPressNamedByItsKeyCode)
               (std::vector<std::string> {
                   "2 KEY_POWER 12 1.0 21",
                   "10  15 4.5 58",
-                  "11  refused: protocol \u201Crc5\u201D, not a Sony SIRC key",
+                  "11  refused: rc5, not a Sony SIRC key",
                   "13 KEY_MENU 20 26.226 21",
                   "15  12 1.0 21",
                   "18  12 1.0 21",
@@ -112,7 +112,7 @@ TEST(IrCtlReader, RefusesWhatNamesNoSircKeyWithTheReason)
         {"ir-ctl -S sony:0x10015",
          "refused: protocol \u201Csony\u201D gives no bit count: the kernel names it sony12, "
          "sony15 or sony20"},
-        {"ir-ctl -S necx:0x10015", "refused: protocol \u201Cnecx\u201D, not a Sony SIRC key"},
+        {"ir-ctl -S necx:0x10015", "refused: necx, not a Sony SIRC key"},
         {"ir-ctl -S 0x10015",
          "refused: scancode \u201C0x10015\u201D has no protocol before "
          "it, as in sony12:0x10015"},

@@ -164,8 +164,7 @@ void ReadTable(const toml::table &table, std::vector<Found> &found)
         return add(place(table.source()), {}, "the table names no protocol" + unread);
     const std::optional<int> protocolBits = linux_rc::SonyBits(*protocol);
     if (!protocolBits)
-        return add(place(table.source()), {},
-                   "protocol " + Quoted(*protocol) + ", not a Sony SIRC key" + unread);
+        return add(place(table.source()), {}, NotASonyKey(*protocol) + unread);
     int bits = *protocolBits;
     if (bits == 0) {
         if (const auto variant = table["variant"].value<std::string>()) {

@@ -64,19 +64,18 @@ TEST(KeymapReader, ReadsTablesOfAllThreeCountsInTheOrderOfTheirLines)
                              "[[protocols]]\r\n"
                              "protocol = \"sony-15\"\r\n"
                              "scancodes = { 0xa4003a = \"KEY_VIDEO\" }\r\n";
-    EXPECT_EQ(
-        Read(file),
-        (std::vector<std::string> {
-            "7 KEY_POWER [Bravia] 12 1.0 21",
-            "8 KEY_VOLUMEUP [Bravia] 12 1.0 18",
-            "9 KEY_MUTE [Bravia] 12 1.0 31",
-            "10 KEY_MUTE [Bravia] 12 1.0 20",
-            "12  [Xbox] refused: protocol \u201Crc6\u201D, not a Sony SIRC key: its 2 keys are "
-            "not read",
-            "25 KEY_MENU [Bar] 20 26.226 21",
-            "26 KEY_INPUT [Bar] 20 10.74 58",
-            "29 KEY_VIDEO 15 4.5 58",
-        }));
+    EXPECT_EQ(Read(file),
+              (std::vector<std::string> {
+                  "7 KEY_POWER [Bravia] 12 1.0 21",
+                  "8 KEY_VOLUMEUP [Bravia] 12 1.0 18",
+                  "9 KEY_MUTE [Bravia] 12 1.0 31",
+                  "10 KEY_MUTE [Bravia] 12 1.0 20",
+                  "12  [Xbox] refused: rc6, not a Sony SIRC key: its 2 keys are "
+                  "not read",
+                  "25 KEY_MENU [Bar] 20 26.226 21",
+                  "26 KEY_INPUT [Bar] 20 10.74 58",
+                  "29 KEY_VIDEO 15 4.5 58",
+              }));
 }
 
 TEST(KeymapReader, SettlesASonyTableWithoutAVariantOnlyWhereTheScancodeDoes)
@@ -119,7 +118,7 @@ TEST(KeymapReader, RefusesWhatIsNoKeyWithTheReason)
          {"1  [a] refused: the table names no protocol: its 1 key is not read"}},
         {"[[protocols]]\nname = \"raw\"\nprotocol = \"raw\"\n[[protocols.raw]]\n"
          "keycode = \"KEY_A\"\nraw = \"+2400 -600\"\n",
-         {"1  [raw] refused: protocol \u201Craw\u201D, not a Sony SIRC key"}},
+         {"1  [raw] refused: raw, not a Sony SIRC key"}},
         {"# nothing yet\n", {"1  refused: the keymap has no [[protocols]] table"}},
         {"", {"1  refused: the keymap has no [[protocols]] table"}},
         // toml++ 3.3 has undefined behaviour on some characters outside

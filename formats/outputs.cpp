@@ -24,55 +24,6 @@ namespace formats {
 
 namespace {
 
-constexpr auto kOutputs = std::to_array<Output>({
-    {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false, false},
-    {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true, false},
-    {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false, false},
-    {OutputFormat::Flipper, "flipper", "Flipper Zero infrared file", "ir", false, false, false},
-    {OutputFormat::Lirc, "lirc", "LIRC remote definitions", "lircd.conf", false, false, false},
-    {OutputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "txt", false, false,
-     false},
-    {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false, false},
-    {OutputFormat::NamesAndCodes, "names-and-codes",
-     "Names and code lines for the %1, tab-separated", "tsv", true, false, false},
-    {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
-     "txt", false, false, false},
-    {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false, false},
-    {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false, false},
-    {OutputFormat::Mode2, "mode2", "Raw capture as mode2 prints it", "txt", false, false, false},
-    {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false,
-     false},
-    {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
-     false, false},
-    {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false,
-     false},
-    {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands in a markdown table", "md", false,
-     false, false},
-    {OutputFormat::Esphome, "esphome", "ESPHome buttons that send each key", "yaml", false, false,
-     false},
-    {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated",
-     "notations.tsv", false, false, false},
-    {OutputFormat::Svg, "svg", "A picture of each key's signal, an SVG file each", "svg", false,
-     true, true},
-});
-
-} // namespace
-
-std::span<const Output> Outputs()
-{
-    return kOutputs;
-}
-
-const Output *OutputNamed(std::string_view name)
-{
-    for (const Output &output : kOutputs)
-        if (SameIgnoringCase(output.name, name))
-            return &output;
-    return nullptr;
-}
-
-namespace {
-
 // A format of a key a line, whose lines are what its writer writes of each
 // key on its own, after the header a format has.
 class LineWriter final : public KeyWriter
@@ -115,60 +66,112 @@ template <typename Write> LineWriter::WriteOne EachOnItsOwn(Write write)
     };
 }
 
+// Each output's writer. A format of a key a line writes each key as its
+// writer writes a list of that key alone.
+template <auto Write> std::unique_ptr<KeyWriter> EachLine(const WriteOptions &)
+{
+    return std::make_unique<LineWriter>("", EachOnItsOwn(Write));
+}
+
+template <code_lines::Layout kLayout>
+std::unique_ptr<KeyWriter> CodeLines(const WriteOptions &options)
+{
+    const code_lines::WriteOptions lines {kLayout, options.model};
+    return std::make_unique<LineWriter>("", EachOnItsOwn([lines](std::span<const NamedKey> keys) {
+                                            return code_lines::Write(keys, lines);
+                                        }));
+}
+
+std::unique_ptr<KeyWriter> CsvRows(const WriteOptions &)
+{
+    return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n", irdb_csv::WriteRow);
+}
+
+std::unique_ptr<KeyWriter> TasmotaRows(const WriteOptions &)
+{
+    return std::make_unique<LineWriter>(std::string(tasmota::kHeader), tasmota::WriteRow);
+}
+
+std::unique_ptr<KeyWriter> NotationRows(const WriteOptions &)
+{
+    return std::make_unique<LineWriter>(notations::Header(), notations::WriteRow);
+}
+
+std::unique_ptr<KeyWriter> Keymap(const WriteOptions &options)
+{
+    return keymap::MakeWriter(options.deviceName);
+}
+
+std::unique_ptr<KeyWriter> Lirc(const WriteOptions &options)
+{
+    return lirc::MakeWriter({options.deviceName});
+}
+
+template <auto Make> std::unique_ptr<KeyWriter> Whole(const WriteOptions &)
+{
+    return Make();
+}
+
+constexpr auto kOutputs = std::to_array<Output>({
+    {OutputFormat::Codes, "codes", "Code lines for the %1", "txt", true, false, false,
+     CodeLines<code_lines::Layout::Codes>},
+    {OutputFormat::Table, "table", "The whole table, tab-separated", "tsv", false, true, false,
+     nullptr},
+    {OutputFormat::Pronto, "pronto", "Pronto codes with their names", "txt", false, false, false,
+     EachLine<pronto_lines::Write>},
+    {OutputFormat::Flipper, "flipper", "Flipper Zero infrared file", "ir", false, false, false,
+     Whole<flipper::MakeWriter>},
+    {OutputFormat::Lirc, "lirc", "LIRC remote definitions", "lircd.conf", false, false, false,
+     Lirc},
+    {OutputFormat::Sendir, "sendir", "Global Cach\xC3\xA9 sendir lines", "txt", false, false, false,
+     EachLine<sendir::Write>},
+    {OutputFormat::Csv, "csv", "IR database CSV", "csv", false, false, false, CsvRows},
+    {OutputFormat::NamesAndCodes, "names-and-codes",
+     "Names and code lines for the %1, tab-separated", "tsv", true, false, false,
+     CodeLines<code_lines::Layout::NamesAndCodes>},
+    {OutputFormat::SendirCommands, "sendir-plain", "Global Cach\xC3\xA9 iTach sendir commands",
+     "txt", false, false, false, EachLine<sendir::WriteCommands>},
+    {OutputFormat::IrCtl, "ir-ctl", "Linux ir-ctl commands", "sh", false, false, false,
+     EachLine<ir_ctl::Write>},
+    {OutputFormat::Keymap, "keymap", "Linux rc keymap", "toml", false, false, false, Keymap},
+    {OutputFormat::Mode2, "mode2", "Raw capture as mode2 prints it", "txt", false, false, false,
+     EachLine<mode2::Write>},
+    {OutputFormat::Broadlink, "broadlink", "Broadlink packets in base64", "txt", false, false,
+     false, EachLine<broadlink::Write>},
+    {OutputFormat::HomeAssistant, "home-assistant", "Home Assistant Broadlink codes", "json", false,
+     false, false, Whole<home_assistant::MakeWriter>},
+    {OutputFormat::SmartIr, "smartir", "SmartIR media player code file", "json", false, false,
+     false, Whole<smartir::MakeWriter>},
+    {OutputFormat::Tasmota, "tasmota", "Tasmota IRsend commands in a markdown table", "md", false,
+     false, false, TasmotaRows},
+    {OutputFormat::Esphome, "esphome", "ESPHome buttons that send each key", "yaml", false, false,
+     false, Whole<esphome::MakeWriter>},
+    {OutputFormat::Notations, "notations", "Every notation of each key, tab-separated",
+     "notations.tsv", false, false, false, NotationRows},
+    {OutputFormat::Svg, "svg", "A picture of each key's signal, an SVG file each", "svg", false,
+     true, true, nullptr},
+});
+
 } // namespace
+
+std::span<const Output> Outputs()
+{
+    return kOutputs;
+}
+
+const Output *OutputNamed(std::string_view name)
+{
+    for (const Output &output : kOutputs)
+        if (SameIgnoringCase(output.name, name))
+            return &output;
+    return nullptr;
+}
 
 std::unique_ptr<KeyWriter> MakeWriter(const Output &output, const WriteOptions &options)
 {
-    if (output.codeLines && options.model >= code_lines::kModels.size())
+    if (!output.makeWriter || (output.codeLines && options.model >= code_lines::kModels.size()))
         return nullptr;
-    switch (output.format) {
-    case OutputFormat::Codes:
-    case OutputFormat::NamesAndCodes: {
-        const code_lines::WriteOptions lines {output.format == OutputFormat::Codes
-                                                  ? code_lines::Layout::Codes
-                                                  : code_lines::Layout::NamesAndCodes,
-                                              options.model};
-        return std::make_unique<LineWriter>("",
-                                            EachOnItsOwn([lines](std::span<const NamedKey> keys) {
-                                                return code_lines::Write(keys, lines);
-                                            }));
-    }
-    case OutputFormat::Pronto:
-        return std::make_unique<LineWriter>("", EachOnItsOwn(pronto_lines::Write));
-    case OutputFormat::Sendir:
-        return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::Write));
-    case OutputFormat::SendirCommands:
-        return std::make_unique<LineWriter>("", EachOnItsOwn(sendir::WriteCommands));
-    case OutputFormat::Broadlink:
-        return std::make_unique<LineWriter>("", EachOnItsOwn(broadlink::Write));
-    case OutputFormat::Tasmota:
-        return std::make_unique<LineWriter>(std::string(tasmota::kHeader), tasmota::WriteRow);
-    case OutputFormat::Esphome:
-        return esphome::MakeWriter();
-    case OutputFormat::Csv:
-        return std::make_unique<LineWriter>(std::string(irdb_csv::kHeader) + "\n",
-                                            irdb_csv::WriteRow);
-    case OutputFormat::IrCtl:
-        return std::make_unique<LineWriter>("", EachOnItsOwn(ir_ctl::Write));
-    case OutputFormat::Mode2:
-        return std::make_unique<LineWriter>("", EachOnItsOwn(mode2::Write));
-    case OutputFormat::Keymap:
-        return keymap::MakeWriter(options.deviceName);
-    case OutputFormat::Notations:
-        return std::make_unique<LineWriter>(notations::Header(), notations::WriteRow);
-    case OutputFormat::Flipper:
-        return flipper::MakeWriter();
-    case OutputFormat::HomeAssistant:
-        return home_assistant::MakeWriter();
-    case OutputFormat::SmartIr:
-        return smartir::MakeWriter();
-    case OutputFormat::Lirc:
-        return lirc::MakeWriter({options.deviceName});
-    case OutputFormat::Table:
-    case OutputFormat::Svg:
-        break;
-    }
-    return nullptr;
+    return output.makeWriter(options);
 }
 
 WriteResult WriteKeys(const Output &output, std::span<const NamedKey> keys,

@@ -35,6 +35,12 @@ enum class OutputFormat {
     Svg, // a picture of each key's signal, a file each (formats/signal_svg.h)
 };
 
+struct WriteOptions
+{
+    std::size_t model = 0; // in code_lines::kModels, for an output that holds code lines
+    std::string deviceName; // the LIRC remotes' name; empty for lirc's default
+};
+
 struct Output
 {
     OutputFormat format;
@@ -54,6 +60,9 @@ struct Output
     // A file for each key rather than one for the list: only the converter
     // writes it, into the folder it runs in.
     bool filePerKey;
+    // The format's writer, for keys given one at a time; nullptr for an
+    // output a front end writes itself.
+    std::unique_ptr<KeyWriter> (*makeWriter)(const WriteOptions &options);
 };
 
 // Every output, in the order a front end offers them.
@@ -61,12 +70,6 @@ struct Output
 
 // The output of that name, in any case; nullptr for none.
 [[nodiscard]] const Output *OutputNamed(std::string_view name);
-
-struct WriteOptions
-{
-    std::size_t model = 0; // in code_lines::kModels, for an output that holds code lines
-    std::string deviceName; // the LIRC remotes' name; empty for lirc's default
-};
 
 // The keys written as the output, by its format's writer. Not for an output
 // written by the front end (the table), nor, for an output of code lines,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formats {
@@ -18,46 +19,32 @@ using testing::Describe;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// A file of each input's own, as its writer writes it.
-std::string SampleOf(InputFormat format)
+// A file of each input's own, as its writer writes it: a new input needs
+// its sample here.
+std::string SampleOf(const Input &input)
 {
-    const auto file = [](const char *name) {
-        return testing::ReadFile(std::string(FORMATS_TESTDATA "/") + name);
+    static constexpr std::pair<std::string_view, std::string_view> kSamples[] = {
+        {"pronto", "pronto.txt"},
+        {"csv", "irdb.csv"},
+        {"flipper", "flipper.ir"},
+        {"lirc", "sony.lircd.conf"},
+        {"sendir", "sendir.txt"},
+        {"broadlink", "broadlink.txt"},
+        {"home-assistant", "broadlink_remote_codes"},
+        {"smartir", "smartir.json"},
+        {"irremote", "irremote-dump.txt"},
+        {"codes", "names-and-codes.txt"},
+        {"table", "table.tsv"},
+        {"ir-ctl", "ir-ctl.sh"},
+        {"keymap", "keymap.toml"},
+        {"mode2", "mode2.txt"},
+        {"tasmota", "tasmota.md"},
+        {"esphome", "esphome.yaml"},
     };
-    switch (format) {
-    case InputFormat::Pronto:
-        return file("pronto.txt");
-    case InputFormat::Csv:
-        return file("irdb.csv");
-    case InputFormat::Flipper:
-        return file("flipper.ir");
-    case InputFormat::Lirc:
-        return file("sony.lircd.conf");
-    case InputFormat::Sendir:
-        return file("sendir.txt");
-    case InputFormat::Broadlink:
-        return file("broadlink.txt");
-    case InputFormat::HomeAssistant:
-        return file("broadlink_remote_codes");
-    case InputFormat::SmartIr:
-        return file("smartir.json");
-    case InputFormat::IrremoteDump:
-        return file("irremote-dump.txt");
-    case InputFormat::Codes:
-        return file("names-and-codes.txt");
-    case InputFormat::Table:
-        return file("table.tsv");
-    case InputFormat::IrCtl:
-        return file("ir-ctl.sh");
-    case InputFormat::Keymap:
-        return file("keymap.toml");
-    case InputFormat::Mode2:
-        return file("mode2.txt");
-    case InputFormat::Tasmota:
-        return file("tasmota.md");
-    case InputFormat::Esphome:
-        return file("esphome.yaml");
-    }
+    for (const auto &[name, file] : kSamples)
+        if (name == input.name)
+            return testing::ReadFile(std::string(FORMATS_TESTDATA "/") + std::string(file));
+    ADD_FAILURE() << "no sample of " << input.name;
     return {};
 }
 
@@ -97,7 +84,7 @@ TEST(Inputs, EachTellsItsOwnFilesAndReadsTheirKeys)
 {
     for (const Input &input : Inputs()) {
         SCOPED_TRACE(std::string(input.name));
-        const std::string sample = SampleOf(input.format);
+        const std::string sample = SampleOf(input);
         ASSERT_FALSE(sample.empty());
         EXPECT_EQ(TellFormat(FirstLines(sample)), &input);
         const std::vector<std::string> keys = ReadBy(input, sample);
@@ -160,7 +147,7 @@ TEST(Inputs, ReadAFileThatStartsWithAByteOrderMarkAsTheSameFile)
 {
     for (const Input &input : Inputs()) {
         SCOPED_TRACE(std::string(input.name));
-        const std::string sample = SampleOf(input.format);
+        const std::string sample = SampleOf(input);
         const std::string marked = std::string(kBom) + sample;
         EXPECT_EQ(TellFormat(FirstLines(marked)), &input);
         EXPECT_EQ(input.bid(FirstLines(marked)), input.bid(FirstLines(sample)));

@@ -45,7 +45,7 @@ std::string TasmotaPayload(const Json &payload, conversion::SircKey &key)
     if (protocol.empty())
         return "the payload names no Protocol or Vendor";
     if (!SameIgnoringCase(protocol, "SONY") && !SameIgnoringCase(protocol, "SONY_38K"))
-        return "the payload is " + Quoted(protocol) + ", not a Sony SIRC key";
+        return NotASonyKey(protocol);
     const auto bits = payload.find("Bits");
     if (bits == payload.end())
         return std::string("the payload gives no Bits, and its Data alone does not tell 12 from "

@@ -156,7 +156,7 @@ TEST(SmartIrReader, NamesClimatePathsAndSequencesAndRefusesWithReasons)
     } cases[] = {
         {File("MQTT", "Raw",
               "\"a\": \"{\\\"Protocol\\\":\\\"NEC\\\",\\\"Bits\\\":32,\\\"Data\\\":1}\""),
-         "the payload is \u201CNEC\u201D, not a Sony SIRC key"},
+         "NEC, not a Sony SIRC key"},
         {File("MQTT", "Raw", "\"a\": {\"Protocol\": \"SONY\", \"Data\": \"0xA90\"}"),
          "the payload gives no Bits, and its Data alone does not tell 12 from 15 or 20 bits"},
         {File("MQTT", "Raw", "\"a\": {\"Protocol\": \"SONY\", \"Bits\": 8, \"Data\": 1}"),

@@ -122,7 +122,7 @@ PayloadKey KeyOfTasmotaPayload(const json &payload)
                     + " is not a name"};
     const std::string &name = protocol->get_ref<const std::string &>();
     if (!SameIgnoringCase(name, "SONY") && !SameIgnoringCase(name, "SONY_38K"))
-        return {{}, "the protocol is " + Quoted(name) + ", not Sony's SIRC (SONY or SONY_38K)"};
+        return {{}, NotASonyKey(name)};
 
     const json *data = Member(payload, "Data");
     if (!data)

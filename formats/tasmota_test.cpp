@@ -103,7 +103,7 @@ TEST(TasmotaReader, ReadsEachCommandOfABacklogOrARule)
             "1  12 1.0 21",
             "1  15 4.5 58",
             "3 Movie 20 26.226 21",
-            "3 Movie refused: the protocol is \u201CNEC\u201D, not Sony's SIRC (SONY or SONY_38K)",
+            "3 Movie refused: NEC, not a Sony SIRC key",
             "3 Movie refused: only IRsend's JSON form is read, not \u201C0,2400,600 ENDON\u201D",
             "4 A;B refused: Data \u201C0xA90;\u201D is not a whole number",
             "5  12 1.0 21",
@@ -119,9 +119,9 @@ TEST(TasmotaReader, RefusesAKeyWithItsReasonAndReadsTheRest)
     };
     const std::vector<Case> cases {
         {"IRsend {\"Protocol\":\"NEC\",\"Bits\":32,\"Data\":\"0x20DF10EF\"}",
-         "the protocol is \u201CNEC\u201D, not Sony's SIRC (SONY or SONY_38K)"},
+         "NEC, not a Sony SIRC key"},
         {"{\"IrReceived\":{\"Protocol\":\"UNKNOWN\",\"Bits\":32,\"Hash\":\"0x1\"}}",
-         "the protocol is \u201CUNKNOWN\u201D, not Sony's SIRC (SONY or SONY_38K)"},
+         "UNKNOWN, not a Sony SIRC key"},
         {"IRsend {\"Protocol\":\"SONY\",\"Data\":\"0xA90\"}",
          "Data 0xA90 has no Bits, and below 0x1000 it may be 12 bits or 15"},
         {"| Power | {\"Protocol\":\"SONY\",\"Data\":\"0x750\"} |",

@@ -75,11 +75,13 @@ QPushButton *Batch_form::addButton(QHBoxLayout *row, const char *name, const QSt
 void Batch_form::createIntro(QVBoxLayout *layout)
 {
     auto *intro = new QLabel(
+        // The formats named here are examples: From lists every one, so
+        // that a format added to the list needs no word here.
         tr("Paste a list of keys, or open a file of them: Pronto codes, a line each, with or "
-           "without a name and a tab before each; an IR database CSV; a Flipper Zero .ir file; "
-           "a lircd.conf; Global Cach\u00E9 sendir lines; Broadlink packets, Home Assistant's "
-           "Broadlink codes or a SmartIR code file; or a remote's own code lines. The "
-           "format is told from the first lines, or chosen under From."),
+           "without a name and a tab before each, or any format under From, such as an IR "
+           "database CSV, a Flipper Zero .ir file, a lircd.conf, Home Assistant's codes, an "
+           "ESPHome configuration or a remote's own code lines. The format is told from the "
+           "first lines, or chosen under From."),
         this);
     intro->setObjectName(QStringLiteral("batchIntro"));
     intro->setWordWrap(true);
