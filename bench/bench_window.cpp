@@ -93,6 +93,32 @@ void BM_FiveMegabytePaste(benchmark::State &state)
 }
 BENCHMARK(BM_FiveMegabytePaste)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The yardstick: the same paste into a bare box of the Pronto box's size and
+// wrapping, in a window of its own.
+void BM_FiveMegabytePasteIntoBareBox(benchmark::State &state)
+{
+    QPlainTextEdit box;
+    box.resize(569, 43);
+    box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.show();
+    const QString code = QString::fromStdU32String(conversion::testing::SircPronto({12, 21, 1}));
+    QString line;
+    while (line.size() < 5 * 1000 * 1000)
+        line += code + QLatin1Char(' ');
+    QApplication::clipboard()->setText(line);
+    box.setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        box.selectAll();
+        box.paste();
+        QApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * line.size());
+}
+BENCHMARK(BM_FiveMegabytePasteIntoBareBox)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)

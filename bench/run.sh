@@ -28,7 +28,10 @@ if [[ $what == all || $what == convert ]]; then
              keymap mode2 broadlink home-assistant smartir tasmota esphome notations)
     commands=("mawk -F'\t' '{print \$1}' $list" "$convert --model NX7000 $list" "$convert $list")
     for output in "${outputs[@]}"; do
-        commands+=("$convert --to $output --model NX7000 $list")
+        case $output in
+        codes | names-and-codes) commands+=("$convert --to $output --model NX7000 $list") ;;
+        *) commands+=("$convert --to $output $list") ;;
+        esac
     done
     hyperfine -N --warmup 1 --runs "${CONVERT_RUNS:-5}" --output=null --style=basic \
         --export-json ../convert.json "${commands[@]}" >/dev/null
@@ -51,9 +54,10 @@ SUMMARY
     # svg on the first 10,000 keys, in a folder of its own.
     head -n 10000 "$list" >../ten-thousand-keys.txt
     rm -rf ../svg && mkdir ../svg
+    svg="$PWD/../cli/marvolt-convert --to svg $PWD/../ten-thousand-keys.txt"
     (cd ../svg && hyperfine -N --warmup 1 --runs 3 --prepare 'find . -name *.svg -delete' \
-        --output=null "../../cli/marvolt-convert --to svg ../ten-thousand-keys.txt")
-    peak=$(cd ../svg && /usr/bin/time -f %M ../../cli/marvolt-convert --to svg ../ten-thousand-keys.txt 2>&1 >/dev/null | tail -n 1)
+        --output=null "$svg")
+    peak=$(cd ../svg && /usr/bin/time -f %M $svg 2>&1 >/dev/null | tail -n 1)
     echo "marvolt-convert --to svg, 10,000 keys: peak resident memory ${peak} KiB"
     rm -rf ../svg
 fi
