@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 source tools/packages.sh
 tools/setup.sh "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMARVOLT_WERROR=ON >/dev/null
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMARVOLT_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-bench --parallel 2
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 what="${1:-all}"
