@@ -62,6 +62,7 @@ void Pipeline(benchmark::State &state, const Text &prontoText)
 }
 
 const Text k12Bit = testing::SircPronto({12, 1, 0, 21});
+const Text k15Bit = testing::SircPronto({15, 20, 5, 100});
 const Text k20Bit = testing::SircPronto({20, 26, 73, 100});
 
 void BM_Baseline12Bit(benchmark::State &state)
@@ -75,6 +76,12 @@ void BM_Pipeline12Bit(benchmark::State &state)
     Pipeline(state, k12Bit);
 }
 BENCHMARK(BM_Pipeline12Bit);
+
+void BM_Baseline15Bit(benchmark::State &state)
+{
+    Baseline(state, k15Bit);
+}
+BENCHMARK(BM_Baseline15Bit);
 
 void BM_Baseline20Bit(benchmark::State &state)
 {

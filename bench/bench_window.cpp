@@ -1,10 +1,12 @@
 // The Pronto Convert action on a shown window (offscreen): one click, with
-// and without the repaint that follows it.
+// and without the repaint that follows it; and a 5 MB line pasted into the
+// Pronto box with Ctrl+V, until the event loop is idle again.
 #include "window/main_form.h"
 
 #include "conversion/testing/sirc_pronto.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -66,6 +68,56 @@ void BM_WholeWindowRepaint(benchmark::State &state)
         shown.window.repaint();
 }
 BENCHMARK(BM_WholeWindowRepaint)->Unit(benchmark::kMicrosecond);
+
+// A page pasted by mistake: a Pronto code over and over on one 5 MB line,
+// pasted over itself. The whole iteration is one stretch in which the window
+// does not answer, so its time is the stall a user sees.
+void BM_FiveMegabytePaste(benchmark::State &state)
+{
+    Shown shown(conversion::testing::SircPronto({20, 26, 73, 100}));
+    const QString code = QString::fromStdU32String(conversion::testing::SircPronto({12, 1, 0, 21}));
+    QString line;
+    while (line.size() < 5 * 1000 * 1000)
+        line += code + QLatin1Char(' ');
+    QApplication::clipboard()->setText(line);
+    auto *text1 = shown.window.findChild<QPlainTextEdit *>(QStringLiteral("Text1"));
+    text1->setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        // What Ctrl+A and Ctrl+V in the box do.
+        text1->selectAll();
+        text1->paste();
+        QApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * line.size());
+}
+BENCHMARK(BM_FiveMegabytePaste)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The yardstick: the same paste into a bare box of the Pronto box's size and
+// wrapping, in a window of its own.
+void BM_FiveMegabytePasteIntoBareBox(benchmark::State &state)
+{
+    QPlainTextEdit box;
+    box.resize(569, 43);
+    box.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box.setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.show();
+    const QString code = QString::fromStdU32String(conversion::testing::SircPronto({12, 1, 0, 21}));
+    QString line;
+    while (line.size() < 5 * 1000 * 1000)
+        line += code + QLatin1Char(' ');
+    QApplication::clipboard()->setText(line);
+    box.setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        box.selectAll();
+        box.paste();
+        QApplication::processEvents();
+    }
+    state.SetBytesProcessed(state.iterations() * line.size());
+}
+BENCHMARK(BM_FiveMegabytePasteIntoBareBox)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

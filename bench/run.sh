@@ -2,18 +2,18 @@
 # Builds the benchmarks in Release and runs them all; see the README's
 # Performance section for what they measure.
 #   bench/run.sh            everything
-#   bench/run.sh core       the conversion core (Google Benchmark)
-#   bench/run.sh window     one Convert click on a shown window
+#   bench/run.sh core       the conversion core and the timing decoder (Google Benchmark)
+#   bench/run.sh window     one Convert click on a shown window; a 5 MB paste
+#   bench/run.sh convert    marvolt-convert on a million keys, every output, beside mawk
 #   bench/run.sh startup    process start to window shown, beside bare windows
-#   bench/run.sh convert    marvolt-convert on a million keys, beside mawk
 #   bench/run.sh batch      the batch window on 100,000 keys, opened and pasted
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 tools/setup.sh "${build_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}"
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench --parallel
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMARVOLT_WERROR=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench --parallel 2
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 what="${1:-all}"
 cd build-bench/bench
@@ -21,10 +21,45 @@ cd build-bench/bench
 if [[ $what == all || $what == convert ]]; then
     list=../million-keys.txt
     [ -f "$list" ] || python3 ../../bench/make_key_list.py "$list" 1000000
-    hyperfine -N --warmup 2 --runs 10 --output=null "mawk -F'\t' '{print \$1}' $list" \
-        "../cli/marvolt-convert --model NX7000 $list"
-    peak=$(/usr/bin/time -f %M ../cli/marvolt-convert --model NX7000 "$list" 2>&1 >/dev/null | tail -n 1)
-    echo "marvolt-convert: peak resident memory ${peak} KiB"
+    convert=../cli/marvolt-convert
+    # Every output but svg, whose million files in a folder measure the file
+    # system rather than the converter; it is timed on its own below.
+    outputs=(table codes names-and-codes pronto flipper lirc sendir csv sendir-plain ir-ctl
+             keymap mode2 broadlink home-assistant smartir tasmota esphome notations)
+    commands=("mawk -F'\t' '{print \$1}' $list" "$convert --model NX7000 $list" "$convert $list")
+    for output in "${outputs[@]}"; do
+        case $output in
+        codes | names-and-codes) commands+=("$convert --to $output --model NX7000 $list") ;;
+        *) commands+=("$convert --to $output $list") ;;
+        esac
+    done
+    hyperfine -N --warmup 1 --runs "${CONVERT_RUNS:-5}" --output=null --style=basic \
+        --export-json ../convert.json "${commands[@]}" >/dev/null
+    for command in "${commands[@]:1}"; do
+        peak=$(/usr/bin/time -f %M $command 2>&1 >/dev/null | tail -n 1)
+        echo "$command	$peak"
+    done >../convert-memory.tsv
+    python3 - ../convert.json ../convert-memory.tsv <<'SUMMARY'
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+peaks = dict(line.rstrip("\n").split("\t") for line in open(sys.argv[2]))
+mawk = results[0]
+print(f"{'command':<60} {'mean':>9} {'± sd':>8} {'fastest':>8} {'× mawk':>7} {'peak':>8}")
+for r in results:
+    command = r["command"].replace("../cli/", "").replace(" ../million-keys.txt", "")
+    peak = peaks.get(r["command"])
+    print(f"{command:<60} {r['mean']*1000:7.0f}ms {r['stddev']*1000:6.0f}ms {r['min']*1000:6.0f}ms "
+          f"{r['mean']/mawk['mean']:6.2f}× {(peak + ' KiB') if peak else '':>8}")
+SUMMARY
+    # svg on the first 10,000 keys, in a folder of its own.
+    head -n 10000 "$list" >../ten-thousand-keys.txt
+    rm -rf ../svg && mkdir ../svg
+    svg="$PWD/../cli/marvolt-convert --to svg $PWD/../ten-thousand-keys.txt"
+    (cd ../svg && hyperfine -N --warmup 1 --runs 3 --prepare 'find . -name *.svg -delete' \
+        --output=null "$svg")
+    peak=$(cd ../svg && /usr/bin/time -f %M $svg 2>&1 >/dev/null | tail -n 1)
+    echo "marvolt-convert --to svg, 10,000 keys: peak resident memory ${peak} KiB"
+    rm -rf ../svg
 fi
 
 if [[ $what == all || $what == core ]]; then

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -285,6 +286,15 @@ void Batch_form::connectControls()
 {
     connect(openButton_, &QPushButton::clicked, this, &Batch_form::chooseFileToOpen);
     connect(convertButton_, &QPushButton::clicked, this, &Batch_form::convert);
+    connect(input_, &ListInput::filled, this, [this] {
+        if (convertWhenFilled_)
+            convert();
+    });
+    // An edit while the text is read for Convert: it is read again whole.
+    connect(input_->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (reading_)
+            reading_.emplace();
+    });
     connect(copyButton_, &QPushButton::clicked, this, &Batch_form::copyCodeLines);
     connect(copyNamedButton_, &QPushButton::clicked, this, &Batch_form::copyNamedCodeLines);
     connect(saveButton_, &QPushButton::clicked, this, &Batch_form::chooseFileToSave);

@@ -30,6 +30,7 @@ class QComboBox;
 class QFileDialog;
 class QHBoxLayout;
 class QLabel;
+class ListInput;
 class StatusLine;
 class QPlainTextEdit;
 class QProgressBar;
@@ -53,7 +54,12 @@ public:
     // A list as text, put into the input area and converted at once.
     void convertText(const QString &list);
 
-    [[nodiscard]] bool converting() const { return job_ != nullptr; }
+    // Also while a list given to convertText is still going into the input
+    // area, which it does in slices before it is converted.
+    [[nodiscard]] bool converting() const
+    {
+        return job_ != nullptr || convertWhenFilled_ || reading_.has_value();
+    }
     // Closing the program throws away the list in the table: true when it
     // holds no converted key that is not saved or copied, or when the user,
     // asked, lets them go.
@@ -97,7 +103,10 @@ private:
     void connectControls();
     void setTabOrderAndFocus();
 
+    // The input area's text read into UTF-8, a slice at a time; then start.
+    void readSlice();
     void start(QByteArray input, const QString &source);
+    void showConverting();
     void convertSlice();
     void finish();
     void stop();
@@ -134,7 +143,7 @@ private:
     void rememberFolder(const QString &path);
     [[nodiscard]] QString folder() const;
 
-    QPlainTextEdit *input_ = nullptr;
+    ListInput *input_ = nullptr;
     QPushButton *openButton_ = nullptr;
     QPushButton *convertButton_ = nullptr;
     QComboBox *formatChoice_ = nullptr;
@@ -162,5 +171,14 @@ private:
     // Its converted keys are saved or copied, or there are none.
     bool listKept_ = true;
     std::unique_ptr<Job> job_;
+    bool convertWhenFilled_ = false; // convertText's list, converted once it is in the box
+    // The input area's text as read so far, before it is converted.
+    struct Reading
+    {
+        QByteArray text;
+        int block = 0; // the next line to read
+        bool blank = true; // so far
+    };
+    std::optional<Reading> reading_;
     QTimer sliceTimer_;
 };

@@ -2,6 +2,7 @@
 // turns of the event loop, what the status line says of it when done, and
 // a row's key read again for the main window.
 #include "window/batch_form.h"
+#include "window/list_input.h"
 #include "window/signal_view.h"
 
 #include "conversion/messages.h"
@@ -68,17 +69,40 @@ lists::FrontEndWords Words()
 
 void Batch_form::convert()
 {
+    // A paste still going in is the list to convert, all of it; a list
+    // being converted goes no further.
+    stop();
+    input_->finishFilling();
     // Line by line into UTF-8, without the whole text as one string first:
-    // a pasted list of 100,000 keys is 40 MB as one.
-    QByteArray text;
-    text.reserve(qsizetype(input_->document()->characterCount()) + 1);
-    bool blank = true;
-    for (QTextBlock line = input_->document()->begin(); line.isValid(); line = line.next()) {
+    // a pasted list of 100,000 keys is 40 MB as one. A large list is read in
+    // slices, as it is converted: 100,000 lines take about 100 ms.
+    reading_.emplace();
+    reading_->text.reserve(qsizetype(input_->document()->characterCount()) + 1);
+    readSlice();
+}
+
+void Batch_form::readSlice()
+{
+    if (!reading_)
+        return;
+    Reading &reading = *reading_;
+    QElapsedTimer slice;
+    slice.start();
+    QTextBlock line = input_->document()->findBlockByNumber(reading.block);
+    for (; line.isValid(); line = line.next()) {
         const QByteArray bytes = line.text().toUtf8();
-        blank = blank && bytes.trimmed().isEmpty();
-        text += bytes;
-        text += '\n';
+        reading.blank = reading.blank && bytes.trimmed().isEmpty();
+        reading.text += bytes;
+        reading.text += '\n';
+        if (++reading.block % 1024 == 0 && slice.elapsed() >= kSliceMilliseconds) {
+            showConverting();
+            QTimer::singleShot(0, this, &Batch_form::readSlice);
+            return;
+        }
     }
+    QByteArray text = std::move(reading.text);
+    const bool blank = reading.blank;
+    reading_.reset();
     if (!blank) {
         openPath_.clear();
         input_->setPlaceholderText(tr("Paste the list here"));
@@ -112,8 +136,8 @@ void Batch_form::forgetList()
 
 void Batch_form::convertText(const QString &list)
 {
-    input_->setPlainText(list);
-    convert();
+    convertWhenFilled_ = true;
+    input_->fillWith(list); // convert() follows when it is in: see connectControls
 }
 
 bool Batch_form::openFile(const QString &path)
@@ -138,6 +162,8 @@ bool Batch_form::openFile(const QString &path)
     // The file is converted as its bytes are, as the command-line converter
     // reads it, rather than through the input area; that stays free for a
     // list of the user's own.
+    convertWhenFilled_ = false;
+    input_->fillWith({}); // a paste still going in goes no further
     input_->clear();
     input_->setPlaceholderText(
         tr("%1 is open: its keys are in the table below, and Convert reads it again. Paste a "
@@ -173,10 +199,15 @@ void Batch_form::start(QByteArray input, const QString &source)
     job_->bytes = input_bytes_;
     job_->source = source;
     job_->feed.StartFile(source.toStdString());
+    showConverting();
+    convertSlice();
+}
+
+void Batch_form::showConverting()
+{
     progress_->setValue(0);
     progress_->show();
     showStatus(tr("Converting…"));
-    convertSlice();
 }
 
 void Batch_form::convertSlice()
@@ -281,6 +312,8 @@ void Batch_form::finish()
 
 void Batch_form::stop()
 {
+    convertWhenFilled_ = false;
+    reading_.reset();
     sliceTimer_.stop();
     job_.reset();
     progress_->hide();

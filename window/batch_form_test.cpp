@@ -1,4 +1,5 @@
 #include "window/batch_form.h"
+#include "window/list_input.h"
 #include "window/main_form.h"
 
 #include "conversion/sirc_frame.h"
@@ -183,6 +184,7 @@ private slots:
     void closingTheProgramAsksForAListNotKept();
     void largeListConvertsInSlices();
     void pastesOfLargeListsKeepNoHistory();
+    void largePasteGoesInBySlicesWhole();
 
 private:
     Batch_form *batch() const { return batch_; }
@@ -1641,6 +1643,50 @@ void BatchFormTest::pastesOfLargeListsKeepNoHistory()
     QTest::keySequence(input(), QKeySequence::Undo);
     VERIFY_GOES_IDLE();
     QVERIFY(input()->toPlainText().isEmpty());
+}
+
+void BatchFormTest::largePasteGoesInBySlicesWhole()
+{
+    // CR LF line ends, characters outside the BMP, and a first line so long
+    // that a slice would end between its CR and LF: the box holds, line for
+    // line, what a box given the text at once holds.
+    QString list = QString(ListInput::kSliceCharacters - 1, QLatin1Char('x')) + "\r\n";
+    for (int key = 0; key < 3'000; ++key)
+        list += QStringLiteral("key%1 \U0001F4FA\t").arg(key)
+            + Pronto({12, 1, 0, unsigned(key % 128)}) + "\r\n";
+    list += Pronto({20, 26, 73, 100}) + "\n";
+    QPlainTextEdit atOnce;
+    atOnce.setPlainText(list);
+
+    activate(batch_);
+    QApplication::clipboard()->setText(list);
+    input()->setFocus();
+    QTest::keySequence(input(), QKeySequence::Paste);
+    // The event loop turns before the last slice is in, and no edit comes
+    // between slices.
+    QVERIFY(input()->isReadOnly());
+    QVERIFY(input()->document()->characterCount() < atOnce.document()->characterCount());
+    VERIFY_GOES_IDLE();
+    QVERIFY(!input()->isReadOnly());
+    QCOMPARE(input()->document()->blockCount(), atOnce.document()->blockCount());
+    QCOMPARE(input()->toPlainText(), atOnce.toPlainText());
+    QCOMPARE(input()->textCursor().position(), atOnce.document()->characterCount() - 1);
+
+    // Convert at once takes the whole list, as does a list given to
+    // convertText, dropped on the main window.
+    input()->selectAll();
+    QTest::keySequence(input(), QKeySequence::Paste);
+    QTest::keyClick(input(), Qt::Key_Return, Qt::ControlModifier);
+    waitUntilConverted();
+    QCOMPARE(input()->toPlainText(), atOnce.toPlainText());
+    const int rows = batch_->model()->rowCount();
+    QCOMPARE(batch_->model()->row(3'000).key.name, "key2999 \U0001F4FA");
+    batch_->convertText(list);
+    QVERIFY(batch_->converting());
+    waitUntilConverted();
+    QCOMPARE(input()->toPlainText(), atOnce.toPlainText());
+    QCOMPARE(input()->textCursor().position(), 0);
+    QCOMPARE(batch_->model()->rowCount(), rows);
 }
 
 QTEST_MAIN(BatchFormTest)

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -25,14 +26,43 @@ void ListInput::keyPressEvent(QKeyEvent *event)
 
 void ListInput::insertFromMimeData(const QMimeData *source)
 {
-    if (!keepHistoryFor(source->hasText() ? source->text().size() : 0)) {
-        const QTextCursor cursor = textCursor();
-        if (cursor.selectionStart() == 0
-            && cursor.selectionEnd() >= document()->characterCount() - 1)
-            clear();
+    const QString text = source->hasText() ? source->text() : QString();
+    if (keepHistoryFor(text.size())) {
+        QPlainTextEdit::insertFromMimeData(source);
+        keepHistoryFor(0);
+        return;
     }
-    QPlainTextEdit::insertFromMimeData(source);
-    keepHistoryFor(0);
+    QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() == 0 && cursor.selectionEnd() >= document()->characterCount() - 1)
+        clear();
+    else if (cursor.hasSelection()) {
+        cursor.removeSelectedText();
+        setTextCursor(cursor);
+    }
+    startFilling(text);
+}
+
+void ListInput::fillWith(const QString &text)
+{
+    if (filling())
+        endFilling();
+    if (text.size() < kUndoLimit) {
+        setPlainText(text);
+        keepHistoryFor(0);
+        emit filled();
+        return;
+    }
+    clear();
+    keepHistoryFor(text.size());
+    startFilling(text);
+    // As after setPlainText, the cursor is at the start once the text is in.
+    cursorToStart_ = true;
+}
+
+void ListInput::finishFilling()
+{
+    while (filling())
+        fillSlice();
 }
 
 bool ListInput::keepHistoryFor(qsizetype incoming)
@@ -41,4 +71,57 @@ bool ListInput::keepHistoryFor(qsizetype incoming)
     if (isUndoRedoEnabled() != small)
         setUndoRedoEnabled(small);
     return small;
+}
+
+void ListInput::startFilling(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!filling())
+        wasReadOnly_ = isReadOnly();
+    fill_ = text;
+    fillAt_ = 0;
+    fillPosition_ = textCursor().position();
+    setReadOnly(true);
+    fillSlice();
+}
+
+void ListInput::fillSlice()
+{
+    if (!filling())
+        return;
+    // A slice ends after a line end where it can; never between a CR and its
+    // LF, which go in as one line end, nor inside a surrogate pair.
+    qsizetype end = std::min(fill_.size(), fillAt_ + kSliceCharacters);
+    if (end < fill_.size()) {
+        const qsizetype lineEnd = fill_.lastIndexOf(QLatin1Char('\n'), end - 1);
+        if (lineEnd >= fillAt_)
+            end = lineEnd + 1;
+        else if (fill_.at(end - 1) == QLatin1Char('\r') || fill_.at(end - 1).isHighSurrogate())
+            --end;
+    }
+    QTextCursor cursor(document());
+    cursor.setPosition(fillPosition_);
+    cursor.insertText(QStringView(fill_).mid(fillAt_, end - fillAt_).toString());
+    fillPosition_ = cursor.position();
+    fillAt_ = end;
+    if (filling()) {
+        QTimer::singleShot(0, this, &ListInput::fillSlice);
+        return;
+    }
+    if (cursorToStart_)
+        cursor.setPosition(0);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    endFilling();
+    emit filled();
+}
+
+void ListInput::endFilling()
+{
+    fill_.clear();
+    fillAt_ = 0;
+    cursorToStart_ = false;
+    setReadOnly(wasReadOnly_);
+    keepHistoryFor(0);
 }
