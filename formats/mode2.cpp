@@ -73,6 +73,11 @@ int Shape(std::string_view line)
         return said && said->number ? 1 : 0;
     }
     std::string_view rest = line.substr(0, line.find('#'));
+    // mode2 and ir-ctl set their words apart with spaces; a tab sets a
+    // name apart, as in a Pronto line named "-9".
+    if (rest.find('\t') != std::string_view::npos && !rest.starts_with("pulse")
+        && !rest.starts_with("space"))
+        return 0;
     const std::string_view first = NextWord(rest);
     if (first == "pulse" || first == "space") {
         const std::string_view value = NextWord(rest);

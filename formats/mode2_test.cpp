@@ -195,6 +195,10 @@ TEST(Mode2Reader, BidsOnCaptures)
         {{"Using driver default on device /dev/lirc0", "Using device: /dev/lirc0"}, 100},
         {{"Using device: /dev/lirc0", "Press a key"}, 0},
         {{"Power\t0000 0067 0000 000d"}, 0},
+        // A Pronto line named like a signed number, whose words hold no
+        // hex letter, is no ir-ctl capture: those have no tabs.
+        {{"-9\t0000 0067 0000 0010 0060 0018 0030 0018"}, 0},
+        {{"+1\t0000 0067 0000 000d 0060 0018"}, 0},
         {{"-5 degrees"}, 0},
         {{}, 0},
     };
