@@ -1,6 +1,7 @@
 #include "formats/tasmota.h"
 
 #include "conversion/sirc_value.h"
+#include "formats/json_document.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -34,33 +35,10 @@ const json *Member(const json &object, std::string_view name)
     return nullptr;
 }
 
-// How deep the text's brackets nest, strings left aside.
-int Depth(std::string_view text)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
 // The JSON text as an object; nothing when it is none or nests too deep.
 std::optional<json> ParseObject(std::string_view text)
 {
-    if (text.size() > kMaxPayload || Depth(text) > kMaxDepth)
+    if (text.size() > kMaxPayload || PastDepth(text, kMaxDepth) != std::string_view::npos)
         return std::nullopt;
     json parsed = json::parse(text.begin(), text.end(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object())
