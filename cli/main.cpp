@@ -142,8 +142,8 @@ private:
     // The table and the code lines go out key by key, as the list is read.
     [[nodiscard]] bool WrittenAsTheyCome() const
     {
-        return options_.to->format == formats::OutputFormat::Table
-            || options_.to->format == formats::OutputFormat::Codes || options_.to->filePerKey;
+        return options_.to->writtenBy != formats::WrittenBy::Writer
+            || options_.to->codeLines == formats::code_lines::Layout::Codes;
     }
 
     void Notice(const lists::FileNotice &notice) override
@@ -160,38 +160,45 @@ private:
         if (!entry.converted() || !entry.key) {
             anyRefused_ = true;
             Report(entry.line, "", entry.note);
-            if (options_.to->format == formats::OutputFormat::Table)
+            if (options_.to->writtenBy == formats::WrittenBy::Table)
                 WriteTableRow(entry);
             return;
         }
         const SircKey &key = *entry.key;
-        std::string &out = out_.buffer();
-        switch (options_.to->format) {
-        case formats::OutputFormat::Codes:
-            AppendCodeLine(key, suffixes_[*options_.model], out);
-            out += '\n';
-            break;
-        case formats::OutputFormat::Table:
-            WriteTableRow(entry);
-            break;
-        case formats::OutputFormat::Svg:
-            WriteSvg(entry);
-            break;
-        default:
-            named_.name = entry.name;
-            named_.key = key;
-            // A format of remotes (a lircd.conf) names each key's remote,
-            // which an output of remotes keeps; the origin of other formats
-            // (a code line's model) is no remote.
-            named_.remote.clear();
-            if (feed_.reader().format() && feed_.reader().format()->originIsRemote)
-                named_.remote = entry.origin;
-            writer_->Key(named_, written_);
-            Drain(written_);
-            break;
+        // Code lines alone are written here, straight from the key's
+        // numbers: the converter's most used output.
+        if (options_.to->codeLines == formats::code_lines::Layout::Codes) {
+            AppendCodeLine(key, suffixes_[*options_.model], out_.buffer());
+            out_.buffer() += '\n';
+        } else {
+            switch (options_.to->writtenBy) {
+            case formats::WrittenBy::Table:
+                WriteTableRow(entry);
+                break;
+            case formats::WrittenBy::FilePerKey:
+                WriteSvg(entry);
+                break;
+            case formats::WrittenBy::Writer:
+                WriteByTheFormatsWriter(entry, key);
+                break;
+            }
         }
         if (entry.status == KeyEntry::Status::Check)
             Report(entry.line, "warning: ", entry.note);
+    }
+
+    void WriteByTheFormatsWriter(const KeyEntry &entry, const SircKey &key)
+    {
+        named_.name = entry.name;
+        named_.key = key;
+        // A format of remotes (a lircd.conf) names each key's remote, which
+        // an output of remotes keeps; the origin of other formats (a code
+        // line's model) is no remote.
+        named_.remote.clear();
+        if (feed_.reader().format() && feed_.reader().format()->originIsRemote)
+            named_.remote = entry.origin;
+        writer_->Key(named_, written_);
+        Drain(written_);
     }
 
     // The table's header, before its first key or at its end. The table is
@@ -201,7 +208,7 @@ private:
     // Each key's origin is that, or its file.
     void WriteTableHeader(const KeyEntry *first = nullptr)
     {
-        if (headerWritten_ || options_.to->format != formats::OutputFormat::Table)
+        if (headerWritten_ || options_.to->writtenBy != formats::WrittenBy::Table)
             return;
         headerWritten_ = true;
         withOrigins_ = options_.files.size() > 1 || (first && !first->origin.empty());

@@ -1,5 +1,11 @@
 #include "cli/usage.h"
 
+#include "formats/inputs.h"
+#include "formats/outputs.h"
+
+#include <string>
+#include <vector>
+
 #ifndef MARVOLT_VERSION
 #define MARVOLT_VERSION "unknown"
 #endif
@@ -8,46 +14,16 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view kUsage
+constexpr std::string_view kStart
     = "Usage: marvolt-convert [OPTION]... [FILE]...\n"
       "Convert the Sony SIRC keys of a device to the code lines of Sony's\n"
       "PC-programmable remotes (NX7000, AX4000, AX1400), or to another format.\n"
       "\n"
       "With no FILE, or when FILE is -, read standard input. The format of each file\n"
-      "is told from its first lines:\n"
-      "  pronto   Pronto lines: a name, then the code (after a tab, a colon or blanks)\n"
-      "             Power\t0000 0067 0000 000d 0060 0018 0030 0018 ... 0413\n"
-      "  csv      irdb CSV, under the header functionname,protocol,device,subdevice,function\n"
-      "             Power,Sony12,1,-1,21\n"
-      "  flipper  a Flipper Zero .ir file (parsed SIRC, SIRC15, SIRC20 keys; raw keys)\n"
-      "             Filetype: IR signals file\n"
-      "  lirc     a LIRC lircd.conf (begin remote ... end remote; codes and raw_codes)\n"
-      "  sendir   Global Cache sendir lines, with or without sendir,1:1,1,\n"
-      "             sendir,1:1,1,40000,3,1,96,24,48,24,24,24,...\n"
-      "  broadlink  Broadlink packets in base64, one a line, a name before each\n"
-      "             Power\tJgBUAE8UJxQUFCcUFBQnFBQUFBQnFBQUFBQUFBQAA09PFCcU...\n"
-      "  home-assistant  Home Assistant's stored Broadlink codes (JSON)\n"
-      "  smartir  a SmartIR code file (Broadlink, Pronto, ESPHome raw, Tasmota)\n"
-      "  irremote IRremoteESP8266's IRrecvDumpV2 dumps and Arduino-IRremote's C\n"
-      "           variables, as a serial monitor shows them, time stamps and all; the\n"
-      "           rawData through the timing decoder, over the Code line\n"
-      "             Code      : 0x240C (15 Bits)\n"
-      "  codes    the remotes' own code lines, with or without a name and a tab first\n"
-      "             01010000001500000003\n"
-      "  table    this program's own table, under its header line (name, bits ...)\n"
-      "  ir-ctl   Linux ir-ctl commands and ir-keytable -t logs (scancode D<<16|S<<8|F)\n"
-      "             ir-ctl -S sony12:0x10015\n"
-      "  keymap   a Linux rc keymap (TOML: [[protocols]], protocol \"sony\", variant\n"
-      "             \"sony-12\", [protocols.scancodes] 0x10015 = \"KEY_POWER\")\n"
-      "  mode2    raw captures of mode2 (pulse 2400, space 600 ...) and ir-ctl --receive\n"
-      "             (+2400 -600 ...); a blank line, a timeout or a comment ends a key\n"
-      "  tasmota  Tasmota IRsend commands and IrReceived reports, one a line, in a\n"
-      "           console log, an MQTT capture or a markdown table's row\n"
-      "             IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"
-      "  esphome  ESPHome YAML (transmit_sony, transmit_raw and transmit_pronto blocks\n"
-      "           under their button's, switch's or script's name; sony: matchers) and\n"
-      "           its log lines: Received Sony: data=0x00000A90, nbits=12\n"
-      "Pronto codes are read by the timing of their bursts, as a remote's receiver\n"
+      "is told from its first lines:\n";
+
+constexpr std::string_view kReading
+    = "Pronto codes are read by the timing of their bursts, as a remote's receiver\n"
       "reads them; where --literal, which reads each word at its place as the main\n"
       "window does, would read another key, the note says so.\n"
       "\n"
@@ -55,22 +31,10 @@ constexpr std::string_view kUsage
       "  name bits device subdevice function NX7000 AX4000 AX1400 note\n"
       "with an origin column after the name when keys come from several files, or\n"
       "name their remote (a lircd.conf, an rc keymap) or model (code lines).\n"
-      "\n"
-      "  -f, --from=FORMAT  read every file as FORMAT (pronto, csv, flipper, lirc,\n"
-      "                     sendir, broadlink, home-assistant, smartir, irremote,\n"
-      "                     codes, table, ir-ctl, keymap, mode2, tasmota, esphome)\n"
-      "                     rather than tell it from its first lines\n"
-      "  -t, --to=FORMAT    write FORMAT: table (the default), codes, names-and-codes\n"
-      "                     (name, tab, code line), pronto, flipper, lirc, sendir, csv,\n"
-      "                     sendir-plain (the iTach's own commands: no names, CR ends),\n"
-      "                     ir-ctl, keymap (a table a remote and bit count), mode2,\n"
-      "                     broadlink, home-assistant, smartir (a media player's file),\n"
-      "                     tasmota (a markdown table: name, IRsend command),\n"
-      "                     esphome (a button: list sending each key),\n"
-      "                     notations (each key in every notation, tab-separated),\n"
-      "                     svg (a picture of each key's signal, NAME.svg in the\n"
-      "                     current folder; the files' names on standard output)\n"
-      "  -m, --model=MODEL  the model of the code lines (NX7000, AX4000 or AX1400, in\n"
+      "\n";
+
+constexpr std::string_view kOptions
+    = "  -m, --model=MODEL  the model of the code lines (NX7000, AX4000 or AX1400, in\n"
       "                     any case) for --to codes and names-and-codes; alone, the\n"
       "                     same as --to codes: the lines for the remote's text file\n"
       "  -l, --literal      read Pronto codes as the main window does: word by place,\n"
@@ -91,11 +55,94 @@ constexpr std::string_view kUsage
       "Exit status: 0 when every key converted, 1 when some could not be or a file was\n"
       "not text or not a list, 2 for a usage or input/output error.\n";
 
+// The formats' own words, each line after the first indented under it and
+// each example two blanks further.
+void AppendInputs(std::string &out)
+{
+    constexpr std::size_t kIndent = 11;
+    for (const formats::Input &input : formats::Inputs()) {
+        out += "  ";
+        out += input.name;
+        out.append(input.name.size() <= kIndent - 3 ? kIndent - 2 - input.name.size() : 2, ' ');
+        std::string_view help = input.help;
+        for (bool first = true; !help.empty(); first = false) {
+            const std::size_t end = help.find('\n') + 1;
+            if (!first)
+                out.append(kIndent, ' ');
+            out += help.substr(0, end);
+            help.remove_prefix(end);
+        }
+    }
+}
+
+// An option's words, as many a line as fit in 80 columns under its
+// indent. Each part is kept on one line where it fits on one; text starts
+// at the column the option's name ended at.
+void AppendWrapped(std::string &out, const std::vector<std::string> &parts, std::size_t indent)
+{
+    constexpr std::size_t kWidth = 80;
+    std::size_t column = indent;
+    const auto append = [&](std::string_view word) {
+        if (column > indent && column + 1 + word.size() > kWidth) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    };
+    for (const std::string &part : parts) {
+        if (column > indent && column + 1 + part.size() > kWidth)
+            column = kWidth; // a new line for the whole part
+        std::string_view words = part;
+        while (!words.empty()) {
+            const std::size_t space = words.find(' ');
+            append(words.substr(0, space));
+            words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+        }
+    }
+    out += '\n';
+}
+
+std::string MakeUsage()
+{
+    constexpr std::size_t kIndent = 21;
+    std::string out(kStart);
+    AppendInputs(out);
+    out += kReading;
+
+    std::vector<std::string> from {"read every file as FORMAT"};
+    for (const formats::Input &input : formats::Inputs())
+        from.push_back(std::string(input.name) + ",");
+    from[1].insert(0, "(");
+    from.back().back() = ')';
+    from.push_back("rather than tell it from its first lines");
+    out += "  -f, --from=FORMAT  ";
+    AppendWrapped(out, from, kIndent);
+
+    std::vector<std::string> to {"write FORMAT:"};
+    for (const formats::Output &output : formats::Outputs()) {
+        to.push_back(std::string(output.name));
+        if (!output.help.empty())
+            to.back() += " (" + std::string(output.help) + ")";
+        to.back() += ',';
+    }
+    to.back().pop_back();
+    out += "  -t, --to=FORMAT    ";
+    AppendWrapped(out, to, kIndent);
+    out += kOptions;
+    return out;
+}
+
 } // namespace
 
 std::string_view Usage()
 {
-    return kUsage;
+    static const std::string usage = MakeUsage();
+    return usage;
 }
 
 std::string Version()

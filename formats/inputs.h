@@ -44,6 +44,10 @@ struct Input
     // A key's origin is the remote it belongs to, which an output of
     // remotes keeps (a code line's origin is its model, no remote).
     bool originIsRemote;
+    // What the converter's --help says of the format: a line or two, then
+    // examples, each example line starting with two blanks; lines end in a
+    // line feed, and none is longer than 68 characters.
+    std::string_view help;
 };
 
 // Every input, in the order a front end offers them.

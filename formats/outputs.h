@@ -3,36 +3,27 @@
 // the same formats under the same names.
 #pragma once
 
+#include "formats/code_lines.h"
 #include "formats/listed_key.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace formats {
 
-enum class OutputFormat {
-    Codes, // one model's code lines
-    Table, // the tab-separated table of every key (formats/table.h)
-    Pronto, // Pronto lines, name and tab first
-    Flipper, // a Flipper Zero IR signals file
-    Lirc, // a lircd.conf, one remote a bit count
-    Sendir, // Global Caché sendir lines
-    Csv, // the irdb CSV columns
-    NamesAndCodes, // name, tab, one model's code line
-    SendirCommands, // sendir commands without names, each ended by a CR, for the iTach itself
-    IrCtl, // Linux ir-ctl commands, one a key
-    Keymap, // a Linux rc keymap (TOML), a table a bit count
-    Mode2, // mode2's pulse and space lines, three frames a key
-    Broadlink, // Broadlink packets in base64, name and tab first
-    HomeAssistant, // Home Assistant's stored Broadlink codes
-    SmartIr, // a SmartIR media player code file for a Broadlink controller
-    Tasmota, // Tasmota's IRsend commands, in a markdown table of names
-    Esphome, // an ESPHome button: list, a template button a key
-    Notations, // every notation of each key, tab-separated (formats/notations.h)
-    Svg, // a picture of each key's signal, a file each (formats/signal_svg.h)
+// Who writes an output. A new format is written by its writer; the other
+// two are the front ends' own.
+enum class WrittenBy {
+    Writer, // the format's writer (makeWriter), the keys given one at a time
+    // The front end: the table holds refused keys and the notes on each key,
+    // which only a front end has.
+    Table,
+    // The converter, a file for each key, into the folder it runs in.
+    FilePerKey,
 };
 
 struct WriteOptions
@@ -43,7 +34,6 @@ struct WriteOptions
 
 struct Output
 {
-    OutputFormat format;
     std::string_view name; // as --to takes it: "codes", "names-and-codes" ...
     // For a file dialog's list of file types, without the pattern: "Code
     // lines for the %1", where %1 stands for the model's name in an output
@@ -52,17 +42,16 @@ struct Output
     // The file suffix a saved file is given, without its dot: "txt",
     // "lircd.conf".
     std::string_view suffix;
-    bool codeLines; // holds one model's code lines: written for the model chosen
-    // Written by the front ends themselves, never by WriteKeys: the table
-    // holds refused keys and the notes on each key, which only a front end
-    // has.
-    bool writtenByFrontEnd;
-    // A file for each key rather than one for the list: only the converter
-    // writes it, into the folder it runs in.
-    bool filePerKey;
+    // Where it holds one model's code lines (written for the model chosen),
+    // how they are laid out.
+    std::optional<code_lines::Layout> codeLines;
+    WrittenBy writtenBy;
     // The format's writer, for keys given one at a time; nullptr for an
     // output a front end writes itself.
     std::unique_ptr<KeyWriter> (*makeWriter)(const WriteOptions &options);
+    // What the converter's --help says of the output after its name, in
+    // brackets where it says anything: "name, tab, code line".
+    std::string_view help;
 };
 
 // Every output, in the order a front end offers them.

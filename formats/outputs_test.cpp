@@ -16,10 +16,10 @@ TEST(Outputs, AreFoundByNameInAnyCase)
     // Each output is found by its own name, in any case, and by no other;
     // each format is offered once. (What each is called is the converter's
     // --to, tried by its own tests.)
-    std::vector<OutputFormat> formats;
+    std::vector<std::string_view> names;
     for (const Output &output : Outputs()) {
-        EXPECT_EQ(std::count(formats.begin(), formats.end(), output.format), 0) << output.name;
-        formats.push_back(output.format);
+        EXPECT_EQ(std::count(names.begin(), names.end(), output.name), 0) << output.name;
+        names.push_back(output.name);
         EXPECT_EQ(OutputNamed(output.name), &output);
         std::string upper(output.name);
         for (char &c : upper)
@@ -29,20 +29,22 @@ TEST(Outputs, AreFoundByNameInAnyCase)
         EXPECT_EQ(OutputNamed(std::string(output.name) + "s"), nullptr) << output.name;
         EXPECT_FALSE(output.title.empty());
         EXPECT_FALSE(output.suffix.empty() || output.suffix.starts_with('.'));
-        EXPECT_EQ(output.codeLines, output.title.find("%1") != std::string_view::npos)
+        EXPECT_EQ(output.codeLines.has_value(), output.title.find("%1") != std::string_view::npos)
             << output.name;
     }
     EXPECT_EQ(OutputNamed("Names-And-CODES"), OutputNamed("names-and-codes"));
     for (std::string_view unknown : {"", "code", "names-and-codes ", "tsv", "ir"})
         EXPECT_EQ(OutputNamed(unknown), nullptr) << unknown;
 
-    EXPECT_TRUE(OutputNamed("codes")->codeLines);
-    EXPECT_TRUE(OutputNamed("names-and-codes")->codeLines);
-    for (const Output &output : Outputs())
-        EXPECT_EQ(output.writtenByFrontEnd, output.name == "table" || output.name == "svg")
-            << output.name;
-    for (const Output &output : Outputs())
-        EXPECT_EQ(output.filePerKey, output.name == "svg") << output.name;
+    EXPECT_EQ(OutputNamed("codes")->codeLines, code_lines::Layout::Codes);
+    EXPECT_EQ(OutputNamed("names-and-codes")->codeLines, code_lines::Layout::NamesAndCodes);
+    for (const Output &output : Outputs()) {
+        const WrittenBy by = output.name == "table" ? WrittenBy::Table
+            : output.name == "svg"                  ? WrittenBy::FilePerKey
+                                                    : WrittenBy::Writer;
+        EXPECT_EQ(output.writtenBy, by) << output.name;
+        EXPECT_EQ(output.makeWriter != nullptr, by == WrittenBy::Writer) << output.name;
+    }
 }
 
 TEST(Outputs, WriteNothingForTheTableOrAModelThatIsNone)

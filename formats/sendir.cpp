@@ -1,5 +1,7 @@
 #include "formats/sendir.h"
 
+#include "conversion/utf8.h"
+
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -183,10 +185,12 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
             counts.push_back(pairs[index].second);
             after = After::Letter;
         } else {
-            std::size_t end = i + 1; // the whole character, for a message that shows it
-            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-                ++end;
-            return Quoted(text.substr(i, end - i)) + " is neither a count nor a letter A to O";
+            // The whole character, for a message that shows it; a byte that
+            // starts none is shown alone.
+            char32_t character;
+            const std::size_t length
+                = std::max<std::size_t>(conversion::Utf8CharacterAt(text, i, character), 1);
+            return Quoted(text.substr(i, length)) + " is neither a count nor a letter A to O";
         }
     }
     if (after == After::Number) {

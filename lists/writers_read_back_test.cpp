@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -225,14 +227,132 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
     for (const NamedKey &key : keys)
         unnamed.push_back(Expected({"", key.key}));
 
+    // How each output's text is read back: by its format's own reader, or
+    // by the reader a user would use on it. Every output written by its
+    // writer has one.
+    const std::map<std::string_view, std::function<void(const WriteResult &)>> readBack {
+        {"codes",
+         [&](const WriteResult &written) {
+             code_lines::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), unnamed);
+         }},
+        {"names-and-codes",
+         [&](const WriteResult &written) {
+             code_lines::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+         }},
+        {"esphome",
+         [&](const WriteResult &written) {
+             esphome::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+         }},
+        {"tasmota",
+         [&](const WriteResult &written) {
+             tasmota::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+         }},
+        {"flipper",
+         [&](const WriteResult &written) {
+             flipper::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+         }},
+        {"ir-ctl",
+         [&](const WriteResult &written) {
+             ir_ctl::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
+         }},
+        {"mode2",
+         [&](const WriteResult &written) {
+             mode2::Reader reader;
+             const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
+             ASSERT_EQ(read.size(), keys.size());
+             for (std::size_t i = 0; i < keys.size(); ++i) {
+                 EXPECT_EQ(read[i].name, keys[i].name);
+                 const timing::Decoded decoded = timing::DecodeSirc(read[i].signal.once);
+                 EXPECT_EQ(decoded.key, keys[i].key) << keys[i].name << ": " << decoded.reason;
+                 EXPECT_EQ(decoded.note, "") << keys[i].name;
+             }
+         }},
+        {"keymap",
+         [&](const WriteResult &written) {
+             keymap::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), onceEach);
+         }},
+        {"lirc",
+         [&](const WriteResult &written) {
+             lirc::Reader reader;
+             EXPECT_EQ(ReadByItsReader(reader, written.text), byBits);
+         }},
+        {"sendir",
+         [&](const WriteResult &written) {
+             sendir::Reader reader;
+             const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
+             ASSERT_EQ(read.size(), keys.size());
+             for (std::size_t i = 0; i < keys.size(); ++i) {
+                 EXPECT_EQ(read[i].name, keys[i].name);
+                 EXPECT_EQ(read[i].kind, ListedKey::Kind::Durations) << Describe(read[i]);
+                 EXPECT_EQ(read[i].signal.carrierHz, 40000);
+                 EXPECT_EQ(read[i].signal.once, std::vector<double>()) << keys[i].name;
+                 EXPECT_EQ(read[i].signal.repeat, testing::Frame(keys[i].key)) << keys[i].name;
+             }
+         }},
+        {"sendir-plain",
+         [&](const WriteResult &written) {
+             // The iTach's commands, a CR after each: the lines of
+             // sendir without their names.
+             EXPECT_EQ(written.text.find('\n'), std::string::npos);
+             std::string lines = written.text;
+             std::replace(lines.begin(), lines.end(), '\r', '\n');
+             const WriteResult named = WriteKeys(*OutputNamed("sendir"), keys, {});
+             std::string unnamedLines;
+             for (std::string_view line : Lines(named.text))
+                 unnamedLines += std::string(line.substr(line.find('\t') + 1)) + "\n";
+             EXPECT_EQ(lines, unnamedLines);
+         }},
+        {"pronto",
+         [&](const WriteResult &written) {
+             EXPECT_EQ(ReadInTheMainWindow(written.text), expected);
+         }},
+        {"csv",
+         [&](const WriteResult &written) {
+             EXPECT_EQ(ReadByTheListReader(written.text, "csv"), expected);
+         }},
+        {"broadlink",
+         [&](const WriteResult &written) {
+             EXPECT_EQ(ReadByTheListReader(written.text, "broadlink"), expected);
+         }},
+        {"home-assistant",
+         [&](const WriteResult &written) {
+             EXPECT_EQ(ReadByTheListReader(written.text, "home-assistant"), expected);
+         }},
+        {"smartir",
+         [&](const WriteResult &written) {
+             EXPECT_EQ(ReadByTheListReader(written.text, "smartir"), expected);
+         }},
+        {"notations",
+         [&](const WriteResult &written) {
+             // Each row's code lines are the key's, under the header.
+             const std::vector<std::string_view> rows = Lines(written.text);
+             ASSERT_EQ(rows.size(), keys.size() + 1);
+             for (std::size_t i = 0; i < keys.size(); ++i) {
+                 std::string_view row = rows[i + 1];
+                 for (int cell = 0; cell <= notations::Nx7000Code; ++cell)
+                     row.remove_prefix(row.find('\t') + 1);
+                 EXPECT_EQ(row.substr(0, row.find('\t')),
+                           conversion::CodeLine(keys[i].key, conversion::kRemoteModels[0].suffix))
+                     << keys[i].name;
+             }
+         }},
+    };
+
     for (const Output &output : Outputs()) {
-        if (output.writtenByFrontEnd)
+        if (output.writtenBy != WrittenBy::Writer)
             continue;
         for (std::size_t model = 0; model < (output.codeLines ? code_lines::kModels.size() : 1);
              ++model) {
             SCOPED_TRACE(std::string(output.name) + " " + std::to_string(model));
             const WriteResult written = WriteKeys(output, keys, {model, "TV"});
-            if (output.format == OutputFormat::Keymap) {
+            if (output.name == "keymap") {
                 ASSERT_EQ(written.changes.size(), leftOut.size());
                 for (std::size_t i = 0; i < leftOut.size(); ++i)
                     EXPECT_TRUE(written.changes[i].starts_with(
@@ -240,119 +360,9 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
                         << written.changes[i];
             } else
                 EXPECT_EQ(written.changes, std::vector<std::string>());
-            switch (output.format) {
-            case OutputFormat::Codes: {
-                code_lines::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), unnamed);
-                break;
-            }
-            case OutputFormat::NamesAndCodes: {
-                code_lines::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
-                break;
-            }
-            case OutputFormat::Esphome: {
-                esphome::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
-                break;
-            }
-            case OutputFormat::Tasmota: {
-                tasmota::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
-                break;
-            }
-            case OutputFormat::Flipper: {
-                flipper::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
-                break;
-            }
-            case OutputFormat::IrCtl: {
-                ir_ctl::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), expected);
-                break;
-            }
-            case OutputFormat::Mode2: {
-                mode2::Reader reader;
-                const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
-                ASSERT_EQ(read.size(), keys.size());
-                for (std::size_t i = 0; i < keys.size(); ++i) {
-                    EXPECT_EQ(read[i].name, keys[i].name);
-                    const timing::Decoded decoded = timing::DecodeSirc(read[i].signal.once);
-                    EXPECT_EQ(decoded.key, keys[i].key) << keys[i].name << ": " << decoded.reason;
-                    EXPECT_EQ(decoded.note, "") << keys[i].name;
-                }
-                break;
-            }
-            case OutputFormat::Keymap: {
-                keymap::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), onceEach);
-                break;
-            }
-            case OutputFormat::Lirc: {
-                lirc::Reader reader;
-                EXPECT_EQ(ReadByItsReader(reader, written.text), byBits);
-                break;
-            }
-            case OutputFormat::Sendir: {
-                sendir::Reader reader;
-                const std::vector<ListedKey> read = testing::ReadKeys(reader, written.text);
-                ASSERT_EQ(read.size(), keys.size());
-                for (std::size_t i = 0; i < keys.size(); ++i) {
-                    EXPECT_EQ(read[i].name, keys[i].name);
-                    EXPECT_EQ(read[i].kind, ListedKey::Kind::Durations) << Describe(read[i]);
-                    EXPECT_EQ(read[i].signal.carrierHz, 40000);
-                    EXPECT_EQ(read[i].signal.once, std::vector<double>()) << keys[i].name;
-                    EXPECT_EQ(read[i].signal.repeat, testing::Frame(keys[i].key)) << keys[i].name;
-                }
-                break;
-            }
-            case OutputFormat::SendirCommands: {
-                // The iTach's commands, a CR after each: the lines of
-                // sendir without their names.
-                EXPECT_EQ(written.text.find('\n'), std::string::npos);
-                std::string lines = written.text;
-                std::replace(lines.begin(), lines.end(), '\r', '\n');
-                const WriteResult named = WriteKeys(*OutputNamed("sendir"), keys, {});
-                std::string unnamedLines;
-                for (std::string_view line : Lines(named.text))
-                    unnamedLines += std::string(line.substr(line.find('\t') + 1)) + "\n";
-                EXPECT_EQ(lines, unnamedLines);
-                break;
-            }
-            case OutputFormat::Pronto:
-                EXPECT_EQ(ReadInTheMainWindow(written.text), expected);
-                break;
-            case OutputFormat::Csv:
-                EXPECT_EQ(ReadByTheListReader(written.text, "csv"), expected);
-                break;
-            case OutputFormat::Broadlink:
-                EXPECT_EQ(ReadByTheListReader(written.text, "broadlink"), expected);
-                break;
-            case OutputFormat::HomeAssistant:
-                EXPECT_EQ(ReadByTheListReader(written.text, "home-assistant"), expected);
-                break;
-            case OutputFormat::SmartIr:
-                EXPECT_EQ(ReadByTheListReader(written.text, "smartir"), expected);
-                break;
-            case OutputFormat::Notations: {
-                // Each row's code lines are the key's, under the header.
-                const std::vector<std::string_view> rows = Lines(written.text);
-                ASSERT_EQ(rows.size(), keys.size() + 1);
-                for (std::size_t i = 0; i < keys.size(); ++i) {
-                    std::string_view row = rows[i + 1];
-                    for (int cell = 0; cell <= notations::Nx7000Code; ++cell)
-                        row.remove_prefix(row.find('\t') + 1);
-                    EXPECT_EQ(
-                        row.substr(0, row.find('\t')),
-                        conversion::CodeLine(keys[i].key, conversion::kRemoteModels[0].suffix))
-                        << keys[i].name;
-                }
-                break;
-            }
-            case OutputFormat::Table:
-            case OutputFormat::Svg:
-                break;
-            }
+            const auto check = readBack.find(output.name);
+            ASSERT_NE(check, readBack.end()) << output.name << " is not read back";
+            check->second(written);
         }
     }
 }

@@ -84,7 +84,9 @@ const formats::Output &RememberedOutput()
     const QByteArray name = Settings().value(QStringLiteral("batch/output")).toString().toLatin1();
     const formats::Output *output
         = formats::OutputNamed(std::string_view(name.data(), name.size()));
-    return output && !output->filePerKey ? *output : formats::Outputs().front();
+    return output && output->writtenBy != formats::WrittenBy::FilePerKey
+        ? *output
+        : formats::Outputs().front();
 }
 
 QString Latin1(std::string_view text)
@@ -108,7 +110,7 @@ const formats::Output &OutputForName(const QString &path, const formats::Output 
     const formats::Output *owner = nullptr;
     int owners = 0;
     for (const formats::Output &output : formats::Outputs()) {
-        if (!output.filePerKey && endsIn(output)) {
+        if (output.writtenBy != formats::WrittenBy::FilePerKey && endsIn(output)) {
             owner = &output;
             ++owners;
         }
@@ -164,7 +166,7 @@ bool Batch_form::mayReplaceListsOwnFile(const QString &path, const formats::Outp
     // output the converted keys only.
     const QLocale locale;
     const QString name = QFileInfo(path).fileName();
-    const int lost = output.writtenByFrontEnd ? 0 : model_->refusedCount();
+    const int lost = output.writtenBy == formats::WrittenBy::Table ? 0 : model_->refusedCount();
     QString text = tr("%1 is the file this list was read from.").arg(name) + QLatin1Char(' ');
     if (lost > 0) {
         // Each wording takes the numbers it names, so Qt is given no
@@ -222,7 +224,7 @@ void Batch_form::chooseFileToSave()
     for (const formats::Output &output : formats::Outputs()) {
         // A file a key is the converter's; the picture of one key is saved
         // from the main window's panel.
-        if (output.filePerKey)
+        if (output.writtenBy == formats::WrittenBy::FilePerKey)
             continue;
         const QString suffix = Latin1(output.suffix);
         QString title = batch_form::FormatTitle(output.title);
@@ -297,7 +299,7 @@ void Batch_form::save(const QString &path, const formats::Output &output)
     rememberFolder(path);
     Settings().setValue(QStringLiteral("batch/output"), Latin1(output.name));
     const QString name = QFileInfo(path).fileName();
-    const bool wholeTable = output.writtenByFrontEnd;
+    const bool wholeTable = output.writtenBy == formats::WrittenBy::Table;
     QByteArray bytes;
     std::vector<std::string> changes;
     if (wholeTable) {
@@ -337,27 +339,21 @@ void Batch_form::save(const QString &path, const formats::Output &output)
     const int keys = wholeTable ? model_->rowCount() : model_->convertedCount();
     const QString model = KeyTableModel::modelName(model_->chosenModel());
     QString text;
-    switch (output.format) {
-    case formats::OutputFormat::Table:
+    if (wholeTable)
         text = (keys == 1 ? tr("Saved the table of %1 key to %2.")
                           : tr("Saved the table of %1 keys to %2."))
                    .arg(locale.toString(keys), name);
-        break;
-    case formats::OutputFormat::NamesAndCodes:
+    else if (output.codeLines == formats::code_lines::Layout::NamesAndCodes)
         text = (keys == 1 ? tr("Saved %1 %2 code line, after its key's name, to %3.")
                           : tr("Saved %1 %2 code lines, each after its key's name, to %3."))
                    .arg(locale.toString(keys), model, name);
-        break;
-    case formats::OutputFormat::Codes:
+    else if (output.codeLines == formats::code_lines::Layout::Codes)
         text
             = (keys == 1 ? tr("Saved %1 %2 code line to %3.") : tr("Saved %1 %2 code lines to %3."))
                   .arg(locale.toString(keys), model, name);
-        break;
-    default:
+    else
         text = (keys == 1 ? tr("Saved %1 key to %2 (%3).") : tr("Saved %1 keys to %2 (%3)."))
                    .arg(locale.toString(keys), name, batch_form::FormatTitle(output.title));
-        break;
-    }
     if (!wholeTable)
         text += leftOut();
     // What the writer changed to fit the format, said once: the line gives

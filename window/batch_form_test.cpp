@@ -299,13 +299,12 @@ private:
     // Ctrl+S, the output chosen among the dialog's file types, the file's
     // name typed and Return; yes to the dialog's question when the file is
     // there already. The file types are in the order of the outputs.
-    void saveAs(const QString &path, formats::OutputFormat format)
+    void saveAs(const QString &path, std::string_view outputName)
     {
         const auto outputs = formats::Outputs();
-        const auto output = std::find_if(outputs.begin(), outputs.end(),
-                                         [format](const auto &o) { return o.format == format; });
-        QVERIFY(output != outputs.end());
-        answerFileDialog(Qt::Key_S, QFileDialog::AcceptSave, path, int(output - outputs.begin()));
+        const formats::Output *output = formats::OutputNamed(outputName);
+        QVERIFY(output);
+        answerFileDialog(Qt::Key_S, QFileDialog::AcceptSave, path, int(output - outputs.data()));
     }
     void open(const QString &path)
     {
@@ -784,20 +783,20 @@ void BatchFormTest::savesCodeLinesOrTheTable()
 {
     convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n");
     const QString codes = files_->filePath("tv-NX7000.txt");
-    saveAs(codes, formats::OutputFormat::Codes);
+    saveAs(codes, "codes");
     QCOMPARE(read(codes), QByteArray("01010000001500000003\n"));
     QVERIFY(!statusIsProblem());
 
     // Each code after its key's name, for a list of one's own.
     const QString named = files_->filePath("tv-NX7000.tsv");
-    saveAs(named, formats::OutputFormat::NamesAndCodes);
+    saveAs(named, "names-and-codes");
     QCOMPARE(read(named), QByteArray("Power\t01010000001500000003\n"));
     QCOMPARE(statusText(),
              QStringLiteral("Saved 1 NX7000 code line, after its key's name, to tv-NX7000.tsv. "
                             "The key not converted is left out."));
 
     // The whole table, over the code file: the dialog asks first.
-    saveAs(codes, formats::OutputFormat::Table);
+    saveAs(codes, "table");
     const QList<QByteArray> lines = read(codes).split('\n');
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0],
@@ -816,7 +815,7 @@ void BatchFormTest::savesCodeLinesOrTheTable()
     openBatch();
     QCOMPARE(batch_->findChild<QComboBox *>(QStringLiteral("modelChooser"))->currentIndex(), 1);
     convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\n");
-    saveAs(files_->filePath("again.txt"), formats::OutputFormat::Codes);
+    saveAs(files_->filePath("again.txt"), "codes");
     QCOMPARE(read(files_->filePath("again.txt")), QByteArray("01010000001500000083\n"));
 }
 
@@ -931,31 +930,36 @@ void BatchFormTest::saveNeverSuggestsTheListsOwnFileAndAsksBeforeReplacingIt()
 
 void BatchFormTest::typedSuffixPicksTheOutput_data()
 {
-    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("written");
-    using F = formats::OutputFormat;
-    QTest::newRow("tv.ir with the CSV type") << int(F::Csv) << "tv.ir" << int(F::Flipper);
-    QTest::newRow("tv.csv with the Flipper type") << int(F::Flipper) << "tv.csv" << int(F::Csv);
-    QTest::newRow("TV.LIRCD.CONF with code lines")
-        << int(F::Codes) << "TV.LIRCD.CONF" << int(F::Lirc);
+    QTest::addColumn<QString>("written");
+    QTest::newRow("tv.ir with the CSV type") << "csv"
+                                             << "tv.ir"
+                                             << "flipper";
+    QTest::newRow("tv.csv with the Flipper type") << "flipper"
+                                                  << "tv.csv"
+                                                  << "csv";
+    QTest::newRow("TV.LIRCD.CONF with code lines") << "codes"
+                                                   << "TV.LIRCD.CONF"
+                                                   << "lirc";
     // A suffix that several outputs share leaves the type chosen.
-    QTest::newRow("tv.txt with the CSV type") << int(F::Csv) << "tv.txt" << int(F::Csv);
-    QTest::newRow("tv.tsv with the Pronto type") << int(F::Pronto) << "tv.tsv" << int(F::Pronto);
+    QTest::newRow("tv.txt with the CSV type") << "csv"
+                                              << "tv.txt"
+                                              << "csv";
+    QTest::newRow("tv.tsv with the Pronto type") << "pronto"
+                                                 << "tv.tsv"
+                                                 << "pronto";
 }
 
 void BatchFormTest::typedSuffixPicksTheOutput()
 {
-    QFETCH(int, chosen);
+    QFETCH(QString, chosen);
     QFETCH(QString, name);
-    QFETCH(int, written);
+    QFETCH(QString, written);
     convertList("Power\t" + Pronto({12, 1, 0, 21}) + "\nInput\t" + Pronto({15, 4, 5, 58}) + "\n");
     const QString path = files_->filePath(name);
-    saveAs(path, formats::OutputFormat(chosen));
-    const auto outputs = formats::Outputs();
-    const auto output = std::find_if(outputs.begin(), outputs.end(), [written](const auto &o) {
-        return o.format == formats::OutputFormat(written);
-    });
+    saveAs(path, chosen.toStdString());
+    const formats::Output *output = formats::OutputNamed(written.toStdString());
     const std::vector<formats::NamedKey> keys {{"Power", {12, 1, 0, 21}},
                                                {"Input", {15, 4, 5, 58}}};
     const formats::WriteResult expected = formats::WriteKeys(*output, keys, {});
@@ -978,13 +982,13 @@ void BatchFormTest::savesEachOutputAsItsWriterWrites()
     };
     const formats::Output *last = nullptr;
     for (const formats::Output &output : formats::Outputs()) {
-        if (output.writtenByFrontEnd)
+        if (output.writtenBy != formats::WrittenBy::Writer)
             continue;
         const QString path = files_->filePath(
             QStringLiteral("keys-%1.%2")
                 .arg(QString::fromLatin1(output.name.data(), output.name.size()),
                      QString::fromLatin1(output.suffix.data(), output.suffix.size())));
-        saveAs(path, output.format);
+        saveAs(path, output.name);
         const formats::WriteResult expected = formats::WriteKeys(output, keys, {1, {}});
         QCOMPARE(read(path), QByteArray::fromStdString(expected.text));
         QVERIFY(!statusIsProblem());
@@ -1040,7 +1044,7 @@ void BatchFormTest::failedSaveLeavesTheOldFileAsItWas()
     struct rlimit small = before;
     small.rlim_cur = 4096;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    saveAs(path, formats::OutputFormat::Table);
+    saveAs(path, "table");
     setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, oldHandler);
 
