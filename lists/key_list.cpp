@@ -3,7 +3,6 @@
 #include "conversion/utf8.h"
 #include "formats/text_fields.h"
 #include "lists/list_messages.h"
-#include "lists/main_window_reading.h"
 #include "lists/text_lines.h"
 #include "timing/window_reading.h"
 
@@ -127,7 +126,7 @@ struct Converter
 {
     timing::ProntoDecoding pronto;
     timing::Decoded decoded;
-    MainWindowReading mainWindow;
+    timing::MainWindowReading mainWindow;
     Text text;
 
     void Convert(const ReadOptions &options, KeyEntry &entry);
@@ -163,7 +162,8 @@ void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
         Decoded(pronto.decoded, entry);
         if (entry.key) {
             const std::string &otherwise
-                = mainWindow.Differences(listed.text, pronto, *entry.key, options.words);
+                = mainWindow.Differences(listed.text, pronto, *entry.key, options.words.conversion,
+                                         options.words.wordByPlace);
             if (!otherwise.empty()) {
                 entry.status = KeyEntry::Status::Check;
                 messages::AppendNote(otherwise, entry.note);

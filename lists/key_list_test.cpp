@@ -3,7 +3,6 @@
 #include "formats/irdb_csv.h"
 #include "lists/list_feed.h"
 #include "lists/list_messages.h"
-#include "lists/main_window_reading.h"
 #include "lists/testing/command_line_words.h"
 #include "lists/text_lines.h"
 
@@ -11,9 +10,9 @@
 #include "conversion/utf8.h"
 #include "timing/testing/allocation_count.h"
 #include "timing/testing/sirc_signal.h"
+#include "timing/window_reading.h"
 
 #include <array>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -493,38 +492,6 @@ TEST(KeyListReader, AllocatesNothingPerKeyOnceWarm)
             reader.Read(line, false, 0, onKey, onNotice);
     EXPECT_EQ(timing::testing::AllocationCount() - before, 0u);
     EXPECT_EQ(converted, 4 * lines.size());
-}
-
-// The main window's reading on the fast path is ConvertPronto's for every
-// ASCII text, well-formed or not.
-TEST(MainWindowKeyOfAscii, IsWhatConvertProntoReads)
-{
-    std::mt19937 random(16);
-    const char kWords[][5] = {"0018", "0019", "0017", "001a", "0030", "0060", "03f6", "000d",
-                              "000D", "0010", "0015", "0000", "0067", "ffff", "00g0", "18"};
-    for (int i = 0; i < 3000; ++i) {
-        std::string text = i % 2
-            ? Pronto(conversion::KeyFromFrame(std::array {12, 15, 20}[i % 3], unsigned(i % 32),
-                                              unsigned(i % 256), unsigned(i % 128)))
-            : std::string("0000 0067 0000 000d");
-        // Words changed, cut, or shifted by a blank more.
-        for (int edit = int(random() % 4); edit > 0; --edit) {
-            const std::size_t at = 5 * (random() % 46);
-            if (at + 4 <= text.size())
-                text.replace(at, 4, kWords[random() % std::size(kWords)]);
-        }
-        if (random() % 4 == 0)
-            text.insert(random() % (text.size() + 1), " ");
-        if (random() % 4 == 0)
-            text.resize(random() % (text.size() + 1));
-        const Conversion conversion = ConvertPronto(FromAscii(text));
-        const auto fast = MainWindowKeyOfAscii(text);
-        ASSERT_EQ(fast.has_value(), conversion.converted()) << text;
-        if (!fast)
-            continue;
-        ASSERT_TRUE(conversion.converted()) << text;
-        EXPECT_EQ(ToUtf8(conversion.codes[0]), CodeLine(*fast, "00000003")) << text;
-    }
 }
 
 TEST(KeyListReader, CsvOfEachVariant)

@@ -39,34 +39,6 @@ namespace lists::messages {
 // A key whose numbers no SIRC frame holds (a reader that lets one through).
 [[nodiscard]] std::string DoesNotFitItsFrame(const conversion::SircKey &key);
 
-// Where the main window, reading the same Pronto text by word position,
-// reads another key or none.
-struct BitReadOtherwise
-{
-    int bit; // counted from 1
-    std::string_view word; // the on time's word, as the text has it
-    bool readAsOne; // what the main window reads it as
-};
-// "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26",
-// and "bits 4 (0017) and 9 (001A) as 1" for several. The windows name the
-// reading by the main window; the converter by its --literal, which reads
-// so (FrontEndWords::wordByPlace).
-[[nodiscard]] std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
-                                              const conversion::SircKey &key,
-                                              const FrontEndWords &words);
-[[nodiscard]] std::string MainWindowReadsCount(int count, std::string_view word4, int frameBits,
-                                               const conversion::SircKey &key,
-                                               const FrontEndWords &words);
-[[nodiscard]] std::string MainWindowReadsFromWord5(std::size_t frameWord,
-                                                   const conversion::SircKey &key,
-                                                   const FrontEndWords &words);
-[[nodiscard]] std::string MainWindowReadsByPlace(const conversion::SircKey &key,
-                                                 const FrontEndWords &words);
-[[nodiscard]] std::string MainWindowReads(const conversion::SircKey &key,
-                                          const FrontEndWords &words);
-// refusal as the main window words it.
-[[nodiscard]] std::string MainWindowRefuses(std::string_view refusal, const FrontEndWords &words);
-
 // Notes joined in one cell.
 void AppendNote(std::string_view note, std::string &to);
 

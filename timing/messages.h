@@ -7,6 +7,7 @@
 #include "conversion/sirc_key.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -72,5 +73,33 @@ inline constexpr std::string_view kText = "text";
 [[nodiscard]] std::string OncePartAndTimingReading(std::string_view oncePart,
                                                    std::string_view timingReading);
 [[nodiscard]] std::string SameKeyByTiming(const conversion::SircKey &key);
+
+// The other way round, for a list read by timing: where the main window,
+// reading the same Pronto text by word position, reads another key or none.
+struct BitReadOtherwise
+{
+    int bit; // counted from 1
+    std::string_view word; // the on time's word, as the text has it
+    bool readAsOne; // what the main window reads it as
+};
+// "the main window reads bit 4 (0017) as 1: Sony 15, device 16.1, function 26",
+// and "bits 4 (0017) and 9 (001A) as 1" for several. The windows name the
+// reading by the main window; the converter by its --literal, which reads
+// so (wordByPlace, as the front end names that reading).
+[[nodiscard]] std::string MainWindowReadsBits(std::span<const BitReadOtherwise> bits,
+                                              const conversion::SircKey &key,
+                                              std::string_view wordByPlace);
+[[nodiscard]] std::string MainWindowReadsCount(int count, std::string_view word4, int frameBits,
+                                               const conversion::SircKey &key,
+                                               std::string_view wordByPlace);
+[[nodiscard]] std::string MainWindowReadsFromWord5(std::size_t frameWord,
+                                                   const conversion::SircKey &key,
+                                                   std::string_view wordByPlace);
+[[nodiscard]] std::string MainWindowReadsByPlace(const conversion::SircKey &key,
+                                                 std::string_view wordByPlace);
+[[nodiscard]] std::string MainWindowReads(const conversion::SircKey &key,
+                                          std::string_view wordByPlace);
+// refusal as the main window words it.
+[[nodiscard]] std::string MainWindowRefuses(std::string_view refusal, std::string_view wordByPlace);
 
 } // namespace timing::messages

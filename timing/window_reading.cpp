@@ -10,7 +10,10 @@
 #include "timing/pronto_signal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace timing {
 
@@ -30,6 +33,29 @@ bool SameCode(std::string_view a, std::string_view b)
 std::string NxCode(const conversion::SircKey &key)
 {
     return conversion::CodeLine(key, conversion::kRemoteModels[0].suffix);
+}
+
+// Each character of the part the main window reads is one byte.
+bool IsAscii(std::string_view text)
+{
+    // A NUL is ASCII too, but a text that holds one gives no differences
+    // either way: the general reading does not decode it.
+    return conversion::IsAscii(text.substr(0, conversion::kProntoTextReadLength));
+}
+
+// Four characters as one number, for comparing a word at once.
+std::uint32_t Word(const char *at)
+{
+    std::uint32_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+std::optional<unsigned> HexValue(std::string_view word)
+{
+    if (word.size() != 4)
+        return std::nullopt;
+    return conversion::ReadHex(word, 4);
 }
 
 } // namespace
@@ -90,6 +116,137 @@ std::string DescribeShortBursts(std::string_view prontoText,
         return messages::WindowAndTimingReadings(
             windowReading, messages::BurstsAreZerosByTiming(count, key, code));
     return messages::WindowAndTimingReadings(windowReading, messages::OtherKeyByTiming(key, code));
+}
+
+std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
+{
+    // As SplitProntoWords cuts the words: four characters from 5k - 4; a
+    // word cut by the end of the text is no count and no short burst.
+    const char *const data = text.data();
+    const std::size_t size = text.size();
+    const auto whole = [size](std::size_t k) { return 5 * k - 1 <= size; };
+    if (!whole(4))
+        return std::nullopt;
+    const char *word4 = data + 15;
+    int bits = 0;
+    if (word4[0] != '0' || word4[1] != '0')
+        return std::nullopt;
+    if (word4[2] == '0' && (word4[3] == 'd' || word4[3] == 'D'))
+        bits = 12;
+    else if (word4[2] == '1' && word4[3] == '0')
+        bits = 15;
+    else if (word4[2] == '1' && word4[3] == '5')
+        bits = 20;
+    else
+        return std::nullopt;
+    // The bits of a key are as good as random: compared without a branch.
+    const std::uint32_t burst18 = Word("0018"), burst19 = Word("0019");
+    unsigned value = 0;
+    for (int bit = 1; bit <= bits; ++bit) {
+        const std::size_t k = conversion::OnTimeWordOfBit(std::size_t(bit));
+        unsigned one = 1;
+        if (whole(k)) {
+            const std::uint32_t on = Word(data + 5 * k - 5);
+            one = unsigned(on != burst18) & unsigned(on != burst19);
+        }
+        value |= one << (bit - 1);
+    }
+    // A text that holds no SIRC frame gets no code there, whatever word 4
+    // names; the words are cut as the main window cuts them.
+    conversion::ProntoWords words;
+    for (std::size_t k = 1; k <= conversion::kProntoWordCount && 5 * k - 4 <= size; ++k) {
+        const std::size_t start = 5 * k - 5;
+        const std::size_t length = std::min<std::size_t>(4, size - start);
+        char32_t chars[4];
+        for (std::size_t i = 0; i < length; ++i)
+            chars[i] = char32_t(static_cast<unsigned char>(data[start + i]));
+        words[k - 1].assign(conversion::TextView(chars, length));
+    }
+    const char32_t count[] = {char32_t('0' + bits / 10), char32_t('0' + bits % 10)};
+    if (conversion::CheckSircFrame(words, conversion::TextView(count, 2)))
+        return std::nullopt;
+    return conversion::KeyOfFrameBits(bits, value);
+}
+
+const std::string &MainWindowReading::Differences(std::string_view text,
+                                                  const ProntoDecoding &decoding,
+                                                  const conversion::SircKey &key,
+                                                  const conversion::FrontEndWords &words,
+                                                  std::string_view wordByPlace)
+{
+    note_.clear();
+    if (IsAscii(text)) {
+        if (const auto read = MainWindowKeyOfAscii(text); read && *read == key)
+            return note_;
+    }
+    if (conversion::DecodeUtf8(text, text_))
+        return note_;
+    conversion::ConvertPronto(text_, std::nullopt, conversion_, words);
+    if (!conversion_.converted()) {
+        note_ = messages::MainWindowRefuses(conversion::ToUtf8(conversion_.refusal), wordByPlace);
+        return note_;
+    }
+    const conversion::SircKey read
+        = conversion::KeyOfCodeParts(conversion_.parts).value_or(conversion::SircKey {});
+    if (read == key)
+        return note_;
+
+    // The frame the key was read from: the repeat part's, where it has one.
+    const SircFrame *frame = nullptr;
+    for (const SircFrame &candidate : decoding.decoded.frames) {
+        if (candidate.key == key && (!frame || (candidate.repeatPart && !frame->repeatPart)))
+            frame = &candidate;
+    }
+    if (!frame) {
+        note_ = messages::MainWindowReads(read, wordByPlace);
+        return note_;
+    }
+    if (read.bits != frame->bits) {
+        note_ = messages::MainWindowReadsCount(
+            read.bits, conversion::ToUtf8(conversion::TextView(conversion_.words[3])), frame->bits,
+            read, wordByPlace);
+        return note_;
+    }
+    const std::size_t frameWord = ProntoWordOfDuration(frame->start);
+    if (frameWord != 5) {
+        note_ = messages::MainWindowReadsFromWord5(frameWord, read, wordByPlace);
+        return note_;
+    }
+    // The same frame at the same place: the bits the two read otherwise,
+    // each from the word the main window reads, which must be the word the
+    // decoder timed for the sentence to say so.
+    const double countUs = decoding.signal.carrierWord * kProntoCountUsPerCarrierWord;
+    const auto durations = decoding.signal.durationsUs();
+    const unsigned readValue = conversion::FrameBits(read), keyValue = conversion::FrameBits(key);
+    std::vector<messages::BitReadOtherwise> bits;
+    words_.clear();
+    words_.reserve(std::size_t(read.bits));
+    bool wordsInPlace = true;
+    for (int bit = 1; bit <= read.bits; ++bit) {
+        const unsigned mask = 1u << (bit - 1);
+        if ((readValue & mask) == (keyValue & mask))
+            continue;
+        const std::size_t word = conversion::OnTimeWordOfBit(std::size_t(bit));
+        words_.push_back(conversion::ToUtf8(conversion::TextView(conversion_.words[word - 1])));
+        const std::size_t index = frame->start + 2 * std::size_t(bit);
+        const auto value = HexValue(words_.back());
+        if (!value || index >= durations.size() || countUs <= 0
+            || std::lround(durations[index] / countUs) != long(*value))
+            wordsInPlace = false;
+    }
+    std::size_t at = 0;
+    for (int bit = 1; bit <= read.bits; ++bit) {
+        const unsigned mask = 1u << (bit - 1);
+        if ((readValue & mask) != (keyValue & mask))
+            bits.push_back({bit, words_[at++], (readValue & mask) != 0});
+    }
+    if (!wordsInPlace)
+        note_ = messages::MainWindowReadsByPlace(read, wordByPlace);
+    else if (!bits.empty())
+        note_ = messages::MainWindowReadsBits(bits, read, wordByPlace);
+    else
+        note_ = messages::MainWindowReads(read, wordByPlace);
+    return note_;
 }
 
 } // namespace timing

@@ -1,17 +1,23 @@
-// What the timing decoder says of a Pronto text that the main window reads by
-// word position. The window keeps its own reading (only 0018 and 0019 are a
-// 0) and never changes a result for a warning; where it reads short bursts
-// as 1, its warning says what the text's timing gives instead, so that the
-// user can decide which code to program.
+// The main window's reading of a Pronto text (each word at its place, word k
+// at character 5k - 4, only 0018 and 0019 a 0) beside the timing decoder's,
+// both ways, in one place. The main window reads by word position. The window keeps its own reading
+// (only 0018 and 0019 are a 0) and never changes a result for a warning; where it reads short
+// bursts as 1, its warning says what the text's timing gives instead, so that the user can decide
+// which code to program.
 #pragma once
 
 #include "conversion/layout_check.h"
+#include "conversion/messages.h"
+#include "conversion/pipeline.h"
 #include "conversion/sirc_key.h"
+#include "conversion/text.h"
+#include "timing/pronto_signal.h"
 
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace timing {
 
@@ -39,5 +45,37 @@ namespace timing {
 // warning that names the timing reading offers in its place.
 [[nodiscard]] std::optional<conversion::SircKey>
 OtherKeyByTiming(std::string_view prontoText, std::string_view windowNx7000Code);
+
+// The other way round: a list reads each Pronto text by timing, and says
+// where the main window would read the same text otherwise.
+
+// The key the main window reads from a Pronto text of ASCII characters
+// (each byte a character), as ConvertPronto does but without its steps:
+// for the list's fast path, where the two readings nearly always agree.
+// Nothing when word 4 names no bit count, where the main window asks for
+// one, or when the text holds no SIRC frame, where it gives no code.
+[[nodiscard]] std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text);
+
+// Reused from key to key; it allocates nothing for a text that both
+// readings read alike.
+class MainWindowReading
+{
+public:
+    // What the main window reads of text, where it reads another key than
+    // key (the timing decoder's, from decoding) or none, as a note in the
+    // front end's words; empty when it reads key. text is valid UTF-8.
+    // wordByPlace names that reading as the front end's user knows it:
+    // "the main window", "--literal".
+    const std::string &Differences(std::string_view text, const ProntoDecoding &decoding,
+                                   const conversion::SircKey &key,
+                                   const conversion::FrontEndWords &words,
+                                   std::string_view wordByPlace);
+
+private:
+    conversion::Text text_;
+    conversion::Conversion conversion_;
+    std::vector<std::string> words_;
+    std::string note_;
+};
 
 } // namespace timing

@@ -2,12 +2,15 @@
 
 #include "conversion/pipeline.h"
 #include "conversion/sirc_frame.h"
+#include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <map>
+#include <random>
 
 namespace timing {
 namespace {
@@ -119,6 +122,41 @@ TEST(DescribeShortBursts, NamesEveryBitAndWhatTheTimingGives)
     EXPECT_EQ(lower, "011f0000007f00000003");
     EXPECT_EQ(DescribeShortBursts(Pronto(squeezed), window.warnings, lower),
               WindowWarning(Pronto(squeezed)));
+}
+
+// The main window's reading on the fast path is ConvertPronto's for every
+// ASCII text, well-formed or not.
+TEST(MainWindowKeyOfAscii, IsWhatConvertProntoReads)
+{
+    std::mt19937 random(16);
+    const char kWords[][5] = {"0018", "0019", "0017", "001a", "0030", "0060", "03f6", "000d",
+                              "000D", "0010", "0015", "0000", "0067", "ffff", "00g0", "18"};
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = i % 2
+            ? conversion::ToUtf8(conversion::testing::SircPronto(
+                conversion::KeyFromFrame(std::array {12, 15, 20}[i % 3], unsigned(i % 32),
+                                         unsigned(i % 256), unsigned(i % 128))))
+            : std::string("0000 0067 0000 000d");
+        // Words changed, cut, or shifted by a blank more.
+        for (int edit = int(random() % 4); edit > 0; --edit) {
+            const std::size_t at = 5 * (random() % 46);
+            if (at + 4 <= text.size())
+                text.replace(at, 4, kWords[random() % std::size(kWords)]);
+        }
+        if (random() % 4 == 0)
+            text.insert(random() % (text.size() + 1), " ");
+        if (random() % 4 == 0)
+            text.resize(random() % (text.size() + 1));
+        const conversion::Conversion conversion
+            = conversion::ConvertPronto(conversion::FromAscii(text));
+        const auto fast = MainWindowKeyOfAscii(text);
+        ASSERT_EQ(fast.has_value(), conversion.converted()) << text;
+        if (!fast)
+            continue;
+        ASSERT_TRUE(conversion.converted()) << text;
+        EXPECT_EQ(conversion::ToUtf8(conversion.codes[0]), conversion::CodeLine(*fast, "00000003"))
+            << text;
+    }
 }
 
 } // namespace
