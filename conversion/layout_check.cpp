@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace conversion {
@@ -42,24 +44,85 @@ struct WordReading
     LayoutWarning::Cause cause = LayoutWarning::Cause::None;
 };
 
-// The value of a word of four ASCII hex digits, the usual word, read without
-// a branch apiece; -1 for any other word.
-inline int FourHexDigits(TextView word)
+// The words of a text as the main window cuts them, for the checks below:
+// a text's words split already, or those of a text of ASCII bytes read in
+// place, each character a byte, for a list's fast path.
+struct SplitWords
 {
-    if (word.size() != 4 || (word[0] | word[1] | word[2] | word[3]) >= 128)
-        return -1;
-    return FourHexDigitsValue(word[0], word[1], word[2], word[3]);
+    const ProntoWords &words;
+    TextView operator[](std::size_t i) const { return words[i].view(); }
+    // Word k is whole when it has its four characters: the words are cut
+    // by position, so every word before a whole one is whole too.
+    std::size_t wholeWords() const
+    {
+        std::size_t whole = 0;
+        while (whole < kProntoWordCount && words[whole].size() == 4)
+            ++whole;
+        return whole;
+    }
+};
+struct AsciiWords
+{
+    std::string_view text;
+    // As SplitProntoWords cuts them: up to four characters from 5k - 4.
+    std::string_view operator[](std::size_t i) const
+    {
+        const std::size_t start = 5 * i;
+        return start < text.size()
+            ? std::string_view(text.data() + start, std::min<std::size_t>(4, text.size() - start))
+            : std::string_view();
+    }
+    std::size_t wholeWords() const
+    {
+        return std::min((text.size() + 1) / 5, kProntoWordCount);
+    }
+};
+
+Text TextOf(TextView word)
+{
+    return Text(word);
+}
+Text TextOf(std::string_view asciiWord)
+{
+    return FromAscii(asciiWord);
 }
 
-WordReading ReadWord(TextView word)
+template <typename Word> bool IsLearnedFormat(Word word)
+{
+    return word.size() == 4 && word[0] == '0' && word[1] == '0' && word[2] == '0' && word[3] == '0';
+}
+
+// The value of a word of four ASCII hex digits, the usual word, read without
+// a branch apiece; -1 for any other word.
+template <typename Word> int FourHexDigits(Word word)
+{
+    if (word.size() != 4)
+        return -1;
+    const unsigned a = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[0]),
+                   b = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[1]),
+                   c = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[2]),
+                   d = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[3]);
+    if ((a | b | c | d) >= 128)
+        return -1;
+    return FourHexDigitsValue(a, b, c, d);
+}
+
+int FourHexDigits(const ProntoWord &word)
+{
+    return FourHexDigits(word.view());
+}
+
+template <typename Word> WordReading ReadWord(Word word)
 {
     if (const int value = FourHexDigits(word); value >= 0)
         return {unsigned(value)};
     unsigned value = 0;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        const int digit = HexDigitValue(word[i]);
+        const auto c
+            = char32_t(static_cast<std::make_unsigned_t<typename Word::value_type>>(word[i]));
+        const int digit = HexDigitValue(c);
         if (digit < 0) {
-            if (!IsBlankOrByteOrderMark(word[i]))
+            if (!IsBlankOrByteOrderMark(c))
                 return {std::nullopt, LayoutWarning::Cause::NotHexDigit};
             return {std::nullopt,
                     i == 0 ? LayoutWarning::Cause::ExtraBlankBefore
@@ -89,16 +152,27 @@ std::size_t WordsNeeded(TextView count)
     return kHeaderWords;
 }
 
-std::optional<LayoutWarning> CheckWord(std::size_t k, TextView word)
+namespace {
+
+template <typename Word> std::optional<LayoutWarning> CheckWordOf(std::size_t k, Word word)
 {
     const WordReading reading = ReadWord(word);
     if (reading.value)
         return std::nullopt;
     return LayoutWarning {
-        LayoutWarning::Kind::NotFourHexDigits, k, 0, 0, Text(word), reading.cause};
+        LayoutWarning::Kind::NotFourHexDigits, k, 0, 0, TextOf(word), reading.cause};
 }
 
-std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
+} // namespace
+
+std::optional<LayoutWarning> CheckWord(std::size_t k, TextView word)
+{
+    return CheckWordOf(k, word);
+}
+
+namespace {
+
+template <typename Words> std::optional<LayoutWarning> CheckSircLeadInOf(const Words &words)
 {
     std::array<int, 6> values {};
     for (std::size_t k = 1; k <= values.size(); ++k) {
@@ -108,9 +182,9 @@ std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
     }
     LayoutWarning warning;
     warning.kind = LayoutWarning::Kind::NotSirc;
-    if (words[0] != kLearnedFormat) {
+    if (!IsLearnedFormat(words[0])) {
         warning.word = 1;
-        warning.found = Text(words[0].view());
+        warning.found = TextOf(words[0]);
         return warning;
     }
     // With no carrier there are no times to judge by.
@@ -142,25 +216,22 @@ std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
     return warning;
 }
 
-std::optional<LayoutWarning> CheckSircFrame(const ProntoWords &words, TextView count)
+template <typename Words>
+std::optional<LayoutWarning> CheckSircFrameOf(const Words &words, TextView count)
 {
-    const auto suggested
-        = TrimBlanks(count).empty() ? BitCountSuggestedByWord3(words[2]) : std::optional<Text>();
+    const auto suggested = TrimBlanks(count).empty() ? BitCountSuggestedByWord3(TextOf(words[2]))
+                                                     : std::optional<Text>();
     const std::size_t needed = WordsNeeded(suggested ? TextView(*suggested) : count);
-    // Word k is whole when it has its four characters: the words are cut
-    // by position, so every word before a whole one is whole too.
-    std::size_t wholeWords = 0;
-    while (wholeWords < kProntoWordCount && words[wholeWords].size() == 4)
-        ++wholeWords;
+    const std::size_t wholeWords = words.wholeWords();
 
-    if (words[0] != kLearnedFormat) {
-        if (auto wrong = CheckWord(1, words[0]))
+    if (!IsLearnedFormat(words[0])) {
+        if (auto wrong = CheckWordOf(1, words[0]))
             return wrong;
         if (FourHexDigits(words[0]) >= 0) {
             LayoutWarning notSirc;
             notSirc.kind = LayoutWarning::Kind::NotSirc;
             notSirc.word = 1;
-            notSirc.found = Text(words[0].view());
+            notSirc.found = TextOf(words[0]);
             return notSirc;
         }
     }
@@ -172,11 +243,11 @@ std::optional<LayoutWarning> CheckSircFrame(const ProntoWords &words, TextView c
         if (FourHexDigits(words[k - 1]) >= 0)
             continue;
         for (std::size_t first = 1; first <= k; ++first) {
-            if (auto wrong = CheckWord(first, words[first - 1]))
+            if (auto wrong = CheckWordOf(first, words[first - 1]))
                 return wrong;
         }
     }
-    if (auto notSirc = CheckSircLeadIn(words))
+    if (auto notSirc = CheckSircLeadInOf(words))
         return notSirc;
     if (needed > kHeaderWords && wholeWords < needed - 1) {
         // Only the lead-out may be cut: every bit before it is there.
@@ -189,10 +260,27 @@ std::optional<LayoutWarning> CheckSircFrame(const ProntoWords &words, TextView c
         while (OnTimeWordOfBit(cut.bit) <= wholeWords)
             ++cut.bit;
         if (cut.word > 0)
-            cut.found = Text(words[cut.word - 1].view());
+            cut.found = TextOf(words[cut.word - 1]);
         return cut;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<LayoutWarning> CheckSircLeadIn(const ProntoWords &words)
+{
+    return CheckSircLeadInOf(SplitWords {words});
+}
+
+std::optional<LayoutWarning> CheckSircFrame(const ProntoWords &words, TextView count)
+{
+    return CheckSircFrameOf(SplitWords {words}, count);
+}
+
+bool HoldsSircFrame(std::string_view asciiText, TextView count)
+{
+    return !CheckSircFrameOf(AsciiWords {asciiText}, count);
 }
 
 std::optional<LayoutWarning> CheckOncePart(TextView word3, TextView word4)

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace conversion {
@@ -98,6 +99,10 @@ CheckProntoLayout(TextView prontoText, const ProntoWords &words, TextView count)
 // whose word 3 suggests a count (BitCountSuggestedByWord3): that count is
 // checked, so that the advice to give it leads to a code or to this.
 [[nodiscard]] std::optional<LayoutWarning> CheckSircFrame(const ProntoWords &words, TextView count);
+// Whether CheckSircFrame finds the frame in a text of ASCII characters (each
+// byte a character), its words cut from the bytes in place: for a list's
+// fast path, which reads many keys and needs no warning.
+[[nodiscard]] bool HoldsSircFrame(std::string_view asciiText, TextView count);
 
 // A ReadFromOncePart warning when word 3 names a once part and word 4 a
 // count: the decoder reads from word 5, inside the once part, while the frame

@@ -152,18 +152,9 @@ std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
         value |= one << (bit - 1);
     }
     // A text that holds no SIRC frame gets no code there, whatever word 4
-    // names; the words are cut as the main window cuts them.
-    conversion::ProntoWords words;
-    for (std::size_t k = 1; k <= conversion::kProntoWordCount && 5 * k - 4 <= size; ++k) {
-        const std::size_t start = 5 * k - 5;
-        const std::size_t length = std::min<std::size_t>(4, size - start);
-        char32_t chars[4];
-        for (std::size_t i = 0; i < length; ++i)
-            chars[i] = char32_t(static_cast<unsigned char>(data[start + i]));
-        words[k - 1].assign(conversion::TextView(chars, length));
-    }
+    // names; its words are cut from the bytes as the main window cuts them.
     const char32_t count[] = {char32_t('0' + bits / 10), char32_t('0' + bits % 10)};
-    if (conversion::CheckSircFrame(words, conversion::TextView(count, 2)))
+    if (!conversion::HoldsSircFrame(text, conversion::TextView(count, 2)))
         return std::nullopt;
     return conversion::KeyOfFrameBits(bits, value);
 }
