@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace conversion {
 
@@ -77,16 +78,33 @@ template <typename View>
 template <typename String>
 void AppendHexIn(std::string_view digits, std::uint64_t value, std::size_t minDigits, String &out)
 {
-    std::array<char, 16> written {};
+    // Written from the right into a buffer and appended at once: a Pronto
+    // list writes some 40 words a key.
+    constexpr std::size_t kMost = 16;
+    std::array<char, kMost> written {};
     std::size_t count = 0;
     do {
-        written[count++] = digits[value & 0xF];
+        written[kMost - ++count] = digits[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    for (std::size_t pad = count; pad < minDigits; ++pad)
-        out.push_back('0');
-    while (count > 0)
-        out.push_back(written[--count]);
+    if (minDigits > kMost)
+        out.append(minDigits - kMost, typename String::value_type('0'));
+    for (; count < minDigits && count < kMost; ++count)
+        written[kMost - 1 - count] = '0';
+    if constexpr (std::is_same_v<typename String::value_type, char>)
+        out.append(written.data() + (kMost - count), count);
+    else
+        out.append(written.end() - std::ptrdiff_t(count), written.end());
+}
+
+// The count lowest digits of value, in the case of digits, written at out
+// with the most significant first: for a writer that lays out words of a
+// fixed width in a text it has sized.
+constexpr void WriteHexIn(std::string_view digits, std::uint64_t value, std::size_t count,
+                          char *out)
+{
+    for (std::size_t i = count; i-- > 0; value >>= 4)
+        out[i] = digits[value & 0xF];
 }
 
 // The upper-case digits of value, at least minDigits of them.

@@ -275,9 +275,11 @@ std::vector<unsigned> ThreeFrames(const conversion::SircKey &key)
 {
     const timing::SircFrameTimes frame = timing::EncodeSircUs(key);
     std::vector<unsigned> durations;
-    for (int sent = 0; sent < 3; ++sent)
-        for (const double us : frame)
-            durations.push_back(unsigned(std::lround(us)));
+    durations.reserve(3 * frame.size);
+    for (const double us : frame)
+        durations.push_back(unsigned(std::lround(us)));
+    for (std::size_t i = 0; i < 2 * frame.size; ++i)
+        durations.push_back(durations[i]);
     durations.pop_back();
     return durations;
 }
@@ -300,9 +302,12 @@ WriteResult Write(std::span<const NamedKey> keys)
                 "with no control characters or blanks at its ends"));
         const std::vector<unsigned> durations = ThreeFrames(key.key);
         for (std::size_t i = 0; i < durations.size(); ++i) {
-            result.text += (i % 2 ? "space " : "pulse ") + std::to_string(durations[i]);
-            if (i == 0 && !name.empty())
-                result.text += " # " + name;
+            result.text += i % 2 ? "space " : "pulse ";
+            AppendDecimal(durations[i], result.text);
+            if (i == 0 && !name.empty()) {
+                result.text += " # ";
+                result.text += name;
+            }
             result.text += '\n';
         }
         result.text += '\n'; // the key's end, where the next has no name

@@ -26,13 +26,6 @@ namespace {
 // count the main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
 constexpr unsigned kCarrierWord = 0x0067;
 
-void AppendWord(unsigned word, std::string &out)
-{
-    if (!out.empty())
-        out += ' ';
-    conversion::AppendHexIn(conversion::kLowerHexDigits, word, 4, out);
-}
-
 // The name as a line of the list holds it; see Write.
 std::string ListedName(std::string_view utf8)
 {
@@ -50,12 +43,20 @@ std::string ProntoText(const conversion::SircKey &key)
         return {};
     const timing::SircFrameTimes frame
         = timing::EncodeSircCycles(key, kCarrierWord * conversion::kProntoCountUsPerCarrierWord);
-    std::string text;
-    text.reserve(5 * (4 + frame.size));
-    for (unsigned word : {0x0000u, kCarrierWord, 0x0000u, unsigned(frame.size / 2)})
-        AppendWord(word, text);
-    for (const double count : frame)
-        AppendWord(unsigned(count), text);
+    // Every word is four digits, one blank between them: laid out at once.
+    // No count of the frame comes near 0x10000: its longest, the lead-out,
+    // is less than the whole 45 ms frame.
+    static_assert(conversion::sirc::kFramePeriodUs
+                      / (kCarrierWord * conversion::kProntoCountUsPerCarrierWord)
+                  < 0x10000);
+    const std::array<unsigned, 4> header {0x0000u, kCarrierWord, 0x0000u, unsigned(frame.size / 2)};
+    const std::size_t words = header.size() + frame.size;
+    std::string text(5 * words - 1, ' ');
+    for (std::size_t i = 0; i < words; ++i) {
+        const unsigned word
+            = i < header.size() ? header[i] : unsigned(frame.times[i - header.size()]);
+        conversion::WriteHexIn(conversion::kLowerHexDigits, word, 4, text.data() + 5 * i);
+    }
     return text;
 }
 

@@ -353,7 +353,7 @@ void AppendFrame(const conversion::SircKey &key, std::string &out)
     for (std::size_t i = 0; i < frame.size; ++i) {
         if (i > 0)
             out += ',';
-        out += std::to_string(unsigned(frame.times[i]));
+        AppendDecimal(unsigned(frame.times[i]), out);
     }
 }
 

@@ -170,9 +170,8 @@ void Writer::Append(const Row &row, std::string &out) const
     if (row.key) {
         const conversion::SircKey &key = *row.key;
         for (const unsigned number : {unsigned(key.bits), key.device, key.second, key.function}) {
-            char digits[12];
             out += '\t';
-            out.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+            AppendDecimal(number, out);
         }
         for (const code_lines::Model &model : code_lines::kModels) {
             out += '\t';

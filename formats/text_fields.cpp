@@ -117,4 +117,10 @@ std::string PrefixedHex(std::uint64_t value)
     return text;
 }
 
+void AppendDecimal(std::uint64_t value, std::string &out)
+{
+    char digits[20];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
 } // namespace formats

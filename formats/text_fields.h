@@ -61,4 +61,8 @@ namespace formats {
 // digits without padding ("0xA90").
 [[nodiscard]] std::string PrefixedHex(std::uint64_t value);
 
+// value in decimal digits, appended to out: for the writers that write a
+// number or forty a key, with no text of its own made for each.
+void AppendDecimal(std::uint64_t value, std::string &out);
+
 } // namespace formats
