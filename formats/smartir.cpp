@@ -6,6 +6,7 @@
 #include "formats/json_document.h"
 #include "formats/kept_names.h"
 #include "formats/quote.h"
+#include "formats/tasmota.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
@@ -31,51 +32,6 @@ std::string StringMember(const Json &object, const char *name)
 {
     const auto found = object.find(name);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
-
-// Tasmota's IRsend payload read here, for want of a Tasmota reader to share:
-// Protocol (or Vendor) SONY or SONY_38K, Bits, and Data, the MSB-first
-// value as a string with a base prefix or a number. Why it holds no key, or
-// empty with key set.
-std::string TasmotaPayload(const Json &payload, conversion::SircKey &key)
-{
-    std::string protocol = StringMember(payload, "Protocol");
-    if (protocol.empty())
-        protocol = StringMember(payload, "Vendor");
-    if (protocol.empty())
-        return "the payload names no Protocol or Vendor";
-    if (!SameIgnoringCase(protocol, "SONY") && !SameIgnoringCase(protocol, "SONY_38K"))
-        return NotASonyKey(protocol);
-    const auto bits = payload.find("Bits");
-    if (bits == payload.end())
-        return std::string("the payload gives no Bits, and its Data alone does not tell 12 from "
-                           "15 or 20 bits");
-    if (!bits->is_number_unsigned() || (*bits != 12 && *bits != 15 && *bits != 20))
-        return "Bits " + bits->dump() + " is no SIRC frame's: 12, 15 or 20";
-    const auto data = payload.find("Data");
-    std::uint64_t value = 0;
-    std::string shown; // Data as a reason shows it
-    if (data != payload.end() && data->is_number_unsigned()) {
-        value = data->get<std::uint64_t>();
-        shown = data->dump();
-    } else if (data != payload.end() && data->is_string()) {
-        const std::string &text = data->get_ref<const std::string &>();
-        shown = Quoted(text);
-        const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-        const std::optional<std::uint32_t> number
-            = hex ? conversion::ReadHex(std::string_view(text).substr(2), 8) : WholeNumber(text);
-        if (!number)
-            return "Data " + Quoted(text) + " is not a number";
-        value = *number;
-    } else {
-        return std::string("the payload gives no Data");
-    }
-    const int count = bits->get<int>();
-    const std::optional<conversion::SircKey> found = conversion::KeyOfMsbFirstValue(count, value);
-    if (!found)
-        return "Data " + shown + " has more bits than " + std::to_string(count);
-    key = *found;
-    return {};
 }
 
 class Reader final : public JsonReader
@@ -178,18 +134,16 @@ class Reader final : public JsonReader
         if (controller_ == Controller::Mqtt) {
             // A payload as a string is a document of its own, bounded as
             // the file is.
-            Json payload = code;
-            if (code.is_string()) {
-                const std::string &text = code.get_ref<const std::string &>();
-                payload = PastDepth(text, JsonDocument::kMaxDepth) == std::string::npos
-                    ? Json::parse(text, nullptr, false)
-                    : Json();
-            }
-            if (!payload.is_object())
-                return Refused("the MQTT payload is no Tasmota IRsend object", key);
-            const std::string fault = TasmotaPayload(payload, key.key);
-            if (!fault.empty())
-                return Refused(fault, key);
+            // Read as the Tasmota reader reads a payload, from its text.
+            const std::string text = code.is_string() ? code.get<std::string>()
+                : code.is_object()                    ? code.dump()
+                                                      : "";
+            const tasmota::PayloadKey read = tasmota::KeyOfTasmotaPayload(std::string_view(text));
+            if (!read.key)
+                return Refused(text.empty() ? "the MQTT payload is no Tasmota IRsend object"
+                                            : read.refused,
+                               key);
+            key.key = *read.key;
             key.kind = ListedKey::Kind::Numbers;
             return;
         }
