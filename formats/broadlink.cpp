@@ -455,19 +455,21 @@ WriteResult Write(std::span<const NamedKey> keys)
 {
     WriteResult result;
     for (const NamedKey &key : keys) {
-        if (!conversion::FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
+        const auto listedName = [](std::string_view utf8) {
+            std::string name = OneLineName(utf8);
+            if (name.starts_with('#'))
+                name.insert(name.begin(), ' ');
+            return name;
+        };
+        const std::optional<std::string> written = WrittenName(
+            key, listedName,
+            "a name in a list of Broadlink packets is one line with no control characters or "
+            "blanks at its ends, and a space goes before a '#' that starts it, so that it is not "
+            "a comment",
+            result.changes);
+        if (!written)
             continue;
-        }
-        std::string name = OneLineName(key.name);
-        if (name.starts_with('#'))
-            name.insert(name.begin(), ' ');
-        if (name != key.name)
-            result.changes.push_back(NameWritten(
-                key.name, name,
-                "a name in a list of Broadlink packets is one line with no control characters or "
-                "blanks at its ends, and a space goes before a '#' that starts it, so that it is "
-                "not a comment"));
+        const std::string &name = *written;
         if (!name.empty())
             result.text += name + '\t';
         result.text += Base64(Packet(key.key)) + '\n';

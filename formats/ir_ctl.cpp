@@ -360,16 +360,14 @@ WriteResult Write(std::span<const NamedKey> keys)
 {
     WriteResult result;
     for (const NamedKey &key : keys) {
-        if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
+        const std::optional<std::string> written = WrittenName(
+            key, OneLineName,
+            "a name in a comment after an ir-ctl command is one line of UTF-8, with no control "
+            "characters or blanks at its ends",
+            result.changes);
+        if (!written)
             continue;
-        }
-        const std::string name = OneLineName(key.name);
-        if (name != key.name)
-            result.changes.push_back(
-                NameWritten(key.name, name,
-                            "a name in a comment after an ir-ctl command is one line of UTF-8, "
-                            "with no control characters or blanks at its ends"));
+        const std::string &name = *written;
         result.text += "ir-ctl -S " + linux_rc::ProtocolName(key.key.bits) + ':'
             + linux_rc::ScancodeText(key.key);
         if (!name.empty())

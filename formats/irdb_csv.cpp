@@ -47,15 +47,11 @@ void AppendField(std::string_view name, std::string &out)
 
 void WriteRow(const NamedKey &key, WriteResult &out)
 {
-    if (!FitsItsFrame(key.key)) {
-        out.changes.push_back(LeftOut(key));
+    const std::optional<std::string> name = WrittenName(
+        key, OneLineName, "a name here is one line, with no blanks around it", out.changes);
+    if (!name)
         return;
-    }
-    const std::string name = OneLineName(key.name);
-    if (name != key.name)
-        out.changes.push_back(
-            NameWritten(key.name, name, "a name here is one line, with no blanks around it"));
-    AppendField(name, out.text);
+    AppendField(*name, out.text);
     out.text += ',';
     out.text += ProtocolName(key.key.bits);
     out.text += ',' + std::to_string(conversion::FrameDevice(key.key)) + ',';

@@ -290,16 +290,14 @@ WriteResult Write(std::span<const NamedKey> keys)
 {
     WriteResult result;
     for (const NamedKey &key : keys) {
-        if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
+        const std::optional<std::string> written = WrittenName(
+            key, OneLineName,
+            "a name in the comment after a capture's first pulse is one line of UTF-8, with no "
+            "control characters or blanks at its ends",
+            result.changes);
+        if (!written)
             continue;
-        }
-        const std::string name = OneLineName(key.name);
-        if (name != key.name)
-            result.changes.push_back(NameWritten(
-                key.name, name,
-                "a name in the comment after a capture's first pulse is one line of UTF-8, "
-                "with no control characters or blanks at its ends"));
+        const std::string &name = *written;
         const std::vector<unsigned> durations = ThreeFrames(key.key);
         for (std::size_t i = 0; i < durations.size(); ++i) {
             result.text += i % 2 ? "space " : "pulse ";

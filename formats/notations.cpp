@@ -72,15 +72,11 @@ std::string Header()
 
 void WriteRow(const NamedKey &key, WriteResult &out)
 {
-    if (!FitsItsFrame(key.key)) {
-        out.changes.push_back(LeftOut(key));
+    const std::optional<std::string> name = WrittenName(
+        key, OneLineName, "a name here is one line, with no blanks around it", out.changes);
+    if (!name)
         return;
-    }
-    const std::string name = OneLineName(key.name);
-    if (name != key.name)
-        out.changes.push_back(
-            NameWritten(key.name, name, "a name here is one line, with no blanks around it"));
-    out.text += name;
+    out.text += *name;
     for (const std::string &line : Notations(key.key)) {
         out.text += '\t';
         out.text += line;

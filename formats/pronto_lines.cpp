@@ -65,15 +65,12 @@ WriteResult Write(std::span<const NamedKey> keys)
     WriteResult result;
     result.text.reserve(keys.size() * 240);
     for (const NamedKey &key : keys) {
-        if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
+        const std::optional<std::string> written = WrittenName(
+            key, ListedName, "a name here is one line, with no blanks around it and no '#' first",
+            result.changes);
+        if (!written)
             continue;
-        }
-        const std::string name = ListedName(key.name);
-        if (name != key.name)
-            result.changes.push_back(
-                NameWritten(key.name, name,
-                            "a name here is one line, with no blanks around it and no '#' first"));
+        const std::string &name = *written;
         if (!name.empty()) {
             result.text += name;
             result.text += '\t';

@@ -377,16 +377,14 @@ WriteResult Write(std::span<const NamedKey> keys)
 {
     WriteResult result;
     for (const NamedKey &key : keys) {
-        if (!FitsItsFrame(key.key)) {
-            result.changes.push_back(LeftOut(key));
+        const std::optional<std::string> written = WrittenName(
+            key, ListedName,
+            "a name in a list of sendir lines is one line with no tabs or blanks at its ends, and "
+            "a space goes before a '#' that starts it, so that it is not a comment",
+            result.changes);
+        if (!written)
             continue;
-        }
-        const std::string name = ListedName(key.name);
-        if (name != key.name)
-            result.changes.push_back(NameWritten(
-                key.name, name,
-                "a name in a list of sendir lines is one line with no tabs or blanks at its ends, "
-                "and a space goes before a '#' that starts it, so that it is not a comment"));
+        const std::string &name = *written;
         if (!name.empty())
             result.text += name + '\t';
         result.text += "sendir,1:1,1," + std::to_string(kWrittenHz) + ','

@@ -387,15 +387,14 @@ std::unique_ptr<FormatReader> MakeReader()
 
 void WriteRow(const NamedKey &key, WriteResult &out)
 {
-    if (!FitsItsFrame(key.key)) {
-        out.changes.push_back(LeftOut(key));
+    const std::optional<std::string> written = WrittenName(
+        key, OneLineName,
+        "a name in a markdown table's cell is one line with no control characters and no blanks "
+        "at its ends",
+        out.changes);
+    if (!written)
         return;
-    }
-    const std::string name = OneLineName(key.name);
-    if (name != key.name)
-        out.changes.push_back(NameWritten(key.name, name,
-                                          "a name in a markdown table's cell is one line with no "
-                                          "control characters and no blanks at its ends"));
+    const std::string &name = *written;
     out.text += "| ";
     // A name the reader would take marks off, or a backslash from, keeps
     // its first character by a backslash.

@@ -2,11 +2,14 @@
 // format.
 #pragma once
 
+#include "conversion/sirc_key.h"
 #include "formats/listed_key.h"
 #include "formats/quote.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace formats {
 
@@ -33,6 +36,25 @@ namespace formats {
 {
     return "The " + std::string(what) + " " + Quoted(name) + std::string(of) + " is written "
         + Quoted(written) + ": " + std::string(why) + ".";
+}
+
+// The name a writer writes a key under, as nameFor makes the key's own fit
+// the format, with its change said in changes (why is the format's rule for
+// a name); nothing for a key whose numbers no SIRC frame holds, which is
+// left out and said so there. Every writer of a key a line starts so.
+template <typename NameFor>
+[[nodiscard]] std::optional<std::string> WrittenName(const NamedKey &key, NameFor nameFor,
+                                                     std::string_view why,
+                                                     std::vector<std::string> &changes)
+{
+    if (!conversion::FitsItsFrame(key.key)) {
+        changes.push_back(LeftOut(key));
+        return std::nullopt;
+    }
+    std::string name = nameFor(key.name);
+    if (name != key.name)
+        changes.push_back(NameWritten(key.name, name, why));
+    return name;
 }
 
 } // namespace formats
