@@ -316,4 +316,9 @@ std::string MainWindowRefuses(std::string_view refusal, std::string_view wordByP
     return std::string(wordByPlace) + " gives no code for it: " + std::string(refusal);
 }
 
+std::string NoPicture(std::string_view why)
+{
+    return Format("No picture of the signal: %1.", {why});
+}
+
 } // namespace timing::messages

@@ -102,4 +102,8 @@ struct BitReadOtherwise
 // refusal as the main window words it.
 [[nodiscard]] std::string MainWindowRefuses(std::string_view refusal, std::string_view wordByPlace);
 
+// The picture of a text that gives none, a sentence: "No picture of the
+// signal: why."
+[[nodiscard]] std::string NoPicture(std::string_view why);
+
 } // namespace timing::messages

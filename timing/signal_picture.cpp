@@ -4,6 +4,7 @@
 #include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "timing/decoder.h"
+#include "timing/messages.h"
 #include "timing/pronto_signal.h"
 #include "timing/sirc_encoder.h"
 #include "timing/sirc_timing.h"
@@ -218,8 +219,10 @@ SignalPicture PictureOfPronto(std::string_view prontoText)
 {
     SignalPicture picture;
     ProntoSignal signal;
-    if (!ReadPronto(prontoText, signal) && !signal.cutShort)
+    if (!ReadPronto(prontoText, signal) && !signal.cutShort) {
+        picture.none = signal.reason;
         return picture;
+    }
     AddBars(picture, signal.durationsUs(), signal.onceLength);
     const std::vector<std::string_view> words = WordsAtBlanks(prontoText);
     for (PictureBar &bar : picture.bars) {
@@ -351,6 +354,13 @@ std::optional<std::size_t> BarAt(const SignalPicture &picture, double us)
         = std::upper_bound(picture.bars.begin(), picture.bars.end(), us,
                            [](double at, const PictureBar &bar) { return at < bar.startUs; });
     return std::size_t(after - picture.bars.begin()) - 1;
+}
+
+std::string DescribeNoPicture(const SignalPicture &picture)
+{
+    if (!picture.bars.empty() || picture.none.empty())
+        return {};
+    return messages::NoPicture(picture.none);
 }
 
 } // namespace timing

@@ -79,12 +79,14 @@ struct SignalPicture
     double framePeriodUs = 0; // 45 ms: a frame starts this long after the last
     bool fromNumbers = false; // the frame the remote sends for a key's numbers
     std::optional<conversion::SircKey> key; // as the timing reads it
+    // Why a text given has no picture (a clause); empty where it has one.
+    std::string none;
 };
 
 // The picture of a Pronto text (UTF-8): its durations as the timing reader
 // takes them; the main window's bits from its words by place, for as many
 // bits as word 4 names (20 where it names none). An empty picture for a
-// text that holds no well-formed learned code.
+// text that holds no well-formed learned code, saying why.
 [[nodiscard]] SignalPicture PictureOfPronto(std::string_view prontoText);
 
 // The picture of a signal given as durations (a raw capture: a Flipper's,
@@ -107,6 +109,9 @@ struct SignalPicture
 // 1680-3120 µs, 1 840-1560 µs, 0 420-780 µs"; for a key from numbers, that
 // it is the frame the remote sends.
 [[nodiscard]] std::string DescribeBands(const SignalPicture &picture);
+// What stands where a text gives no picture: "No picture of the signal:
+// why." Empty where the picture has bars, or no text was given.
+[[nodiscard]] std::string DescribeNoPicture(const SignalPicture &picture);
 
 // The picture's own words: its rows of bits, its parts, a frame's period.
 inline constexpr std::string_view kWindowRow = "window";

@@ -206,9 +206,18 @@ TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
     EXPECT_TRUE(picture.frameStartsUs.empty());
     for (const PictureBit &bit : picture.bits)
         EXPECT_EQ(bit.timing, 0);
-    // Not a learned code at all: nothing to draw.
+    // Not a learned code at all: nothing to draw, and the picture says why.
     EXPECT_TRUE(PictureOfPronto("0100 0067 0000 0001 0060 0018").bars.empty());
     EXPECT_TRUE(PictureOfPronto("").bars.empty());
+    EXPECT_EQ(
+        DescribeNoPicture(PictureOfPronto("hello")),
+        "No picture of the signal: word 1 is \u201Chello\u201D, not four hexadecimal digits.");
+    // More words than the header promises is no code to draw either.
+    const std::string longer = ProntoText(0x67, {}, {2400, 600, 600, 600}) + " 0018 0018";
+    EXPECT_TRUE(PictureOfPronto(longer).bars.empty());
+    EXPECT_EQ(DescribeNoPicture(PictureOfPronto(longer)),
+              "No picture of the signal: the text has 10 words, its header promises 8.");
+    EXPECT_EQ(DescribeNoPicture(PictureOfPronto(ProntoText(0x67, {}, nec))), "");
 }
 
 } // namespace

@@ -57,6 +57,9 @@ void Signal_view::setPicture(timing::SignalPicture picture)
 
 QSize Signal_view::sizeHint() const
 {
+    if (picture_.bars.empty())
+        return {fontMetrics().horizontalAdvance(FromUtf8(timing::DescribeNoPicture(picture_))) + 8,
+                kHeight};
     return {int(std::ceil(kLeft + AxisWidth(picture_) + kRight)), kHeight};
 }
 
@@ -93,8 +96,10 @@ void Signal_view::paintPicture(QPainter &painter) const
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font());
     painter.setPen(text);
-    if (picture_.bars.empty())
+    if (picture_.bars.empty()) {
+        painter.drawText(QPointF(4, kLegendY), FromUtf8(timing::DescribeNoPicture(picture_)));
         return;
+    }
 
     painter.drawText(QPointF(4, kLegendY), FromUtf8(timing::DescribeBands(picture_)));
     painter.drawText(QPointF(4, kWindowRowY), FromUtf8(timing::kWindowRow));
