@@ -81,6 +81,21 @@ bool IsComment(std::string_view line)
     return trimmed.empty() || trimmed.front() == '#';
 }
 
+// The name of a key commented out by a '#' just before it, as a line
+// "#Mute<TAB>0101…" is: a comment that a user may take for a key named
+// "#Mute", which no name here can be. Empty for any other line, a comment
+// whose '#' stands apart ("# Mute<TAB>0101…") among them.
+std::string_view CommentedOutName(std::string_view line)
+{
+    const std::string_view trimmed = Trimmed(line);
+    if (trimmed.size() < 2 || trimmed.front() != '#' || IsSpaceOrTab(trimmed[1]))
+        return {};
+    const Split split = SplitLine(trimmed);
+    return !split.name.empty() && HasCodeLineShape(split.code) && ReadCodeLine(split.code)
+        ? split.name
+        : std::string_view();
+}
+
 } // namespace
 
 bool HasCodeLineShape(std::string_view text)
@@ -182,7 +197,8 @@ int Bid(std::span<const std::string_view> firstLines)
 
 bool Reader::PassesOver(std::string_view line, std::size_t number) const
 {
-    return IsComment(WithoutByteOrderMark(line, number));
+    line = WithoutByteOrderMark(line, number);
+    return IsComment(line) && CommentedOutName(line).empty();
 }
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
@@ -190,6 +206,11 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
     if (PassesOver(line, number))
         return;
     line = WithoutByteOrderMark(line, number);
+    if (const std::string_view name = CommentedOutName(line); !name.empty())
+        return sink.Warning(number,
+                            "the line starts with '#', so it is a comment, though a key "
+                            "follows: no name here starts with '#', and "
+                                + Quoted(name) + " is not read (take the '#' away to read it)");
     const auto [name, code] = SplitLine(line);
     key_.name = name;
     key_.line = number;

@@ -51,6 +51,30 @@ TEST(CodeLinesReader, ReadsEachModelsLinesWithOrWithoutNames)
               }));
 }
 
+// A key commented out by a '#' against its name is said, for the user who
+// took "#Mute" for a name; a comment that only looks like a key is not.
+TEST(CodeLinesReader, SaysWhereACommentHoldsAKey)
+{
+    Reader reader;
+    testing::CollectKeys sink;
+    const char *lines[]
+        = {"#Mute\t01010000001400000003", "# Mute\t01010000001400000003", "#01010000001400000003",
+           "#Note\tnot a code line", "Power\t01010000001500000003"};
+    std::size_t number = 0;
+    for (const char *line : lines) {
+        ++number;
+        EXPECT_EQ(reader.PassesOver(line, number), number != 1 && number != 5) << line;
+        reader.Line(line, number, sink);
+    }
+    ASSERT_EQ(sink.keys.size(), 1u);
+    EXPECT_EQ(sink.keys[0].name, "Power");
+    ASSERT_EQ(sink.warnings.size(), 1u);
+    EXPECT_EQ(sink.warnings[0].text,
+              "1 warning: the line starts with '#', so it is a comment, though a key follows: no "
+              "name here starts with '#', and \u201C#Mute\u201D is not read (take the '#' away "
+              "to read it)");
+}
+
 TEST(CodeLinesReader, RefusesWhatNoModelUsesAndSaysWhy)
 {
     const struct
