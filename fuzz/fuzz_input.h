@@ -2,6 +2,8 @@
 // turn, and numbers written in hex as the formats write them.
 #pragma once
 
+#include "conversion/hex.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -40,10 +42,9 @@ private:
 // value in exactly digits hex digits, its higher digits dropped.
 inline std::string Hex(unsigned value, std::size_t digits, bool lowerCase = false)
 {
-    const char *symbols = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
     std::string hex(digits, '0');
-    for (std::size_t i = digits; i-- > 0; value >>= 4)
-        hex[i] = symbols[value & 15];
+    conversion::WriteHexIn(lowerCase ? conversion::kLowerHexDigits : conversion::kHexDigits, value,
+                           digits, hex.data());
     return hex;
 }
 
