@@ -2,6 +2,7 @@
 
 #include "window/batch_form.h"
 #include "window/key_panel.h"
+#include "window/pronto_input.h"
 
 #include "conversion/pronto.h"
 
@@ -16,6 +17,7 @@
 #include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -171,7 +173,25 @@ void Main_form::createProntoArea()
     frame->setGeometry(8, 64, 585, 153);
     frame->setFont(PixelFont(font(), kCaptionPixelSize));
 
-    prontoBox_ = new QPlainTextEdit(this);
+    auto *prontoInput = new ProntoInput(this);
+    connect(prontoInput, &ProntoInput::linesCut, this, [this](qsizetype lines) {
+        const QString most = QLocale().toString(ProntoInput::kLongestLine);
+        showMessage(MessageKind::Warning,
+                    lines == 1 ? tr("A line of what was pasted is longer than any code: only its "
+                                    "first %1 characters are in the box.")
+                                     .arg(most)
+                               : tr("%1 lines of what was pasted are longer than any code: only "
+                                    "the first %2 characters of each are in the box.")
+                                     .arg(QLocale().toString(lines), most));
+        cutPasteSaid_ = true;
+    });
+    // What was said of a paste is of that paste: it goes with the next edit.
+    connect(prontoInput, &QPlainTextEdit::textChanged, this, [this] {
+        if (cutPasteSaid_)
+            clearMessage();
+        cutPasteSaid_ = false;
+    });
+    prontoBox_ = prontoInput;
     prontoBox_->setObjectName(QStringLiteral("Text1"));
     prontoBox_->setGeometry(16, 80, 569, 43);
     prontoBox_->setAccessibleName(tr("Pronto code"));

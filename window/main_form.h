@@ -147,6 +147,7 @@ private:
     QLabel *instruction_ = nullptr; // Label13
     QLabel *messageLine_ = nullptr; // Label24: a refusal or a warning, in one line
     QPlainTextEdit *prontoBox_ = nullptr; // Text1
+    bool cutPasteSaid_ = false; // the message line says a paste's lines were cut
     std::array<QLineEdit *, 68> boxes_ {}; // Text2 ... Text67 by number
     QComboBox *variantChoice_ = nullptr; // Combo1
     QPushButton *convertProntoButton_ = nullptr; // Command1

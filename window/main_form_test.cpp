@@ -166,6 +166,7 @@ private slots:
     void missingCountRefusalPointsAtTheCause();
     void refusalThenExampleGoesIdle();
     void prontoBoxGoesIdleAtAnyLengthAndFont();
+    void pastedLinesLongerThanAnyCodeAreCut();
     void variantPickedFromTheListGoesIdle();
     void pipelineGivesWhatTheWindowShows_data();
     void pipelineGivesWhatTheWindowShows();
@@ -1269,6 +1270,31 @@ void MainFormTest::prontoBoxGoesIdleAtAnyLengthAndFont()
             }
         }
     }
+}
+
+void MainFormTest::pastedLinesLongerThanAnyCodeAreCut()
+{
+    // A megabyte line (a file's bytes pasted by mistake) is cut, and said;
+    // the code before it and the line after stay whole, and the box takes
+    // it without freezing the window.
+    const QString code = Pronto({12, 1, 0, 21});
+    const QString huge(1024 * 1024, QLatin1Char('7'));
+    paste(code + QLatin1Char('\n') + huge + QStringLiteral("\nPower"));
+    const QString held = text1()->toPlainText();
+    QCOMPARE(held.section(QLatin1Char('\n'), 0, 0), code);
+    QCOMPARE(held.section(QLatin1Char('\n'), 1, 1).size(), 64 * 1024);
+    QCOMPARE(held.section(QLatin1Char('\n'), 2, 2), QStringLiteral("Power"));
+    QVERIFY(message()->isVisible());
+    QVERIFY2(message()->text().contains("A line of what was pasted is longer than any code: only "
+                                        "its first 65,536 characters are in the box."),
+             qPrintable(message()->text()));
+    // A paste as long whose lines are short goes in whole, unsaid.
+    QString lines;
+    while (lines.size() < 128 * 1024)
+        lines += code + QLatin1Char('\n');
+    paste(lines);
+    QCOMPARE(text1()->toPlainText(), lines);
+    QVERIFY(!message()->text().contains("longer than any code"));
 }
 
 void MainFormTest::variantPickedFromTheListGoesIdle()
