@@ -72,10 +72,7 @@ struct AsciiWords
             ? std::string_view(text.data() + start, std::min<std::size_t>(4, text.size() - start))
             : std::string_view();
     }
-    std::size_t wholeWords() const
-    {
-        return std::min((text.size() + 1) / 5, kProntoWordCount);
-    }
+    std::size_t wholeWords() const { return std::min((text.size() + 1) / 5, kProntoWordCount); }
 };
 
 Text TextOf(TextView word)
@@ -102,9 +99,26 @@ template <typename Word> int FourHexDigits(Word word)
                    b = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[1]),
                    c = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[2]),
                    d = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[3]);
-    if ((a | b | c | d) >= 128)
+    // A byte is below 256, which the digit table covers; a character of a
+    // text may be past it.
+    if (!std::is_same_v<typename Word::value_type, char> && (a | b | c | d) >= 128)
         return -1;
     return FourHexDigitsValue(a, b, c, d);
+}
+
+// Whether a word is four hex digits, without its value.
+template <typename Word> bool IsFourHexDigits(Word word)
+{
+    if (word.size() != 4)
+        return false;
+    if constexpr (std::is_same_v<typename Word::value_type, char>) {
+        const auto at = [&word](std::size_t i) {
+            return kHexDigitValues[static_cast<unsigned char>(word[i])];
+        };
+        return (at(0) | at(1) | at(2) | at(3)) >= 0;
+    } else {
+        return FourHexDigits(word) >= 0;
+    }
 }
 
 int FourHexDigits(const ProntoWord &word)
@@ -239,7 +253,12 @@ std::optional<LayoutWarning> CheckSircFrameOf(const Words &words, TextView count
     // out of shape is one the bits cannot be read from, and the first wrong
     // word of the text is why.
     const std::size_t frameEnd = std::min(std::max(needed, kHeaderWords + 2), wholeWords);
-    for (std::size_t k = kHeaderWords + 1; k <= frameEnd; ++k) {
+    // Nearly every text's frame words are: looked over without a branch a
+    // word, and only a text with a wrong one searched for it.
+    bool allHex = true;
+    for (std::size_t k = kHeaderWords + 1; k <= frameEnd; ++k)
+        allHex &= IsFourHexDigits(words[k - 1]);
+    for (std::size_t k = kHeaderWords + 1; !allHex && k <= frameEnd; ++k) {
         if (FourHexDigits(words[k - 1]) >= 0)
             continue;
         for (std::size_t first = 1; first <= k; ++first) {
