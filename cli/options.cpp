@@ -171,6 +171,8 @@ lists::ReadOptions ReaderOptions(const Options &options)
     read.literal = options.literal;
     read.bits = options.bits;
     read.words = kWords;
+    // Every output is written from a key's numbers.
+    read.conversionTexts = false;
     return read;
 }
 

@@ -132,7 +132,7 @@ struct Converter
     void Convert(const ReadOptions &options, KeyEntry &entry);
 
 private:
-    void Decoded(const timing::Decoded &from, KeyEntry &entry);
+    void Decoded(const ReadOptions &options, const timing::Decoded &from, KeyEntry &entry);
     static void ReadersNote(const ListedKey &listed, KeyEntry &entry);
     void Literal(const ReadOptions &options, KeyEntry &entry);
 };
@@ -149,17 +149,18 @@ void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
             return Refuse(entry, messages::DoesNotFitItsFrame(listed.key));
         entry.key = listed.key;
         entry.status = KeyEntry::Status::Converted;
-        ConvertNumbers(listed.key, entry.conversion);
+        if (options.conversionTexts)
+            ConvertNumbers(listed.key, entry.conversion);
         return ReadersNote(listed, entry);
     case ListedKey::Kind::Durations:
         timing::DecodeSirc(listed.signal.once, listed.signal.repeat, decoded);
-        Decoded(decoded, entry);
+        Decoded(options, decoded, entry);
         return ReadersNote(listed, entry);
     case ListedKey::Kind::Pronto:
         if (options.literal)
             return Literal(options, entry);
         timing::DecodePronto(listed.text, pronto);
-        Decoded(pronto.decoded, entry);
+        Decoded(options, pronto.decoded, entry);
         if (entry.key) {
             const std::string &otherwise
                 = mainWindow.Differences(listed.text, pronto, *entry.key, options.words.conversion,
@@ -185,12 +186,13 @@ void Converter::ReadersNote(const ListedKey &listed, KeyEntry &entry)
     entry.note = std::move(note);
 }
 
-void Converter::Decoded(const timing::Decoded &from, KeyEntry &entry)
+void Converter::Decoded(const ReadOptions &options, const timing::Decoded &from, KeyEntry &entry)
 {
     if (!from.key)
         return Refuse(entry, from.reason);
     entry.key = *from.key;
-    ConvertNumbers(*from.key, entry.conversion);
+    if (options.conversionTexts)
+        ConvertNumbers(*from.key, entry.conversion);
     entry.status = from.note.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
     entry.note = from.note;
 }

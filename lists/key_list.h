@@ -45,6 +45,11 @@ struct ReadOptions
     // The words of the front end's own controls, in refusals, notes and
     // notices.
     FrontEndWords words;
+    // Whether a key read by timing or by its numbers gets its conversion's
+    // texts (its count, fields and three codes), for a front end that shows
+    // them; a front end that writes from the key's numbers alone (the
+    // converter) leaves them as they are, unread.
+    bool conversionTexts = true;
 };
 
 // One key of a list, converted or refused.
