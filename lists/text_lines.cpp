@@ -93,6 +93,14 @@ TextFileCheck::Verdict TextFileCheck::Finish()
 
 std::string OneCell(std::string_view utf8)
 {
+    // Nearly every name and note holds none of what is changed: no control
+    // character and no byte that starts C1's or the separators.
+    const auto mayChange = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || byte == 0xC2 || byte == 0xE2;
+    };
+    if (std::none_of(utf8.begin(), utf8.end(), mayChange))
+        return std::string(utf8);
     std::string cell;
     cell.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size(); ++i) {
