@@ -18,6 +18,8 @@ inline QPalette DarkPalette()
     dark.setColor(QPalette::Text, QColor(230, 230, 230));
     dark.setColor(QPalette::Highlight, QColor(0x38, 0x74, 0xd8));
     dark.setColor(QPalette::HighlightedText, Qt::white);
+    // A hint in an empty box, lighter than the greyed text, as themes have it.
+    dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
     // A control that cannot be used now is greyed, as a theme's are.
     for (const QPalette::ColorRole role :
          {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
