@@ -185,26 +185,25 @@ void JsonReader::Command(const Json &code, bool sequence, const std::string &nam
 
 void MemberNames::Reserve(std::string_view name)
 {
-    taken_.try_emplace(std::string(name), 0);
+    (void)taken_.Add(name);
 }
 
 std::string MemberNames::Take(std::string_view name, std::size_t place, std::string_view why,
                               std::vector<std::string> &changes)
 {
     std::string written = name.empty() ? "key " + std::to_string(place) : std::string(name);
-    const auto state = taken_.find(written);
-    if (state != taken_.end() && state->second > 0) {
-        for (int n = state->second + 1;; ++n) {
+    const std::optional<NameSet::Id> state = taken_.Find(written);
+    if (state && taken_.Marked(*state)) {
+        for (int n = taken_.Number(*state, 1) + 1;; ++n) {
             std::string other = written + " " + std::to_string(n);
-            if (!taken_.contains(other)) {
-                state->second = n;
+            if (!taken_.Contains(other)) {
+                taken_.SetNumber(*state, n);
                 written = std::move(other);
                 break;
             }
         }
     }
-    int &last = taken_[written];
-    last = std::max(last, 1);
+    taken_.Mark(taken_.Add(written).first);
     if (written != name)
         changes.push_back(NameWritten(
             name, written, name.empty() ? std::string_view("a command needs a name") : why));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formats/listed_key.h"
+#include "formats/name_set.h"
 
 #include <nlohmann/json.hpp>
 
@@ -118,8 +119,9 @@ public:
                                    std::vector<std::string> &changes);
 
 private:
-    // Each name, and the last number a copy of it took (0 for none written).
-    std::map<std::string, int, std::less<>> taken_;
+    // Each name, marked once a key is written under it, and the last number
+    // a copy of it took (1 for none).
+    NameSet taken_;
 };
 
 // What a JSON value is, as a reason names it: "a list", "a number" ...
