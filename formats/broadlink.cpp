@@ -475,26 +475,17 @@ WriteResult Write(std::span<const NamedKey> keys)
     return result;
 }
 
-bool WritePacketMembers(std::span<const KeptKey> keys, std::string_view indent,
-                        std::string_view why, WriteResult &out, const KeyWriter::Drain &drain)
+void PacketMembers::Write(std::string_view name, std::size_t place, const conversion::SircKey &key,
+                          WriteResult &out)
 {
-    MemberNames names;
-    for (const KeptKey &key : keys)
-        names.Reserve(key.name);
-    bool written = false;
-    for (const KeptKey &key : keys) {
-        if (!conversion::FitsItsFrame(key.key)) {
-            out.changes.push_back(LeftOut({std::string(key.name), key.key}));
-            continue;
-        }
-        const std::string name = names.Take(key.name, key.place, why, out.changes);
-        out.text += written ? ",\n" : "\n";
-        written = true;
-        out.text += std::string(indent) + JsonString(name) + ": \"" + Base64(Packet(key.key)) + '"';
-        if (drain)
-            drain(out);
+    if (!conversion::FitsItsFrame(key)) {
+        out.changes.push_back(LeftOut({std::string(name), key}));
+        return;
     }
-    return written;
+    const std::string written = names_.Take(name, place, why_, out.changes);
+    out.text += written_ ? ",\n" : "\n";
+    written_ = true;
+    out.text += indent_ + JsonString(written) + ": \"" + Base64(Packet(key)) + '"';
 }
 
 } // namespace formats::broadlink

@@ -2,14 +2,15 @@
 
 #include "formats/broadlink.h"
 #include "formats/json_document.h"
-#include "formats/kept_names.h"
+#include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
 #include <nlohmann/json.hpp>
 
-#include <map>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,46 +123,102 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
+constexpr std::string_view kWhy = "a device\u2019s commands are told apart by name";
+
 class Writer final : public KeyWriter
 {
 public:
-    void Key(const NamedKey &key, WriteResult &) override
+    void Key(const NamedKey &key, WriteResult &out) override
     {
         ++count_;
-        const std::string_view device = key.remote.empty() ? kDefaultDevice : key.remote;
-        auto found = devices_.find(device);
-        if (found == devices_.end()) {
-            const std::string_view kept = names_.Keep(device);
-            order_.push_back(kept);
-            found = devices_.emplace(kept, Device {}).first;
+        const std::string_view name = key.remote.empty() ? kDefaultDevice : key.remote;
+        const auto [id, added] = deviceNames_.Add(name);
+        if (added) {
+            deviceNames_.SetNumber(id, int(devices_.size()));
+            devices_.emplace_back(id);
         }
-        found->second.keys.push_back({names_.Keep(key.name), count_, key.key});
+        const std::size_t index = std::size_t(deviceNames_.Number(id, 0));
+        // The first device is written first: its keys go out as they come
+        // until one would take a name made unique; from then on they wait
+        // for the end, when every name the device's keys have is known, as
+        // the keys of every other device do.
+        Device &device = devices_[index];
+        if (index == 0 && device.held.empty()) {
+            if (!device.members) {
+                Open(out);
+                WriteDevice(id, out);
+                device.members.emplace("      ", kWhy);
+            }
+            device.members->Reserve(key.name);
+            if (!device.members->Repeats(key.name, count_)) {
+                device.members->Write(key.name, count_, key.key, out);
+                return;
+            }
+        }
+        device.held.push_back({names_.Add(key.name), std::uint32_t(count_)});
+        device.keys.push_back(key.key);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
-        out.text += "{\n  \"version\": 1,\n  \"minor_version\": 1,\n  \"data\": {";
-        bool firstDevice = true;
-        for (const std::string_view device : order_) {
-            Device &kept = devices_.find(device)->second;
-            out.text += firstDevice ? "\n" : ",\n";
-            firstDevice = false;
-            out.text += "    " + JsonString(device) + ": {";
-            const bool any = broadlink::WritePacketMembers(
-                kept.keys, "      ", "a device\u2019s commands are told apart by name", out, drain);
-            out.text += any ? "\n    }" : "}";
+        Open(out);
+        for (Device &device : devices_) {
+            if (!device.members) {
+                WriteDevice(device.name, out);
+                device.members.emplace("      ", kWhy);
+            }
+            broadlink::PacketMembers &members = *device.members;
+            for (const Held &held : device.held)
+                members.Reserve(names_.Name(held.name));
+            for (std::size_t i = 0; i < device.held.size(); ++i) {
+                members.Write(names_.Name(device.held[i].name), device.held[i].place,
+                              device.keys[i], out);
+                if (drain)
+                    drain(out);
+            }
+            out.text += members.any() ? "\n    }" : "}";
+            device.members.reset();
         }
-        out.text += firstDevice ? "}\n}\n" : "\n  }\n}\n";
+        out.text += devices_.empty() ? "}\n}\n" : "\n  }\n}\n";
     }
 
 private:
+    struct Held
+    {
+        NameStore::Id name; // in names_
+        std::uint32_t place; // counted from 1 among all the keys
+    };
     struct Device
     {
-        std::vector<broadlink::KeptKey> keys;
+        explicit Device(NameSet::Id id)
+            : name(id)
+        { }
+        NameSet::Id name; // in deviceNames_
+        std::optional<broadlink::PacketMembers> members; // once it is being written
+        // The keys that wait for the end, in the order given.
+        std::deque<Held> held;
+        KeptKeys keys;
     };
-    KeptNames names_;
-    std::vector<std::string_view> order_;
-    std::map<std::string_view, Device, std::less<>> devices_;
+
+    void Open(WriteResult &out)
+    {
+        if (!opened_)
+            out.text += "{\n  \"version\": 1,\n  \"minor_version\": 1,\n  \"data\": {";
+        opened_ = true;
+    }
+
+    void WriteDevice(NameSet::Id name, WriteResult &out)
+    {
+        out.text += firstDevice_ ? "\n" : ",\n";
+        firstDevice_ = false;
+        out.text += "    " + JsonString(deviceNames_.Name(name)) + ": {";
+    }
+
+    bool opened_ = false;
+    bool firstDevice_ = true;
+    NameSet deviceNames_; // each device's place in devices_ its number
+    std::deque<Device> devices_;
+    NameStore names_;
     std::size_t count_ = 0;
 };
 

@@ -188,6 +188,13 @@ void MemberNames::Reserve(std::string_view name)
     (void)taken_.Add(name);
 }
 
+bool MemberNames::Written(std::string_view name, std::size_t place) const
+{
+    const std::optional<NameSet::Id> state
+        = name.empty() ? taken_.Find("key " + std::to_string(place)) : taken_.Find(name);
+    return state && taken_.Marked(*state);
+}
+
 std::string MemberNames::Take(std::string_view name, std::size_t place, std::string_view why,
                               std::vector<std::string> &changes)
 {

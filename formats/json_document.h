@@ -117,6 +117,8 @@ public:
     // apart by name").
     [[nodiscard]] std::string Take(std::string_view name, std::size_t place, std::string_view why,
                                    std::vector<std::string> &changes);
+    // Whether a key is written under the name Take would start from.
+    [[nodiscard]] bool Written(std::string_view name, std::size_t place) const;
 
 private:
     // Each name, marked once a key is written under it, and the last number
