@@ -108,13 +108,16 @@ void ReadText(std::string_view text, bool hex, ListedKey &key);
 class PacketMembers
 {
 public:
-    PacketMembers(std::string_view indent, std::string_view why)
-        : indent_(indent)
+    // The names in shared where it is given (MemberNames).
+    PacketMembers(std::string_view indent, std::string_view why, NameStore *shared = nullptr)
+        : names_(shared)
+        , indent_(indent)
         , why_(why)
     { }
     // A key's name, before any key after it is written, so that a name made
     // unique does not take one a later key has.
     void Reserve(std::string_view name) { names_.Reserve(name); }
+    void Reserve(NameStore::Id stored) { names_.Reserve(stored); }
     // Whether the key would be written under a name made unique: a key is
     // written under its own already.
     [[nodiscard]] bool Repeats(std::string_view name, std::size_t place) const

@@ -387,6 +387,8 @@ public:
             const conversion::SircKey key = keys_[i];
             if (!FitsItsFrame(key)) {
                 out.changes.push_back(LeftOut({std::string(name), key, {}}));
+                if (drain)
+                    drain(out);
                 continue;
             }
             std::string printable = PrintableName(name);

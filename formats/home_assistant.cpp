@@ -147,7 +147,7 @@ public:
             if (!device.members) {
                 Open(out);
                 WriteDevice(id, out);
-                device.members.emplace("      ", kWhy);
+                device.members.emplace("      ", kWhy, &names_);
             }
             device.members->Reserve(key.name);
             if (!device.members->Repeats(key.name, count_)) {
@@ -165,11 +165,11 @@ public:
         for (Device &device : devices_) {
             if (!device.members) {
                 WriteDevice(device.name, out);
-                device.members.emplace("      ", kWhy);
+                device.members.emplace("      ", kWhy, &names_);
             }
             broadlink::PacketMembers &members = *device.members;
             for (const Held &held : device.held)
-                members.Reserve(names_.Name(held.name));
+                members.Reserve(held.name);
             for (std::size_t i = 0; i < device.held.size(); ++i) {
                 members.Write(names_.Name(device.held[i].name), device.held[i].place,
                               device.keys[i], out);
@@ -217,8 +217,8 @@ private:
     bool opened_ = false;
     bool firstDevice_ = true;
     NameSet deviceNames_; // each device's place in devices_ its number
+    NameStore names_; // of the keys held, and of the first device's written
     std::deque<Device> devices_;
-    NameStore names_;
     std::size_t count_ = 0;
 };
 

@@ -109,9 +109,16 @@ private:
 class MemberNames
 {
 public:
+    // The names in a store of their own, or in shared (which outlives
+    // this), where the writer holds its keys' names already.
+    explicit MemberNames(NameStore *shared = nullptr)
+        : taken_(NameCase::Exact, shared)
+    { }
     // A name a key has, before any is written, so that a name made unique
     // does not take one a later key has.
     void Reserve(std::string_view name);
+    // The same for a name in the shared store, which costs no copy of it.
+    void Reserve(NameStore::Id stored) { (void)taken_.AddStored(stored); }
     // The member's name for the key, its change said in changes: why is
     // what tells the object's members apart ("a device's commands are told
     // apart by name").

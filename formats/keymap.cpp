@@ -389,8 +389,11 @@ public:
     {
         // What each table leaves out is said after every other change, table
         // by table.
-        for (std::size_t i = 0; i < left_.size(); ++i)
+        for (std::size_t i = 0; i < left_.size(); ++i) {
             out.changes.push_back(LeftOutAgain(names_.Name(left_[i]), leftKeys_[i]));
+            if (drain)
+                drain(out);
+        }
         // Each table's keys together, in the order they came.
         std::vector<std::uint32_t> order(kept_.size());
         {
@@ -474,7 +477,7 @@ private:
     NameStore names_;
     std::deque<Kept> kept_;
     KeptKeys keys_;
-    std::vector<NameStore::Id> left_;
+    std::deque<NameStore::Id> left_;
     KeptKeys leftKeys_;
 };
 

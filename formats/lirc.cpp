@@ -606,8 +606,11 @@ public:
             out.changes.push_back(NameWritten(deviceName_, device, kLircNameIs, "device name"));
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const conversion::SircKey key = keys_[i];
-            if (!FitsItsFrame(key))
+            if (!FitsItsFrame(key)) {
                 out.changes.push_back(LeftOut({std::string(names_.Name(names_of_[i])), key, {}}));
+                if (drain)
+                    drain(out);
+            }
         }
 
         // The keys of each remote of the list, in the order the list names

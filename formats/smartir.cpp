@@ -298,11 +298,14 @@ public:
         const auto leadOf = [&lead](std::size_t i) { return lead.empty() ? i : lead[i]; };
         const auto orderAt = [&order](std::size_t at) { return order.empty() ? at : order[at]; };
         constexpr std::string_view kWhy = "a code file's commands are told apart by name";
-        MemberNames names;
+        MemberNames names(&names_);
         for (std::size_t i = 0; i < count; ++i)
             if (leadOf(i) == i) {
                 const std::string_view group = GroupOf(Name(i));
-                names.Reserve(group.empty() ? Name(i) : group);
+                if (group.empty())
+                    names.Reserve(names_of_[i]);
+                else
+                    names.Reserve(group);
             }
         bool first = true;
         for (std::size_t at = 0; at < count;) {
@@ -326,7 +329,7 @@ public:
             }
             // The group's keys that fit their frames, their names reserved
             // before any is written.
-            broadlink::PacketMembers members("      ", kWhy);
+            broadlink::PacketMembers members("      ", kWhy, &names_);
             bool any = false;
             bool together = true; // the group's keys came one after another
             const std::size_t leader = leadOf(index), begin = at;
