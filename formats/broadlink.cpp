@@ -485,7 +485,11 @@ void PacketMembers::Write(std::string_view name, std::size_t place, const conver
     const std::string written = names_.Take(name, place, why_, out.changes);
     out.text += written_ ? ",\n" : "\n";
     written_ = true;
-    out.text += indent_ + JsonString(written) + ": \"" + Base64(Packet(key)) + '"';
+    out.text += indent_;
+    out.text += JsonString(written);
+    out.text += ": \"";
+    out.text += Base64(Packet(key));
+    out.text += '"';
 }
 
 } // namespace formats::broadlink

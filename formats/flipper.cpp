@@ -332,6 +332,8 @@ namespace {
 // ends. Each character outside printable ASCII becomes '_'.
 std::string PrintableName(std::string_view utf8)
 {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(TrimSpacesAndTabs(utf8));
     conversion::Text text;
     std::string name;
     if (conversion::DecodeUtf8(utf8, text)) {
@@ -361,12 +363,12 @@ public:
             std::string printable = PrintableName(key.name);
             if (printable.empty())
                 printable = "Key " + std::to_string(count_);
-            const bool first = names_of_.Add(printable).second;
+            const auto [state, first] = names_of_.Add(printable);
             // Until a name comes again each key is written as it comes,
             // under its own name; from then on, every key waits for the end,
             // when every name the list gives is known.
             if (first && kept_.empty()) {
-                Write(key.name, printable, key.key, out);
+                Write(key.name, printable, state, key.key, out);
                 return;
             }
         } else if (kept_.empty()) {
@@ -394,7 +396,7 @@ public:
             std::string printable = PrintableName(name);
             if (printable.empty())
                 printable = "Key " + std::to_string(firstKept_ + i);
-            Write(name, printable, key, out);
+            Write(name, printable, *names_of_.Find(printable), key, out);
             if (drain)
                 drain(out);
         }
@@ -410,15 +412,14 @@ private:
 
     // The key under its printable name, made unique where a key is written
     // under it already.
-    void Write(std::string_view given, const std::string &printable, const conversion::SircKey &key,
-               WriteResult &out)
+    void Write(std::string_view given, const std::string &printable, NameSet::Id state,
+               const conversion::SircKey &key, WriteResult &out)
     {
         std::string name = printable;
         std::string why;
         if (name != given)
             why = given.empty() ? "it had no name"
                                 : "a Flipper name is printable ASCII with no blanks at its ends";
-        const NameSet::Id state = *names_of_.Find(printable);
         if (names_of_.Marked(state)) {
             // Every number below the one a name's last copy took is
             // taken, and stays so: the next copy starts from there.
@@ -433,8 +434,10 @@ private:
             names_of_.SetNumber(state, next);
             why += why.empty() ? "" : ", and ";
             why += "the Flipper tells a remote's buttons apart by name";
+            names_of_.Mark(names_of_.Add(name).first);
+        } else {
+            names_of_.Mark(state);
         }
-        names_of_.Mark(names_of_.Add(name).first);
         if (!why.empty())
             out.changes.push_back(Quoted(given) + " written as " + Quoted(name) + ": " + why);
 

@@ -149,7 +149,7 @@ public:
                 WriteDevice(id, out);
                 device.members.emplace("      ", kWhy, &names_);
             }
-            device.members->Reserve(key.name);
+            // A key written takes its name, which reserves it.
             if (!device.members->Repeats(key.name, count_)) {
                 device.members->Write(key.name, count_, key.key, out);
                 return;

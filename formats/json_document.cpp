@@ -199,18 +199,20 @@ std::string MemberNames::Take(std::string_view name, std::size_t place, std::str
                               std::vector<std::string> &changes)
 {
     std::string written = name.empty() ? "key " + std::to_string(place) : std::string(name);
-    const std::optional<NameSet::Id> state = taken_.Find(written);
-    if (state && taken_.Marked(*state)) {
-        for (int n = taken_.Number(*state, 1) + 1;; ++n) {
+    const auto [state, added] = taken_.Add(written);
+    if (!added && taken_.Marked(state)) {
+        for (int n = taken_.Number(state, 1) + 1;; ++n) {
             std::string other = written + " " + std::to_string(n);
             if (!taken_.Contains(other)) {
-                taken_.SetNumber(*state, n);
+                taken_.SetNumber(state, n);
                 written = std::move(other);
                 break;
             }
         }
+        taken_.Mark(taken_.Add(written).first);
+    } else {
+        taken_.Mark(state);
     }
-    taken_.Mark(taken_.Add(written).first);
     if (written != name)
         changes.push_back(NameWritten(
             name, written, name.empty() ? std::string_view("a command needs a name") : why));

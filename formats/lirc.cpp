@@ -689,8 +689,7 @@ private:
 
         // lircd looks a key's name up in any case: the names taken, and for
         // each name given more than once, the number its next copy tries
-        // first (every one below it is taken, and stays so). A name written
-        // as given is the one the writer keeps already.
+        // first (every one below it is taken, and stays so).
         NameSet taken(NameCase::AsciiFolded, &names_);
         for (const std::size_t run : runs)
             for (std::size_t i = runs_[run].begin;
@@ -712,19 +711,18 @@ private:
         std::string name = LircName(given);
         const bool madeValid = name != given;
         const std::string valid = name;
-        if (const std::optional<NameSet::Id> first = taken.Find(valid)) {
-            int n = taken.Number(*first, 2);
+        // A name written as given is the one the writer holds already.
+        const auto [first, added] = name == given ? taken.AddStored(id) : taken.Add(name);
+        if (!added) {
+            int n = taken.Number(first, 2);
             for (;; ++n) {
                 name = valid + "_" + std::to_string(n);
                 if (!taken.Contains(name))
                     break;
             }
-            taken.SetNumber(*first, n);
-        }
-        if (name == given)
-            (void)taken.AddStored(id);
-        else
+            taken.SetNumber(first, n);
             (void)taken.Add(name);
+        }
         if (madeValid || name != valid)
             out.changes.push_back(NameWritten(
                 given, name,
