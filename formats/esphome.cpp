@@ -667,16 +667,18 @@ public:
         }
         if (!why.empty())
             out.changes.push_back(NameWritten(key.name, name, why));
-        std::string quoted;
+        std::string &text = out.text;
+        text += "  - platform: template\n    name: \"";
         for (char c : name) {
             if (c == '"' || c == '\\')
-                quoted += '\\';
-            quoted += c;
+                text += '\\';
+            text += c;
         }
-        out.text += "  - platform: template\n    name: \"" + quoted
-            + "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: "
-            + PrefixedHex(conversion::MsbFirstValue(key.key))
-            + "\n          nbits: " + std::to_string(key.key.bits) + "\n";
+        text += "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: ";
+        text += PrefixedHex(conversion::MsbFirstValue(key.key));
+        text += "\n          nbits: ";
+        text += std::to_string(key.key.bits);
+        text += '\n';
     }
     void Finish(WriteResult &out, const Drain &) override { Start(out); }
 
