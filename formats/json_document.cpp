@@ -240,6 +240,16 @@ std::string KindOf(const nlohmann::ordered_json &value)
 
 std::string JsonString(std::string_view text)
 {
+    // Printable ASCII but a quote and a backslash is as it is.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+        std::string quoted;
+        quoted.reserve(text.size() + 2);
+        quoted += '"';
+        quoted += text;
+        quoted += '"';
+        return quoted;
+    }
     return nlohmann::json(std::string(text))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -12,7 +12,7 @@ constexpr std::uint32_t kMostBlocks = 0xFFFF;
 
 char Folded(char c)
 {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return char(c | (static_cast<unsigned char>(c - 'A') < 26 ? 0x20 : 0));
 }
 
 } // namespace
@@ -65,6 +65,11 @@ std::string_view NameStore::Name(Id id) const
             break;
     }
     return {reinterpret_cast<const char *>(at), value >> 1};
+}
+
+void NameStore::Prefetch(Id id) const
+{
+    __builtin_prefetch(At(id));
 }
 
 bool NameStore::Marked(Id id) const
@@ -185,7 +190,12 @@ void NameSet::Grow(Shard &shard)
     grown.ids.resize(capacity);
     grown.tags.resize(capacity);
     grown.size = shard.size;
+    // Each name's bytes are read again for its hash, in no order the
+    // blocks lie in: those a few slots on are asked for ahead.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < shard.ids.size(); ++i) {
+        if (i + kAhead < shard.ids.size() && shard.tags[i + kAhead] != 0)
+            store_->Prefetch(shard.ids[i + kAhead]);
         if (shard.tags[i] == 0)
             continue;
         const std::uint64_t hash = Hash(store_->Name(shard.ids[i]));

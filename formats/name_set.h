@@ -32,6 +32,8 @@ public:
     // under it"); clear when the name is added.
     [[nodiscard]] bool Marked(Id id) const;
     void Mark(Id id);
+    // Asks for the name's bytes to be read into the cache ahead of use.
+    void Prefetch(Id id) const;
 
 private:
     // A name is a length and a mark, (length << 1 | mark) seven bits a byte
