@@ -417,6 +417,7 @@ std::vector<std::uint8_t> Packet(const conversion::SircKey &key)
         return {};
     std::vector<std::uint8_t> durations;
     const std::vector<std::uint32_t> frame = FrameUnits(key);
+    durations.reserve(frame.size() * kWrittenFrames * 3);
     for (int copy = 0; copy < kWrittenFrames; ++copy)
         for (std::uint32_t units : frame) {
             if (units < 256) {
@@ -438,6 +439,7 @@ std::string Base64(std::span<const std::uint8_t> bytes)
     constexpr std::string_view kAlphabet
         = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
         const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
         std::uint32_t group = std::uint32_t(bytes[i]) << 16;
