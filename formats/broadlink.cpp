@@ -438,17 +438,17 @@ std::string Base64(std::span<const std::uint8_t> bytes)
 {
     constexpr std::string_view kAlphabet
         = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char *to = text.data();
+    for (std::size_t i = 0; i < bytes.size(); i += 3, to += 4) {
         const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
         std::uint32_t group = std::uint32_t(bytes[i]) << 16;
         if (count > 1)
             group |= std::uint32_t(bytes[i + 1]) << 8;
         if (count > 2)
             group |= bytes[i + 2];
-        for (std::size_t c = 0; c < 4; ++c)
-            text += c <= count ? kAlphabet[(group >> (18 - 6 * c)) & 63] : '=';
+        for (std::size_t c = 0; c <= count; ++c)
+            to[c] = kAlphabet[(group >> (18 - 6 * c)) & 63];
     }
     return text;
 }
