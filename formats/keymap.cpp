@@ -394,9 +394,13 @@ public:
             if (drain)
                 drain(out);
         }
-        // Each table's keys together, in the order they came.
-        std::vector<std::uint32_t> order(kept_.size());
-        {
+        // Each table's keys together, in the order they came: a few tables
+        // are each looked for in the keys kept, many are put in order by
+        // counting.
+        constexpr std::size_t kFewTables = 16;
+        std::vector<std::uint32_t> order;
+        if (tables_.size() > kFewTables) {
+            order.resize(kept_.size());
             std::vector<std::uint32_t> start(tables_.size() + 1, 0);
             for (const Kept &kept : kept_)
                 ++start[kept.table + 1];
@@ -409,13 +413,21 @@ public:
         for (std::size_t table = 1; table < tables_.size(); ++table) {
             WriteHeader(table, out);
             std::vector<bool> scancodes;
-            for (; next < order.size() && kept_[order[next]].table == table; ++next) {
+            const auto write = [&](std::size_t i) {
                 if (drain)
                     drain(out);
-                const std::string_view name = names_.Name(kept_[order[next]].name);
-                const conversion::SircKey key = keys_[order[next]];
+                const std::string_view name = names_.Name(kept_[i].name);
+                const conversion::SircKey key = keys_[i];
                 if (!WriteKey(name, key, scancodes, out))
                     out.changes.push_back(LeftOutAgain(name, key));
+            };
+            if (order.empty()) {
+                for (std::size_t i = 0; i < kept_.size(); ++i)
+                    if (kept_[i].table == table)
+                        write(i);
+            } else {
+                for (; next < order.size() && kept_[order[next]].table == table; ++next)
+                    write(order[next]);
             }
         }
         if (drain)
