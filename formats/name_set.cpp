@@ -115,7 +115,8 @@ namespace {
 
 std::uint8_t TagOf(std::uint64_t hash)
 {
-    return std::uint8_t(hash >> 40) | 1;
+    const auto tag = std::uint8_t(hash >> 40);
+    return tag == 0 ? 1 : tag;
 }
 
 std::size_t StartOf(std::uint64_t hash, std::size_t capacity)
