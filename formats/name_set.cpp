@@ -130,11 +130,11 @@ std::pair<std::size_t, bool> NameSet::Probe(const Shard &shard, std::uint64_t ha
                                             std::string_view name) const
 {
     const std::uint8_t tag = TagOf(hash);
-    const std::size_t capacity = shard.ids.size();
+    const std::size_t capacity = shard.capacity();
     for (std::size_t at = StartOf(hash, capacity);; at = at + 1 == capacity ? 0 : at + 1) {
-        if (shard.tags[at] == 0)
+        if (shard.Tag(at) == 0)
             return {at, false};
-        if (shard.tags[at] == tag && Same(store_->Name(shard.ids[at]), name))
+        if (shard.Tag(at) == tag && Same(store_->Name(shard.IdAt(at)), name))
             return {at, true};
     }
 }
@@ -143,12 +143,12 @@ std::optional<NameSet::Id> NameSet::Find(std::string_view name) const
 {
     const std::uint64_t hash = Hash(name);
     const Shard &shard = shards_[hash >> (64 - kShardBits)];
-    if (shard.ids.empty())
+    if (shard.slots.empty())
         return std::nullopt;
     const auto [at, found] = Probe(shard, hash, name);
     if (!found)
         return std::nullopt;
-    return shard.ids[at];
+    return shard.IdAt(at);
 }
 
 std::pair<NameSet::Id, bool> NameSet::Add(std::string_view name)
@@ -165,20 +165,19 @@ std::pair<NameSet::Id, bool> NameSet::Insert(std::string_view name, std::optiona
 {
     const std::uint64_t hash = Hash(name);
     Shard &shard = shards_[hash >> (64 - kShardBits)];
-    if (shard.ids.empty())
+    if (shard.slots.empty())
         Grow(shard);
     auto [at, found] = Probe(shard, hash, name);
     if (found)
-        return {shard.ids[at], false};
+        return {shard.IdAt(at), false};
     // At most seven slots in eight full, so that a probe for a name that is
     // not in ends soon.
-    if ((shard.size + 1) * 8 > shard.ids.size() * 7) {
+    if ((shard.size + 1) * 8 > shard.capacity() * 7) {
         Grow(shard);
         at = Probe(shard, hash, name).first;
     }
     const Id id = stored ? *stored : store_->Add(name);
-    shard.ids[at] = id;
-    shard.tags[at] = TagOf(hash);
+    shard.Set(at, TagOf(hash), id);
     ++shard.size;
     ++size_;
     return {id, true};
@@ -186,25 +185,25 @@ std::pair<NameSet::Id, bool> NameSet::Insert(std::string_view name, std::optiona
 
 void NameSet::Grow(Shard &shard)
 {
-    const std::size_t capacity = shard.ids.empty() ? 16 : shard.ids.size() + shard.ids.size() / 2;
+    const std::size_t old = shard.capacity();
+    const std::size_t capacity = old == 0 ? 16 : old + old / 2;
     Shard grown;
-    grown.ids.resize(capacity);
-    grown.tags.resize(capacity);
+    grown.slots.resize(capacity * Shard::kSlotBytes);
     grown.size = shard.size;
     // Each name's bytes are read again for its hash, in no order the
     // blocks lie in: those a few slots on are asked for ahead.
     constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < shard.ids.size(); ++i) {
-        if (i + kAhead < shard.ids.size() && shard.tags[i + kAhead] != 0)
-            store_->Prefetch(shard.ids[i + kAhead]);
-        if (shard.tags[i] == 0)
+    for (std::size_t i = 0; i < old; ++i) {
+        if (i + kAhead < old && shard.Tag(i + kAhead) != 0)
+            store_->Prefetch(shard.IdAt(i + kAhead));
+        if (shard.Tag(i) == 0)
             continue;
-        const std::uint64_t hash = Hash(store_->Name(shard.ids[i]));
+        const Id id = shard.IdAt(i);
+        const std::uint64_t hash = Hash(store_->Name(id));
         std::size_t at = StartOf(hash, capacity);
-        while (grown.tags[at] != 0)
+        while (grown.Tag(at) != 0)
             at = at + 1 == capacity ? 0 : at + 1;
-        grown.ids[at] = shard.ids[i];
-        grown.tags[at] = shard.tags[i];
+        grown.Set(at, shard.Tag(i), id);
     }
     shard = std::move(grown);
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -86,13 +87,29 @@ public:
 private:
     // The table in shards picked by a hash's top bits, each grown on its
     // own, so that growing never holds two whole tables at once. A slot
-    // holds an Id and a byte of its name's hash (0 for an empty slot), so
+    // holds a byte of its name's hash (0 for an empty slot) and its Id, so
     // that a probe reads a name's bytes only where the byte matches.
     struct Shard
     {
-        std::vector<Id> ids;
-        std::vector<std::uint8_t> tags;
+        // Five bytes a slot, the byte of hash and then the Id, so that a
+        // probe that finds its name reads one place, not two.
+        static constexpr std::size_t kSlotBytes = 1 + sizeof(Id);
+        std::vector<unsigned char> slots;
         std::size_t size = 0;
+
+        [[nodiscard]] std::size_t capacity() const { return slots.size() / kSlotBytes; }
+        [[nodiscard]] std::uint8_t Tag(std::size_t at) const { return slots[at * kSlotBytes]; }
+        [[nodiscard]] Id IdAt(std::size_t at) const
+        {
+            Id id;
+            std::memcpy(&id, &slots[at * kSlotBytes + 1], sizeof id);
+            return id;
+        }
+        void Set(std::size_t at, std::uint8_t tag, Id id)
+        {
+            slots[at * kSlotBytes] = tag;
+            std::memcpy(&slots[at * kSlotBytes + 1], &id, sizeof id);
+        }
     };
     static constexpr unsigned kShardBits = 6;
 
