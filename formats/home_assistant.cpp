@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <deque>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -135,69 +135,83 @@ public:
         const auto [id, added] = deviceNames_.Add(name);
         if (added) {
             deviceNames_.SetNumber(id, int(devices_.size()));
-            devices_.emplace_back(id);
+            devices_.push_back(id);
         }
-        const std::size_t index = std::size_t(deviceNames_.Number(id, 0));
+        const auto device = std::uint32_t(deviceNames_.Number(id, 0));
         // The first device is written first: its keys go out as they come
         // until one would take a name made unique; from then on they wait
         // for the end, when every name the device's keys have is known, as
         // the keys of every other device do.
-        Device &device = devices_[index];
-        if (index == 0 && device.held.empty()) {
-            if (!device.members) {
+        if (device == 0 && !firstHolds_) {
+            if (!first_) {
                 Open(out);
                 WriteDevice(id, out);
-                device.members.emplace("      ", kWhy, &names_);
+                first_ = std::make_unique<broadlink::PacketMembers>("      ", kWhy, &names_);
             }
             // A key written takes its name, which reserves it.
-            if (!device.members->Repeats(key.name, count_)) {
-                device.members->Write(key.name, count_, key.key, out);
+            if (!first_->Repeats(key.name, count_)) {
+                first_->Write(key.name, count_, key.key, out);
                 return;
             }
+            firstHolds_ = true;
         }
-        device.held.push_back({names_.Add(key.name), std::uint32_t(count_)});
-        device.keys.push_back(key.key);
+        held_.push_back({device, names_.Add(key.name), std::uint32_t(count_)});
+        keys_.push_back(key.key);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
         Open(out);
-        for (Device &device : devices_) {
-            if (!device.members) {
-                WriteDevice(device.name, out);
-                device.members.emplace("      ", kWhy, &names_);
+        // Each device's keys held, in the order given: a few devices are
+        // each looked for among the keys held, many are put in order by
+        // counting.
+        constexpr std::size_t kFewDevices = 16;
+        std::vector<std::uint32_t> start, order;
+        if (devices_.size() > kFewDevices) {
+            start.assign(devices_.size() + 1, 0);
+            for (const Held &held : held_)
+                ++start[held.device + 1];
+            for (std::size_t device = 1; device < start.size(); ++device)
+                start[device] += start[device - 1];
+            std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+            order.resize(held_.size());
+            for (std::uint32_t i = 0; i < held_.size(); ++i)
+                order[next[held_[i].device]++] = i;
+        }
+        for (std::uint32_t device = 0; device < devices_.size(); ++device) {
+            std::unique_ptr<broadlink::PacketMembers> members = std::move(first_);
+            if (!members) {
+                WriteDevice(devices_[device], out);
+                members = std::make_unique<broadlink::PacketMembers>("      ", kWhy, &names_);
             }
-            broadlink::PacketMembers &members = *device.members;
-            for (const Held &held : device.held)
-                members.Reserve(held.name);
-            for (std::size_t i = 0; i < device.held.size(); ++i) {
-                members.Write(names_.Name(device.held[i].name), device.held[i].place,
-                              device.keys[i], out);
+            const auto forEach = [&](const auto &act) {
+                if (order.empty()) {
+                    for (std::size_t i = 0; i < held_.size(); ++i)
+                        if (held_[i].device == device)
+                            act(i);
+                } else {
+                    for (std::size_t at = start[device]; at < start[device + 1]; ++at)
+                        act(order[at]);
+                }
+            };
+            forEach([&](std::size_t i) { members->Reserve(held_[i].name); });
+            forEach([&](std::size_t i) {
+                members->Write(names_.Name(held_[i].name), held_[i].place, keys_[i], out);
                 if (drain)
                     drain(out);
-            }
-            out.text += members.any() ? "\n    }" : "}";
-            device.members.reset();
+            });
+            out.text += members->any() ? "\n    }" : "}";
         }
         out.text += devices_.empty() ? "}\n}\n" : "\n  }\n}\n";
     }
 
 private:
+    // A key that waits for the end.
     struct Held
     {
+        std::uint32_t device; // in devices_
         NameStore::Id name; // in names_
         std::uint32_t place; // counted from 1 among all the keys
-    };
-    struct Device
-    {
-        explicit Device(NameSet::Id id)
-            : name(id)
-        { }
-        NameSet::Id name; // in deviceNames_
-        std::optional<broadlink::PacketMembers> members; // once it is being written
-        // The keys that wait for the end, in the order given.
-        std::deque<Held> held;
-        KeptKeys keys;
     };
 
     void Open(WriteResult &out)
@@ -217,8 +231,13 @@ private:
     bool opened_ = false;
     bool firstDevice_ = true;
     NameSet deviceNames_; // each device's place in devices_ its number
+    std::vector<NameSet::Id> devices_; // in the order of their first keys
     NameStore names_; // of the keys held, and of the first device's written
-    std::deque<Device> devices_;
+    // The first device's names, while its keys are written as they come.
+    std::unique_ptr<broadlink::PacketMembers> first_;
+    bool firstHolds_ = false; // a key of the first device waits for the end
+    std::deque<Held> held_;
+    KeptKeys keys_;
     std::size_t count_ = 0;
 };
 
