@@ -616,13 +616,24 @@ public:
         // The keys of each remote of the list, in the order the list names
         // them, one block a bit count (a LIRC remote has one), in the order
         // 12, 15, 20; each block's keys in the order given.
-        std::vector<std::vector<std::size_t>> runsOf(remotes_.size());
-        for (std::size_t run = 0; run < runs_.size(); ++run)
-            runsOf[runs_[run].remote].push_back(run);
+        // The runs of each remote together, put in order by counting.
+        std::vector<std::uint32_t> start(remotes_.size() + 1, 0), order(runs_.size());
+        for (const Run &run : runs_)
+            ++start[run.remote + 1];
+        for (std::size_t remote = 1; remote < start.size(); ++remote)
+            start[remote] += start[remote - 1];
+        {
+            std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+            for (std::uint32_t run = 0; run < runs_.size(); ++run)
+                order[next[runs_[run].remote]++] = run;
+        }
         for (std::uint32_t remote = 0; remote < remotes_.size(); ++remote)
             for (const int bits : {12, 15, 20})
                 if (remotes_[remote].counts & CountBit(bits))
-                    WriteBlock(remote, bits, runsOf[remote], device, out, drain);
+                    WriteBlock(
+                        remote, bits,
+                        std::span(order).subspan(start[remote], start[remote + 1] - start[remote]),
+                        device, out, drain);
     }
 
 private:
@@ -659,7 +670,7 @@ private:
 
     static int LowestCount(unsigned counts) { return counts & 1 ? 12 : counts & 2 ? 15 : 20; }
 
-    void WriteBlock(std::uint32_t index, int bits, std::span<const std::size_t> runs,
+    void WriteBlock(std::uint32_t index, int bits, std::span<const std::uint32_t> runs,
                     const std::string &device, WriteResult &out, const Drain &drain)
     {
         const std::string remote = RemoteName(remotes_[index], bits, device, out);
@@ -691,7 +702,7 @@ private:
         // each name given more than once, the number its next copy tries
         // first (every one below it is taken, and stays so).
         NameSet taken(NameCase::AsciiFolded, &names_);
-        for (const std::size_t run : runs)
+        for (const std::uint32_t run : runs)
             for (std::size_t i = runs_[run].begin;
                  i < (run + 1 < runs_.size() ? runs_[run + 1].begin : keys_.size()); ++i) {
                 const conversion::SircKey key = keys_[i];
