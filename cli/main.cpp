@@ -266,8 +266,15 @@ private:
     {
         out_.buffer() += written.text;
         written.text.clear();
-        for (const std::string &change : written.changes)
-            std::cerr << kProgram << ": " << change << '\n';
+        // Each change in one write: the error stream is unbuffered, and a
+        // list may change a great many keys.
+        for (const std::string &change : written.changes) {
+            report_.assign(kProgram);
+            report_ += ": ";
+            report_ += change;
+            report_ += '\n';
+            std::cerr << report_;
+        }
         written.changes.clear();
         out_.FlushIfFull();
     }

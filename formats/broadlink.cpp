@@ -417,6 +417,7 @@ std::vector<std::uint8_t> Packet(const conversion::SircKey &key)
         return {};
     std::vector<std::uint8_t> durations;
     const std::vector<std::uint32_t> frame = FrameUnits(key);
+    durations.reserve(frame.size() * kWrittenFrames * 3);
     for (int copy = 0; copy < kWrittenFrames; ++copy)
         for (std::uint32_t units : frame) {
             if (units < 256) {
@@ -437,16 +438,17 @@ std::string Base64(std::span<const std::uint8_t> bytes)
 {
     constexpr std::string_view kAlphabet
         = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    std::string text((bytes.size() + 2) / 3 * 4, '=');
+    char *to = text.data();
+    for (std::size_t i = 0; i < bytes.size(); i += 3, to += 4) {
         const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
         std::uint32_t group = std::uint32_t(bytes[i]) << 16;
         if (count > 1)
             group |= std::uint32_t(bytes[i + 1]) << 8;
         if (count > 2)
             group |= bytes[i + 2];
-        for (std::size_t c = 0; c < 4; ++c)
-            text += c <= count ? kAlphabet[(group >> (18 - 6 * c)) & 63] : '=';
+        for (std::size_t c = 0; c <= count; ++c)
+            to[c] = kAlphabet[(group >> (18 - 6 * c)) & 63];
     }
     return text;
 }
@@ -477,26 +479,21 @@ WriteResult Write(std::span<const NamedKey> keys)
     return result;
 }
 
-bool WritePacketMembers(std::span<const KeptKey> keys, std::string_view indent,
-                        std::string_view why, WriteResult &out, const KeyWriter::Drain &drain)
+void PacketMembers::Write(std::string_view name, std::size_t place, const conversion::SircKey &key,
+                          WriteResult &out)
 {
-    MemberNames names;
-    for (const KeptKey &key : keys)
-        names.Reserve(key.name);
-    bool written = false;
-    for (const KeptKey &key : keys) {
-        if (!conversion::FitsItsFrame(key.key)) {
-            out.changes.push_back(LeftOut({std::string(key.name), key.key}));
-            continue;
-        }
-        const std::string name = names.Take(key.name, key.place, why, out.changes);
-        out.text += written ? ",\n" : "\n";
-        written = true;
-        out.text += std::string(indent) + JsonString(name) + ": \"" + Base64(Packet(key.key)) + '"';
-        if (drain)
-            drain(out);
+    if (!conversion::FitsItsFrame(key)) {
+        out.changes.push_back(LeftOut({std::string(name), key}));
+        return;
     }
-    return written;
+    const std::string written = names_.Take(name, place, why_, out.changes);
+    out.text += written_ ? ",\n" : "\n";
+    written_ = true;
+    out.text += indent_;
+    out.text += JsonString(written);
+    out.text += ": \"";
+    out.text += Base64(Packet(key));
+    out.text += '"';
 }
 
 } // namespace formats::broadlink

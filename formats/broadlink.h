@@ -26,6 +26,7 @@
 #pragma once
 
 #include "conversion/sirc_key.h"
+#include "formats/json_document.h"
 #include "formats/listed_key.h"
 
 #include <cstddef>
@@ -100,20 +101,40 @@ void ReadText(std::string_view text, bool hex, ListedKey &key);
 // in changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
 
-// A key a writer of a JSON file of packets keeps until it writes them all.
-struct KeptKey
-{
-    std::string_view name;
-    std::size_t place; // counted from 1 among all the keys written
-    conversion::SircKey key;
-};
-
 // The keys as the members of one JSON object, "name": "packet in base64",
 // each on a line of its own after indent, commas between them; names made
 // unique (formats::MemberNames) for the reason why; a key that does not fit
-// its frame left out. out goes to drain (where there is one) after each.
-// Whether any was written.
-bool WritePacketMembers(std::span<const KeptKey> keys, std::string_view indent,
-                        std::string_view why, WriteResult &out, const KeyWriter::Drain &drain);
+// its frame left out.
+class PacketMembers
+{
+public:
+    // The names in shared where it is given (MemberNames).
+    PacketMembers(std::string_view indent, std::string_view why, NameStore *shared = nullptr)
+        : names_(shared)
+        , indent_(indent)
+        , why_(why)
+    { }
+    // A key's name, before any key after it is written, so that a name made
+    // unique does not take one a later key has.
+    void Reserve(std::string_view name) { names_.Reserve(name); }
+    void Reserve(NameStore::Id stored) { names_.Reserve(stored); }
+    // Whether the key would be written under a name made unique: a key is
+    // written under its own already.
+    [[nodiscard]] bool Repeats(std::string_view name, std::size_t place) const
+    {
+        return names_.Written(name, place);
+    }
+    // The key, place counted from 1 among all the keys written.
+    void Write(std::string_view name, std::size_t place, const conversion::SircKey &key,
+               WriteResult &out);
+    // Whether any key was written.
+    [[nodiscard]] bool any() const { return written_; }
+
+private:
+    MemberNames names_;
+    std::string indent_;
+    std::string why_;
+    bool written_ = false;
+};
 
 } // namespace formats::broadlink

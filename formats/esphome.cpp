@@ -1,6 +1,7 @@
 #include "formats/esphome.h"
 
 #include "conversion/sirc_value.h"
+#include "formats/name_set.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -10,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
 namespace formats::esphome {
 
@@ -631,17 +631,6 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
-// ESPHome tells a device's buttons apart by their names, letters of
-// either case alike (its entity ids are made of them in lower case).
-std::string Folded(std::string_view name)
-{
-    std::string folded(name);
-    for (char &c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return folded;
-}
-
 class Writer final : public KeyWriter
 {
 public:
@@ -660,32 +649,36 @@ public:
         // A name given twice is numbered: "Power 2". Every number below
         // the one a name's last copy took is taken, and stays so.
         if (!name.empty()) {
-            const auto [first, isNew] = taken_.try_emplace(Folded(name), 2);
+            const auto [first, isNew] = taken_.Add(name);
             if (!isNew) {
                 std::string numbered;
-                for (int &next = first->second;; ++next) {
+                int next = taken_.Number(first, 2);
+                for (;; ++next) {
                     numbered = name + " " + std::to_string(next);
-                    if (!taken_.contains(Folded(numbered)))
+                    if (!taken_.Contains(numbered))
                         break;
                 }
+                taken_.SetNumber(first, next);
                 name = std::move(numbered);
-                taken_.try_emplace(Folded(name), 2);
+                (void)taken_.Add(name);
                 why += why.empty() ? "" : ", and ";
                 why += "each of a device's buttons has a name of its own";
             }
         }
         if (!why.empty())
             out.changes.push_back(NameWritten(key.name, name, why));
-        std::string quoted;
+        std::string &text = out.text;
+        text += "  - platform: template\n    name: \"";
         for (char c : name) {
             if (c == '"' || c == '\\')
-                quoted += '\\';
-            quoted += c;
+                text += '\\';
+            text += c;
         }
-        out.text += "  - platform: template\n    name: \"" + quoted
-            + "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: "
-            + PrefixedHex(conversion::MsbFirstValue(key.key))
-            + "\n          nbits: " + std::to_string(key.key.bits) + "\n";
+        text += "\"\n    on_press:\n      - remote_transmitter.transmit_sony:\n          data: ";
+        text += PrefixedHex(conversion::MsbFirstValue(key.key));
+        text += "\n          nbits: ";
+        text += std::to_string(key.key.bits);
+        text += '\n';
     }
     void Finish(WriteResult &out, const Drain &) override { Start(out); }
 
@@ -698,8 +691,10 @@ private:
     }
 
     bool started_ = false;
-    // Each name written, folded, and the number its next copy tries first.
-    std::unordered_map<std::string, int> taken_;
+    // Each name written, and the number its next copy tries first. ESPHome
+    // tells a device's buttons apart by their names, letters of either case
+    // alike (its entity ids are made of them in lower case).
+    NameSet taken_ {NameCase::AsciiFolded};
 };
 
 } // namespace

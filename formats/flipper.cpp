@@ -3,7 +3,7 @@
 #include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
-#include "formats/kept_names.h"
+#include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 
 namespace formats::flipper {
 
@@ -332,6 +332,8 @@ namespace {
 // ends. Each character outside printable ASCII becomes '_'.
 std::string PrintableName(std::string_view utf8)
 {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::string(TrimSpacesAndTabs(utf8));
     conversion::Text text;
     std::string name;
     if (conversion::DecodeUtf8(utf8, text)) {
@@ -353,95 +355,114 @@ class Writer final : public KeyWriter
 public:
     void Key(const NamedKey &key, WriteResult &out) override
     {
-        if (!headerWritten_) {
-            out.text += "Filetype: IR signals file\nVersion: 1\n";
-            headerWritten_ = true;
-        }
+        Start(out);
         ++count_;
-        Kept kept {names_.Keep(key.name), {}, key.key};
         if (FitsItsFrame(key.key)) {
             // Every name as it will stand before any is made unique, so that
             // a name made unique does not take one that a later key has.
             std::string printable = PrintableName(key.name);
             if (printable.empty())
                 printable = "Key " + std::to_string(count_);
-            kept.printable = printable == kept.name ? kept.name : names_.Keep(printable);
-            names_of_.try_emplace(kept.printable);
+            const auto [state, first] = names_of_.Add(printable);
+            // Until a name comes again each key is written as it comes,
+            // under its own name; from then on, every key waits for the end,
+            // when every name the list gives is known.
+            if (first && kept_.empty()) {
+                Write(key.name, printable, state, key.key, out);
+                return;
+            }
+        } else if (kept_.empty()) {
+            out.changes.push_back(LeftOut(key));
+            return;
         }
-        kept_.push_back(kept);
+        if (kept_.empty())
+            firstKept_ = count_;
+        kept_.push_back(givenNames_.Add(key.name));
+        keys_.push_back(key.key);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
-        if (!headerWritten_) {
-            out.text += "Filetype: IR signals file\nVersion: 1\n";
-            headerWritten_ = true;
-        }
-        for (const Kept &kept : kept_) {
-            if (!FitsItsFrame(kept.key)) {
-                out.changes.push_back(LeftOut({std::string(kept.name), kept.key, {}}));
+        Start(out);
+        for (std::size_t i = 0; i < kept_.size(); ++i) {
+            const std::string_view name = givenNames_.Name(kept_[i]);
+            const conversion::SircKey key = keys_[i];
+            if (!FitsItsFrame(key)) {
+                out.changes.push_back(LeftOut({std::string(name), key, {}}));
+                if (drain)
+                    drain(out);
                 continue;
             }
-            std::string_view name = kept.printable;
-            std::string why;
-            if (name != kept.name)
-                why = kept.name.empty()
-                    ? "it had no name"
-                    : "a Flipper name is printable ASCII with no blanks at its ends";
-            Name &state = names_of_[kept.printable];
-            if (state.written) {
-                // Every number below the one a name's last copy took is
-                // taken, and stays so: the next copy starts from there.
-                for (;; ++state.next) {
-                    const std::string other
-                        = std::string(kept.printable) + " " + std::to_string(state.next);
-                    if (!names_of_.contains(other)) {
-                        name = names_.Keep(other);
-                        break;
-                    }
-                }
-                why += why.empty() ? "" : ", and ";
-                why += "the Flipper tells a remote's buttons apart by name";
-            }
-            names_of_[name].written = true;
-            if (!why.empty())
-                out.changes.push_back(Quoted(kept.name) + " written as " + Quoted(name) + ": "
-                                      + why);
-
-            const ParsedSignal signal = ParsedSignalOf(kept.key);
-            out.text += "# \nname: ";
-            out.text += name;
-            out.text += "\ntype: parsed\nprotocol: ";
-            out.text += signal.protocol;
-            out.text += "\naddress: ";
-            AppendFourBytes(signal.address, out.text);
-            out.text += "\ncommand: ";
-            AppendFourBytes(signal.command, out.text);
-            out.text += '\n';
+            std::string printable = PrintableName(name);
+            if (printable.empty())
+                printable = "Key " + std::to_string(firstKept_ + i);
+            Write(name, printable, *names_of_.Find(printable), key, out);
             if (drain)
                 drain(out);
         }
     }
 
 private:
-    struct Kept
+    void Start(WriteResult &out)
     {
-        std::string_view name; // as given
-        std::string_view printable; // as the Flipper holds it, before it is made unique
-        conversion::SircKey key;
-    };
-    // A name taken, by a key's own or by one made unique.
-    struct Name
+        if (!headerWritten_)
+            out.text += "Filetype: IR signals file\nVersion: 1\n";
+        headerWritten_ = true;
+    }
+
+    // The key under its printable name, made unique where a key is written
+    // under it already.
+    void Write(std::string_view given, const std::string &printable, NameSet::Id state,
+               const conversion::SircKey &key, WriteResult &out)
     {
-        bool written = false; // a key is written under it
-        int next = 2; // where a copy's number is looked for first
-    };
+        std::string name = printable;
+        std::string why;
+        if (name != given)
+            why = given.empty() ? "it had no name"
+                                : "a Flipper name is printable ASCII with no blanks at its ends";
+        if (names_of_.Marked(state)) {
+            // Every number below the one a name's last copy took is
+            // taken, and stays so: the next copy starts from there.
+            int next = names_of_.Number(state, 2);
+            for (;; ++next) {
+                std::string other = printable + " " + std::to_string(next);
+                if (!names_of_.Contains(other)) {
+                    name = std::move(other);
+                    break;
+                }
+            }
+            names_of_.SetNumber(state, next);
+            why += why.empty() ? "" : ", and ";
+            why += "the Flipper tells a remote's buttons apart by name";
+            names_of_.Mark(names_of_.Add(name).first);
+        } else {
+            names_of_.Mark(state);
+        }
+        if (!why.empty())
+            out.changes.push_back(Quoted(given) + " written as " + Quoted(name) + ": " + why);
+
+        const ParsedSignal signal = ParsedSignalOf(key);
+        out.text += "# \nname: ";
+        out.text += name;
+        out.text += "\ntype: parsed\nprotocol: ";
+        out.text += signal.protocol;
+        out.text += "\naddress: ";
+        AppendFourBytes(signal.address, out.text);
+        out.text += "\ncommand: ";
+        AppendFourBytes(signal.command, out.text);
+        out.text += '\n';
+    }
 
     bool headerWritten_ = false;
     std::size_t count_ = 0;
-    KeptNames names_;
-    std::vector<Kept> kept_;
-    std::unordered_map<std::string_view, Name> names_of_;
+    // Every name taken, by a key's own or by one made unique, marked once a
+    // key is written under it, with the number its next copy tries first.
+    NameSet names_of_;
+    // The keys from the first whose name came again, in the order given.
+    NameStore givenNames_;
+    std::deque<NameStore::Id> kept_;
+    KeptKeys keys_;
+    std::size_t firstKept_ = 0; // the first's place among all keys
 };
 
 } // namespace

@@ -336,6 +336,33 @@ TEST(FlipperWriter, MakesNamesPrintableAndUniqueAndSaysSoOnce)
     EXPECT_EQ(result.changes, changes);
 }
 
+// After a name comes again every key waits for the end: those keys keep
+// their places, for a key of no name and among the changes.
+TEST(FlipperWriter, NamesTheKeysAfterARepeatedNameByTheirPlaces)
+{
+    const std::vector<NamedKey> keys {
+        {"A", KeyFromFrame(12, 1, 0, 21)},   {"Key 4", KeyFromFrame(12, 1, 0, 22)},
+        {"A", KeyFromFrame(12, 1, 0, 23)},   {"", KeyFromFrame(12, 1, 0, 24)},
+        {"Wide", {12, 1, 0, 128}},           {"", KeyFromFrame(12, 1, 0, 25)},
+        {"A 2", KeyFromFrame(12, 1, 0, 26)},
+    };
+    const WriteResult result = Write(keys);
+    std::vector<std::string> names;
+    for (const ListedKey &key : Read(result.text))
+        names.push_back(key.name);
+    EXPECT_EQ(names, (std::vector<std::string> {"A", "Key 4", "A 3", "Key 4 2", "Key 6", "A 2"}));
+    EXPECT_EQ(result.changes,
+              (std::vector<std::string> {
+                  "\u201CA\u201D written as \u201CA 3\u201D: the Flipper tells a remote's buttons "
+                  "apart by name",
+                  "\u201C\u201D written as \u201CKey 4 2\u201D: it had no name, and the Flipper "
+                  "tells a remote's buttons apart by name",
+                  "The key \u201CWide\u201D is left out: its fields do not fit a SIRC frame of "
+                  "12 bits.",
+                  "\u201C\u201D written as \u201CKey 6\u201D: it had no name",
+              }));
+}
+
 TEST(FlipperWriter, LeavesOutAKeyItCannotWriteAndSaysSo)
 {
     const std::vector<NamedKey> keys {

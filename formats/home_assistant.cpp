@@ -2,14 +2,15 @@
 
 #include "formats/broadlink.h"
 #include "formats/json_document.h"
-#include "formats/kept_names.h"
+#include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
 #include <nlohmann/json.hpp>
 
-#include <map>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,46 +123,121 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
+constexpr std::string_view kWhy = "a device\u2019s commands are told apart by name";
+
 class Writer final : public KeyWriter
 {
 public:
-    void Key(const NamedKey &key, WriteResult &) override
+    void Key(const NamedKey &key, WriteResult &out) override
     {
         ++count_;
-        const std::string_view device = key.remote.empty() ? kDefaultDevice : key.remote;
-        auto found = devices_.find(device);
-        if (found == devices_.end()) {
-            const std::string_view kept = names_.Keep(device);
-            order_.push_back(kept);
-            found = devices_.emplace(kept, Device {}).first;
+        const std::string_view name = key.remote.empty() ? kDefaultDevice : key.remote;
+        const auto [id, added] = deviceNames_.Add(name);
+        if (added) {
+            deviceNames_.SetNumber(id, int(devices_.size()));
+            devices_.push_back(id);
         }
-        found->second.keys.push_back({names_.Keep(key.name), count_, key.key});
+        const auto device = std::uint32_t(deviceNames_.Number(id, 0));
+        // The first device is written first: its keys go out as they come
+        // until one would take a name made unique; from then on they wait
+        // for the end, when every name the device's keys have is known, as
+        // the keys of every other device do.
+        if (device == 0 && !firstHolds_) {
+            if (!first_) {
+                Open(out);
+                WriteDevice(id, out);
+                first_ = std::make_unique<broadlink::PacketMembers>("      ", kWhy, &names_);
+            }
+            // A key written takes its name, which reserves it.
+            if (!first_->Repeats(key.name, count_)) {
+                first_->Write(key.name, count_, key.key, out);
+                return;
+            }
+            firstHolds_ = true;
+        }
+        held_.push_back({device, names_.Add(key.name), std::uint32_t(count_)});
+        keys_.push_back(key.key);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
-        out.text += "{\n  \"version\": 1,\n  \"minor_version\": 1,\n  \"data\": {";
-        bool firstDevice = true;
-        for (const std::string_view device : order_) {
-            Device &kept = devices_.find(device)->second;
-            out.text += firstDevice ? "\n" : ",\n";
-            firstDevice = false;
-            out.text += "    " + JsonString(device) + ": {";
-            const bool any = broadlink::WritePacketMembers(
-                kept.keys, "      ", "a device\u2019s commands are told apart by name", out, drain);
-            out.text += any ? "\n    }" : "}";
+        Open(out);
+        // Each device's keys held, in the order given: a few devices are
+        // each looked for among the keys held, many are put in order by
+        // counting.
+        constexpr std::size_t kFewDevices = 16;
+        std::vector<std::uint32_t> start, order;
+        if (devices_.size() > kFewDevices) {
+            start.assign(devices_.size() + 1, 0);
+            for (const Held &held : held_)
+                ++start[held.device + 1];
+            for (std::size_t device = 1; device < start.size(); ++device)
+                start[device] += start[device - 1];
+            std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+            order.resize(held_.size());
+            for (std::uint32_t i = 0; i < held_.size(); ++i)
+                order[next[held_[i].device]++] = i;
         }
-        out.text += firstDevice ? "}\n}\n" : "\n  }\n}\n";
+        for (std::uint32_t device = 0; device < devices_.size(); ++device) {
+            std::unique_ptr<broadlink::PacketMembers> members = std::move(first_);
+            if (!members) {
+                WriteDevice(devices_[device], out);
+                members = std::make_unique<broadlink::PacketMembers>("      ", kWhy, &names_);
+            }
+            const auto forEach = [&](const auto &act) {
+                if (order.empty()) {
+                    for (std::size_t i = 0; i < held_.size(); ++i)
+                        if (held_[i].device == device)
+                            act(i);
+                } else {
+                    for (std::size_t at = start[device]; at < start[device + 1]; ++at)
+                        act(order[at]);
+                }
+            };
+            forEach([&](std::size_t i) { members->Reserve(held_[i].name); });
+            forEach([&](std::size_t i) {
+                members->Write(names_.Name(held_[i].name), held_[i].place, keys_[i], out);
+                if (drain)
+                    drain(out);
+            });
+            out.text += members->any() ? "\n    }" : "}";
+        }
+        out.text += devices_.empty() ? "}\n}\n" : "\n  }\n}\n";
     }
 
 private:
-    struct Device
+    // A key that waits for the end.
+    struct Held
     {
-        std::vector<broadlink::KeptKey> keys;
+        std::uint32_t device; // in devices_
+        NameStore::Id name; // in names_
+        std::uint32_t place; // counted from 1 among all the keys
     };
-    KeptNames names_;
-    std::vector<std::string_view> order_;
-    std::map<std::string_view, Device, std::less<>> devices_;
+
+    void Open(WriteResult &out)
+    {
+        if (!opened_)
+            out.text += "{\n  \"version\": 1,\n  \"minor_version\": 1,\n  \"data\": {";
+        opened_ = true;
+    }
+
+    void WriteDevice(NameSet::Id name, WriteResult &out)
+    {
+        out.text += firstDevice_ ? "\n" : ",\n";
+        firstDevice_ = false;
+        out.text += "    " + JsonString(deviceNames_.Name(name)) + ": {";
+    }
+
+    bool opened_ = false;
+    bool firstDevice_ = true;
+    NameSet deviceNames_; // each device's place in devices_ its number
+    std::vector<NameSet::Id> devices_; // in the order of their first keys
+    NameStore names_; // of the keys held, and of the first device's written
+    // The first device's names, while its keys are written as they come.
+    std::unique_ptr<broadlink::PacketMembers> first_;
+    bool firstHolds_ = false; // a key of the first device waits for the end
+    std::deque<Held> held_;
+    KeptKeys keys_;
     std::size_t count_ = 0;
 };
 

@@ -230,6 +230,26 @@ TEST(HomeAssistantWriter, TellsEachDevicesCommandsApartAndSaysWhatItChanged)
               }));
 }
 
+// Keys of many devices, one after another in turn: each device's keys
+// together in the order given, the devices in the order of their first
+// keys, each device's names made unique among its own.
+TEST(HomeAssistantWriter, GathersTheKeysOfManyDevicesInTheirOrder)
+{
+    constexpr int kDevices = 20;
+    std::vector<NamedKey> keys;
+    for (const std::string name : {"A", "A", "A 2"})
+        for (int device = 0; device < kDevices; ++device)
+            keys.push_back({name, kPower, "TV " + std::to_string(device)});
+    std::vector<std::string> names;
+    for (const ListedKey &key : Read(WriteAll(*MakeWriter(), keys).text))
+        names.push_back(key.origin + ": " + key.name);
+    std::vector<std::string> expected;
+    for (int device = 0; device < kDevices; ++device)
+        for (const std::string name : {"A", "A 3", "A 2"})
+            expected.push_back("TV " + std::to_string(device) + ": " + name);
+    EXPECT_EQ(names, expected);
+}
+
 TEST(HomeAssistantWriter, WhatItWritesReadsBackAsTheSameKeys)
 {
     const std::vector<NamedKey> keys = testing::FieldEdgeKeys();

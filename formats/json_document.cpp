@@ -185,26 +185,34 @@ void JsonReader::Command(const Json &code, bool sequence, const std::string &nam
 
 void MemberNames::Reserve(std::string_view name)
 {
-    taken_.try_emplace(std::string(name), 0);
+    (void)taken_.Add(name);
+}
+
+bool MemberNames::Written(std::string_view name, std::size_t place) const
+{
+    const std::optional<NameSet::Id> state
+        = name.empty() ? taken_.Find("key " + std::to_string(place)) : taken_.Find(name);
+    return state && taken_.Marked(*state);
 }
 
 std::string MemberNames::Take(std::string_view name, std::size_t place, std::string_view why,
                               std::vector<std::string> &changes)
 {
     std::string written = name.empty() ? "key " + std::to_string(place) : std::string(name);
-    const auto state = taken_.find(written);
-    if (state != taken_.end() && state->second > 0) {
-        for (int n = state->second + 1;; ++n) {
+    const auto [state, added] = taken_.Add(written);
+    if (!added && taken_.Marked(state)) {
+        for (int n = taken_.Number(state, 1) + 1;; ++n) {
             std::string other = written + " " + std::to_string(n);
-            if (!taken_.contains(other)) {
-                state->second = n;
+            if (!taken_.Contains(other)) {
+                taken_.SetNumber(state, n);
                 written = std::move(other);
                 break;
             }
         }
+        taken_.Mark(taken_.Add(written).first);
+    } else {
+        taken_.Mark(state);
     }
-    int &last = taken_[written];
-    last = std::max(last, 1);
     if (written != name)
         changes.push_back(NameWritten(
             name, written, name.empty() ? std::string_view("a command needs a name") : why));
@@ -232,6 +240,16 @@ std::string KindOf(const nlohmann::ordered_json &value)
 
 std::string JsonString(std::string_view text)
 {
+    // Printable ASCII but a quote and a backslash is as it is.
+    if (std::all_of(text.begin(), text.end(),
+                    [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+        std::string quoted;
+        quoted.reserve(text.size() + 2);
+        quoted += '"';
+        quoted += text;
+        quoted += '"';
+        return quoted;
+    }
     return nlohmann::json(std::string(text))
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "formats/listed_key.h"
+#include "formats/name_set.h"
 
 #include <nlohmann/json.hpp>
 
@@ -108,18 +109,28 @@ private:
 class MemberNames
 {
 public:
+    // The names in a store of their own, or in shared (which outlives
+    // this), where the writer holds its keys' names already.
+    explicit MemberNames(NameStore *shared = nullptr)
+        : taken_(NameCase::Exact, shared)
+    { }
     // A name a key has, before any is written, so that a name made unique
     // does not take one a later key has.
     void Reserve(std::string_view name);
+    // The same for a name in the shared store, which costs no copy of it.
+    void Reserve(NameStore::Id stored) { (void)taken_.AddStored(stored); }
     // The member's name for the key, its change said in changes: why is
     // what tells the object's members apart ("a device's commands are told
     // apart by name").
     [[nodiscard]] std::string Take(std::string_view name, std::size_t place, std::string_view why,
                                    std::vector<std::string> &changes);
+    // Whether a key is written under the name Take would start from.
+    [[nodiscard]] bool Written(std::string_view name, std::size_t place) const;
 
 private:
-    // Each name, and the last number a copy of it took (0 for none written).
-    std::map<std::string, int, std::less<>> taken_;
+    // Each name, marked once a key is written under it, and the last number
+    // a copy of it took (1 for none).
+    NameSet taken_;
 };
 
 // What a JSON value is, as a reason names it: "a list", "a number" ...

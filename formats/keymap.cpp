@@ -1,12 +1,13 @@
 #include "formats/keymap.h"
 
-#include "formats/kept_names.h"
 #include "formats/linux_rc.h"
+#include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
 #include "conversion/hex.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/sirc_value.h"
 #include "conversion/utf8.h"
 
@@ -19,10 +20,11 @@
 #include <toml++/toml.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
-#include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -355,78 +357,140 @@ public:
         }
         const std::string_view given = key.remote.empty() ? std::string_view(name_) : key.remote;
         const std::string remote = WellFormed(given);
-        const auto found = tableOf_.find({remote, key.key.bits});
-        std::size_t table = found == tableOf_.end() ? tables_.size() : found->second;
-        if (table == tables_.size()) {
-            if (remote != given && std::ranges::none_of(tables_, [&remote](const Table &t) {
-                    return t.remote == remote;
-                }))
-                out.changes.push_back(
-                    NameWritten(given, remote, "a keymap is UTF-8 throughout", "remote"));
-            tables_.push_back({names_.Keep(remote), key.key.bits});
-            tableOf_.emplace(std::pair {tables_.back().remote, key.key.bits}, table);
-        }
+        const auto [remoteId, newRemote] = remotes_.Add(remote);
+        if (newRemote && remote != given)
+            out.changes.push_back(
+                NameWritten(given, remote, "a keymap is UTF-8 throughout", "remote"));
+        const auto [found, newTable] = tableOf_.try_emplace(
+            std::uint64_t(remoteId) << 8 | std::uint64_t(key.key.bits), tables_.size());
+        const std::size_t table = found->second;
+        if (newTable)
+            tables_.push_back({remoteId, key.key.bits});
         const std::string name = WellFormed(key.name);
         if (name != key.name)
             out.changes.push_back(NameWritten(key.name, name, "a keymap is UTF-8 throughout"));
-        keys_.push_back({table, names_.Keep(name), key.key});
+        // The first table is written first: its keys go out as they come.
+        // The others' wait for the end.
+        if (table == 0) {
+            if (!firstWritten_)
+                WriteHeader(0, out);
+            firstWritten_ = true;
+            if (!WriteKey(name, key.key, firstScancodes_, out)) {
+                left_.push_back(names_.Add(name));
+                leftKeys_.push_back(key.key);
+            }
+            return;
+        }
+        kept_.push_back({std::uint32_t(table), names_.Add(name)});
+        keys_.push_back(key.key);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
-        // Each table's keys together, in the order they came.
-        std::stable_sort(keys_.begin(), keys_.end(),
-                         [](const Kept &a, const Kept &b) { return a.table < b.table; });
+        // What each table leaves out is said after every other change, table
+        // by table.
+        for (std::size_t i = 0; i < left_.size(); ++i) {
+            out.changes.push_back(LeftOutAgain(names_.Name(left_[i]), leftKeys_[i]));
+            if (drain)
+                drain(out);
+        }
+        // Each table's keys together, in the order they came: a few tables
+        // are each looked for in the keys kept, many are put in order by
+        // counting.
+        constexpr std::size_t kFewTables = 16;
+        std::vector<std::uint32_t> order;
+        if (tables_.size() > kFewTables) {
+            order.resize(kept_.size());
+            std::vector<std::uint32_t> start(tables_.size() + 1, 0);
+            for (const Kept &kept : kept_)
+                ++start[kept.table + 1];
+            for (std::size_t table = 1; table < start.size(); ++table)
+                start[table] += start[table - 1];
+            for (std::uint32_t i = 0; i < kept_.size(); ++i)
+                order[start[kept_[i].table]++] = i;
+        }
         std::size_t next = 0;
-        for (std::size_t table = 0; table < tables_.size(); ++table) {
-            const Table &t = tables_[table];
-            if (table > 0)
-                out.text += '\n';
-            out.text
-                += "[[protocols]]\nname = " + TomlString(t.remote.empty() ? kDefaultName : t.remote)
-                + "\nprotocol = \"sony\"\nvariant = \"sony-" + std::to_string(t.bits)
-                + "\"\n[protocols.scancodes]\n";
-            std::set<std::uint32_t> written;
-            for (; next < keys_.size() && keys_[next].table == table; ++next) {
-                const Kept &key = keys_[next];
+        for (std::size_t table = 1; table < tables_.size(); ++table) {
+            WriteHeader(table, out);
+            std::vector<bool> scancodes;
+            const auto write = [&](std::size_t i) {
                 if (drain)
                     drain(out);
-                const std::uint32_t scancode = conversion::LinuxScancode(key.key);
-                if (!written.insert(scancode).second) {
-                    out.changes.push_back("The key " + Quoted(key.name) + " is left out: its "
-                                          + "scancode " + linux_rc::ScancodeText(key.key)
-                                          + " is in its table already, which holds each once.");
-                    continue;
-                }
-                out.text += linux_rc::ScancodeText(key.key) + " = " + TomlString(key.name) + '\n';
+                const std::string_view name = names_.Name(kept_[i].name);
+                const conversion::SircKey key = keys_[i];
+                if (!WriteKey(name, key, scancodes, out))
+                    out.changes.push_back(LeftOutAgain(name, key));
+            };
+            if (order.empty()) {
+                for (std::size_t i = 0; i < kept_.size(); ++i)
+                    if (kept_[i].table == table)
+                        write(i);
+            } else {
+                for (; next < order.size() && kept_[order[next]].table == table; ++next)
+                    write(order[next]);
             }
         }
         if (drain)
             drain(out);
-        tables_.clear();
-        tableOf_.clear();
-        keys_.clear();
     }
 
 private:
     struct Table
     {
-        std::string_view remote;
+        NameSet::Id remote; // in remotes_
         int bits;
     };
     struct Kept
     {
-        std::size_t table;
-        std::string_view name;
-        conversion::SircKey key;
+        std::uint32_t table;
+        NameStore::Id name; // in names_
     };
 
+    void WriteHeader(std::size_t table, WriteResult &out)
+    {
+        const Table &t = tables_[table];
+        const std::string_view remote = remotes_.Name(t.remote);
+        if (table > 0)
+            out.text += '\n';
+        out.text += "[[protocols]]\nname = " + TomlString(remote.empty() ? kDefaultName : remote)
+            + "\nprotocol = \"sony\"\nvariant = \"sony-" + std::to_string(t.bits)
+            + "\"\n[protocols.scancodes]\n";
+    }
+
+    // The key's line, unless its table has its scancode already: written
+    // holds the frames of its table's keys written before it, a bit each.
+    static bool WriteKey(std::string_view name, const conversion::SircKey &key,
+                         std::vector<bool> &written, WriteResult &out)
+    {
+        written.resize(std::size_t(1) << key.bits);
+        const std::uint32_t frame = conversion::FrameBits(key);
+        if (written[frame])
+            return false;
+        written[frame] = true;
+        out.text += linux_rc::ScancodeText(key) + " = " + TomlString(name) + '\n';
+        return true;
+    }
+
+    static std::string LeftOutAgain(std::string_view name, const conversion::SircKey &key)
+    {
+        return "The key " + Quoted(name) + " is left out: its " + "scancode "
+            + linux_rc::ScancodeText(key) + " is in its table already, which holds each once.";
+    }
+
     std::string name_;
-    KeptNames names_;
+    NameSet remotes_; // each table's, as written
     std::vector<Table> tables_;
     // Where each remote and bit count's table is in tables_.
-    std::map<std::pair<std::string_view, int>, std::size_t> tableOf_;
-    std::vector<Kept> keys_;
+    std::unordered_map<std::uint64_t, std::size_t> tableOf_;
+    bool firstWritten_ = false;
+    std::vector<bool> firstScancodes_;
+    // The keys of the other tables, in the order given, and those the
+    // first leaves out.
+    NameStore names_;
+    std::deque<Kept> kept_;
+    KeptKeys keys_;
+    std::deque<NameStore::Id> left_;
+    KeptKeys leftKeys_;
 };
 
 } // namespace

@@ -208,6 +208,39 @@ TEST(KeymapWriter, WritesATableABitCountAndRemote)
               }));
 }
 
+// Keys of many remotes, one after another in turn: each remote's table
+// holds its keys in the order given, the tables in the order of their
+// first keys, and a scancode twice in a table that is not the first is
+// left out there only.
+TEST(KeymapWriter, GathersTheKeysOfManyTablesInTheirOrder)
+{
+    std::vector<NamedKey> keys;
+    std::vector<std::string> expected(20);
+    constexpr int kRemotes = 20;
+    for (int round = 0; round < 3; ++round)
+        for (int remote = 0; remote < kRemotes; ++remote) {
+            const std::string name = "K" + std::to_string(round);
+            keys.push_back({name, conversion::KeyFromFrame(12, 1, 0, unsigned(round)),
+                            "R" + std::to_string(remote)});
+            if (round < 2 || remote == 0)
+                expected[std::size_t(remote)] += name + " ";
+        }
+    // The third round's keys, after the first table's, repeat the first
+    // round's scancode.
+    for (std::size_t i = kRemotes * 2 + 1; i < keys.size(); ++i)
+        keys[i].key = keys[0].key;
+    WriteResult result;
+    std::vector<std::string> tables(kRemotes);
+    for (const std::string &key : Written(keys, &result)) {
+        const std::size_t open = key.find('['), close = key.find(']');
+        const int remote = std::stoi(key.substr(open + 2, close - open - 2));
+        const std::size_t space = key.find(' ');
+        tables[std::size_t(remote)] += key.substr(space + 1, open - space - 1);
+    }
+    EXPECT_EQ(tables, expected);
+    EXPECT_EQ(result.changes.size(), std::size_t(kRemotes - 1));
+}
+
 TEST(KeymapWriter, LeavesOutWhatItCannotHoldAndSaysSo)
 {
     const std::vector<NamedKey> keys {

@@ -2,7 +2,7 @@
 
 #include "conversion/hex.h"
 #include "conversion/text.h"
-#include "formats/kept_names.h"
+#include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -11,9 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <optional>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace formats::lirc {
 
@@ -27,11 +26,6 @@ constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC
 // code longer than this is refused rather than held, so memory stays
 // bounded.
 constexpr std::size_t kMaxDurations = 4096;
-
-char Lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 std::string Upper(std::string_view text)
 {
@@ -535,14 +529,6 @@ std::string LircName(std::string_view name)
     return written;
 }
 
-std::string LowerText(std::string_view text)
-{
-    std::string lower(text);
-    for (char &c : lower)
-        c = Lower(c);
-    return lower;
-}
-
 void AppendPadded(std::string &out, std::string_view text, std::size_t width)
 {
     out += text;
@@ -591,19 +577,25 @@ public:
         (void)out;
         std::uint32_t remote = 0;
         if (!key.remote.empty()) {
-            const auto [at, added] = remoteOf_.try_emplace(key.remote, remotes_.size());
-            if (added)
-                remotes_.push_back({names_.Keep(key.remote)});
-            remote = std::uint32_t(at->second);
-        } else if (!remoteless_) {
-            remoteless_ = remotes_.size();
-            remotes_.push_back({});
-        }
-        if (key.remote.empty())
+            const auto [id, added] = remoteOf_.Add(key.remote);
+            if (added) {
+                remoteOf_.SetNumber(id, int(remotes_.size()));
+                remotes_.push_back({id});
+            }
+            remote = std::uint32_t(remoteOf_.Number(id, 0));
+        } else {
+            if (!remoteless_) {
+                remoteless_ = remotes_.size();
+                remotes_.push_back({});
+            }
             remote = std::uint32_t(*remoteless_);
+        }
         if (FitsItsFrame(key.key))
             remotes_[remote].counts |= CountBit(key.key.bits);
-        kept_.push_back({names_.Keep(key.name), remote, key.key});
+        if (runs_.empty() || runs_.back().remote != remote)
+            runs_.push_back({std::uint32_t(keys_.size()), remote});
+        names_of_.push_back(names_.Add(key.name));
+        keys_.push_back(key.key);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
@@ -612,43 +604,49 @@ public:
             = deviceName_.empty() ? std::string(kDefaultDeviceName) : LircName(deviceName_);
         if (!deviceName_.empty() && device != deviceName_)
             out.changes.push_back(NameWritten(deviceName_, device, kLircNameIs, "device name"));
-        for (const Kept &kept : kept_)
-            if (!FitsItsFrame(kept.key))
-                out.changes.push_back(LeftOut({std::string(kept.name), kept.key, {}}));
+        for (std::size_t i = 0; i < keys_.size(); ++i) {
+            const conversion::SircKey key = keys_[i];
+            if (!FitsItsFrame(key)) {
+                out.changes.push_back(LeftOut({std::string(names_.Name(names_of_[i])), key, {}}));
+                if (drain)
+                    drain(out);
+            }
+        }
 
         // The keys of each remote of the list, in the order the list names
         // them, one block a bit count (a LIRC remote has one), in the order
         // 12, 15, 20; each block's keys in the order given.
-        std::vector<std::uint32_t> order;
-        for (std::uint32_t i = 0; i < kept_.size(); ++i)
-            if (FitsItsFrame(kept_[i].key))
-                order.push_back(i);
-        std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
-            return std::pair(kept_[a].remote, kept_[a].key.bits)
-                < std::pair(kept_[b].remote, kept_[b].key.bits);
-        });
-        for (std::size_t at = 0; at < order.size();) {
-            std::size_t end = at;
-            const Kept &first = kept_[order[at]];
-            while (end < order.size() && kept_[order[end]].remote == first.remote
-                   && kept_[order[end]].key.bits == first.key.bits)
-                ++end;
-            WriteBlock(std::span(order).subspan(at, end - at), device, out, drain);
-            at = end;
+        // The runs of each remote together, put in order by counting.
+        std::vector<std::uint32_t> start(remotes_.size() + 1, 0), order(runs_.size());
+        for (const Run &run : runs_)
+            ++start[run.remote + 1];
+        for (std::size_t remote = 1; remote < start.size(); ++remote)
+            start[remote] += start[remote - 1];
+        {
+            std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+            for (std::uint32_t run = 0; run < runs_.size(); ++run)
+                order[next[runs_[run].remote]++] = run;
         }
+        for (std::uint32_t remote = 0; remote < remotes_.size(); ++remote)
+            for (const int bits : {12, 15, 20})
+                if (remotes_[remote].counts & CountBit(bits))
+                    WriteBlock(
+                        remote, bits,
+                        std::span(order).subspan(start[remote], start[remote + 1] - start[remote]),
+                        device, out, drain);
     }
 
 private:
-    struct Kept
-    {
-        std::string_view name;
-        std::uint32_t remote; // in remotes_
-        conversion::SircKey key;
-    };
     struct Remote
     {
-        std::string_view name; // as the list names it; empty for keys of none
+        std::optional<NameSet::Id> name; // as the list names it; none for keys of none
         unsigned counts = 0; // the bit counts of its keys, by CountBit
+    };
+    // Keys one after another of one remote, from begin to the next run's.
+    struct Run
+    {
+        std::uint32_t begin;
+        std::uint32_t remote; // in remotes_
     };
 
     static unsigned CountBit(int bits) { return bits == 12 ? 1 : bits == 15 ? 2 : 4; }
@@ -658,11 +656,12 @@ private:
     std::string RemoteName(const Remote &remote, int bits, const std::string &device,
                            WriteResult &out)
     {
-        if (remote.name.empty())
+        if (!remote.name)
             return device + "_" + std::to_string(bits);
-        std::string name = LircName(remote.name);
-        if (name != remote.name && bits == LowestCount(remote.counts))
-            out.changes.push_back(NameWritten(remote.name, name, kLircNameIs, "remote"));
+        const std::string_view given = remoteOf_.Name(*remote.name);
+        std::string name = LircName(given);
+        if (name != given && bits == LowestCount(remote.counts))
+            out.changes.push_back(NameWritten(given, name, kLircNameIs, "remote"));
         // A remote of the list with keys of two bit counts is two remotes.
         if (remote.counts != CountBit(bits))
             name += "_" + std::to_string(bits);
@@ -671,12 +670,10 @@ private:
 
     static int LowestCount(unsigned counts) { return counts & 1 ? 12 : counts & 2 ? 15 : 20; }
 
-    void WriteBlock(std::span<const std::uint32_t> keys, const std::string &device,
-                    WriteResult &out, const Drain &drain)
+    void WriteBlock(std::uint32_t index, int bits, std::span<const std::uint32_t> runs,
+                    const std::string &device, WriteResult &out, const Drain &drain)
     {
-        const int bits = kept_[keys.front()].key.bits;
-        const std::string remote
-            = RemoteName(remotes_[kept_[keys.front()].remote], bits, device, out);
+        const std::string remote = RemoteName(remotes_[index], bits, device, out);
         std::string &text = out.text;
         if (anyBlock_)
             text += '\n';
@@ -701,57 +698,67 @@ private:
         text += '\n';
         text += "  begin codes\n";
 
-        // lircd looks a key's name up in any case: the names taken, in lower
-        // case, and for each name given more than once, the number its next
-        // copy tries first (every one below it is taken, and stays so).
-        KeptNames lowerNames;
-        std::unordered_set<std::string_view> taken;
-        std::unordered_map<std::string_view, int> nextNumber;
-        for (const std::uint32_t index : keys) {
-            const Kept &key = kept_[index];
-            std::string name = LircName(key.name);
-            const bool madeValid = name != key.name;
-            const std::string valid = name;
-            const std::string lower = LowerText(name);
-            if (taken.contains(lower)) {
-                auto next = nextNumber.find(lower);
-                if (next == nextNumber.end())
-                    next = nextNumber.emplace(lowerNames.Keep(lower), 2).first;
-                int &n = next->second;
-                for (;; ++n) {
-                    name = valid + "_" + std::to_string(n);
-                    if (!taken.contains(LowerText(name)))
-                        break;
-                }
+        // lircd looks a key's name up in any case: the names taken, and for
+        // each name given more than once, the number its next copy tries
+        // first (every one below it is taken, and stays so).
+        NameSet taken(NameCase::AsciiFolded, &names_);
+        for (const std::uint32_t run : runs)
+            for (std::size_t i = runs_[run].begin;
+                 i < (run + 1 < runs_.size() ? runs_[run + 1].begin : keys_.size()); ++i) {
+                const conversion::SircKey key = keys_[i];
+                if (key.bits != bits || !FitsItsFrame(key))
+                    continue;
+                const std::string_view given = names_.Name(names_of_[i]);
+                WriteCode(given, names_of_[i], key, remote, taken, out);
+                if (drain)
+                    drain(out);
             }
-            taken.insert(lowerNames.Keep(LowerText(name)));
-            if (madeValid || name != valid)
-                out.changes.push_back(NameWritten(
-                    key.name, name,
-                    (madeValid
-                         ? std::string(kLircNameIs) + ", not \u201Cbegin\u201D or \u201Cend\u201D"
-                         : std::string())
-                        + (madeValid && name != valid ? ", and " : "")
-                        + (name != valid ? "the names of a LIRC remote are unique" : ""),
-                    "key", " of " + remote));
-
-            std::string code = "0x";
-            conversion::AppendHex(CodeOf(key.key), std::size_t(bits + 3) / 4, code);
-            text += "    ";
-            AppendPadded(text, name, 24);
-            text += code;
-            text += '\n';
-            if (drain)
-                drain(out);
-        }
         out.text += "  end codes\n\nend remote\n";
     }
 
+    void WriteCode(std::string_view given, NameStore::Id id, const conversion::SircKey &key,
+                   const std::string &remote, NameSet &taken, WriteResult &out)
+    {
+        std::string name = LircName(given);
+        const bool madeValid = name != given;
+        const std::string valid = name;
+        // A name written as given is the one the writer holds already.
+        const auto [first, added] = name == given ? taken.AddStored(id) : taken.Add(name);
+        if (!added) {
+            int n = taken.Number(first, 2);
+            for (;; ++n) {
+                name = valid + "_" + std::to_string(n);
+                if (!taken.Contains(name))
+                    break;
+            }
+            taken.SetNumber(first, n);
+            (void)taken.Add(name);
+        }
+        if (madeValid || name != valid)
+            out.changes.push_back(NameWritten(
+                given, name,
+                (madeValid ? std::string(kLircNameIs) + ", not \u201Cbegin\u201D or \u201Cend\u201D"
+                           : std::string())
+                    + (madeValid && name != valid ? ", and " : "")
+                    + (name != valid ? "the names of a LIRC remote are unique" : ""),
+                "key", " of " + remote));
+
+        std::string code = "0x";
+        conversion::AppendHex(CodeOf(key), std::size_t(key.bits + 3) / 4, code);
+        out.text += "    ";
+        AppendPadded(out.text, name, 24);
+        out.text += code;
+        out.text += '\n';
+    }
+
     std::string deviceName_;
-    KeptNames names_;
-    std::vector<Kept> kept_;
+    // The keys' names, held to the end.
+    NameStore names_;
+    std::deque<NameStore::Id> names_of_; // each key's, in names_
+    KeptKeys keys_;
+    std::vector<Run> runs_;
     std::vector<Remote> remotes_;
-    std::unordered_map<std::string, std::size_t> remoteOf_;
+    NameSet remoteOf_; // the remotes' names, the number of each its place in remotes_
     std::optional<std::size_t> remoteless_; // in remotes_, once a key of no remote comes
     bool anyBlock_ = false;
 };

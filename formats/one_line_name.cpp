@@ -3,10 +3,18 @@
 #include "conversion/utf8.h"
 #include "formats/text_fields.h"
 
+#include <algorithm>
+
 namespace formats {
 
 std::string OneLineName(std::string_view utf8)
 {
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+        const std::size_t first = utf8.find_first_not_of(' ');
+        if (first == std::string_view::npos)
+            return {};
+        return std::string(utf8.substr(first, utf8.find_last_not_of(' ') - first + 1));
+    }
     std::string name;
     name.reserve(utf8.size());
     bool afterCr = false;

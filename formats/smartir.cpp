@@ -4,7 +4,7 @@
 #include "conversion/sirc_value.h"
 #include "formats/broadlink.h"
 #include "formats/json_document.h"
-#include "formats/kept_names.h"
+#include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/tasmota.h"
 #include "formats/text_fields.h"
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -192,90 +192,113 @@ std::unique_ptr<FormatReader> MakeReader()
 
 namespace {
 
+// A name "sources/HDMI 1" is the member "HDMI 1" of the object "sources", as
+// a media player's file holds its sources (and as the reader names them).
+std::string_view GroupOf(std::string_view name)
+{
+    const std::size_t slash = name.find('/');
+    return slash == 0 || slash == std::string_view::npos || slash + 1 == name.size()
+        ? std::string_view()
+        : name.substr(0, slash);
+}
+
 class Writer final : public KeyWriter
 {
 public:
     void Key(const NamedKey &key, WriteResult &) override
     {
-        ++count_;
         if (!key.remote.empty()) {
-            bool seen = false;
-            for (std::string_view remote : remotes_)
-                seen = seen || remote == key.remote;
-            if (!seen)
-                remotes_.push_back(names_.Keep(key.remote));
+            const auto [id, added] = remoteNames_.Add(key.remote);
+            if (added)
+                remotes_.push_back(id);
         }
-        kept_.push_back({names_.Keep(key.name), count_, key.key});
+        anyGroup_ = anyGroup_ || !GroupOf(key.name).empty();
+        names_of_.push_back(names_.Add(key.name));
+        keys_.push_back(key.key);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
         out.text += "{\n  \"manufacturer\": \"Sony\",\n  \"supportedModels\": [";
         for (std::size_t i = 0; i < remotes_.size(); ++i)
-            out.text += (i == 0 ? "" : ", ") + JsonString(remotes_[i]);
+            out.text += (i == 0 ? "" : ", ") + JsonString(remoteNames_.Name(remotes_[i]));
         out.text += "],\n  \"supportedController\": \"Broadlink\",\n"
                     "  \"commandsEncoding\": \"Base64\",\n  \"commands\": {";
-        // A name "sources/HDMI 1" is the member "HDMI 1" of the object
-        // "sources", as a media player's file holds its sources (and as the
-        // reader names them): each such object where its first key comes,
-        // with all the keys of its group. Each key is put in its place by
-        // an index and the index of its member's first key, not copied.
-        const auto groupOf = [](std::string_view name) {
-            const std::size_t slash = name.find('/');
-            return slash == 0 || slash == std::string_view::npos || slash + 1 == name.size()
-                ? std::string_view()
-                : name.substr(0, slash);
-        };
-        std::vector<std::size_t> lead(kept_.size()), order(kept_.size());
-        {
-            std::map<std::string_view, std::size_t, std::less<>> groups;
-            for (std::size_t i = 0; i < kept_.size(); ++i) {
-                const std::string_view group = groupOf(kept_[i].name);
-                lead[i] = group.empty() ? i : groups.try_emplace(group, i).first->second;
+        // Each group's object where its first key comes, with all the keys
+        // of its group. Each key is put in its place by an index and the
+        // index of its member's first key, not copied; a list of no groups
+        // needs neither.
+        const std::size_t count = keys_.size();
+        std::vector<std::uint32_t> lead, order;
+        if (anyGroup_) {
+            lead.resize(count);
+            order.resize(count);
+            NameSet groups;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::string_view group = GroupOf(Name(i));
+                lead[i] = i;
+                if (!group.empty()) {
+                    const auto [id, added] = groups.Add(group);
+                    if (added)
+                        groups.SetNumber(id, int(i));
+                    lead[i] = std::uint32_t(groups.Number(id, 0));
+                }
                 order[i] = i;
             }
+            std::stable_sort(order.begin(), order.end(), [&lead](std::uint32_t a, std::uint32_t b) {
+                return lead[a] < lead[b];
+            });
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [&lead](std::size_t a, std::size_t b) { return lead[a] < lead[b]; });
+        const auto leadOf = [&lead](std::size_t i) { return lead.empty() ? i : lead[i]; };
+        const auto orderAt = [&order](std::size_t at) { return order.empty() ? at : order[at]; };
         constexpr std::string_view kWhy = "a code file's commands are told apart by name";
-        MemberNames names;
-        for (std::size_t i = 0; i < kept_.size(); ++i)
-            if (lead[i] == i) {
-                const std::string_view group = groupOf(kept_[i].name);
-                names.Reserve(group.empty() ? kept_[i].name : group);
+        MemberNames names(&names_);
+        for (std::size_t i = 0; i < count; ++i)
+            if (leadOf(i) == i) {
+                const std::string_view group = GroupOf(Name(i));
+                if (group.empty())
+                    names.Reserve(names_of_[i]);
+                else
+                    names.Reserve(group);
             }
         bool first = true;
-        std::vector<broadlink::KeptKey> written; // a group's keys that fit their frames
-        for (std::size_t at = 0; at < order.size();) {
-            const broadlink::KeptKey &key = kept_[order[at]];
-            const std::string_view group = groupOf(key.name);
+        for (std::size_t at = 0; at < count;) {
+            const std::size_t index = orderAt(at);
+            const std::string_view name = Name(index);
+            const conversion::SircKey key = keys_[index];
+            const std::string_view group = GroupOf(name);
             if (group.empty()) {
                 ++at;
-                if (!conversion::FitsItsFrame(key.key)) {
-                    out.changes.push_back(LeftOut({std::string(key.name), key.key}));
+                if (!conversion::FitsItsFrame(key)) {
+                    out.changes.push_back(LeftOut({std::string(name), key}));
                     continue;
                 }
                 out.text += first ? "\n    " : ",\n    ";
                 first = false;
-                out.text += JsonString(names.Take(key.name, key.place, kWhy, out.changes)) + ": \""
-                    + broadlink::Base64(broadlink::Packet(key.key)) + '"';
+                out.text += JsonString(names.Take(name, index + 1, kWhy, out.changes)) + ": \""
+                    + broadlink::Base64(broadlink::Packet(key)) + '"';
                 if (drain)
                     drain(out);
                 continue;
             }
-            written.clear();
+            // The group's keys that fit their frames, their names reserved
+            // before any is written.
+            broadlink::PacketMembers members("      ", kWhy, &names_);
+            bool any = false;
             bool together = true; // the group's keys came one after another
-            for (const std::size_t leader = lead[order[at]];
-                 at < order.size() && lead[order[at]] == leader; ++at) {
-                together = together && (order[at] == leader || order[at] == order[at - 1] + 1);
-                const broadlink::KeptKey &member = kept_[order[at]];
-                if (conversion::FitsItsFrame(member.key))
-                    written.push_back(
-                        {member.name.substr(group.size() + 1), member.place, member.key});
-                else
-                    out.changes.push_back(LeftOut({std::string(member.name), member.key}));
+            const std::size_t leader = leadOf(index), begin = at;
+            for (; at < count && leadOf(orderAt(at)) == leader; ++at) {
+                together
+                    = together && (orderAt(at) == leader || orderAt(at) == orderAt(at - 1) + 1);
+                const std::size_t member = orderAt(at);
+                if (conversion::FitsItsFrame(keys_[member])) {
+                    members.Reserve(Name(member).substr(group.size() + 1));
+                    any = true;
+                } else {
+                    out.changes.push_back(LeftOut({std::string(Name(member)), keys_[member]}));
+                }
             }
-            if (written.empty())
+            if (!any)
                 continue;
             out.text += first ? "\n    " : ",\n    ";
             first = false;
@@ -284,17 +307,30 @@ public:
                                       + " are written together, where its first key comes: a "
                                         "code file holds each object of commands once.");
             out.text += JsonString(names.Take(group, 0, kWhy, out.changes)) + ": {";
-            (void)broadlink::WritePacketMembers(written, "      ", kWhy, out, drain);
+            for (std::size_t in = begin; in < at; ++in) {
+                const std::size_t member = orderAt(in);
+                if (!conversion::FitsItsFrame(keys_[member]))
+                    continue;
+                members.Write(Name(member).substr(group.size() + 1), member + 1, keys_[member],
+                              out);
+                if (drain)
+                    drain(out);
+            }
             out.text += "\n    }";
         }
         out.text += first ? "}\n}\n" : "\n  }\n}\n";
     }
 
 private:
-    KeptNames names_;
-    std::vector<std::string_view> remotes_;
-    std::vector<broadlink::KeptKey> kept_;
-    std::size_t count_ = 0;
+    [[nodiscard]] std::string_view Name(std::size_t i) const { return names_.Name(names_of_[i]); }
+
+    NameSet remoteNames_;
+    std::vector<NameSet::Id> remotes_; // in the order the list names them
+    bool anyGroup_ = false;
+    // Every key, in the order given: its place among them is its index and 1.
+    NameStore names_;
+    std::deque<NameStore::Id> names_of_;
+    KeptKeys keys_;
 };
 
 } // namespace
