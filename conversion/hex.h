@@ -44,47 +44,21 @@ inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
 }();
 
 // The value of four hexadecimal digits given as bytes (each below 256), the
-// first the most significant; -1 when any is no digit. A word of a Pronto
-// text is four digits: read without a branch apiece.
-[[nodiscard]] constexpr int FourHexDigitsValue(unsigned a, unsigned b, unsigned c, unsigned d)
+// first the most significant, without a test: negative when any is no digit
+// (its -1 sets every bit above it), so that a reader of many words (a
+// Pronto text's) tests them all at once.
+[[nodiscard]] constexpr int FourHexDigitsOrNegative(unsigned a, unsigned b, unsigned c, unsigned d)
 {
-    const int x = kHexDigitValues[a], y = kHexDigitValues[b], z = kHexDigitValues[c],
-              w = kHexDigitValues[d];
-    return (x | y | z | w) < 0 ? -1 : x << 12 | y << 8 | z << 4 | w;
+    return kHexDigitValues[a] * 4096 | kHexDigitValues[b] * 256 | kHexDigitValues[c] * 16
+        | kHexDigitValues[d];
 }
 
-// Two words of four hexadecimal digits read at once from the eight bytes
-// that hold them, as a little-endian load of a text gives them: the first
-// word's first digit in the lowest byte. Every byte is tested together,
-// without a table, so that a reader of many words (a Pronto text) spends a
-// few operations on registers a word and one test for many words.
-struct TwoHexWords
+// The same, -1 when any is no digit. A word of a Pronto text is four
+// digits: read without a branch apiece.
+[[nodiscard]] constexpr int FourHexDigitsValue(unsigned a, unsigned b, unsigned c, unsigned d)
 {
-    // The first word's value in the low 32 bits, the second's in the high
-    // 32; meaningful only where notDigits is 0.
-    std::uint64_t values = 0;
-    // Not 0 when any of the eight bytes is no hexadecimal digit.
-    std::uint64_t notDigits = 0;
-};
-[[nodiscard]] constexpr TwoHexWords ReadTwoHexWords(std::uint64_t bytes)
-{
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHigh = 0x80 * kOnes;
-    // For a byte b below 0x80, the high bit of b + (0x80 - lo) is set where
-    // b >= lo, and no carry leaves the byte; a byte of 0x80 or above is
-    // refused on its own, so that what its carry spoils does not count.
-    const std::uint64_t lower = bytes | 0x20 * kOnes;
-    const std::uint64_t digit = (bytes + 0x50 * kOnes) & ~(bytes + 0x46 * kOnes); // 0-9
-    const std::uint64_t letter = (lower + 0x1F * kOnes) & ~(lower + 0x19 * kOnes); // a-f, A-F
-    TwoHexWords read;
-    read.notDigits = (~(digit | letter) | bytes) & kHigh;
-    // Each byte's digit value (a letter's low bits count from 1 and bit 6
-    // is set in it, in no digit), then each beside its neighbour, then each
-    // pair beside the next: a word's four digits in its half's low 16 bits.
-    const std::uint64_t nibbles = (bytes & 0x0F * kOnes) + ((bytes >> 6) & kOnes) * 9;
-    const std::uint64_t pairs = ((nibbles << 4) | (nibbles >> 8)) & 0x00FF00FF00FF00FF;
-    read.values = ((pairs << 8) | (pairs >> 16)) & 0x0000FFFF0000FFFF;
-    return read;
+    const int value = FourHexDigitsOrNegative(a, b, c, d);
+    return value < 0 ? -1 : value;
 }
 
 // The value of one to maxDigits hexadecimal digits of either case, of any

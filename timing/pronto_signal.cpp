@@ -5,9 +5,7 @@
 #include "timing/messages.h"
 
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace timing {
 
@@ -16,30 +14,6 @@ namespace {
 [[nodiscard]] inline unsigned Byte(std::string_view text, std::size_t at)
 {
     return static_cast<unsigned char>(text[at]);
-}
-
-// The bytes at bytes[0..sizeof(Int)) as a number, the first in the lowest
-// byte, whatever the machine's order.
-template <typename Int> [[nodiscard]] inline Int LoadLittleEndian(const char *bytes)
-{
-    Int value;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&value, bytes, sizeof value);
-    } else {
-        value = 0;
-        for (std::size_t i = 0; i < sizeof value; ++i)
-            value |= Int(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    }
-    return value;
-}
-
-// A word's value as a double, exactly double(value): made from its bits, so
-// that no conversion instruction waits on the register's last value, which
-// chains the words of a loop one after another.
-[[nodiscard]] inline double WordAsDouble(unsigned value)
-{
-    constexpr double k2To52 = 4503599627370496.0;
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(k2To52) | value) - k2To52;
 }
 
 using conversion::SkipBlanks;
@@ -86,62 +60,26 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
                                                Byte(text, at + 2), Byte(text, at + 3));
         return value >= 0;
     };
-    // Eight usual words, 40 bytes, read at once: the same test as
-    // usualWord's eight times, with one branch for them all. A block that
-    // fails (another blank, a word not hex) is read again word by word
-    // below, which writes over what this wrote.
+    // Eight usual words, 40 bytes: the same test as usualWord's eight
+    // times, with one branch for them all. A block that fails (another
+    // blank, a word not hex) is read again word by word below, which writes
+    // over what this wrote.
     auto eightUsualWords = [&] {
-        constexpr std::uint64_t kBlanks = std::uint64_t {' '} << 16 | std::uint64_t {' '} << 56;
-        constexpr std::uint64_t kBlankBytes
-            = std::uint64_t {0xFF} << 16 | std::uint64_t {0xFF} << 56;
         const char *from = text.data() + at;
-        std::uint64_t wrong = 0;
-        std::array<std::int32_t, 8> values;
-        for (std::size_t pair = 0; pair < 4; ++pair, from += 10) {
-            // The first word's digits, then from its third digit on: its
-            // blank, the second word and the second's blank.
-            const std::uint64_t first = LoadLittleEndian<std::uint32_t>(from);
-            const std::uint64_t rest = LoadLittleEndian<std::uint64_t>(from + 2);
-            wrong |= (rest ^ kBlanks) & kBlankBytes;
-            const conversion::TwoHexWords read
-                = conversion::ReadTwoHexWords(first | (rest >> 24) << 32);
-            wrong |= read.notDigits;
-            values[2 * pair] = std::int32_t(read.values & 0xFFFF);
-            values[2 * pair + 1] = std::int32_t(read.values >> 32);
+        int digits = 0; // negative when a word is not hex
+        unsigned blanks = 0; // not 0 when a word is not followed by a space
+        std::array<int, 8> values;
+        for (std::size_t w = 0; w < values.size(); ++w, from += 5) {
+            values[w] = conversion::FourHexDigitsOrNegative(
+                static_cast<unsigned char>(from[0]), static_cast<unsigned char>(from[1]),
+                static_cast<unsigned char>(from[2]), static_cast<unsigned char>(from[3]));
+            digits |= values[w];
+            blanks |= static_cast<unsigned char>(from[4]) ^ unsigned(' ');
         }
+        // Apart from the tests, so that the conversions go two at a time.
         for (std::size_t w = 0; w < values.size(); ++w)
             out[stored + w] = values[w] * countUs;
-        return wrong == 0;
-    };
-    // The words-th word, one of the header's, which starts at text[at]:
-    // false when it refuses the text.
-    auto headerWord = [&](int value) {
-        header[words - 1] = unsigned(value);
-        if (words == 1 && value != 0) {
-            into.words = words;
-            return Refuse(into, messages::NotLearned(text.substr(at, 4)));
-        }
-        if (words == 2 && value == 0) {
-            into.words = words;
-            return Refuse(into, messages::NoCarrier());
-        }
-        if (words == 4) {
-            if (header[2] == 0 && header[3] == 0) {
-                into.words = words;
-                return Refuse(into, messages::NoPairs());
-            }
-            into.carrierWord = header[1];
-            countUs = header[1] * kProntoCountUsPerCarrierWord;
-            into.onceLength = 2 * std::size_t(header[2]);
-            into.promisedWords = 4 + 2 * (std::size_t(header[2]) + header[3]);
-            // Sized for the most the text can hold, which a header
-            // cannot make larger.
-            room = std::min(into.promisedWords - 4, (n - at) / 2 + 1);
-            if (into.storage.size() < room)
-                into.storage.resize(room);
-            out = into.storage.data();
-        }
-        return true;
+        return digits >= 0 && blanks == 0;
     };
     while (true) {
         int value;
@@ -169,8 +107,32 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
             return notHex();
         if (stored < room) {
             out[stored++] = value * countUs;
-        } else if (words <= 4 && !headerWord(value)) {
-            return false;
+        } else if (words <= 4) {
+            header[words - 1] = unsigned(value);
+            if (words == 1 && value != 0) {
+                into.words = words;
+                return Refuse(into, messages::NotLearned(text.substr(at, 4)));
+            }
+            if (words == 2 && value == 0) {
+                into.words = words;
+                return Refuse(into, messages::NoCarrier());
+            }
+            if (words == 4) {
+                if (header[2] == 0 && header[3] == 0) {
+                    into.words = words;
+                    return Refuse(into, messages::NoPairs());
+                }
+                into.carrierWord = header[1];
+                countUs = header[1] * kProntoCountUsPerCarrierWord;
+                into.onceLength = 2 * std::size_t(header[2]);
+                into.promisedWords = 4 + 2 * (std::size_t(header[2]) + header[3]);
+                // Sized for the most the text can hold, which a header
+                // cannot make larger.
+                room = std::min(into.promisedWords - 4, (n - at) / 2 + 1);
+                if (into.storage.size() < room)
+                    into.storage.resize(room);
+                out = into.storage.data();
+            }
         }
         at = std::min(next, n);
     }
