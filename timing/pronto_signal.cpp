@@ -68,17 +68,15 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
         const char *from = text.data() + at;
         int digits = 0; // negative when a word is not hex
         unsigned blanks = 0; // not 0 when a word is not followed by a space
-        std::array<int, 8> values;
-        for (std::size_t w = 0; w < values.size(); ++w, from += 5) {
-            values[w] = conversion::FourHexDigitsOrNegative(
+        double *to = out + stored;
+        for (std::size_t w = 0; w < 8; ++w, from += 5) {
+            const int value = conversion::FourHexDigitsOrNegative(
                 static_cast<unsigned char>(from[0]), static_cast<unsigned char>(from[1]),
                 static_cast<unsigned char>(from[2]), static_cast<unsigned char>(from[3]));
-            digits |= values[w];
+            digits |= value;
             blanks |= static_cast<unsigned char>(from[4]) ^ unsigned(' ');
+            to[w] = value * countUs;
         }
-        // Apart from the tests, so that the conversions go two at a time.
-        for (std::size_t w = 0; w < values.size(); ++w)
-            out[stored + w] = values[w] * countUs;
         return digits >= 0 && blanks == 0;
     };
     while (true) {
