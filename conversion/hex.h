@@ -45,13 +45,21 @@ inline constexpr std::array<signed char, 256> kHexDigitValues = [] {
 }();
 
 // The value of four hexadecimal digits given as bytes (each below 256), the
-// first the most significant; -1 when any is no digit. A word of a Pronto
-// text is four digits: read without a branch apiece.
+// first the most significant, without a test: negative when any is no digit
+// (its -1 sets every bit above it), so that a reader of many words (a
+// Pronto text's) tests them all at once.
+[[nodiscard]] constexpr int FourHexDigitsOrNegative(unsigned a, unsigned b, unsigned c, unsigned d)
+{
+    return kHexDigitValues[a] * 4096 | kHexDigitValues[b] * 256 | kHexDigitValues[c] * 16
+        | kHexDigitValues[d];
+}
+
+// The same, -1 when any is no digit. A word of a Pronto text is four
+// digits: read without a branch apiece.
 [[nodiscard]] constexpr int FourHexDigitsValue(unsigned a, unsigned b, unsigned c, unsigned d)
 {
-    const int x = kHexDigitValues[a], y = kHexDigitValues[b], z = kHexDigitValues[c],
-              w = kHexDigitValues[d];
-    return (x | y | z | w) < 0 ? -1 : x << 12 | y << 8 | z << 4 | w;
+    const int value = FourHexDigitsOrNegative(a, b, c, d);
+    return value < 0 ? -1 : value;
 }
 
 // The value of one to maxDigits hexadecimal digits of either case, of any

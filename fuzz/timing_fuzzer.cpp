@@ -4,7 +4,9 @@
 //   frame's own definition, checked by a small decoder of its own here that
 //   shares nothing with the real one but the numbers of the definition;
 // - a key written as durations, with jitter, junk and stray pulses as real
-//   captures have them, decodes to that key.
+//   captures have them, decodes to that key;
+// - a Pronto text reads the same with tabs for its spaces, which the reader
+//   takes by another path than words one space apart.
 //
 // The first byte picks what the rest feeds: durations, a Pronto text (and a
 // list's line split into name and code), or the numbers of a key to write.
@@ -21,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -220,6 +223,25 @@ void CheckPicture(const SignalPicture &picture, std::size_t durations)
         (void)BarAt(picture, start);
 }
 
+// Words four digits and one space apart are read eight at a time, any
+// other layout word by word: with tabs for its spaces, a text is read word
+// by word throughout, and must read as read did.
+void CheckReadsWordByWord(std::string_view text, const ProntoSignal &read)
+{
+    static std::string tabbed;
+    static ProntoSignal wordByWord;
+    tabbed.assign(text);
+    std::replace(tabbed.begin(), tabbed.end(), ' ', '\t');
+    ReadPronto(tabbed, wordByWord);
+    Check(read.wellFormed == wordByWord.wellFormed && read.cutShort == wordByWord.cutShort
+              && read.words == wordByWord.words && read.promisedWords == wordByWord.promisedWords
+              && read.carrierWord == wordByWord.carrierWord
+              && read.onceLength == wordByWord.onceLength && read.reason == wordByWord.reason
+              && std::equal(read.durationsUs().begin(), read.durationsUs().end(),
+                            wordByWord.durationsUs().begin(), wordByWord.durationsUs().end()),
+          "a text read otherwise with tabs for its spaces");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -267,6 +289,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                   "a key from a text in which no frame fits");
         }
         const std::string_view line(reinterpret_cast<const char *>(data), size);
+        CheckReadsWordByWord(line, pronto.signal);
         CheckPicture(PictureOfPronto(line),
                      pronto.signal.wellFormed || pronto.signal.cutShort ? pronto.signal.length : 0);
         if (const auto split = formats::pronto_lines::SplitListLine(line)) {
@@ -279,6 +302,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                          || (c >= 'A' && c <= 'F');
                                  });
             Check(hexWord, "the code starts with a word of four hex digits");
+            static ProntoSignal code;
+            ReadPronto(split->code, code);
+            CheckReadsWordByWord(split->code, code);
         }
         break;
     }

@@ -135,10 +135,11 @@ struct UnitSamples
     }
     void Add(double on, double off, bool one)
     {
-        constexpr double kPerZeroPair = 1 / (kZeroOnUnits + kBitOffUnits);
-        constexpr double kPerOnePair = 1 / (kOneOnUnits + kBitOffUnits);
+        // Units a pair's time holds, by its bit: a look-up, not a branch.
+        static constexpr std::array<double, 2> kPerPair
+            = {1 / (kZeroOnUnits + kBitOffUnits), 1 / (kOneOnUnits + kBitOffUnits)};
         longMask |= std::uint64_t(one) << (pairs & 63);
-        const double sample = (on + off) * (one ? kPerOnePair : kPerZeroPair);
+        const double sample = (on + off) * kPerPair[one];
         sum += sample;
         least = std::min(least, sample);
         most = std::max(most, sample);
@@ -160,8 +161,10 @@ FrameEnd FindFrameEnd(std::span<const double> d, std::size_t i, double leadInUni
                  strayBelow = leadInUnit * kStrayPulseMaxUnits;
     bool ended = false;
     // Times no signal has (negative, not a number) are not looked for here:
-    // they fail the windows, or make a unit outside them.
-    while (k + 1 < n && taken.pairs <= std::size_t(kMaxCountedBits)) {
+    // they fail the windows, or make a unit outside them. The loop runs
+    // while a pair is left and at most kMaxCountedBits were taken: one test.
+    const std::size_t stop = std::min(n - 1, k + 2 * std::size_t(kMaxCountedBits) + 1);
+    while (k < stop) {
         const double on = d[k], off = d[k + 1];
         if (off >= gapAt) {
             if (taken.pairs > 0 && on < strayBelow) {
@@ -282,17 +285,23 @@ void CheckWindows(std::span<const double> d, std::size_t i, const FrameEnd &end,
     const int inner = cut ? wholeBits : bits - 1;
     // All of them at once, without a branch a bit; only a frame that
     // fails is read again to find where.
-    bool fit = true;
+    // A burst fits where its distance less its window is not above 0,
+    // which for finite times is exactly the distance not above the window;
+    // so the largest of those, and of the off times' distances, say whether
+    // all fit. The times here are finite: any other made the unit fail.
+    const std::array<double, 2> nominal = {zero, one}, within = {zeroWithin, oneWithin};
+    double onExcess = -1, bitOffDeviation = 0;
     for (int p = 0; p < inner; ++p) {
         const double on = bitPairs[2 * std::size_t(p)], off = bitPairs[2 * std::size_t(p) + 1];
         const bool isOne = on >= longAt;
         reading |= std::uint64_t(isOne) << (p & 63);
-        const double distance = std::abs(on - (isOne ? one : zero));
-        const double offDistance = std::abs(off - bitOff);
-        fit &= (distance <= (isOne ? oneWithin : zeroWithin)) & (offDistance <= offWithin);
+        const double distance = std::abs(on - nominal[isOne]);
+        onExcess = std::max(onExcess, distance - within[isOne]);
         onDeviation = std::max(onDeviation, distance);
-        offDeviation = std::max(offDeviation, offDistance);
+        bitOffDeviation = std::max(bitOffDeviation, std::abs(off - bitOff));
     }
+    offDeviation = std::max(offDeviation, bitOffDeviation);
+    const bool fit = onExcess <= 0 && bitOffDeviation <= offWithin;
     int b = inner;
     if (!fit) {
         reading = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 namespace timing {
@@ -426,6 +428,15 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
     badBit[2 + 2 * 4] = 1900; // bit 5
     std::vector<double> badOff = Frames(k12);
     badOff[3 + 2 * 6] = 1500; // after bit 7
+    // Times no burst has, which a format might hand over: the bits' windows
+    // are checked all at once on the grounds that they make the unit fail.
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const auto withBit5 = [](double on, double off) {
+        std::vector<double> signal = Frames(k12);
+        signal[2 + 2 * 4] = on;
+        signal[3 + 2 * 4] = off;
+        return signal;
+    };
     const Case cases[] = {
         {"NEC", Nec(0x04, 0x08, false),
          "the lead-in is 9.0 ms on, 4.5 ms off: not a Sony SIRC code"},
@@ -451,6 +462,11 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
         {"an off time of 1.5 ms", badOff,
          "bit 7 of the frame is followed by 1.5 ms off, neither the 0.6 ms between bits nor the "
          "gap after a frame: not a Sony SIRC code"},
+        {"a bit not a number", withBit5(std::nan(""), 600), ""},
+        {"a bit of infinite length", withBit5(kInfinity, 600), ""},
+        {"a bit followed by minus infinity", withBit5(600, -kInfinity), ""},
+        {"a bit of minus infinity followed by infinity", withBit5(-kInfinity, kInfinity), ""},
+        {"a bit of 1e300 followed by -1e300", withBit5(1e300, -1e300), ""},
         {"a lead-in alone",
          {2400, 600},
          "the lead-in is followed by no bits: not a Sony SIRC code"},

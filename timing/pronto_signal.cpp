@@ -60,8 +60,32 @@ bool ReadPronto(std::string_view text, ProntoSignal &into)
                                                Byte(text, at + 2), Byte(text, at + 3));
         return value >= 0;
     };
+    // Eight usual words, 40 bytes: the same test as usualWord's eight
+    // times, with one branch for them all. A block that fails (another
+    // blank, a word not hex) is read again word by word below, which writes
+    // over what this wrote.
+    auto eightUsualWords = [&] {
+        const char *from = text.data() + at;
+        int digits = 0; // negative when a word is not hex
+        unsigned blanks = 0; // not 0 when a word is not followed by a space
+        double *to = out + stored;
+        for (std::size_t w = 0; w < 8; ++w, from += 5) {
+            const int value = conversion::FourHexDigitsOrNegative(
+                static_cast<unsigned char>(from[0]), static_cast<unsigned char>(from[1]),
+                static_cast<unsigned char>(from[2]), static_cast<unsigned char>(from[3]));
+            digits |= value;
+            blanks |= static_cast<unsigned char>(from[4]) ^ unsigned(' ');
+            to[w] = value * countUs;
+        }
+        return digits >= 0 && blanks == 0;
+    };
     while (true) {
         int value;
+        while (room - stored >= 8 && n - at >= 40 && eightUsualWords()) {
+            stored += 8;
+            words += 8;
+            at += 40;
+        }
         while (stored < room && usualWord(value)) {
             out[stored++] = double(value) * countUs;
             ++words;

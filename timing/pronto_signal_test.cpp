@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "timing/testing/allocation_count.h"
 
 namespace timing {
@@ -141,6 +144,59 @@ TEST(ReadPronto, TruncatedAtEveryWord)
     EXPECT_EQ(DecodePronto(cut).decoded.reason,
               "the text ends inside bit 9 of the frame (the text has 23 words, its header "
               "promises 30)");
+}
+
+// Words written four digits and one space apart are read eight at a time,
+// and any other word one by one; the two readings must agree wherever the
+// layout changes. A text with tabs for its spaces is read one word at a
+// time throughout, so each variant of a long code (a character changed at
+// any place, the text cut after any byte) reads as its tabbed copy does.
+TEST(ReadPronto, ReadsAnyLayoutAsWordByWord)
+{
+    const auto same = [](const std::string &text) {
+        std::string tabbed = text;
+        for (char &c : tabbed)
+            c = c == ' ' ? '\t' : c;
+        ProntoSignal spaced, wordByWord;
+        ReadPronto(text, spaced);
+        ReadPronto(tabbed, wordByWord);
+        const bool agree = spaced.wellFormed == wordByWord.wellFormed
+            && spaced.cutShort == wordByWord.cutShort && spaced.words == wordByWord.words
+            && spaced.promisedWords == wordByWord.promisedWords
+            && spaced.carrierWord == wordByWord.carrierWord
+            && spaced.onceLength == wordByWord.onceLength && spaced.reason == wordByWord.reason
+            && std::equal(spaced.durationsUs().begin(), spaced.durationsUs().end(),
+                          wordByWord.durationsUs().begin(), wordByWord.durationsUs().end());
+        EXPECT_TRUE(agree) << ::testing::PrintToString(text) << ": " << spaced.reason << " / "
+                           << wordByWord.reason;
+        return agree;
+    };
+    const SircKey k20 {20, 26, 73, 100};
+    // A once part too, so that blocks of eight words cross from it into the
+    // repeat part.
+    const std::string full
+        = testing::ProntoText(0x67, {2400, 600, 1200, 600, 600, 26000}, testing::Frames(k20));
+    ASSERT_TRUE(DecodePronto(full).decoded.decoded());
+    const std::string_view changes[]
+        = {"G", "g",  "/",  ":",  "@",  "`",  "F",    "A",        "f",           "0",
+           "",  "  ", "\t", "\n", "00", "0 ", "\x80", "\xC2\xA0", "\xE2\x80\x89"};
+    for (std::size_t at = 0; at < full.size(); ++at) {
+        for (const std::string_view change : changes) {
+            std::string text = full;
+            text.replace(at, 1, change);
+            if (!same(text))
+                return;
+        }
+        if (!same(full.substr(0, at)))
+            return;
+    }
+    // Upper-case digits, and a text ending on a blank or without one.
+    std::string upper = full;
+    for (char &c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string &text : {upper, full + " ", full + "\n", " " + full, full + " 0000"})
+        same(text);
+    EXPECT_EQ(DecodePronto(upper).decoded.key, k20);
 }
 
 // The faults of reading by word position that reading by time mends.
