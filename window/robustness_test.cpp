@@ -150,7 +150,9 @@ void RobustnessTest::millionCharacterPasteReadsOnlyTheCode()
     QApplication::clipboard()->setText(code + QString(1'000'000 - code.size(), QLatin1Char('7')));
     text1()->setFocus();
     QTest::keySequence(text1(), QKeySequence::Paste);
-    QCOMPARE(text1()->toPlainText().size(), 1'000'000);
+    // One line longer than any code goes in cut to what a reading looks at.
+    QCOMPARE(text1()->toPlainText().size(), 64 * 1024);
+    QVERIFY(text1()->toPlainText().startsWith(code));
     VERIFY_GOES_IDLE();
 
     pressAndCompare("Command1");
