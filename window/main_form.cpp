@@ -176,7 +176,7 @@ void Main_form::createProntoArea()
     auto *prontoInput = new ProntoInput(this);
     connect(prontoInput, &ProntoInput::linesCut, this, [this](qsizetype lines) {
         const QString most = QLocale().toString(ProntoInput::kLongestLine);
-        showMessage(MessageKind::Warning,
+        showMessage(MessageKind::Notice,
                     lines == 1 ? tr("A line of what was pasted is longer than any code: only its "
                                     "first %1 characters are in the box.")
                                      .arg(most)

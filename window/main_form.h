@@ -78,7 +78,9 @@ private slots:
     void convertDecimal(); // Command2
 
 private:
-    enum class MessageKind { Refusal, Warning };
+    // A refusal, a conversion's warning, or a word on what the box took
+    // (no conversion's: said as it stands).
+    enum class MessageKind { Refusal, Warning, Notice };
 
     void createInstruction();
     void createProntoArea();

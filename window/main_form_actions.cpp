@@ -415,7 +415,9 @@ void Main_form::showMessage(MessageKind kind, const QString &text)
                      refusal ? wording::kRefusalBackground : wording::kWarningBackground);
     palette.setColor(QPalette::WindowText, refusal ? wording::kRefusalText : wording::kWarningText);
     messageLine_->setPalette(palette);
-    messageLine_->setText(refusal ? wording::Refused(text) : wording::Check(text));
+    messageLine_->setText(refusal                            ? wording::Refused(text)
+                              : kind == MessageKind::Warning ? wording::Check(text)
+                                                             : text);
     fitMessage();
     messageLine_->show();
 }

@@ -1285,9 +1285,10 @@ void MainFormTest::pastedLinesLongerThanAnyCodeAreCut()
     QCOMPARE(held.section(QLatin1Char('\n'), 1, 1).size(), 64 * 1024);
     QCOMPARE(held.section(QLatin1Char('\n'), 2, 2), QStringLiteral("Power"));
     QVERIFY(message()->isVisible());
-    QVERIFY2(message()->text().contains("A line of what was pasted is longer than any code: only "
-                                        "its first 65,536 characters are in the box."),
-             qPrintable(message()->text()));
+    // Said as it stands: no conversion is meant.
+    QCOMPARE(message()->text(),
+             QStringLiteral("A line of what was pasted is longer than any code: "
+                            "only its first 65,536 characters are in the box."));
     // A paste as long whose lines are short goes in whole, unsaid.
     QString lines;
     while (lines.size() < 128 * 1024)
