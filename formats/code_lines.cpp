@@ -207,10 +207,7 @@ void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
         return;
     line = WithoutByteOrderMark(line, number);
     if (const std::string_view name = CommentedOutName(line); !name.empty())
-        return sink.Warning(number,
-                            "the line starts with '#', so it is a comment, though a key "
-                            "follows: no name here starts with '#', and "
-                                + Quoted(name) + " is not read (take the '#' away to read it)");
+        return sink.Warning(number, CommentedOutKey(name));
     const auto [name, code] = SplitLine(line);
     key_.name = name;
     key_.line = number;

@@ -144,12 +144,26 @@ std::optional<ListLine> SplitUsualLine(std::string_view line)
     return ListLine {name, code};
 }
 
+// The name of a key commented out by a '#' just before it, as a line
+// "#Mute<TAB>0000 0067 ..." is: a comment a user may take for a key named
+// "#Mute", which no name here can be. Empty for any other line, a comment
+// whose '#' stands apart ("# Mute<TAB>0000 ...") among them.
+std::string_view CommentedOutName(std::string_view line)
+{
+    line = TrimSpacesTabsAndCr(line);
+    if (line.size() < 2 || line.front() != '#' || IsSpaceOrTab(line[1]))
+        return {};
+    const std::optional<ListLine> split = SplitUsualLine(line);
+    return split ? split->name : std::string_view();
+}
+
 class Reader final : public FormatReader
 {
 public:
     bool PassesOver(std::string_view line, std::size_t number) const override
     {
-        return IsComment(WithoutByteOrderMark(line, number));
+        line = WithoutByteOrderMark(line, number);
+        return IsComment(line) && CommentedOutName(line).empty();
     }
 
     void Line(std::string_view line, std::size_t number, KeySink &sink) override
@@ -157,6 +171,8 @@ public:
         if (PassesOver(line, number))
             return;
         line = WithoutByteOrderMark(line, number);
+        if (const std::string_view name = CommentedOutName(line); !name.empty())
+            return sink.Warning(number, CommentedOutKey(name));
         key_.line = number;
         key_.kind = ListedKey::Kind::Pronto;
         auto split = SplitUsualLine(line);

@@ -1,5 +1,6 @@
 #include "formats/pronto_lines.h"
 
+#include "formats/quote.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/writer_fixtures.h"
 #include "timing/pronto_signal.h"
@@ -114,6 +115,26 @@ TEST(ProntoLinesReader, TakesANameSetOffByATabAColonOrBlanks)
                   "9  pronto: 0000 0067 0000 000D\xC2\xA0"
                   "0060",
               }));
+}
+
+// A key commented out against its name is said; a comment whose '#' stands
+// apart, or that holds no code, is passed over.
+TEST(ProntoLinesReader, SaysWhereACommentHoldsAKey)
+{
+    const std::string code = "0000 0067 0000 000d 0060 0018";
+    std::unique_ptr<FormatReader> reader = MakeReader();
+    testing::CollectKeys sink;
+    const std::string lines[]
+        = {"#Mute\t" + code, "# Mute\t" + code, "#Note\tnot a code", "Power\t" + code};
+    std::size_t number = 0;
+    for (const std::string &line : lines) {
+        ++number;
+        EXPECT_EQ(reader->PassesOver(line, number), number == 2 || number == 3) << line;
+        reader->Line(line, number, sink);
+    }
+    EXPECT_EQ(testing::Describe(sink.keys), std::vector<std::string> {"4 Power pronto: " + code});
+    ASSERT_EQ(sink.warnings.size(), 1u);
+    EXPECT_EQ(sink.warnings[0].text, "1 warning: " + CommentedOutKey("#Mute"));
 }
 
 TEST(ProntoLinesReader, SplitsEveryLineAsTheTimingReaderDoes)

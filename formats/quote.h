@@ -33,6 +33,16 @@ namespace formats {
     return plain ? std::string(name) : Quoted(name);
 }
 
+// What a list of a key a line says of a key commented out by a '#' against
+// its name ("#Mute", a tab, a code), which none of its names can start with:
+// the line is a comment, said so rather than passed over in silence.
+[[nodiscard]] inline std::string CommentedOutKey(std::string_view name)
+{
+    return "the line starts with '#', so it is a comment, though a key follows: no name here "
+           "starts with '#', and "
+        + Quoted(name) + " is not read (take the '#' away to read it)";
+}
+
 // Why a key of another protocol is refused: "NECext, not a Sony SIRC key".
 [[nodiscard]] inline std::string NotASonyKey(std::string_view protocol)
 {
