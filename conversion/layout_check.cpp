@@ -101,8 +101,10 @@ template <typename Word> int FourHexDigits(Word word)
                    d = static_cast<std::make_unsigned_t<typename Word::value_type>>(word[3]);
     // A byte is below 256, which the digit table covers; a character of a
     // text may be past it.
-    if (!std::is_same_v<typename Word::value_type, char> && (a | b | c | d) >= 128)
-        return -1;
+    if constexpr (!std::is_same_v<typename Word::value_type, char>) {
+        if ((a | b | c | d) >= 128)
+            return -1;
+    }
     return FourHexDigitsValue(a, b, c, d);
 }
 
