@@ -78,7 +78,8 @@ void Main_form::convertPronto()
         bits[k - 1] = BitFromOnTime(boxText(WordBox(OnTimeWordOfBit(k))));
 
     // An unknown word 4 leaves the Bits box as it is: a count from an earlier
-    // conversion, or typed by the user, then serves.
+    // conversion, or typed by the user, then serves, unless word 3 names a
+    // frame of another length (BuildPcCodes refuses that).
     if (const auto count = BitCountFromWord4(boxText(kWord4Box)))
         setBoxText(kCountBox, *count);
 
@@ -285,8 +286,9 @@ bool Main_form::BuildPcCodes()
 
     const Text count = boxText(kCountBox);
     const auto bitsCode = BitsCodeFromCount(count);
-    // The words as shown tell whether they hold a SIRC frame at all, which
-    // no count, carried over or typed, would convert rightly.
+    // The words as shown tell whether they hold a SIRC frame at all, and
+    // one of the length the count reads, which no other count, carried over
+    // or typed, would convert rightly.
     ProntoWords words;
     for (std::size_t k = 1; k <= kProntoWordCount; ++k)
         words[k - 1].assign(boxText(WordBox(k)));

@@ -556,6 +556,17 @@ void MainFormTest::countTypedIntoBitsBoxServesAnUnknownWord4()
 
 void MainFormTest::countLeftFromEarlierConversionServes()
 {
+    // The count that word 3 names, typed after its refusal, converts a frame
+    // sent once.
+    const QString onceTwenty = Pronto({20, 26, 73, 100}).replace(10, 9, "0015 0000");
+    convertPronto(kFunction21Device1);
+    convertPronto(onceTwenty);
+    QVERIFY(refused());
+    type(50, "20");
+    click("Command1");
+    QVERIFY(!refused());
+    QCOMPARE(text(57), QStringLiteral("031A4900006400000003"));
+
     convertPronto(Pronto({20, 2, 3, 1}));
     QString prontoText = Pronto({20, 26, 73, 100});
     prontoText.replace(15, 4, QStringLiteral("0016"));
@@ -767,6 +778,25 @@ void MainFormTest::refusals_data()
            })
         << "Not converted. The text ends in word 30, but a 20-bit code has 46 words: bits 13 to 20 "
            "are missing. Paste the whole code and convert again.";
+    // A count carried over or typed serves no frame whose word 3 names
+    // another length: read at it, the once part's frame gives another key.
+    const QString onceTwenty = QString(twenty).replace(10, 9, "0015 0000");
+    const QString contradicted
+        = "Not converted. Word 3 (0015) says the code sends a 20-bit frame once, from word 5. The "
+          "Bits box holds \u201C%1\u201D, at which that frame gives another key's code: type 20 "
+          "into it and convert again.";
+    QTest::newRow("a 20-bit frame sent once, 12 carried over")
+        << std::function([onceTwenty](MainFormTest *t) {
+               t->convertPronto(kFunction21Device1);
+               t->convertPronto(onceTwenty);
+           })
+        << contradicted.arg("12");
+    QTest::newRow("a 20-bit frame sent once, 15 typed")
+        << std::function([onceTwenty](MainFormTest *t) {
+               t->type(50, "15");
+               t->convertPronto(onceTwenty);
+           })
+        << contradicted.arg("15");
     // Codes a line each are a list, for the list window.
     const QString listWindow
         = "and one code is converted here: the list window (Ctrl+B) takes lists.";
