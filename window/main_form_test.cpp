@@ -1631,6 +1631,11 @@ void MainFormTest::signalPictureShowsWhatTheTimingReadsAndSaves()
     auto *said = window_->findChild<QLabel *>(QStringLiteral("BarDescription"));
     QVERIFY(panel && view && said && view->isVisible());
     QVERIFY(view->picture().bars.empty());
+    const QString pointAt = said->text();
+    const auto toABar = [view] {
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_Right);
+    };
 
     // A learned code whose bits 1, 9 and 14 are short bursts the window
     // reads as 1: the picture marks those three, and the timing reads the
@@ -1695,19 +1700,31 @@ void MainFormTest::signalPictureShowsWhatTheTimingReadsAndSaves()
                 ->text()
                 .contains(QStringLiteral("asked.svg")));
 
-    // From numbers, the frame the remote sends; a refusal shows none.
+    // From numbers, the frame the remote sends; a refusal shows none. What
+    // was said of a bar of the picture before goes with it.
+    QVERIFY(said->text() != pointAt);
     convertDecimal("26", "73", "100", "Sony 20");
     QVERIFY(view->picture().fromNumbers);
     QCOMPARE(view->picture().bars.size(), std::size_t(2 + 2 * 20));
     QCOMPARE(view->picture().key, (conversion::SircKey {20, 26, 73, 100}));
+    QCOMPARE(said->text(), pointAt);
+    toABar();
+    VERIFY_GOES_IDLE();
+    QVERIFY(said->text() != pointAt);
     convertDecimal("300", "0", "1", "Sony 12");
     QVERIFY(view->picture().bars.empty());
+    QCOMPARE(said->text(), pointAt);
     // A code of another protocol is drawn, every burst no SIRC one.
     convertPronto(kNec);
     QVERIFY(refused());
     QVERIFY(!view->picture().bars.empty());
     for (const timing::PictureBar &bar : view->picture().bars)
         QCOMPARE(bar.burst, timing::BurstClass::Outside);
+    toABar();
+    VERIFY_GOES_IDLE();
+    QVERIFY(said->text() != pointAt);
+    convertPronto(kFunction21Device1);
+    QCOMPARE(said->text(), pointAt);
 }
 
 void MainFormTest::pageScrollsInAWindowTooSmallForIt()
