@@ -12,6 +12,7 @@
 
 #include "conversion/layout_check.h"
 #include "conversion/pc_code.h"
+#include "conversion/pronto.h"
 #include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
@@ -97,6 +98,11 @@ private:
     QLineEdit *addBox(int number, QWidget *parent, QRect geometry, const QString &accessibleName);
     QLabel *addLabel(const QString &name, QWidget *parent, QRect geometry, const QString &caption);
 
+    // The groups of bits into the Sircs area, and their reversals.
+    void showGroups(const conversion::BitGroups &groups);
+    // The Sircs area as a Pronto text of the key's frame fills it: its
+    // count, bits, reversals and, from the record, its hex values.
+    void showSircsOfKey(const conversion::SircKey &key);
     // Steps 7 on of the Pronto action: hex values and codes. False when the
     // conversion was refused.
     bool BuildPcCodes();

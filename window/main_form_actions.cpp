@@ -84,21 +84,7 @@ void Main_form::convertPronto()
         setBoxText(kCountBox, *count);
 
     const Text count = boxText(kCountBox);
-    const BitGroups groups = GroupSircBits(bits, count);
-    if (groups.full)
-        setBoxText(kFullBox, *groups.full);
-    setBoxText(kFunctionBox, groups.function);
-    if (groups.cmdHi)
-        setBoxText(kCmdHiBox, *groups.cmdHi);
-    else if (groups.full)
-        setBoxText(kCmdHiBox, U""); // a 12-bit code has no Cmd Hi
-    if (groups.cmdLo)
-        setBoxText(kCmdLoBox, *groups.cmdLo);
-
-    setBoxText(kFunctionReversedBox, Reverse(boxText(kFunctionBox)));
-    setBoxText(kCmdHiReversedBox, Reverse(boxText(kCmdHiBox)));
-    setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
-    setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
+    showGroups(GroupSircBits(bits, count));
 
     // The picture shows the text's timing, whatever the window made of it.
     const QByteArray utf8 = wholeProntoText();
@@ -121,6 +107,38 @@ void Main_form::convertPronto()
         offerTidy(doubts.front());
         offerTimingReading(doubts.front());
     }
+}
+
+void Main_form::showGroups(const BitGroups &groups)
+{
+    if (groups.full)
+        setBoxText(kFullBox, *groups.full);
+    setBoxText(kFunctionBox, groups.function);
+    if (groups.cmdHi)
+        setBoxText(kCmdHiBox, *groups.cmdHi);
+    else if (groups.full)
+        setBoxText(kCmdHiBox, U""); // a 12-bit code has no Cmd Hi
+    if (groups.cmdLo)
+        setBoxText(kCmdLoBox, *groups.cmdLo);
+
+    setBoxText(kFunctionReversedBox, Reverse(boxText(kFunctionBox)));
+    setBoxText(kCmdHiReversedBox, Reverse(boxText(kCmdHiBox)));
+    setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
+    setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
+}
+
+void Main_form::showSircsOfKey(const SircKey &key)
+{
+    // The bits its frame sends, grouped as a Pronto text of that frame
+    // shows them. The keys the steps take fit their frames: the timing
+    // reads them from one, and a code line whose fields no frame holds is
+    // offered no step.
+    const Text count = Decimal(std::size_t(key.bits));
+    setBoxText(kCountBox, count);
+    showGroups(GroupSircBits(SircBitsOfKey(key), count));
+    setBoxText(kFunctionHexBox, codeParts_.functionHex);
+    setBoxText(kCmdHiHexBox, codeParts_.cmdHiHex);
+    setBoxText(kCmdLoHexBox, codeParts_.deviceHex);
 }
 
 namespace {
@@ -243,6 +261,11 @@ void Main_form::putKeyIntoDecimalEntries()
     // The focus stays with the numbers' own Convert, as the button goes.
     convertDecimalButton_->setFocus(Qt::OtherFocusReason);
     convertDecimal();
+    // The key taken replaces the reading the Sircs area showed, word by
+    // word, of the text or of the key before: it shows this key's instead,
+    // so that no box there disagrees with the code beside it.
+    if (!boxText(kCodeBoxes[0]).empty())
+        showSircsOfKey(key);
 }
 
 void Main_form::offerTidy(const std::optional<LayoutWarning> &shown)

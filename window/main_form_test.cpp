@@ -287,6 +287,22 @@ private:
             focus = focus->parentWidget();
         return focus ? focus->objectName() : QString();
     }
+    // The Sircs area reads as the code line beside it: its count, bits,
+    // reversals and hex values are the code's fields.
+    bool sircsAreaReadsAs(const QString &code) const
+    {
+        const QString count = code.startsWith("01") ? "12" : code.startsWith("02") ? "15" : "20";
+        const auto hexOf = [](const QString &reversedBits) {
+            return QStringLiteral("%1").arg(reversedBits.toUInt(nullptr, 2), 2, 16, QChar('0'));
+        };
+        QString reversed = text(48);
+        std::reverse(reversed.begin(), reversed.end());
+        return text(50) == count && text(48).size() == count.toInt()
+            && text(48) == text(51) + text(53) + text(52) && text(49) == reversed
+            && text(61) == code.mid(2, 2) && text(60) == code.mid(4, 2)
+            && text(59) == code.mid(10, 2) && hexOf(text(56)).toUpper() == text(61)
+            && hexOf(text(55)).toUpper() == text(60) && hexOf(text(54)).toUpper() == text(59);
+    }
     bool refused() const
     {
         return message()->isVisible() && message()->property("kind").toString() == "refusal";
@@ -1086,6 +1102,8 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading()
     QTest::mouseClick(timingStepButton(), Qt::LeftButton);
     VERIFY_GOES_IDLE();
     QCOMPARE(text(57), byTiming);
+    // The Sircs area no longer shows the words' reading beside it.
+    QVERIFY(sircsAreaReadsAs(byTiming));
     QVERIFY(!message()->isVisible());
     QVERIFY(!timingStepButton()->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Command2"));
@@ -1155,6 +1173,8 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
     VERIFY_GOES_IDLE();
     QCOMPARE((QStringList {text(65), text(66), text(67), combo()->currentText()}), entries);
     QCOMPARE(codes()[model], pasted.trimmed().section('\t', -1).toUpper());
+    // The Sircs area shows the key's bits rather than the earlier code's.
+    QVERIFY(sircsAreaReadsAs(codes()[model]));
     QVERIFY(!message()->isVisible());
     QVERIFY(!decimalStepButton()->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Command2"));
