@@ -407,6 +407,13 @@ Text NoVariantChosen()
         Format("No protocol variant is chosen: choose %1 and convert again.", {VariantList()}));
 }
 
+Text VariantKeptFromLastCode(int bits)
+{
+    return Out(Format("No protocol variant is chosen: the code is %1 (%2 bits), kept from the last "
+                      "code converted. Choose %3 to convert the numbers as another.",
+                      {VariantName(bits), Number(std::size_t(bits)), VariantList()}));
+}
+
 Text NameSetOffByTabHint(TextView prontoText)
 {
     // The text's words as blanks part them.

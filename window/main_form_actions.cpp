@@ -408,10 +408,15 @@ void Main_form::convertDecimal()
     // For a key from numbers, the frame the remote sends.
     if (const auto key = KeyOfCodeParts(codeParts_); key && FitsItsFrame(*key))
         keyPanel_->showSignal(timing::PictureOfKey(*key));
-    // Any number from 0 to 255 is written as typed; the line says when the
-    // variant's frame cannot carry it.
+    // A count the user did not choose is said, as is a number that the
+    // variant's frame cannot carry, which is written as typed.
+    Text doubts;
+    if (!chosenBitsCode)
+        doubts = VariantKeptFromLastCode(BitCountOfCode(bitsCode));
     if (const auto outside = CheckFrameRange(codeParts_))
-        showMessage(MessageKind::Warning, ToQString(DescribeOutsideFrame(*outside)));
+        doubts += (doubts.empty() ? U"" : U" ") + DescribeOutsideFrame(*outside);
+    if (!doubts.empty())
+        showMessage(MessageKind::Warning, ToQString(doubts));
 }
 
 void Main_form::writeCodes()

@@ -697,11 +697,27 @@ void MainFormTest::decimalConversion()
 
 void MainFormTest::variantReplacesOrKeepsEarlierBitsCode()
 {
+    // A count kept rather than chosen is said: which, and where from.
+    const QString kept = "Converted, but check: No protocol variant is chosen: the code is Sony %1 "
+                         "(%1 bits), kept from the last code converted. Choose Sony 12, Sony 15 or "
+                         "Sony 20 to convert the numbers as another.";
     convertPronto(Pronto({20, 26, 73, 100}));
     convertDecimal("1", "0", "21", "");
     QCOMPARE(text(57), QStringLiteral("03010000001500000003"));
+    QCOMPARE(message()->text(), kept.arg(20));
+    QVERIFY(messageFullyShown());
+    convertDecimal("1", "0", "21", "Sony 15");
+    // With a number its frame cannot carry, both are said.
+    convertDecimal("1", "8", "21", "");
+    QCOMPARE(text(57), QStringLiteral("02010800001500000003"));
+    QVERIFY2(message()->text().startsWith(kept.arg(15)
+                                          + " A Sony 15 frame cannot carry the number "
+                                            "after the dot 8 (0 to 7)"),
+             qPrintable(message()->text()));
+    QVERIFY(messageFullyShown());
     convertDecimal("1", "0", "21", "Sony 12");
     QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
+    QVERIFY(!message()->isVisible());
     QCOMPARE(window_->codeParts(), (CodeParts {U"01", U"01", U"00", U"15"}));
     // The hex boxes still show the Pronto conversion.
     QCOMPARE(text(59), QStringLiteral("64"));
