@@ -35,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 class Main_form : public QWidget
@@ -170,6 +171,7 @@ private:
     std::optional<conversion::SircKey> decimalStepKey_;
     std::unique_ptr<Batch_form> batch_;
     QWidget *page_ = nullptr; // the fixed layout's page, and the key panel below it
+    QScrollArea *pageScroll_ = nullptr; // the page, scrolling in a window too small for it
     Key_panel *keyPanel_ = nullptr;
     QPushButton *keyPanelButton_ = nullptr;
     QLabel *copyTip_ = nullptr;

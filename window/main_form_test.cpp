@@ -1573,6 +1573,15 @@ void MainFormTest::keyPanelOpensBelowTheLayoutAndCopiesEachNotation()
     QVERIFY(scroll);
     QVERIFY(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum()
             >= panel->geometry().bottom());
+    // Opened, it is in view, its first line whole, wherever the page was.
+    const auto inViewport = [scroll](const QWidget *widget) {
+        return QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    };
+    QTRY_VERIFY2(scroll->viewport()->rect().contains(inViewport(panel->line(0))),
+                 qPrintable(QStringLiteral("panel at %1 in a view %2 high")
+                                .arg(inViewport(panel).top())
+                                .arg(scroll->viewport()->height())));
+    QVERIFY(inViewport(panel).top() >= 0);
     for (const QWidget *control :
          button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control != panel)
