@@ -251,11 +251,8 @@ template <typename Word> int BitCountNamedBy(Word word)
 // number, blanks around it allowed): 12, 15 or 20, otherwise 0.
 int BitCountGivenBy(TextView count)
 {
-    const TextView digits = TrimBlanks(count);
-    if (digits.empty())
-        return 0;
     int value = 0;
-    for (char32_t c : digits) {
+    for (char32_t c : TrimBlanks(count)) {
         if (c < U'0' || c > U'9')
             return 0;
         value = std::min(value * 10 + int(c - U'0'), 1000);

@@ -271,6 +271,8 @@ TEST(LayoutCheck, SaysWhyATextHoldsNoSircFrame)
         {"word 3 and word 4 name two lengths", WithWord(k20, 3, U"000d"), U"20",
          Kind::CountContradicted, 3},
         {"a count against word 4", k20, U"12", Kind::CountContradicted, 4},
+        // A count that is no number is refused as such, later.
+        {"a count that is no number", WithWord(WithWord(k12, 3, U"000d"), 4, U"0000"), U"?", {}},
         {"too short for word 3's frame, 12 carried over",
          WithWord(WithWord(k12, 3, U"0015"), 4, U"0000"), U"12", Kind::CutShort, 30, 13},
     };
