@@ -270,6 +270,19 @@ class Converter(unittest.TestCase):
                       "may be misread. Check the text.\nkeys.txt:2: The text "
                       "ends in word 4, but a 20-bit code has 46 words: bits 1 to 20 are missing. "
                       "Put the whole code on its line.\n"))
+        # A frame sent once, which word 3 names: --bits of another length gives no code, and says
+        # which count does; that count converts it.
+        once_twenty = ("Guide\t" + pronto(20, 100, 26, 73).replace("0000 0015", "0015 0000", 1)
+                       + "\n").encode()
+        for bits in ("12", "15"):
+            cases.append((f"--literal --bits {bits}: a 20-bit frame sent once is refused",
+                          once_twenty, ["--literal", "--bits", bits, "--model=NX7000"], 1, "",
+                          "keys.txt:1: Word 3 (0015) says the code sends a 20-bit frame once, from "
+                          f"word 5. --bits is \u201c{bits}\u201d, at which that frame gives another "
+                          "key's code: give --literal --bits 20.\n"))
+        cases.append(("--literal --bits 20: a 20-bit frame sent once", once_twenty,
+                      ["--literal", "--bits", "20", "--model=NX7000"], 0,
+                      "031A4900006400000003\n", ""))
         # A once part that opens with a start-up burst: the once part is named, and the key of
         # the frame the remote repeats is given.
         repeated = pronto(15, 61, 23 | 4 << 5).split()[4:]

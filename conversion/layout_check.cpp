@@ -232,8 +232,37 @@ template <typename Words> std::optional<LayoutWarning> CheckSircLeadInOf(const W
     return warning;
 }
 
+// The bit count a header word names, as BitCountFromWord4 reads it ("000d"
+// or "000D", "0010", "0015"); 0 for any other word.
+template <typename Word> int BitCountNamedBy(Word word)
+{
+    if (word.size() != 4 || word[0] != '0' || word[1] != '0')
+        return 0;
+    if (word[2] == '0' && (word[3] == 'd' || word[3] == 'D'))
+        return 12;
+    if (word[2] == '1' && word[3] == '0')
+        return 15;
+    if (word[2] == '1' && word[3] == '5')
+        return 20;
+    return 0;
+}
+
+// The bit count a count gives, as BitsCodeFromCount reads it (a whole
+// number, blanks around it allowed): 12, 15 or 20, otherwise 0.
+int BitCountGivenBy(TextView count)
+{
+    int value = 0;
+    for (char32_t c : TrimBlanks(count)) {
+        if (c < U'0' || c > U'9')
+            return 0;
+        value = std::min(value * 10 + int(c - U'0'), 1000);
+    }
+    return value == 12 || value == 15 || value == 20 ? value : 0;
+}
+
 template <typename Words>
-std::optional<LayoutWarning> CheckSircFrameOf(const Words &words, TextView count)
+std::optional<LayoutWarning> CheckSircFrameOf(const Words &words, TextView count,
+                                              bool lengths = true)
 {
     const auto suggested = TrimBlanks(count).empty() ? BitCountSuggestedByWord3(TextOf(words[2]))
                                                      : std::optional<Text>();
@@ -284,7 +313,33 @@ std::optional<LayoutWarning> CheckSircFrameOf(const Words &words, TextView count
             cut.found = TextOf(words[cut.word - 1]);
         return cut;
     }
-    return std::nullopt;
+
+    // A count serves only a frame whose header names no other length: read
+    // at another, the frame from word 5 gives the bits of another key.
+    const int given = lengths ? BitCountGivenBy(count) : 0;
+    if (given == 0)
+        return std::nullopt;
+    const int word4Count = BitCountNamedBy(words[3]);
+    const int word3Count = BitCountNamedBy(words[2]);
+    const std::size_t word = word4Count != 0 && word4Count != given ? 4
+        : word3Count != 0 && word3Count != given                    ? 3
+                                                                    : 0;
+    if (word == 0)
+        return std::nullopt;
+    // A text that lacks the frame of the length its word names is refused
+    // for that, so that giving that count leads to a code.
+    const int named = word == 4 ? word4Count : word3Count;
+    const char32_t namedCount[] = {char32_t(U'0' + named / 10), char32_t(U'0' + named % 10)};
+    if (auto lacking = CheckSircFrameOf(words, TextView(namedCount, 2), false))
+        return lacking;
+    LayoutWarning contradicted;
+    contradicted.kind = LayoutWarning::Kind::CountContradicted;
+    contradicted.word = word;
+    contradicted.found = TextOf(words[word - 1]);
+    contradicted.count = Text(count);
+    if (word == 3 && word4Count == given)
+        contradicted.word4 = TextOf(words[3]);
+    return contradicted;
 }
 
 } // namespace

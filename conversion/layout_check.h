@@ -27,6 +27,9 @@ struct LayoutWarning
         ShortBurstReadAsOne, // an ON time of 0011-001F other than 0018, 0019
         NotSirc, // word 1 is not 0000, or the lead-in is far from SIRC's
         ReadFromOncePart, // word 3 names a once part: the bits came from it
+        // Word 3 (or word 4) names a frame length other than the count the
+        // text is read with: the bits of another length's frame.
+        CountContradicted,
     };
     // Why a word is not four hex digits, from its first wrong character.
     enum class Cause {
@@ -39,7 +42,8 @@ struct LayoutWarning
     Kind kind = Kind::NotFourHexDigits;
     // The word concerned: the wrong word, the word the text ends in (0 for an
     // empty text), the ON-time word of the bit, word 1 or 5 for a text that is
-    // not SIRC, word 3 for a once part.
+    // not SIRC, word 3 for a once part, the word whose length the count
+    // contradicts.
     std::size_t word = 0;
     // ShortBurstReadAsOne: the bit. CutShort: the first bit whose ON time lies
     // in an empty or cut word, 0 when every bit is there.
@@ -54,6 +58,11 @@ struct LayoutWarning
     // NotSirc from the lead-in: its ON and OFF times, in microseconds.
     unsigned long leadInOn = 0;
     unsigned long leadInOff = 0;
+    // CountContradicted: the count the text was read with, as given, and
+    // word 4 when that count is word 4's own (empty when it was given for a
+    // word 4 that names none).
+    Text count {};
+    Text word4 {};
 
     friend bool operator==(const LayoutWarning &, const LayoutWarning &) = default;
 };
@@ -93,8 +102,13 @@ CheckProntoLayout(TextView prontoText, const ProntoWords &words, TextView count)
 // SIRC's (NotSirc), a word from the lead-in to the frame's last is not four
 // hex digits (NotFourHexDigits, naming the first wrong word of the text,
 // which misplaces the rest), or a bit lies past the end of the text
-// (CutShort, with its first missing bit). Nothing for a text that holds the
-// frame, a lead-out cut short included. A count that is not 12, 15 or 20
+// (CutShort, with its first missing bit), or word 3 or word 4 names one of
+// the three lengths and the count is another of them (CountContradicted:
+// the frame from word 5 would be read at a length its own header denies;
+// a text that lacks the frame its word names is refused for that, as the
+// check at that length finds it, so that the advice to give that count
+// leads to a code). Nothing for a text that holds the frame, a lead-out cut
+// short included. A count that is not 12, 15 or 20
 // checks the header and the lead-in only, except a blank one for a text
 // whose word 3 suggests a count (BitCountSuggestedByWord3): that count is
 // checked, so that the advice to give it leads to a code or to this.

@@ -256,6 +256,25 @@ TEST(LayoutCheck, SaysWhyATextHoldsNoSircFrame)
         {"a frame sent once", WithWord(WithWord(k12, 3, U"000d"), 4, U"0000"), U"", {}},
         {"too short for the frame word 3 suggests", WithWord(WithWord(k12, 3, U"0015"), 4, U"0000"),
          U"", Kind::CutShort, 30, 13},
+        // Word 3 or 4 names a length, the count another: the frame from word
+        // 5 would give another key. A text that lacks the named frame is
+        // refused for that.
+        {"a 20-bit frame sent once, 12 carried over",
+         WithWord(WithWord(k20, 3, U"0015"), 4, U"0000"), U"12", Kind::CountContradicted, 3},
+        {"a 20-bit frame sent once, 15 typed with blanks",
+         WithWord(WithWord(k20, 3, U"0015"), 4, U"0000"), U" 15 ", Kind::CountContradicted, 3},
+        {"a 20-bit frame sent once, its own count",
+         WithWord(WithWord(k20, 3, U"0015"), 4, U"0000"),
+         U"20",
+         {}},
+        {"a 12-bit frame sent once and repeated", WithWord(k12, 3, U"000D"), U"12", {}},
+        {"word 3 and word 4 name two lengths", WithWord(k20, 3, U"000d"), U"20",
+         Kind::CountContradicted, 3},
+        {"a count against word 4", k20, U"12", Kind::CountContradicted, 4},
+        // A count that is no number is refused as such, later.
+        {"a count that is no number", WithWord(WithWord(k12, 3, U"000d"), 4, U"0000"), U"?", {}},
+        {"too short for word 3's frame, 12 carried over",
+         WithWord(WithWord(k12, 3, U"0015"), 4, U"0000"), U"12", Kind::CutShort, 30, 13},
     };
     for (const Case &c : cases) {
         const auto found = CheckSircFrame(SplitProntoWords(c.text), c.count);

@@ -131,6 +131,23 @@ std::string DescribeLayoutWarningUtf8(const LayoutWarning &warning, const FrontE
                            "convert again."
                          : " To read that frame, delete words 5 to %1 and change word 3 to 0000.",
                      {Number(warning.frameStart - 1)});
+    case LayoutWarning::Kind::CountContradicted: {
+        const std::string named = U8(BitCountFromWord4(warning.found).value_or(Text()));
+        const std::string said = warning.word == 4
+            ? Format("Word 4 (%1) says the code repeats a %2-bit frame", {U8(warning.found), named})
+            : Format("Word 3 (%1) says the code sends a %2-bit frame once, from word 5",
+                     {U8(warning.found), named});
+        const std::string wrong = "at which that frame gives another key's code";
+        if (!warning.word4.empty())
+            return Format("%1, but word 4 (%2) says it repeats a %3-bit one, %4: check words 3 "
+                          "and 4%5.",
+                          {said, U8(warning.word4),
+                           U8(BitCountFromWord4(warning.word4).value_or(Text())), wrong,
+                           AndConvertAgain(words)});
+        return Format("%1. %2, %3: %4%5.",
+                      {said, Format(words.countHolds, {U8(Quote(warning.count))}), wrong,
+                       Format(words.countGiveHere, {named}), AndConvertAgain(words)});
+    }
     case LayoutWarning::Kind::ShortBurstReadAsOne:
         break;
     }
@@ -388,6 +405,13 @@ Text NoVariantChosen()
 {
     return Out(
         Format("No protocol variant is chosen: choose %1 and convert again.", {VariantList()}));
+}
+
+Text VariantKeptFromLastCode(int bits)
+{
+    return Out(Format("No protocol variant is chosen: the code is %1 (%2 bits), kept from the last "
+                      "code converted. Choose %3 to convert the numbers as another.",
+                      {VariantName(bits), Number(std::size_t(bits)), VariantList()}));
 }
 
 Text NameSetOffByTabHint(TextView prontoText)

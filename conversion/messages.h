@@ -121,6 +121,10 @@ inline constexpr std::array<std::u32string_view, 3> kDecimalEntryNames {
 [[nodiscard]] Text DecimalEntryRefused(TextView entryName, DecimalEntryFailure failure);
 [[nodiscard]] Text NotAVariant(TextView choice);
 [[nodiscard]] Text NoVariantChosen();
+// A key typed in decimal with no variant chosen, converted with the bit
+// count of the last code converted (bits 12, 15 or 20), as the window keeps
+// it: which count that is, and where it came from.
+[[nodiscard]] Text VariantKeptFromLastCode(int bits);
 
 // A hint for a list's Pronto text that starts with a name, as when a key's
 // name is set off by a space rather than a tab: its first word is not

@@ -66,6 +66,12 @@ TEST(Messages, EachLayoutWarningSaysItsOwnMessage)
     own({Kind::ShortBurstReadAsOne, 7, 1, 0, U"0017"});
     own({Kind::NotSirc, 1, 0, 0, U"0100"});
     own({Kind::ReadFromOncePart, 3, 0, 0, U"000B"});
+    LayoutWarning contradicted {Kind::CountContradicted, 3, 0, 0, U"0015"};
+    contradicted.count = U"12";
+    own(contradicted);
+    contradicted.word4 = U"000D";
+    own(contradicted);
+    own({Kind::CountContradicted, 4, 0, 0, U"000D", Cause::None, 0, 0, 0, U"15"});
 }
 
 // A quoted piece of a file is shown, never acted on: no control character

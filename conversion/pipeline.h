@@ -36,11 +36,11 @@ struct Conversion
 // The Pronto text as the window's Pronto action converts it on a fresh
 // window. count is what the Bits box would hold: it serves only when word 4
 // names no count, and, as in the window, never for a text that holds no
-// SIRC frame (CheckSircFrame): a list converts many keys unseen, and its
-// count would turn every other code in it into a wrong one. A caller
-// converting many keys passes the same record each time, which then
-// allocates nothing once it has held the longest results. A refusal names
-// the front end's controls in its words.
+// SIRC frame or whose word 3 names another length (CheckSircFrame): a list
+// converts many keys unseen, and its count would turn every other code in
+// it into a wrong one. A caller converting many keys passes the same record
+// each time, which then allocates nothing once it has held the longest
+// results. A refusal names the front end's controls in its words.
 void ConvertPronto(TextView prontoText, std::optional<TextView> count, Conversion &into,
                    const FrontEndWords &words = {});
 [[nodiscard]] Conversion ConvertPronto(TextView prontoText, std::optional<TextView> count = {},

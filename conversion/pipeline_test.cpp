@@ -73,6 +73,22 @@ TEST(Pipeline, RefusalsAndWarningsCarryTheWindowsWords)
     EXPECT_EQ(ConvertPronto(unknown, U"16").refusal, NotABitCount(U"16"));
     EXPECT_EQ(ConvertPronto(unknown, U"x").refusal, CountNotANumber(U"x"));
 
+    // A count serves a frame whose header names no other length; one that
+    // word 3 or word 4 contradicts gives no code, the count that word 3
+    // names converts it.
+    const Text onceTwenty
+        = Text(testing::SircPronto({20, 26, 73, 100})).replace(10, 9, U"0015 0000");
+    for (const TextView count : {U"12", U"15", U" 15 "})
+        EXPECT_EQ(ConvertPronto(onceTwenty, count).codes, (std::array<Text, 3> {}))
+            << ToUtf8(count);
+    EXPECT_EQ(ConvertPronto(onceTwenty, U"20").codes[0], U"031A4900006400000003");
+    // Word 3 and word 4 naming two lengths: no count to give mends it.
+    const Text twoLengths = Text(testing::SircPronto({20, 26, 73, 100})).replace(10, 4, U"000D");
+    EXPECT_EQ(ConvertPronto(twoLengths, U"12").refusal,
+              U"Word 3 (000D) says the code sends a 12-bit frame once, from word 5, but word 4 "
+              U"(0015) says it repeats a 20-bit one, at which that frame gives another key's code: "
+              U"check words 3 and 4 and convert again.");
+
     const Conversion cut = ConvertPronto(testing::SircPronto({20, 26, 73, 100}).substr(0, 134));
     EXPECT_FALSE(cut.converted());
     EXPECT_EQ(cut.refusal,
@@ -99,6 +115,10 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
     // Word 3 suggests 20 bits for a text of a 12-bit frame: refused for
     // the bits it lacks rather than advised.
     const Text tooShort = Text(testing::SircPronto({12, 1, 0, 21})).replace(10, 9, U"0015 0000");
+    // A 20-bit frame sent once, which word 3 names and a count of another
+    // length would read as another key.
+    const Text onceTwenty
+        = Text(testing::SircPronto({20, 26, 73, 100})).replace(10, 9, U"0015 0000");
     // The batch window's Bits choice, and the converter's --bits, which
     // serves only with --literal.
     const FrontEndWords choice {.countHolds = "The Bits choice holds %1",
@@ -111,7 +131,7 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
     const struct
     {
         FrontEndWords words;
-        Text noWord4, noCount, suggested, notANumber, notACount, cutShort;
+        Text noWord4, noCount, suggested, notANumber, notACount, cutShort, contradicted;
     } cases[] = {
         {FrontEndWords {},
          U"The text has no word 4, so there is no bit count: paste the whole Pronto code, or type "
@@ -125,7 +145,10 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
          U"convert again.",
          U"The Bits box holds \u201C16\u201D, which is not a bit count: type 12, 15 or 20 into it "
          U"and convert again.",
-         U"Paste the whole code and convert again."},
+         U"Paste the whole code and convert again.",
+         U"Word 3 (0015) says the code sends a 20-bit frame once, from word 5. The Bits box holds "
+         U"\u201C12\u201D, at which that frame gives another key's code: type 20 into it and "
+         U"convert again."},
         {choice,
          U"The text has no word 4, so there is no bit count: paste the whole Pronto code, or "
          U"choose 12, 15 or 20 in the Bits choice, and convert again.",
@@ -138,7 +161,10 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
          U"and convert again.",
          U"The Bits choice holds \u201C16\u201D, which is not a bit count: choose 12, 15 or 20 in "
          U"it and convert again.",
-         U"Paste the whole code and convert again."},
+         U"Paste the whole code and convert again.",
+         U"Word 3 (0015) says the code sends a 20-bit frame once, from word 5. The Bits choice "
+         U"holds \u201C12\u201D, at which that frame gives another key's code: choose 20 in it and "
+         U"convert again."},
         // The converter's --bits serves only with --literal, and it is run
         // again rather than converting again.
         {option,
@@ -150,7 +176,10 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
          U"--bits is \u201Cx\u201D, which is not a number: give --literal --bits 12, 15 or 20.",
          U"--bits is \u201C16\u201D, which is not a bit count: give --literal --bits 12, 15 or "
          U"20.",
-         U"Put the whole code on its line."},
+         U"Put the whole code on its line.",
+         U"Word 3 (0015) says the code sends a 20-bit frame once, from word 5. --bits is "
+         U"\u201C12\u201D, at which that frame gives another key's code: give --literal --bits "
+         U"20."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.words.countHolds));
@@ -159,6 +188,9 @@ TEST(Pipeline, RefusalsNameTheControlsOfTheirFrontEnd)
         EXPECT_EQ(ConvertPronto(once, {}, c.words).refusal, c.suggested);
         EXPECT_EQ(ConvertPronto(unknown, U"x", c.words).refusal, c.notANumber);
         EXPECT_EQ(ConvertPronto(unknown, U"16", c.words).refusal, c.notACount);
+        const Conversion contradicted = ConvertPronto(onceTwenty, U"12", c.words);
+        EXPECT_EQ(contradicted.refusal, c.contradicted);
+        EXPECT_EQ(contradicted.codes, (std::array<Text, 3> {}));
         for (const Text &text : {cut, tooShort}) {
             const Text refusal = ConvertPronto(text, {}, c.words).refusal;
             ASSERT_GE(refusal.size(), c.cutShort.size()) << ToUtf8(text);

@@ -78,6 +78,15 @@ SircBits ReadSircBits(const ProntoWords &words)
     return bits;
 }
 
+SircBits SircBitsOfKey(const SircKey &key)
+{
+    const std::uint32_t frame = FitsItsFrame(key) ? FrameBits(key) : 0;
+    SircBits bits;
+    for (std::size_t k = 1; k <= kSircBitCount; ++k)
+        bits[k - 1] = frame >> (k - 1) & 1 ? U'1' : U'0';
+    return bits;
+}
+
 BitGroups GroupSircBits(const SircBits &bits, TextView count)
 {
     BitGroups groups;

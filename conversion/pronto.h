@@ -56,6 +56,10 @@ void SplitProntoWords(TextView prontoText, ProntoWords &words);
 
 // All 20 bits from the ON-time words, whatever the bit count.
 [[nodiscard]] SircBits ReadSircBits(const ProntoWords &words);
+// The bits a key's frame sends, as ReadSircBits reads them from its words:
+// every bit past its count, and every bit of a key whose numbers its frame
+// cannot carry (FitsItsFrame), a 0.
+[[nodiscard]] SircBits SircBitsOfKey(const SircKey &key);
 
 // The SIRC groups, each a text of bits in increasing bit number.
 using BitGroup = FixedText<kSircBitCount>;

@@ -52,6 +52,23 @@ TEST(Pronto, GroupsOfRealCodes)
     }
 }
 
+// A key's bits are those the words of its frame are read as; a key its
+// frame cannot carry sends none.
+TEST(Pronto, BitsOfAKeyAreThoseItsFrameIsReadAs)
+{
+    for (const SircKey key : {SircKey {12, 1, 0, 21}, SircKey {15, 4, 5, 58},
+                              SircKey {20, 26, 73, 121}, SircKey {20, 31, 255, 127}}) {
+        SCOPED_TRACE(KeyName(key));
+        SircBits read = BitsOf(SircPronto(key));
+        // Past its count the words are the lead-out and nothing: no bits.
+        std::fill(read.begin() + key.bits, read.end(), U'0');
+        EXPECT_EQ(SircBitsOfKey(key), read);
+    }
+    SircBits none;
+    none.fill(U'0');
+    EXPECT_EQ(SircBitsOfKey({12, 1, 5, 21}), none);
+}
+
 TEST(Pronto, ReversalsOfTheExampleGroups)
 {
     EXPECT_EQ(Reverse(U"101010010000"), U"000010010101");

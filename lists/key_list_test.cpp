@@ -114,14 +114,19 @@ TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
                   "Bits box and convert again.",
               }));
     // A count for the texts whose word 4 names none, and for no text that
-    // holds no SIRC frame.
-    EXPECT_EQ(ReadList(odd + "\nGarbage\tthis is not a code\n", Literal(U"15")),
-              (std::vector<std::string> {
-                  "1 1 02040500003A00000003",
-                  "2 Garbage refused: Word 1 is \u201Cthis\u201D, not four hexadecimal digits: it "
-                  "holds a character that is not a hexadecimal digit, and the words after it may "
-                  "be misread. Check the text and convert again.",
-              }));
+    // holds no SIRC frame, nor one whose word 3 names another length.
+    const std::string onceTwenty = Pronto({20, 26, 73, 100}).replace(10, 9, "0015 0000");
+    EXPECT_EQ(
+        ReadList(odd + "\nGarbage\tthis is not a code\nOnce\t" + onceTwenty + "\n", Literal(U"15")),
+        (std::vector<std::string> {
+            "1 1 02040500003A00000003",
+            "2 Garbage refused: Word 1 is \u201Cthis\u201D, not four hexadecimal digits: it "
+            "holds a character that is not a hexadecimal digit, and the words after it may "
+            "be misread. Check the text and convert again.",
+            "3 Once refused: Word 3 (0015) says the code sends a 20-bit frame once, from "
+            "word 5. The Bits box holds \u201C15\u201D, at which that frame gives another "
+            "key's code: type 20 into it and convert again.",
+        }));
     // A byte-order mark before the first line is no part of its name; one
     // before a later line is.
     EXPECT_EQ(ReadList("\xEF\xBB\xBFVolume up\t" + Pronto({12, 1, 0, 18}) + "\n\xEF\xBB\xBFMute\t"

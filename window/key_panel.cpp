@@ -113,17 +113,20 @@ Key_panel::Key_panel(QWidget *parent)
     barDescription_->setObjectName(QStringLiteral("BarDescription"));
     barDescription_->setFont(plain);
     barDescription_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    barDescription_->setText(tr("Point at a bar, or press Left and Right in the picture, to read "
-                                "its time and class."));
+    const QString pointAt = tr("Point at a bar, or press Left and Right in the picture, to read "
+                               "its time and class.");
+    barDescription_->setText(pointAt);
     barDescription_->setWordWrap(true);
-    connect(signal_, &Signal_view::currentBarChanged, this, [this](const QString &description) {
-        if (!description.isEmpty())
-            barDescription_->setText(description);
-        if (const auto bar = signal_->currentBar()) {
-            const auto &shown = signal_->picture().bars.at(*bar);
-            signalScroll_->ensureVisible(int(signal_->xOf(shown.startUs)), 0, 60, 0);
-        }
-    });
+    // No bar chosen (a new picture, or none) is no bar to tell of: the line
+    // never speaks of a bar of the key before.
+    connect(signal_, &Signal_view::currentBarChanged, this,
+            [this, pointAt](const QString &description) {
+                barDescription_->setText(description.isEmpty() ? pointAt : description);
+                if (const auto bar = signal_->currentBar()) {
+                    const auto &shown = signal_->picture().bars.at(*bar);
+                    signalScroll_->ensureVisible(int(signal_->xOf(shown.startUs)), 0, 60, 0);
+                }
+            });
     signalLayout->addWidget(barDescription_);
     auto *saveRow = new QHBoxLayout;
     saveButton_ = new QPushButton(tr("&Save the picture\u2026"), signalFrame);

@@ -518,6 +518,7 @@ void Main_form::placeOnScrollingPage()
     // window and moved onto the page here, each keeping its place.
     const QList<QWidget *> controls = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     auto *scroll = new QScrollArea(this);
+    pageScroll_ = scroll;
     auto *page = new QWidget(scroll);
     page_ = page;
     page->setObjectName(QStringLiteral("Page"));

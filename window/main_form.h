@@ -12,6 +12,7 @@
 
 #include "conversion/layout_check.h"
 #include "conversion/pc_code.h"
+#include "conversion/pronto.h"
 #include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
@@ -34,6 +35,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QTimer;
 
 class Main_form : public QWidget
@@ -97,6 +99,11 @@ private:
     QLineEdit *addBox(int number, QWidget *parent, QRect geometry, const QString &accessibleName);
     QLabel *addLabel(const QString &name, QWidget *parent, QRect geometry, const QString &caption);
 
+    // The groups of bits into the Sircs area, and their reversals.
+    void showGroups(const conversion::BitGroups &groups);
+    // The Sircs area as a Pronto text of the key's frame fills it: its
+    // count, bits, reversals and, from the record, its hex values.
+    void showSircsOfKey(const conversion::SircKey &key);
     // Steps 7 on of the Pronto action: hex values and codes. False when the
     // conversion was refused.
     bool BuildPcCodes();
@@ -164,6 +171,7 @@ private:
     std::optional<conversion::SircKey> decimalStepKey_;
     std::unique_ptr<Batch_form> batch_;
     QWidget *page_ = nullptr; // the fixed layout's page, and the key panel below it
+    QScrollArea *pageScroll_ = nullptr; // the page, scrolling in a window too small for it
     Key_panel *keyPanel_ = nullptr;
     QPushButton *keyPanelButton_ = nullptr;
     QLabel *copyTip_ = nullptr;

@@ -78,26 +78,13 @@ void Main_form::convertPronto()
         bits[k - 1] = BitFromOnTime(boxText(WordBox(OnTimeWordOfBit(k))));
 
     // An unknown word 4 leaves the Bits box as it is: a count from an earlier
-    // conversion, or typed by the user, then serves.
+    // conversion, or typed by the user, then serves, unless word 3 names a
+    // frame of another length (BuildPcCodes refuses that).
     if (const auto count = BitCountFromWord4(boxText(kWord4Box)))
         setBoxText(kCountBox, *count);
 
     const Text count = boxText(kCountBox);
-    const BitGroups groups = GroupSircBits(bits, count);
-    if (groups.full)
-        setBoxText(kFullBox, *groups.full);
-    setBoxText(kFunctionBox, groups.function);
-    if (groups.cmdHi)
-        setBoxText(kCmdHiBox, *groups.cmdHi);
-    else if (groups.full)
-        setBoxText(kCmdHiBox, U""); // a 12-bit code has no Cmd Hi
-    if (groups.cmdLo)
-        setBoxText(kCmdLoBox, *groups.cmdLo);
-
-    setBoxText(kFunctionReversedBox, Reverse(boxText(kFunctionBox)));
-    setBoxText(kCmdHiReversedBox, Reverse(boxText(kCmdHiBox)));
-    setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
-    setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
+    showGroups(GroupSircBits(bits, count));
 
     // The picture shows the text's timing, whatever the window made of it.
     const QByteArray utf8 = wholeProntoText();
@@ -120,6 +107,38 @@ void Main_form::convertPronto()
         offerTidy(doubts.front());
         offerTimingReading(doubts.front());
     }
+}
+
+void Main_form::showGroups(const BitGroups &groups)
+{
+    if (groups.full)
+        setBoxText(kFullBox, *groups.full);
+    setBoxText(kFunctionBox, groups.function);
+    if (groups.cmdHi)
+        setBoxText(kCmdHiBox, *groups.cmdHi);
+    else if (groups.full)
+        setBoxText(kCmdHiBox, U""); // a 12-bit code has no Cmd Hi
+    if (groups.cmdLo)
+        setBoxText(kCmdLoBox, *groups.cmdLo);
+
+    setBoxText(kFunctionReversedBox, Reverse(boxText(kFunctionBox)));
+    setBoxText(kCmdHiReversedBox, Reverse(boxText(kCmdHiBox)));
+    setBoxText(kCmdLoReversedBox, Reverse(boxText(kCmdLoBox)));
+    setBoxText(kFullReversedBox, Reverse(boxText(kFullBox)));
+}
+
+void Main_form::showSircsOfKey(const SircKey &key)
+{
+    // The bits its frame sends, grouped as a Pronto text of that frame
+    // shows them. The keys the steps take fit their frames: the timing
+    // reads them from one, and a code line whose fields no frame holds is
+    // offered no step.
+    const Text count = Decimal(std::size_t(key.bits));
+    setBoxText(kCountBox, count);
+    showGroups(GroupSircBits(SircBitsOfKey(key), count));
+    setBoxText(kFunctionHexBox, codeParts_.functionHex);
+    setBoxText(kCmdHiHexBox, codeParts_.cmdHiHex);
+    setBoxText(kCmdLoHexBox, codeParts_.deviceHex);
 }
 
 namespace {
@@ -242,6 +261,11 @@ void Main_form::putKeyIntoDecimalEntries()
     // The focus stays with the numbers' own Convert, as the button goes.
     convertDecimalButton_->setFocus(Qt::OtherFocusReason);
     convertDecimal();
+    // The key taken replaces the reading the Sircs area showed, word by
+    // word, of the text or of the key before: it shows this key's instead,
+    // so that no box there disagrees with the code beside it.
+    if (!boxText(kCodeBoxes[0]).empty())
+        showSircsOfKey(key);
 }
 
 void Main_form::offerTidy(const std::optional<LayoutWarning> &shown)
@@ -285,8 +309,9 @@ bool Main_form::BuildPcCodes()
 
     const Text count = boxText(kCountBox);
     const auto bitsCode = BitsCodeFromCount(count);
-    // The words as shown tell whether they hold a SIRC frame at all, which
-    // no count, carried over or typed, would convert rightly.
+    // The words as shown tell whether they hold a SIRC frame at all, and
+    // one of the length the count reads, which no other count, carried over
+    // or typed, would convert rightly.
     ProntoWords words;
     for (std::size_t k = 1; k <= kProntoWordCount; ++k)
         words[k - 1].assign(boxText(WordBox(k)));
@@ -383,10 +408,15 @@ void Main_form::convertDecimal()
     // For a key from numbers, the frame the remote sends.
     if (const auto key = KeyOfCodeParts(codeParts_); key && FitsItsFrame(*key))
         keyPanel_->showSignal(timing::PictureOfKey(*key));
-    // Any number from 0 to 255 is written as typed; the line says when the
-    // variant's frame cannot carry it.
+    // A count the user did not choose is said, as is a number that the
+    // variant's frame cannot carry, which is written as typed.
+    Text doubts;
+    if (!chosenBitsCode)
+        doubts = VariantKeptFromLastCode(BitCountOfCode(bitsCode));
     if (const auto outside = CheckFrameRange(codeParts_))
-        showMessage(MessageKind::Warning, ToQString(DescribeOutsideFrame(*outside)));
+        doubts += (doubts.empty() ? U"" : U" ") + DescribeOutsideFrame(*outside);
+    if (!doubts.empty())
+        showMessage(MessageKind::Warning, ToQString(doubts));
 }
 
 void Main_form::writeCodes()

@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
@@ -155,8 +157,17 @@ void Main_form::showKeyPanel(bool shown)
     }
     if (size != this->size())
         resize(size);
-    if (shown)
-        keyPanel_->line(0)->setFocus(Qt::OtherFocusReason);
+    if (!shown)
+        return;
+    keyPanel_->line(0)->setFocus(Qt::OtherFocusReason);
+    // Where the window could not grow by the whole panel (at 200 %, on a
+    // small screen), the page scrolls to it: the whole of it where the view
+    // holds it, otherwise from its top, its first line being the focus. A
+    // window that grows afterwards only shows more of the page above it.
+    QScrollBar *pageBar = pageScroll_->verticalScrollBar();
+    const QRect panel = keyPanel_->geometry();
+    const int view = pageScroll_->viewport()->height();
+    pageBar->setValue(panel.height() <= view ? panel.bottom() + 1 - view : panel.top());
 }
 
 void Main_form::setUpKeys()

@@ -287,6 +287,22 @@ private:
             focus = focus->parentWidget();
         return focus ? focus->objectName() : QString();
     }
+    // The Sircs area reads as the code line beside it: its count, bits,
+    // reversals and hex values are the code's fields.
+    bool sircsAreaReadsAs(const QString &code) const
+    {
+        const QString count = code.startsWith("01") ? "12" : code.startsWith("02") ? "15" : "20";
+        const auto hexOf = [](const QString &reversedBits) {
+            return QStringLiteral("%1").arg(reversedBits.toUInt(nullptr, 2), 2, 16, QChar('0'));
+        };
+        QString reversed = text(48);
+        std::reverse(reversed.begin(), reversed.end());
+        return text(50) == count && text(48).size() == count.toInt()
+            && text(48) == text(51) + text(53) + text(52) && text(49) == reversed
+            && text(61) == code.mid(2, 2) && text(60) == code.mid(4, 2)
+            && text(59) == code.mid(10, 2) && hexOf(text(56)).toUpper() == text(61)
+            && hexOf(text(55)).toUpper() == text(60) && hexOf(text(54)).toUpper() == text(59);
+    }
     bool refused() const
     {
         return message()->isVisible() && message()->property("kind").toString() == "refusal";
@@ -556,6 +572,17 @@ void MainFormTest::countTypedIntoBitsBoxServesAnUnknownWord4()
 
 void MainFormTest::countLeftFromEarlierConversionServes()
 {
+    // The count that word 3 names, typed after its refusal, converts a frame
+    // sent once.
+    const QString onceTwenty = Pronto({20, 26, 73, 100}).replace(10, 9, "0015 0000");
+    convertPronto(kFunction21Device1);
+    convertPronto(onceTwenty);
+    QVERIFY(refused());
+    type(50, "20");
+    click("Command1");
+    QVERIFY(!refused());
+    QCOMPARE(text(57), QStringLiteral("031A4900006400000003"));
+
     convertPronto(Pronto({20, 2, 3, 1}));
     QString prontoText = Pronto({20, 26, 73, 100});
     prontoText.replace(15, 4, QStringLiteral("0016"));
@@ -670,11 +697,27 @@ void MainFormTest::decimalConversion()
 
 void MainFormTest::variantReplacesOrKeepsEarlierBitsCode()
 {
+    // A count kept rather than chosen is said: which, and where from.
+    const QString kept = "Converted, but check: No protocol variant is chosen: the code is Sony %1 "
+                         "(%1 bits), kept from the last code converted. Choose Sony 12, Sony 15 or "
+                         "Sony 20 to convert the numbers as another.";
     convertPronto(Pronto({20, 26, 73, 100}));
     convertDecimal("1", "0", "21", "");
     QCOMPARE(text(57), QStringLiteral("03010000001500000003"));
+    QCOMPARE(message()->text(), kept.arg(20));
+    QVERIFY(messageFullyShown());
+    convertDecimal("1", "0", "21", "Sony 15");
+    // With a number its frame cannot carry, both are said.
+    convertDecimal("1", "8", "21", "");
+    QCOMPARE(text(57), QStringLiteral("02010800001500000003"));
+    QVERIFY2(message()->text().startsWith(kept.arg(15)
+                                          + " A Sony 15 frame cannot carry the number "
+                                            "after the dot 8 (0 to 7)"),
+             qPrintable(message()->text()));
+    QVERIFY(messageFullyShown());
     convertDecimal("1", "0", "21", "Sony 12");
     QCOMPARE(text(57), QStringLiteral("01010000001500000003"));
+    QVERIFY(!message()->isVisible());
     QCOMPARE(window_->codeParts(), (CodeParts {U"01", U"01", U"00", U"15"}));
     // The hex boxes still show the Pronto conversion.
     QCOMPARE(text(59), QStringLiteral("64"));
@@ -767,6 +810,25 @@ void MainFormTest::refusals_data()
            })
         << "Not converted. The text ends in word 30, but a 20-bit code has 46 words: bits 13 to 20 "
            "are missing. Paste the whole code and convert again.";
+    // A count carried over or typed serves no frame whose word 3 names
+    // another length: read at it, the once part's frame gives another key.
+    const QString onceTwenty = QString(twenty).replace(10, 9, "0015 0000");
+    const QString contradicted
+        = "Not converted. Word 3 (0015) says the code sends a 20-bit frame once, from word 5. The "
+          "Bits box holds \u201C%1\u201D, at which that frame gives another key's code: type 20 "
+          "into it and convert again.";
+    QTest::newRow("a 20-bit frame sent once, 12 carried over")
+        << std::function([onceTwenty](MainFormTest *t) {
+               t->convertPronto(kFunction21Device1);
+               t->convertPronto(onceTwenty);
+           })
+        << contradicted.arg("12");
+    QTest::newRow("a 20-bit frame sent once, 15 typed")
+        << std::function([onceTwenty](MainFormTest *t) {
+               t->type(50, "15");
+               t->convertPronto(onceTwenty);
+           })
+        << contradicted.arg("15");
     // Codes a line each are a list, for the list window.
     const QString listWindow
         = "and one code is converted here: the list window (Ctrl+B) takes lists.";
@@ -1056,6 +1118,8 @@ void MainFormTest::shortBurstWarningGivesTheTimingReading()
     QTest::mouseClick(timingStepButton(), Qt::LeftButton);
     VERIFY_GOES_IDLE();
     QCOMPARE(text(57), byTiming);
+    // The Sircs area no longer shows the words' reading beside it.
+    QVERIFY(sircsAreaReadsAs(byTiming));
     QVERIFY(!message()->isVisible());
     QVERIFY(!timingStepButton()->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Command2"));
@@ -1125,6 +1189,8 @@ void MainFormTest::codeLineIsDescribedAndConvertedInOneStep()
     VERIFY_GOES_IDLE();
     QCOMPARE((QStringList {text(65), text(66), text(67), combo()->currentText()}), entries);
     QCOMPARE(codes()[model], pasted.trimmed().section('\t', -1).toUpper());
+    // The Sircs area shows the key's bits rather than the earlier code's.
+    QVERIFY(sircsAreaReadsAs(codes()[model]));
     QVERIFY(!message()->isVisible());
     QVERIFY(!decimalStepButton()->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Command2"));
@@ -1507,6 +1573,15 @@ void MainFormTest::keyPanelOpensBelowTheLayoutAndCopiesEachNotation()
     QVERIFY(scroll);
     QVERIFY(scroll->viewport()->height() + scroll->verticalScrollBar()->maximum()
             >= panel->geometry().bottom());
+    // Opened, it is in view, its first line whole, wherever the page was.
+    const auto inViewport = [scroll](const QWidget *widget) {
+        return QRect(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+    };
+    QTRY_VERIFY2(scroll->viewport()->rect().contains(inViewport(panel->line(0))),
+                 qPrintable(QStringLiteral("panel at %1 in a view %2 high")
+                                .arg(inViewport(panel).top())
+                                .arg(scroll->viewport()->height())));
+    QVERIFY(inViewport(panel).top() >= 0);
     for (const QWidget *control :
          button->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
         if (control != panel)
@@ -1601,6 +1676,11 @@ void MainFormTest::signalPictureShowsWhatTheTimingReadsAndSaves()
     auto *said = window_->findChild<QLabel *>(QStringLiteral("BarDescription"));
     QVERIFY(panel && view && said && view->isVisible());
     QVERIFY(view->picture().bars.empty());
+    const QString pointAt = said->text();
+    const auto toABar = [view] {
+        view->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(view, Qt::Key_Right);
+    };
 
     // A learned code whose bits 1, 9 and 14 are short bursts the window
     // reads as 1: the picture marks those three, and the timing reads the
@@ -1665,19 +1745,31 @@ void MainFormTest::signalPictureShowsWhatTheTimingReadsAndSaves()
                 ->text()
                 .contains(QStringLiteral("asked.svg")));
 
-    // From numbers, the frame the remote sends; a refusal shows none.
+    // From numbers, the frame the remote sends; a refusal shows none. What
+    // was said of a bar of the picture before goes with it.
+    QVERIFY(said->text() != pointAt);
     convertDecimal("26", "73", "100", "Sony 20");
     QVERIFY(view->picture().fromNumbers);
     QCOMPARE(view->picture().bars.size(), std::size_t(2 + 2 * 20));
     QCOMPARE(view->picture().key, (conversion::SircKey {20, 26, 73, 100}));
+    QCOMPARE(said->text(), pointAt);
+    toABar();
+    VERIFY_GOES_IDLE();
+    QVERIFY(said->text() != pointAt);
     convertDecimal("300", "0", "1", "Sony 12");
     QVERIFY(view->picture().bars.empty());
+    QCOMPARE(said->text(), pointAt);
     // A code of another protocol is drawn, every burst no SIRC one.
     convertPronto(kNec);
     QVERIFY(refused());
     QVERIFY(!view->picture().bars.empty());
     for (const timing::PictureBar &bar : view->picture().bars)
         QCOMPARE(bar.burst, timing::BurstClass::Outside);
+    toABar();
+    VERIFY_GOES_IDLE();
+    QVERIFY(said->text() != pointAt);
+    convertPronto(kFunction21Device1);
+    QCOMPARE(said->text(), pointAt);
 }
 
 void MainFormTest::pageScrollsInAWindowTooSmallForIt()
