@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -374,8 +375,10 @@ bool Batch_form::eventFilter(QObject *watched, QEvent *event)
                                        [](const QUrl &url) { return url.isLocalFile(); });
         if (file != urls.end()) {
             drag->acceptProposedAction();
+            // Opened once the drop is done: a question about the list in
+            // the table keeps no program the file came from waiting.
             if (type == QEvent::Drop)
-                openFile(file->toLocalFile());
+                QTimer::singleShot(0, this, [this, path = file->toLocalFile()] { openFile(path); });
             return true;
         }
     }

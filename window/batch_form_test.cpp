@@ -181,7 +181,8 @@ private slots:
     void strayLinesOfALircFileAreWarnings();
     void droppedFilesAndListsOpenTheBatchWindow();
     void emptiedInputLeavesNoTable();
-    void closingTheProgramAsksForAListNotKept();
+    void aListNotKeptIsAskedForBeforeItGoes_data();
+    void aListNotKeptIsAskedForBeforeItGoes();
     void largeListConvertsInSlices();
     void pastesOfLargeListsKeepNoHistory();
     void largePasteGoesInBySlicesWhole();
@@ -366,25 +367,54 @@ private:
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(asked, overwrite);
         VERIFY_GOES_IDLE();
-        QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
+        QTRY_VERIFY(!fileDialog(mode));
         expectedFolder_ = QFileInfo(path).absolutePath();
     }
     // Answers the questions the windows ask from now on with these buttons,
-    // in turn, keeping each question's text in questions_; a question past
-    // the answers is closed by its Escape button.
+    // in turn, keeping each question's text in questions_, whether it comes
+    // at once or once the event loop has run (after a file dialog has
+    // closed, or a drop is done); a question that follows the last one at
+    // once is closed by its Escape button.
     void answerQuestions(QList<QMessageBox::StandardButton> answers)
     {
-        QTimer::singleShot(0, this, [this, answers]() mutable {
-            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!question)
-                return;
-            questions_ << question->text() + ' ' + question->informativeText();
-            QAbstractButton *button = answers.isEmpty() ? question->escapeButton()
-                                                        : question->button(answers.takeFirst());
-            // Should another question follow this one.
-            answerQuestions(answers);
-            QTest::mouseClick(button, Qt::LeftButton);
-        });
+        answers_ = std::move(answers);
+        answerer_.start();
+    }
+    void answerQuestion()
+    {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!question)
+            return;
+        questions_ << question->text() + ' ' + question->informativeText();
+        QAbstractButton *button = answers_.isEmpty() ? question->escapeButton()
+                                                     : question->button(answers_.takeFirst());
+        if (answers_.isEmpty()) {
+            answerer_.stop();
+            QTimer::singleShot(0, this, [this] { answerQuestion(); });
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // A file dropped or a list dragged onto a widget, as a desktop delivers
+    // them; whether it was taken.
+    static bool drop(QWidget *onto, QMimeData *data)
+    {
+        const QPoint at = onto->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(onto, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(onto, &dropped);
+        return dropped.isAccepted();
+    }
+    // The file dialog of the batch window open for that, shown or not yet
+    // gone.
+    QFileDialog *fileDialog(QFileDialog::AcceptMode mode) const
+    {
+        const auto dialogs = batch_->findChildren<QFileDialog *>();
+        const auto found = std::find_if(dialogs.begin(), dialogs.end(),
+                                        [mode](QFileDialog *d) { return d->acceptMode() == mode; });
+        return found == dialogs.end() ? nullptr : *found;
     }
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -402,12 +432,18 @@ private:
     std::unique_ptr<QTemporaryDir> files_;
     QString expectedFolder_;
     QStringList questions_;
+    QList<QMessageBox::StandardButton> answers_;
+    QTimer answerer_;
     std::unique_ptr<Main_form> main_;
     Batch_form *batch_ = nullptr;
 };
 
 void BatchFormTest::initTestCase()
 {
+    // Often enough for a question to be answered at once, seldom enough for
+    // the event loop to go idle between two looks.
+    answerer_.setInterval(20);
+    connect(&answerer_, &QTimer::timeout, this, &BatchFormTest::answerQuestion);
     // The remembered folder and model go to a folder of the test's own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     expectedFolder_ = QDir::homePath();
@@ -429,6 +465,7 @@ void BatchFormTest::init()
 
 void BatchFormTest::cleanup()
 {
+    answerer_.stop();
     main_.reset();
     batch_ = nullptr;
     VERIFY_GOES_IDLE();
@@ -1359,16 +1396,10 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
 {
     batch_->close();
     VERIFY_GOES_IDLE();
-    const auto drop = [](QWidget *onto, QMimeData *data) {
-        const QPoint at = onto->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(onto, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(onto, &dropped);
-        return dropped.isAccepted();
-    };
+    // Each list after the first takes the place of one not saved or copied:
+    // let go each time.
+    answerQuestions(
+        {QMessageBox::Discard, QMessageBox::Discard, QMessageBox::Discard, QMessageBox::Discard});
 
     // A file onto the window: opened and converted at once.
     const QString path = files_->filePath("tv.csv");
@@ -1444,6 +1475,7 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
                       Qt::LeftButton);
     waitUntilConverted();
     QCOMPARE(batch_->model()->rowCount(), 2);
+    QCOMPARE(questions_.size(), 4);
 }
 
 void BatchFormTest::emptiedInputLeavesNoTable()
@@ -1471,53 +1503,109 @@ void BatchFormTest::emptiedInputLeavesNoTable()
     QCOMPARE(batch_->model()->rowCount(), 0);
 }
 
-void BatchFormTest::closingTheProgramAsksForAListNotKept()
+void BatchFormTest::aListNotKeptIsAskedForBeforeItGoes_data()
 {
-    const QString list = "Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n";
-    convertList(list);
-    // Closed with the converted key neither saved nor copied: asked, and
-    // Cancel keeps both windows.
-    const QString question = "The list of keys holds a converted key that is not saved or "
-                             "copied. Save them first, or close and lose them?";
-    answerQuestions({QMessageBox::Cancel});
-    QVERIFY(!main_->close());
-    VERIFY_GOES_IDLE();
-    QCOMPARE(questions_, QStringList {question});
-    QVERIFY(main_->isVisible() && batch_->isVisible());
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("choice");
 
-    // Save opens the save dialog, and the program stays.
+    QTest::newRow("the program closed") << "close"
+                                        << "Save them first, or close and lose them?";
+    QTest::newRow("a file opened") << "open"
+                                   << "Save them first, or open tv.csv and lose them?";
+    QTest::newRow("a file dropped") << "drop file"
+                                    << "Save them first, or open tv.csv and lose them?";
+    QTest::newRow("a list dropped on the main window")
+        << "drop list"
+        << "Save them first, or convert the new list and lose them?";
+}
+
+void BatchFormTest::aListNotKeptIsAskedForBeforeItGoes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, choice);
+    const QString list = "Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n";
+    const QString other = files_->filePath("tv.csv");
+    write(other, "functionname,protocol,device,subdevice,function\nMute,Sony12,1,-1,20\n");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(other)});
+    QMimeData dropped;
+    dropped.setText(Pronto({12, 1, 0, 20}) + "\n" + Pronto({12, 1, 0, 19}) + "\n");
+    // What takes the list's place, by the user's own input.
+    const auto replace = [&]() {
+        if (how == "close") {
+            main_->close();
+        } else if (how == "open") {
+            open(other);
+        } else if (how == "drop file") {
+            QVERIFY(drop(batch_, &file));
+        } else {
+            QVERIFY(drop(main_->findChild<QLineEdit *>("Text65"), &dropped));
+        }
+        waitUntilConverted();
+    };
+    const auto listStays = [&]() {
+        QVERIFY(main_->isVisible() && batch_->isVisible());
+        QCOMPARE(batch_->model()->rowCount(), 2);
+        QCOMPARE(batch_->model()->row(0).key.name, "Power");
+        QCOMPARE(input()->toPlainText(), list);
+    };
+    const auto listWent = [&]() {
+        if (how == "close")
+            QVERIFY(!main_->isVisible() && !batch_->isVisible());
+        else
+            QCOMPARE(batch_->model()->row(0).key.name, how == "drop list" ? "1" : "Mute");
+    };
+    const QString question
+        = "The list of keys holds a converted key that is not saved or copied. " + choice;
+    convertList(list);
+
+    // The converted key neither saved nor copied: asked, and Cancel keeps
+    // the list, and both windows.
+    answerQuestions({QMessageBox::Cancel});
+    replace();
+    QCOMPARE(questions_, QStringList {question});
+    listStays();
+
+    // Save opens the save dialog alone, and the list stays.
     answerQuestions({QMessageBox::Save});
-    QVERIFY(!main_->close());
-    VERIFY_GOES_IDLE();
+    replace();
     QFileDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = batch_->findChild<QFileDialog *>()) && dialog->isVisible());
-    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QTRY_VERIFY((dialog = fileDialog(QFileDialog::AcceptSave)) && dialog->isVisible());
+    QCOMPARE(batch_->findChildren<QFileDialog *>().size(), 1);
     activate(dialog);
     QTest::keyClick(dialog, Qt::Key_Escape);
     VERIFY_GOES_IDLE();
     QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
-    QVERIFY(main_->isVisible());
+    QCOMPARE(questions_.size(), 2);
+    listStays();
 
-    // Copied, the list goes without a question; so does no list at all.
+    // Copied, the list goes without a question.
     copyCodeLines();
     VERIFY_GOES_IDLE();
-    QVERIFY(main_->close());
-    VERIFY_GOES_IDLE();
+    replace();
     QCOMPARE(questions_.size(), 2);
-    QVERIFY(!batch_->isVisible());
+    listWent();
+    // The list's own file, opened again, gives its keys again: nothing is
+    // asked.
+    if (how == "open" || how == "drop file") {
+        replace();
+        QCOMPARE(questions_.size(), 2);
+        listWent();
+    }
 
     // A list converted again is not kept until it is saved or copied; told
-    // to, the program closes and loses it.
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    activate(main_.get());
-    openBatch();
+    // to, the window lets it go.
+    if (how == "close") {
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        activate(main_.get());
+        openBatch();
+    }
     convertList(list);
     answerQuestions({QMessageBox::Discard});
-    QVERIFY(main_->close());
-    VERIFY_GOES_IDLE();
+    replace();
     QCOMPARE(questions_, (QStringList {question, question, question}));
-    QVERIFY(!main_->isVisible() && !batch_->isVisible());
+    listWent();
 }
 
 void BatchFormTest::largeListConvertsInSlices()
@@ -1685,6 +1773,7 @@ void BatchFormTest::largePasteGoesInBySlicesWhole()
     QCOMPARE(input()->toPlainText(), atOnce.toPlainText());
     const int rows = batch_->model()->rowCount();
     QCOMPARE(batch_->model()->row(3'000).key.name, "key2999 \U0001F4FA");
+    answerQuestions({QMessageBox::Discard});
     batch_->convertText(list);
     QVERIFY(batch_->converting());
     waitUntilConverted();
