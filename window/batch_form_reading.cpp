@@ -185,10 +185,9 @@ bool Batch_form::readFile(const QString &path)
     convertWhenFilled_ = false;
     input_->fillWith({}); // a paste still going in goes no further
     input_->clear();
+    // Whether its keys are in the table is said once they are counted.
     input_->setPlaceholderText(
-        tr("%1 is open: its keys are in the table below, and Convert reads it again. Paste a "
-           "list here to convert that instead.")
-            .arg(name));
+        tr("%1 is open. Paste a list here to convert that instead.").arg(name));
     start(std::move(bytes), name);
     return true;
 }
@@ -286,6 +285,16 @@ void Batch_form::finish()
         warning = tr("%1 (and %2 more lines passed over)").arg(warning).arg(job_->warnings - 1);
     job_.reset();
     progress_->hide();
+    // A file that gives no key (a picture, a text in no format) is not
+    // announced as one whose keys are in the table.
+    if (!openPath_.isEmpty() && !sourceName_.isEmpty())
+        input_->setPlaceholderText(
+            keys > 0 ? tr("%1 is open: its keys are in the table below, and Convert reads it "
+                          "again. Paste a list here to convert that instead.")
+                           .arg(sourceName_)
+                     : tr("%1 holds no keys: the line below says why. Paste a list here, or "
+                          "open another file.")
+                           .arg(sourceName_));
     // The reader's word on the file as a whole (not text, or no list it
     // reads) follows its name.
     const QString aboutFile = notice.isEmpty() ? QString()

@@ -177,6 +177,7 @@ private slots:
     void literalChoiceReadsProntoAsTheMainWindowDoes();
     void chosenKeysOfEachFormatAreShownInTheMainWindow_data();
     void chosenKeysOfEachFormatAreShownInTheMainWindow();
+    void fileOfNoListIsSaidOnce_data();
     void fileOfNoListIsSaidOnce();
     void strayLinesOfALircFileAreWarnings();
     void droppedFilesAndListsOpenTheBatchWindow();
@@ -1367,29 +1368,57 @@ void BatchFormTest::strayLinesOfALircFileAreWarnings()
     QVERIFY(statusIsProblem());
 }
 
+void BatchFormTest::fileOfNoListIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("rowsAsPronto"); // read as Pronto lines, chosen under From
+
+    QTest::newRow("text in no format")
+        << "notes.txt" << QByteArray("Buy batteries for the remote\nCall the shop\n")
+        << "notes.txt: not a list of keys this program reads: " << 2;
+    // The start of a PNG picture: its signature, then the length of its
+    // first chunk, with NUL bytes.
+    QTest::newRow("a picture") << "key20.png"
+                               << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x14", 24)
+                               << "key20.png: not a" << 0;
+    QTest::newRow("comments alone")
+        << "empty.txt" << QByteArray("# The TV\n\n")
+        << "No keys from empty.txt: every line is blank or a comment." << 0;
+}
+
 void BatchFormTest::fileOfNoListIsSaidOnce()
 {
-    // Text in no format read: one line, with the file's name, and no rows.
-    const QString path = files_->filePath("notes.txt");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Buy batteries for the remote\nCall the shop\n");
-    }
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, status);
+    QFETCH(int, rowsAsPronto);
+    // One line, with the file's name, and no rows; the input area says that
+    // the file holds none, not that its keys are in the table.
+    const QString path = files_->filePath(name);
+    write(path, bytes);
     QVERIFY(batch_->openFile(path));
     waitUntilConverted();
     QCOMPARE(batch_->model()->rowCount(), 0);
     QVERIFY(statusIsProblem());
-    QVERIFY2(statusText().startsWith("notes.txt: not a list of keys this program reads: "),
-             qPrintable(statusText()));
+    QVERIFY2(statusText().startsWith(status), qPrintable(statusText()));
     QVERIFY2(statusText().endsWith('.'), qPrintable(statusText()));
+    QCOMPARE(input()->placeholderText(),
+             name
+                 + " holds no keys: the line below says why. Paste a list here, or open another "
+                   "file.");
 
     // Read as a format chosen under From, its lines are that format's keys,
-    // each refused.
+    // each refused, and the input area says that they are in the table.
     choose("formatChoice", 1);
     waitUntilConverted();
-    QCOMPARE(batch_->model()->rowCount(), 2);
-    QCOMPARE(batch_->model()->refusedCount(), 2);
+    QCOMPARE(batch_->model()->rowCount(), rowsAsPronto);
+    QCOMPARE(batch_->model()->refusedCount(), rowsAsPronto);
+    QCOMPARE(input()->placeholderText().startsWith(name
+                                                   + " is open: its keys are in the table "
+                                                     "below"),
+             rowsAsPronto > 0);
 }
 
 void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
