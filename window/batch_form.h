@@ -27,8 +27,8 @@
 
 class QCheckBox;
 class QComboBox;
+class ControlRow;
 class QFileDialog;
-class QHBoxLayout;
 class QLabel;
 class ListInput;
 class StatusLine;
@@ -93,8 +93,8 @@ private:
 
     // Construction, from the top of the window down.
     void createControls();
-    QPushButton *addButton(QHBoxLayout *row, const char *name, const QString &caption,
-                           const QString &tip);
+    QPushButton *addButton(ControlRow *row, const char *name, const QString &caption,
+                           const QString &tip, bool keepWithNext = false);
     void createIntro(QVBoxLayout *layout);
     void createInput(QVBoxLayout *layout);
     void createReadingRow(QVBoxLayout *layout);
@@ -171,6 +171,7 @@ private:
     KeyTableModel *model_ = nullptr;
     Signal_view *signal_ = nullptr;
     QScrollArea *signalScroll_ = nullptr;
+    QScrollArea *pageScroll_ = nullptr; // the window's content
 
     // The list as converted: a chosen row is read again from it.
     QByteArray input_bytes_;

@@ -28,6 +28,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -163,6 +166,7 @@ private slots:
     void bitsChoiceGivesTheCountWordFourLacks();
     void rowNoteSaysItsLineOnceAndHowToSetANameOff();
     void statusLineStaysOneLineHigh();
+    void fitsTheScreenAndScrollsToEveryControl();
     void chosenRowShowsItsSignal();
     void savesCodeLinesOrTheTable();
     void saveSuggestsANameForEachChoice();
@@ -815,6 +819,70 @@ void BatchFormTest::statusLineStaysOneLineHigh()
     QCOMPARE(statusText(),
              QStringLiteral("Read as Pronto lines: %1 keys, %1 converted.").arg(keys));
     QVERIFY(status()->toolTip().isEmpty());
+}
+
+void BatchFormTest::fitsTheScreenAndScrollsToEveryControl()
+{
+    // Run at 200 % on a screen of 1366 by 768 too (the ctest runs whose
+    // names end in _200), where the window's content is taller and wider
+    // than the screen: the window, opened from the main window, fits the
+    // screen, and its content scrolls.
+    const QRect room = batch_->screen()->availableGeometry();
+    QVERIFY2(batch_->frameGeometry().width() <= room.width()
+                 && batch_->frameGeometry().height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                            .arg(batch_->frameGeometry().width())
+                            .arg(batch_->frameGeometry().height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QString list;
+    for (unsigned function = 0; function < 40; ++function)
+        list += "Key " + QString::number(function) + '\t' + Pronto({12, 1, 0, function}) + '\n';
+    convertList(list);
+
+    const auto place = [this](const QWidget *control) {
+        return QRect(control->mapTo(batch_, QPoint(0, 0)), control->size());
+    };
+    const auto whollyInView
+        = [&](const QWidget *control) { return batch_->rect().contains(place(control)); };
+    auto *page = batch_->findChild<QScrollArea *>(QStringLiteral("batchScroll"));
+    QVERIFY(page);
+    // Never sideways: the rows of controls go on to further lines.
+    QVERIFY(!page->horizontalScrollBar()->isVisible());
+    for (const char *name : {"bitsChoice", "saveButton"})
+        QVERIFY2(place(batch_->findChild<QWidget *>(QLatin1String(name))).right() < batch_->width(),
+                 name);
+
+    // Tab from the input area to the table brings each control into view,
+    // the table whole.
+    input()->setFocus();
+    QStringList reached;
+    while (QApplication::focusWidget() != table() && reached.size() < 12) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        VERIFY_GOES_IDLE();
+        reached << QApplication::focusWidget()->objectName();
+        QVERIFY2(whollyInView(QApplication::focusWidget()), qPrintable(reached.last()));
+    }
+    QCOMPARE(QApplication::focusWidget(), table());
+    // It shows rows enough to work in, and its scroll bars.
+    const int rowsShown = table()->viewport()->height() / table()->rowHeight(0);
+    QVERIFY2(rowsShown >= 5, qPrintable(QString::number(rowsShown)));
+    QVERIFY(table()->verticalScrollBar()->isVisible());
+
+    // At the foot of the page, the picture of the chosen row; at the far
+    // end of the table, its last columns.
+    clickRow(3);
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    VERIFY_GOES_IDLE();
+    QVERIFY(whollyInView(batch_->findChild<QWidget *>(QStringLiteral("signalScroll"))));
+    QVERIFY(!batch_->signalView()->picture().bars.empty());
+    table()->horizontalScrollBar()->setValue(table()->horizontalScrollBar()->maximum());
+    VERIFY_GOES_IDLE();
+    QVERIFY(whollyInView(table()));
+    for (int column : {int(KeyTableModel::FirstCode) + 2, int(KeyTableModel::Note)}) {
+        const int at = table()->columnViewportPosition(column);
+        QVERIFY2(at >= 0 && at < table()->viewport()->width(), qPrintable(QString::number(at)));
+    }
 }
 
 void BatchFormTest::savesCodeLinesOrTheTable()
