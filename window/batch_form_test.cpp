@@ -849,9 +849,58 @@ void BatchFormTest::fitsTheScreenAndScrollsToEveryControl()
     QVERIFY(page);
     // Never sideways: the rows of controls go on to further lines.
     QVERIFY(!page->horizontalScrollBar()->isVisible());
-    for (const char *name : {"bitsChoice", "saveButton"})
-        QVERIFY2(place(batch_->findChild<QWidget *>(QLatin1String(name))).right() < batch_->width(),
-                 name);
+    // The rows' controls, within the window, none over another, each label
+    // before its control on its line, and each line from the left edge of
+    // the input area, below it and above the status line.
+    QList<QWidget *> controls;
+    for (const char *name :
+         {"formatChoice", "literalChoice", "bitsChoice", "openButton", "convertButton",
+          "modelChooser", "copyButton", "copyNamedButton", "saveButton"})
+        controls << batch_->findChild<QWidget *>(QLatin1String(name));
+    const auto labels = batch_->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->buddy())
+            controls << label;
+    }
+    const auto rowsLaidOut = [&]() {
+        const QRect inputAt = place(input()), statusAt = place(status());
+        for (const QWidget *control : controls) {
+            const QRect at = place(control);
+            const auto *label = qobject_cast<const QLabel *>(control);
+            const QString name = label ? label->text() : control->objectName();
+            QVERIFY2(at.right() < batch_->width(), qPrintable(name));
+            QVERIFY2(at.top() > inputAt.bottom() && at.bottom() < statusAt.top(), qPrintable(name));
+            if (label) {
+                const QRect of = place(label->buddy());
+                QVERIFY2(at.center().y() >= of.top() && at.center().y() <= of.bottom()
+                             && at.right() < of.left(),
+                         qPrintable(name));
+            }
+            bool startsALine = true;
+            for (const QWidget *other : controls) {
+                const QRect there = place(other);
+                QVERIFY2(other == control || !at.intersects(there), qPrintable(name));
+                if (there.right() < at.left() && there.bottom() >= at.top()
+                    && there.top() <= at.bottom())
+                    startsALine = false;
+            }
+            if (startsALine)
+                QVERIFY2(at.left() == inputAt.left(), qPrintable(name));
+        }
+    };
+    rowsLaidOut();
+    // So at any width, down to the widest label and its control.
+    const QSize size = batch_->size();
+    for (int width = 800; width >= 380; width -= 7) {
+        batch_->resize(width, size.height());
+        VERIFY_GOES_IDLE();
+        QVERIFY(!page->horizontalScrollBar()->isVisible());
+        rowsLaidOut();
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("at a width of %1").arg(width)));
+    }
+    batch_->resize(size);
+    VERIFY_GOES_IDLE();
 
     // Tab from the input area to the table brings each control into view,
     // the table whole.
@@ -883,6 +932,13 @@ void BatchFormTest::fitsTheScreenAndScrollsToEveryControl()
         const int at = table()->columnViewportPosition(column);
         QVERIFY2(at >= 0 && at < table()->viewport()->width(), qPrintable(QString::number(at)));
     }
+
+    // A window as large as the content would like shows the whole of it,
+    // unscrolled.
+    batch_->resize(1180, 660);
+    VERIFY_GOES_IDLE();
+    QVERIFY(!page->verticalScrollBar()->isVisible());
+    QVERIFY(!page->horizontalScrollBar()->isVisible());
 }
 
 void BatchFormTest::savesCodeLinesOrTheTable()
@@ -1634,7 +1690,11 @@ void BatchFormTest::aListNotKeptIsAskedForBeforeItGoes()
         } else if (how == "open") {
             open(other);
         } else if (how == "drop file") {
+            // The drop is done before any question: the program the file
+            // came from is not kept waiting.
+            const qsizetype asked = questions_.size();
             QVERIFY(drop(batch_, &file));
+            QCOMPARE(questions_.size(), asked);
         } else {
             QVERIFY(drop(main_->findChild<QLineEdit *>("Text65"), &dropped));
         }
