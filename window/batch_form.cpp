@@ -41,9 +41,9 @@ namespace {
 // The page the window's content lies on, in a scroll area that fills the
 // window. The scroll area lays a page out no shorter than its height for
 // the page's width, which a box layout gives as every control's preferred
-// height; the page gives the least height its content takes, so that it
-// scrolls only when the window is shorter than that, and the input area
-// and the table share whatever room is left above it.
+// height; this page gives the least height its content takes instead, so
+// that it scrolls only in a window shorter than that, and in a taller one
+// the input area and the table share the room beyond it.
 class Page : public QWidget
 {
 public:

@@ -71,7 +71,8 @@ int ControlRow::heightForWidth(int width) const
 
 int ControlRow::spacingBetween() const
 {
-    // As a box layout inside the same layout would space its controls.
+    // The spacing of the layout it lies in, as a box layout in its place
+    // would space its controls (6 pixels when that gives none).
     const int set = spacing();
     return set >= 0 ? set : 6;
 }
