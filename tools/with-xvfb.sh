@@ -4,6 +4,7 @@
 # saved (a remembered model, a folder) changes what a test sees; and takes
 # the server down afterwards, leaving nothing behind.
 #   with-xvfb.sh COMMAND [ARG...]
+# The screen is 1024 by 768, or as MARVOLT_XVFB_SCREEN gives it (1366x768x24).
 # The server picks a display number that is free (-displayfd), so several of
 # these can run side by side, as CTest runs tests.
 set -euo pipefail
@@ -20,7 +21,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$scratch/display" \
+Xvfb -displayfd 3 -screen 0 "${MARVOLT_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$scratch/display" \
     >"$scratch/server.log" 2>&1 &
 server=$!
 for _ in $(seq 200); do

@@ -2,6 +2,7 @@
 
 #include "conversion/pc_code.h"
 #include "window/batch_form_parts.h"
+#include "window/control_row.h"
 #include "window/key_table_view.h"
 #include "window/list_input.h"
 #include "window/signal_view.h"
@@ -12,8 +13,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMimeData>
@@ -21,7 +24,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -30,6 +35,32 @@ using batch_form::BitsControlName;
 using batch_form::Heading;
 using batch_form::Settings;
 using batch_form::Utf8;
+
+namespace {
+
+// The page the window's content lies on, in a scroll area that fills the
+// window. The scroll area lays a page out no shorter than its height for
+// the page's width, which a box layout gives as every control's preferred
+// height; this page gives the least height its content takes instead, so
+// that it scrolls only in a window shorter than that, and in a taller one
+// the input area and the table share the room beyond it.
+class Page : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+    [[nodiscard]] int heightForWidth(int width) const override
+    {
+        return layout() ? layout()->totalMinimumHeightForWidth(width) : -1;
+    }
+};
+
+// However short the window, the table shows this many rows: a window too
+// short for the page scrolls, rather than the table shrinking to a row or
+// two.
+constexpr int kLeastRowsShown = 6;
+
+} // namespace
 
 Batch_form::Batch_form(QWidget *parent)
     : QWidget(parent, Qt::Window)
@@ -47,10 +78,30 @@ Batch_form::Batch_form(QWidget *parent)
 Batch_form::~Batch_form() = default;
 
 // The window from the top down: what it takes, the list, how the list is
-// read, what is done with the table, the status line, and the table.
+// read, what is done with the table, the status line, and the table. They
+// lie on a page that fills the window, and that scrolls when the window is
+// smaller than it can be, as the main window's does: at 200 % on a screen
+// of 1366 by 768 the window fits the screen, its rows of controls go on to
+// further lines, and the table and the picture are a scroll away.
 void Batch_form::createControls()
 {
-    auto *layout = new QVBoxLayout(this);
+    auto *scroll = new QScrollArea(this);
+    pageScroll_ = scroll;
+    scroll->setObjectName(QStringLiteral("batchScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Tab goes from control to control, and the page scrolls to each.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto *page = new Page(scroll);
+    page->setObjectName(QStringLiteral("batchPage"));
+    auto *layout = new QVBoxLayout(page);
+    // The margins of a window's layout, which the page's would be without
+    // the scroll area, rather than the narrower ones of a widget within.
+    QStyle *style = this->style();
+    layout->setContentsMargins(style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                               style->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                               style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                               style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
     createIntro(layout);
     createInput(layout);
     createReadingRow(layout);
@@ -58,18 +109,22 @@ void Batch_form::createControls()
     createStatusRow(layout);
     createTable(layout);
     createPicture(layout);
+    scroll->setWidget(page);
+    auto *window = new QVBoxLayout(this);
+    window->setContentsMargins(0, 0, 0, 0);
+    window->addWidget(scroll);
     createShortcuts();
     connectControls();
     setTabOrderAndFocus();
 }
 
-QPushButton *Batch_form::addButton(QHBoxLayout *row, const char *name, const QString &caption,
-                                   const QString &tip)
+QPushButton *Batch_form::addButton(ControlRow *row, const char *name, const QString &caption,
+                                   const QString &tip, bool keepWithNext)
 {
     auto *button = new QPushButton(caption, this);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(tip);
-    row->addWidget(button);
+    row->addControl(button, keepWithNext);
     return button;
 }
 
@@ -112,12 +167,12 @@ void Batch_form::createInput(QVBoxLayout *layout)
 // How the list is read, on a row of its own below it.
 void Batch_form::createReadingRow(QVBoxLayout *layout)
 {
-    auto *reading = new QHBoxLayout;
+    auto *reading = new ControlRow;
     layout->addLayout(reading);
     // The format of the list, as the command-line converter's --from: told
     // from the file's first lines unless one is chosen.
     auto *formatLabel = new QLabel(tr("&From:"), this);
-    reading->addWidget(formatLabel);
+    reading->addControl(formatLabel, true);
     formatChoice_ = new QComboBox(this);
     formatChoice_->setObjectName(QStringLiteral("formatChoice"));
     formatChoice_->setAccessibleName(tr("Format of the list"));
@@ -127,8 +182,8 @@ void Batch_form::createReadingRow(QVBoxLayout *layout)
     for (const formats::Input &input : formats::Inputs())
         formatChoice_->addItem(Heading(input.title), Utf8(input.name));
     formatLabel->setBuddy(formatChoice_);
-    reading->addWidget(formatChoice_);
-    reading->addSpacing(8);
+    reading->addControl(formatChoice_);
+    reading->addGap(8);
     // As the command-line converter's --literal: each Pronto text read word
     // by word, as the main window reads it, rather than by its timing.
     literalChoice_ = new QCheckBox(tr("Read Pronto as the &main window does"), this);
@@ -136,13 +191,13 @@ void Batch_form::createReadingRow(QVBoxLayout *layout)
     literalChoice_->setToolTip(
         tr("Read each Pronto code word by word, as the main window does (only 0018 and 0019 "
            "are 0 bursts), rather than by its timing"));
-    reading->addWidget(literalChoice_);
-    reading->addSpacing(8);
+    reading->addControl(literalChoice_);
+    reading->addGap(8);
     // The count for Pronto texts whose word 4 names none, as the command-line
     // converter's --bits: for the main window's reading, since the timing
     // reading counts a frame's bits.
     auto *bitsLabel = new QLabel(tr("&%1:").arg(BitsControlName()), this);
-    reading->addWidget(bitsLabel);
+    reading->addControl(bitsLabel, true);
     bitsChoice_ = new QComboBox(this);
     bitsChoice_->setObjectName(QStringLiteral("bitsChoice"));
     bitsChoice_->setAccessibleName(BitsControlName());
@@ -153,31 +208,31 @@ void Batch_form::createReadingRow(QVBoxLayout *layout)
     for (const char *count : {"12", "15", "20"})
         bitsChoice_->addItem(QString::fromLatin1(count), QString::fromLatin1(count));
     bitsLabel->setBuddy(bitsChoice_);
-    reading->addWidget(bitsChoice_);
+    reading->addControl(bitsChoice_);
     bitsChoice_->setEnabled(false);
     bitsLabel->setEnabled(false);
     connect(literalChoice_, &QCheckBox::toggled, bitsChoice_, &QWidget::setEnabled);
     connect(literalChoice_, &QCheckBox::toggled, bitsLabel, &QWidget::setEnabled);
-    reading->addStretch(1);
 }
 
 // What is done with the list and its table, on the row below that.
 void Batch_form::createButtonRow(QVBoxLayout *layout)
 {
-    auto *buttons = new QHBoxLayout;
-    openButton_ = addButton(buttons, "openButton", tr("Open…"), tr("Open a file of keys (Ctrl+O)"));
+    auto *buttons = new ControlRow;
+    openButton_
+        = addButton(buttons, "openButton", tr("Open…"), tr("Open a file of keys (Ctrl+O)"), true);
     convertButton_
         = addButton(buttons, "convertButton", tr("Convert"), tr("Convert the list (Ctrl+Return)"));
-    buttons->addSpacing(16);
+    buttons->addGap(16);
     auto *modelLabel = new QLabel(tr("&Remote:"), this);
-    buttons->addWidget(modelLabel);
+    buttons->addControl(modelLabel, true);
     modelChooser_ = new QComboBox(this);
     modelChooser_->setObjectName(QStringLiteral("modelChooser"));
     modelChooser_->setAccessibleName(tr("Remote model"));
     for (std::size_t model = 0; model < conversion::kRemoteModels.size(); ++model)
         modelChooser_->addItem(KeyTableModel::modelName(model));
     modelLabel->setBuddy(modelChooser_);
-    buttons->addWidget(modelChooser_);
+    buttons->addControl(modelChooser_);
     copyButton_ = addButton(buttons, "copyButton", tr("Copy codes"),
                             tr("Copy the chosen remote's codes, a line each (Ctrl+Shift+C)"));
     copyNamedButton_ = addButton(
@@ -187,7 +242,6 @@ void Batch_form::createButtonRow(QVBoxLayout *layout)
         buttons, "saveButton", tr("Save…"),
         tr("Save the keys: the chosen remote's code lines, the whole table, or a file for "
            "another device or program (Ctrl+S)"));
-    buttons->addStretch(1);
     layout->addLayout(buttons);
 }
 
@@ -234,6 +288,11 @@ void Batch_form::createTable(QVBoxLayout *layout)
                 showRowNote(current.row());
                 showRowPicture(current.row());
             });
+    table->setMinimumHeight(table->horizontalHeader()->sizeHint().height()
+                            + kLeastRowsShown * table->verticalHeader()->defaultSectionSize()
+                            + table->horizontalScrollBar()->sizeHint().height()
+                            + 2 * table->frameWidth());
+    table->installEventFilter(this); // the page scrolls to it whole: see eventFilter
     layout->addWidget(table, 5);
 }
 
@@ -366,6 +425,19 @@ void Batch_form::closeEvent(QCloseEvent *event)
 bool Batch_form::eventFilter(QObject *watched, QEvent *event)
 {
     const auto type = event->type();
+    // Tab onto the table brings the whole of it into view, its scroll bars
+    // with it, where the page would scroll only as far as its current cell.
+    if (watched == table_ && type == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            // The point in its middle, with the half of its size on each
+            // side: its far edges land on the viewport's own.
+            const QPoint at = table_->mapTo(pageScroll_->widget(), QPoint(0, 0));
+            const QSize size = table_->size();
+            pageScroll_->ensureVisible(at.x() + size.width() / 2, at.y() + size.height() / 2,
+                                       (size.width() + 1) / 2, (size.height() + 1) / 2);
+        }
+    }
     if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
         auto *drag = static_cast<QDropEvent *>(event);
         const QList<QUrl> urls
@@ -374,8 +446,10 @@ bool Batch_form::eventFilter(QObject *watched, QEvent *event)
                                        [](const QUrl &url) { return url.isLocalFile(); });
         if (file != urls.end()) {
             drag->acceptProposedAction();
+            // Opened once the drop is done: a question about the list in
+            // the table keeps no program the file came from waiting.
             if (type == QEvent::Drop)
-                openFile(file->toLocalFile());
+                QTimer::singleShot(0, this, [this, path = file->toLocalFile()] { openFile(path); });
             return true;
         }
     }

@@ -27,8 +27,8 @@
 
 class QCheckBox;
 class QComboBox;
+class ControlRow;
 class QFileDialog;
-class QHBoxLayout;
 class QLabel;
 class ListInput;
 class StatusLine;
@@ -49,9 +49,12 @@ public:
     ~Batch_form() override;
 
     // The list of a file, converted at once; false when it cannot be read,
-    // which the status line then says.
+    // which the status line then says. A list in the table whose converted
+    // keys are not saved or copied goes only once the user, asked, lets it
+    // go: false when they keep it.
     bool openFile(const QString &path);
-    // A list as text, put into the input area and converted at once.
+    // A list as text, put into the input area and converted at once; asked
+    // first, as openFile asks.
     void convertText(const QString &list);
 
     // Also while a list given to convertText is still going into the input
@@ -90,8 +93,8 @@ private:
 
     // Construction, from the top of the window down.
     void createControls();
-    QPushButton *addButton(QHBoxLayout *row, const char *name, const QString &caption,
-                           const QString &tip);
+    QPushButton *addButton(ControlRow *row, const char *name, const QString &caption,
+                           const QString &tip, bool keepWithNext = false);
     void createIntro(QVBoxLayout *layout);
     void createInput(QVBoxLayout *layout);
     void createReadingRow(QVBoxLayout *layout);
@@ -110,8 +113,17 @@ private:
     void convertSlice();
     void finish();
     void stop();
+    // The file's list converted, whatever the table holds.
+    bool readFile(const QString &path);
     // No list: an empty table, and nothing to read again.
     void forgetList();
+    // Whether the list in the table may go: true when it holds no converted
+    // key that is not saved or copied, or when the user, asked, lets them
+    // go. Save opens the save dialog, and the list stays. title and choice
+    // say what would take its place ("Save them first, or close and lose
+    // them?"); letGo is the caption of the button that lets it go.
+    [[nodiscard]] bool mayLetTheListGo(const QString &title, const QString &choice,
+                                       const QString &letGo);
     void chooseRow(int row);
     // The whole note of a row, in the status line.
     void showRowNote(int row);
@@ -159,6 +171,7 @@ private:
     KeyTableModel *model_ = nullptr;
     Signal_view *signal_ = nullptr;
     QScrollArea *signalScroll_ = nullptr;
+    QScrollArea *pageScroll_ = nullptr; // the window's content
 
     // The list as converted: a chosen row is read again from it.
     QByteArray input_bytes_;

@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +112,7 @@ void Batch_form::readSlice()
     }
     // Nothing pasted: the file opened last is read again, as it now is.
     if (!openPath_.isEmpty()) {
-        openFile(openPath_);
+        readFile(openPath_);
         return;
     }
     // An input emptied and converted is an empty list: the table of the
@@ -136,11 +137,30 @@ void Batch_form::forgetList()
 
 void Batch_form::convertText(const QString &list)
 {
+    // In place of the input area's text, which no Ctrl+Z brings back.
+    if (!mayLetTheListGo(tr("Convert the new list?"),
+                         tr("Save them first, or convert the new list and lose them?"),
+                         tr("Convert and lose them")))
+        return;
     convertWhenFilled_ = true;
     input_->fillWith(list); // convert() follows when it is in: see connectControls
 }
 
 bool Batch_form::openFile(const QString &path)
+{
+    // Another list in place of the table's, whose pasted text goes from the
+    // input area with no Ctrl+Z to bring it back: asked first. The list's
+    // own file, opened again, gives its keys again.
+    const QString name = QFileInfo(path).fileName();
+    if (!isListsOwnFile(path)
+        && !mayLetTheListGo(tr("Open %1?").arg(name),
+                            tr("Save them first, or open %1 and lose them?").arg(name),
+                            tr("Open and lose them")))
+        return false;
+    return readFile(path);
+}
+
+bool Batch_form::readFile(const QString &path)
 {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
@@ -165,10 +185,9 @@ bool Batch_form::openFile(const QString &path)
     convertWhenFilled_ = false;
     input_->fillWith({}); // a paste still going in goes no further
     input_->clear();
+    // Whether its keys are in the table is said once they are counted.
     input_->setPlaceholderText(
-        tr("%1 is open: its keys are in the table below, and Convert reads it again. Paste a "
-           "list here to convert that instead.")
-            .arg(name));
+        tr("%1 is open. Paste a list here to convert that instead.").arg(name));
     start(std::move(bytes), name);
     return true;
 }
@@ -266,6 +285,16 @@ void Batch_form::finish()
         warning = tr("%1 (and %2 more lines passed over)").arg(warning).arg(job_->warnings - 1);
     job_.reset();
     progress_->hide();
+    // A file that gives no key (a picture, a text in no format) is not
+    // announced as one whose keys are in the table.
+    if (!openPath_.isEmpty() && !sourceName_.isEmpty())
+        input_->setPlaceholderText(
+            keys > 0 ? tr("%1 is open: its keys are in the table below, and Convert reads it "
+                          "again. Paste a list here to convert that instead.")
+                           .arg(sourceName_)
+                     : tr("%1 holds no keys: the line below says why. Paste a list here, or "
+                          "open another file.")
+                           .arg(sourceName_));
     // The reader's word on the file as a whole (not text, or no list it
     // reads) follows its name.
     const QString aboutFile = notice.isEmpty() ? QString()
@@ -501,7 +530,12 @@ void Batch_form::chooseFileToOpen()
     filters.prepend(tr("Lists of keys (%1)").arg(patterns.join(QLatin1Char(' '))));
     filters << tr("All files (*)");
     dialog->setNameFilters(filters);
-    connect(dialog, &QFileDialog::fileSelected, this,
-            [this](const QString &path) { openFile(path); });
+    // The folder is where the next dialog opens, whether or not the list in
+    // the table is let go for the file. A question about that list comes
+    // once the dialog has closed, and its Save opens the save dialog alone.
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) {
+        rememberFolder(path);
+        QTimer::singleShot(0, this, [this, path] { openFile(path); });
+    });
     dialog->open();
 }

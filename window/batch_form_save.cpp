@@ -386,6 +386,12 @@ QString Batch_form::folder() const
 
 bool Batch_form::mayCloseWithTheProgram()
 {
+    return mayLetTheListGo(tr("Close Marvolt?"), tr("Save them first, or close and lose them?"),
+                           tr("Close and lose them"));
+}
+
+bool Batch_form::mayLetTheListGo(const QString &title, const QString &choice, const QString &letGo)
+{
     const int keys = listKept_ ? 0 : model_->convertedCount();
     if (keys == 0)
         return true;
@@ -393,13 +399,13 @@ bool Batch_form::mayCloseWithTheProgram()
     raise();
     activateWindow();
     QMessageBox question(
-        QMessageBox::Warning, tr("Close Marvolt?"),
+        QMessageBox::Warning, title,
         keys == 1 ? tr("The list of keys holds a converted key that is not saved or copied.")
                   : tr("The list of keys holds %1 converted keys that are not saved or copied.")
                         .arg(QLocale().toString(keys)),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
-    question.setInformativeText(tr("Save them first, or close and lose them?"));
-    question.button(QMessageBox::Discard)->setText(tr("Close and lose them"));
+    question.setInformativeText(choice);
+    question.button(QMessageBox::Discard)->setText(letGo);
     question.setDefaultButton(QMessageBox::Save);
     switch (question.exec()) {
     case QMessageBox::Discard:

@@ -28,6 +28,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -163,6 +166,7 @@ private slots:
     void bitsChoiceGivesTheCountWordFourLacks();
     void rowNoteSaysItsLineOnceAndHowToSetANameOff();
     void statusLineStaysOneLineHigh();
+    void fitsTheScreenAndScrollsToEveryControl();
     void chosenRowShowsItsSignal();
     void savesCodeLinesOrTheTable();
     void saveSuggestsANameForEachChoice();
@@ -177,11 +181,13 @@ private slots:
     void literalChoiceReadsProntoAsTheMainWindowDoes();
     void chosenKeysOfEachFormatAreShownInTheMainWindow_data();
     void chosenKeysOfEachFormatAreShownInTheMainWindow();
+    void fileOfNoListIsSaidOnce_data();
     void fileOfNoListIsSaidOnce();
     void strayLinesOfALircFileAreWarnings();
     void droppedFilesAndListsOpenTheBatchWindow();
     void emptiedInputLeavesNoTable();
-    void closingTheProgramAsksForAListNotKept();
+    void aListNotKeptIsAskedForBeforeItGoes_data();
+    void aListNotKeptIsAskedForBeforeItGoes();
     void largeListConvertsInSlices();
     void pastesOfLargeListsKeepNoHistory();
     void largePasteGoesInBySlicesWhole();
@@ -366,25 +372,54 @@ private:
         QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(asked, overwrite);
         VERIFY_GOES_IDLE();
-        QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
+        QTRY_VERIFY(!fileDialog(mode));
         expectedFolder_ = QFileInfo(path).absolutePath();
     }
     // Answers the questions the windows ask from now on with these buttons,
-    // in turn, keeping each question's text in questions_; a question past
-    // the answers is closed by its Escape button.
+    // in turn, keeping each question's text in questions_, whether it comes
+    // at once or once the event loop has run (after a file dialog has
+    // closed, or a drop is done); a question that follows the last one at
+    // once is closed by its Escape button.
     void answerQuestions(QList<QMessageBox::StandardButton> answers)
     {
-        QTimer::singleShot(0, this, [this, answers]() mutable {
-            auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!question)
-                return;
-            questions_ << question->text() + ' ' + question->informativeText();
-            QAbstractButton *button = answers.isEmpty() ? question->escapeButton()
-                                                        : question->button(answers.takeFirst());
-            // Should another question follow this one.
-            answerQuestions(answers);
-            QTest::mouseClick(button, Qt::LeftButton);
-        });
+        answers_ = std::move(answers);
+        answerer_.start();
+    }
+    void answerQuestion()
+    {
+        auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!question)
+            return;
+        questions_ << question->text() + ' ' + question->informativeText();
+        QAbstractButton *button = answers_.isEmpty() ? question->escapeButton()
+                                                     : question->button(answers_.takeFirst());
+        if (answers_.isEmpty()) {
+            answerer_.stop();
+            QTimer::singleShot(0, this, [this] { answerQuestion(); });
+        }
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    // A file dropped or a list dragged onto a widget, as a desktop delivers
+    // them; whether it was taken.
+    static bool drop(QWidget *onto, QMimeData *data)
+    {
+        const QPoint at = onto->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(onto, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
+        QApplication::sendEvent(onto, &dropped);
+        return dropped.isAccepted();
+    }
+    // The file dialog of the batch window open for that, shown or not yet
+    // gone.
+    QFileDialog *fileDialog(QFileDialog::AcceptMode mode) const
+    {
+        const auto dialogs = batch_->findChildren<QFileDialog *>();
+        const auto found = std::find_if(dialogs.begin(), dialogs.end(),
+                                        [mode](QFileDialog *d) { return d->acceptMode() == mode; });
+        return found == dialogs.end() ? nullptr : *found;
     }
     static void write(const QString &path, const QByteArray &bytes)
     {
@@ -402,12 +437,18 @@ private:
     std::unique_ptr<QTemporaryDir> files_;
     QString expectedFolder_;
     QStringList questions_;
+    QList<QMessageBox::StandardButton> answers_;
+    QTimer answerer_;
     std::unique_ptr<Main_form> main_;
     Batch_form *batch_ = nullptr;
 };
 
 void BatchFormTest::initTestCase()
 {
+    // Often enough for a question to be answered at once, seldom enough for
+    // the event loop to go idle between two looks.
+    answerer_.setInterval(20);
+    connect(&answerer_, &QTimer::timeout, this, &BatchFormTest::answerQuestion);
     // The remembered folder and model go to a folder of the test's own.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
     expectedFolder_ = QDir::homePath();
@@ -429,6 +470,7 @@ void BatchFormTest::init()
 
 void BatchFormTest::cleanup()
 {
+    answerer_.stop();
     main_.reset();
     batch_ = nullptr;
     VERIFY_GOES_IDLE();
@@ -777,6 +819,126 @@ void BatchFormTest::statusLineStaysOneLineHigh()
     QCOMPARE(statusText(),
              QStringLiteral("Read as Pronto lines: %1 keys, %1 converted.").arg(keys));
     QVERIFY(status()->toolTip().isEmpty());
+}
+
+void BatchFormTest::fitsTheScreenAndScrollsToEveryControl()
+{
+    // Run at 200 % on a screen of 1366 by 768 too (the ctest runs whose
+    // names end in _200), where the window's content is taller and wider
+    // than the screen: the window, opened from the main window, fits the
+    // screen, and its content scrolls.
+    const QRect room = batch_->screen()->availableGeometry();
+    QVERIFY2(batch_->frameGeometry().width() <= room.width()
+                 && batch_->frameGeometry().height() <= room.height(),
+             qPrintable(QStringLiteral("%1x%2 on a screen of %3x%4")
+                            .arg(batch_->frameGeometry().width())
+                            .arg(batch_->frameGeometry().height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QString list;
+    for (unsigned function = 0; function < 40; ++function)
+        list += "Key " + QString::number(function) + '\t' + Pronto({12, 1, 0, function}) + '\n';
+    convertList(list);
+
+    const auto place = [this](const QWidget *control) {
+        return QRect(control->mapTo(batch_, QPoint(0, 0)), control->size());
+    };
+    const auto whollyInView
+        = [&](const QWidget *control) { return batch_->rect().contains(place(control)); };
+    auto *page = batch_->findChild<QScrollArea *>(QStringLiteral("batchScroll"));
+    QVERIFY(page);
+    // Never sideways: the rows of controls go on to further lines.
+    QVERIFY(!page->horizontalScrollBar()->isVisible());
+    // The rows' controls, within the window, none over another, each label
+    // before its control on its line, and each line from the left edge of
+    // the input area, below it and above the status line.
+    QList<QWidget *> controls;
+    for (const char *name :
+         {"formatChoice", "literalChoice", "bitsChoice", "openButton", "convertButton",
+          "modelChooser", "copyButton", "copyNamedButton", "saveButton"})
+        controls << batch_->findChild<QWidget *>(QLatin1String(name));
+    const auto labels = batch_->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        if (label->buddy())
+            controls << label;
+    }
+    const auto rowsLaidOut = [&]() {
+        const QRect inputAt = place(input()), statusAt = place(status());
+        for (const QWidget *control : controls) {
+            const QRect at = place(control);
+            const auto *label = qobject_cast<const QLabel *>(control);
+            const QString name = label ? label->text() : control->objectName();
+            QVERIFY2(at.right() < batch_->width(), qPrintable(name));
+            QVERIFY2(at.top() > inputAt.bottom() && at.bottom() < statusAt.top(), qPrintable(name));
+            if (label) {
+                const QRect of = place(label->buddy());
+                QVERIFY2(at.center().y() >= of.top() && at.center().y() <= of.bottom()
+                             && at.right() < of.left(),
+                         qPrintable(name));
+            }
+            bool startsALine = true;
+            for (const QWidget *other : controls) {
+                const QRect there = place(other);
+                QVERIFY2(other == control || !at.intersects(there), qPrintable(name));
+                if (there.right() < at.left() && there.bottom() >= at.top()
+                    && there.top() <= at.bottom())
+                    startsALine = false;
+            }
+            if (startsALine)
+                QVERIFY2(at.left() == inputAt.left(), qPrintable(name));
+        }
+    };
+    rowsLaidOut();
+    // So at any width, down to the widest label and its control.
+    const QSize size = batch_->size();
+    for (int width = 800; width >= 380; width -= 7) {
+        batch_->resize(width, size.height());
+        VERIFY_GOES_IDLE();
+        QVERIFY(!page->horizontalScrollBar()->isVisible());
+        rowsLaidOut();
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(QStringLiteral("at a width of %1").arg(width)));
+    }
+    batch_->resize(size);
+    VERIFY_GOES_IDLE();
+
+    // Tab from the input area to the table brings each control into view,
+    // the table whole.
+    input()->setFocus();
+    QStringList reached;
+    while (QApplication::focusWidget() != table() && reached.size() < 12) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        VERIFY_GOES_IDLE();
+        reached << QApplication::focusWidget()->objectName();
+        QVERIFY2(whollyInView(QApplication::focusWidget()), qPrintable(reached.last()));
+    }
+    QCOMPARE(QApplication::focusWidget(), table());
+    // It shows rows enough to work in, and its scroll bars.
+    const int rowsShown = table()->viewport()->height() / table()->rowHeight(0);
+    QVERIFY2(rowsShown >= 5, qPrintable(QString::number(rowsShown)));
+    QVERIFY(table()->verticalScrollBar()->isVisible());
+
+    // At the foot of the page, the picture of the chosen row; at the far
+    // end of the table, its last columns.
+    clickRow(3);
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    VERIFY_GOES_IDLE();
+    QVERIFY(whollyInView(batch_->findChild<QWidget *>(QStringLiteral("signalScroll"))));
+    QVERIFY(!batch_->signalView()->picture().bars.empty());
+    table()->horizontalScrollBar()->setValue(table()->horizontalScrollBar()->maximum());
+    VERIFY_GOES_IDLE();
+    QVERIFY(whollyInView(table()));
+    for (int column : {int(KeyTableModel::FirstCode) + 2, int(KeyTableModel::Note)}) {
+        const int at = table()->columnViewportPosition(column);
+        QVERIFY2(at >= 0 && at < table()->viewport()->width(), qPrintable(QString::number(at)));
+    }
+
+    // A window as large as the content would like shows the whole of it,
+    // unscrolled.
+    batch_->resize(1180, 660);
+    VERIFY_GOES_IDLE();
+    QVERIFY(!page->verticalScrollBar()->isVisible());
+    QVERIFY(!page->horizontalScrollBar()->isVisible());
 }
 
 void BatchFormTest::savesCodeLinesOrTheTable()
@@ -1330,45 +1492,67 @@ void BatchFormTest::strayLinesOfALircFileAreWarnings()
     QVERIFY(statusIsProblem());
 }
 
+void BatchFormTest::fileOfNoListIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("rowsAsPronto"); // read as Pronto lines, chosen under From
+
+    QTest::newRow("text in no format")
+        << "notes.txt" << QByteArray("Buy batteries for the remote\nCall the shop\n")
+        << "notes.txt: not a list of keys this program reads: " << 2;
+    // The start of a PNG picture: its signature, then the length of its
+    // first chunk, with NUL bytes.
+    QTest::newRow("a picture") << "key20.png"
+                               << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x14", 24)
+                               << "key20.png: not a" << 0;
+    QTest::newRow("comments alone")
+        << "empty.txt" << QByteArray("# The TV\n\n")
+        << "No keys from empty.txt: every line is blank or a comment." << 0;
+}
+
 void BatchFormTest::fileOfNoListIsSaidOnce()
 {
-    // Text in no format read: one line, with the file's name, and no rows.
-    const QString path = files_->filePath("notes.txt");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("Buy batteries for the remote\nCall the shop\n");
-    }
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, status);
+    QFETCH(int, rowsAsPronto);
+    // One line, with the file's name, and no rows; the input area says that
+    // the file holds none, not that its keys are in the table.
+    const QString path = files_->filePath(name);
+    write(path, bytes);
     QVERIFY(batch_->openFile(path));
     waitUntilConverted();
     QCOMPARE(batch_->model()->rowCount(), 0);
     QVERIFY(statusIsProblem());
-    QVERIFY2(statusText().startsWith("notes.txt: not a list of keys this program reads: "),
-             qPrintable(statusText()));
+    QVERIFY2(statusText().startsWith(status), qPrintable(statusText()));
     QVERIFY2(statusText().endsWith('.'), qPrintable(statusText()));
+    QCOMPARE(input()->placeholderText(),
+             name
+                 + " holds no keys: the line below says why. Paste a list here, or open another "
+                   "file.");
 
     // Read as a format chosen under From, its lines are that format's keys,
-    // each refused.
+    // each refused, and the input area says that they are in the table.
     choose("formatChoice", 1);
     waitUntilConverted();
-    QCOMPARE(batch_->model()->rowCount(), 2);
-    QCOMPARE(batch_->model()->refusedCount(), 2);
+    QCOMPARE(batch_->model()->rowCount(), rowsAsPronto);
+    QCOMPARE(batch_->model()->refusedCount(), rowsAsPronto);
+    QCOMPARE(input()->placeholderText().startsWith(name
+                                                   + " is open: its keys are in the table "
+                                                     "below"),
+             rowsAsPronto > 0);
 }
 
 void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
 {
     batch_->close();
     VERIFY_GOES_IDLE();
-    const auto drop = [](QWidget *onto, QMimeData *data) {
-        const QPoint at = onto->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(onto, &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDropEvent dropped(at, Qt::CopyAction, data, Qt::LeftButton, {});
-        QApplication::sendEvent(onto, &dropped);
-        return dropped.isAccepted();
-    };
+    // Each list after the first takes the place of one not saved or copied:
+    // let go each time.
+    answerQuestions(
+        {QMessageBox::Discard, QMessageBox::Discard, QMessageBox::Discard, QMessageBox::Discard});
 
     // A file onto the window: opened and converted at once.
     const QString path = files_->filePath("tv.csv");
@@ -1444,6 +1628,7 @@ void BatchFormTest::droppedFilesAndListsOpenTheBatchWindow()
                       Qt::LeftButton);
     waitUntilConverted();
     QCOMPARE(batch_->model()->rowCount(), 2);
+    QCOMPARE(questions_.size(), 4);
 }
 
 void BatchFormTest::emptiedInputLeavesNoTable()
@@ -1471,53 +1656,113 @@ void BatchFormTest::emptiedInputLeavesNoTable()
     QCOMPARE(batch_->model()->rowCount(), 0);
 }
 
-void BatchFormTest::closingTheProgramAsksForAListNotKept()
+void BatchFormTest::aListNotKeptIsAskedForBeforeItGoes_data()
 {
-    const QString list = "Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n";
-    convertList(list);
-    // Closed with the converted key neither saved nor copied: asked, and
-    // Cancel keeps both windows.
-    const QString question = "The list of keys holds a converted key that is not saved or "
-                             "copied. Save them first, or close and lose them?";
-    answerQuestions({QMessageBox::Cancel});
-    QVERIFY(!main_->close());
-    VERIFY_GOES_IDLE();
-    QCOMPARE(questions_, QStringList {question});
-    QVERIFY(main_->isVisible() && batch_->isVisible());
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("choice");
 
-    // Save opens the save dialog, and the program stays.
+    QTest::newRow("the program closed") << "close"
+                                        << "Save them first, or close and lose them?";
+    QTest::newRow("a file opened") << "open"
+                                   << "Save them first, or open tv.csv and lose them?";
+    QTest::newRow("a file dropped") << "drop file"
+                                    << "Save them first, or open tv.csv and lose them?";
+    QTest::newRow("a list dropped on the main window")
+        << "drop list"
+        << "Save them first, or convert the new list and lose them?";
+}
+
+void BatchFormTest::aListNotKeptIsAskedForBeforeItGoes()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, choice);
+    const QString list = "Power\t" + Pronto({12, 1, 0, 21}) + "\nHalf\t0000 0067\n";
+    const QString other = files_->filePath("tv.csv");
+    write(other, "functionname,protocol,device,subdevice,function\nMute,Sony12,1,-1,20\n");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(other)});
+    QMimeData dropped;
+    dropped.setText(Pronto({12, 1, 0, 20}) + "\n" + Pronto({12, 1, 0, 19}) + "\n");
+    // What takes the list's place, by the user's own input.
+    const auto replace = [&]() {
+        if (how == "close") {
+            main_->close();
+        } else if (how == "open") {
+            open(other);
+        } else if (how == "drop file") {
+            // The drop is done before any question: the program the file
+            // came from is not kept waiting.
+            const qsizetype asked = questions_.size();
+            QVERIFY(drop(batch_, &file));
+            QCOMPARE(questions_.size(), asked);
+        } else {
+            QVERIFY(drop(main_->findChild<QLineEdit *>("Text65"), &dropped));
+        }
+        waitUntilConverted();
+    };
+    const auto listStays = [&]() {
+        QVERIFY(main_->isVisible() && batch_->isVisible());
+        QCOMPARE(batch_->model()->rowCount(), 2);
+        QCOMPARE(batch_->model()->row(0).key.name, "Power");
+        QCOMPARE(input()->toPlainText(), list);
+    };
+    const auto listWent = [&]() {
+        if (how == "close")
+            QVERIFY(!main_->isVisible() && !batch_->isVisible());
+        else
+            QCOMPARE(batch_->model()->row(0).key.name, how == "drop list" ? "1" : "Mute");
+    };
+    const QString question
+        = "The list of keys holds a converted key that is not saved or copied. " + choice;
+    convertList(list);
+
+    // The converted key neither saved nor copied: asked, and Cancel keeps
+    // the list, and both windows.
+    answerQuestions({QMessageBox::Cancel});
+    replace();
+    QCOMPARE(questions_, QStringList {question});
+    listStays();
+
+    // Save opens the save dialog alone, and the list stays.
     answerQuestions({QMessageBox::Save});
-    QVERIFY(!main_->close());
-    VERIFY_GOES_IDLE();
+    replace();
     QFileDialog *dialog = nullptr;
-    QTRY_VERIFY((dialog = batch_->findChild<QFileDialog *>()) && dialog->isVisible());
-    QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+    QTRY_VERIFY((dialog = fileDialog(QFileDialog::AcceptSave)) && dialog->isVisible());
+    QCOMPARE(batch_->findChildren<QFileDialog *>().size(), 1);
     activate(dialog);
     QTest::keyClick(dialog, Qt::Key_Escape);
     VERIFY_GOES_IDLE();
     QTRY_VERIFY(!batch_->findChild<QFileDialog *>());
-    QVERIFY(main_->isVisible());
+    QCOMPARE(questions_.size(), 2);
+    listStays();
 
-    // Copied, the list goes without a question; so does no list at all.
+    // Copied, the list goes without a question.
     copyCodeLines();
     VERIFY_GOES_IDLE();
-    QVERIFY(main_->close());
-    VERIFY_GOES_IDLE();
+    replace();
     QCOMPARE(questions_.size(), 2);
-    QVERIFY(!batch_->isVisible());
+    listWent();
+    // The list's own file, opened again, gives its keys again: nothing is
+    // asked.
+    if (how == "open" || how == "drop file") {
+        replace();
+        QCOMPARE(questions_.size(), 2);
+        listWent();
+    }
 
     // A list converted again is not kept until it is saved or copied; told
-    // to, the program closes and loses it.
-    main_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    activate(main_.get());
-    openBatch();
+    // to, the window lets it go.
+    if (how == "close") {
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        activate(main_.get());
+        openBatch();
+    }
     convertList(list);
     answerQuestions({QMessageBox::Discard});
-    QVERIFY(main_->close());
-    VERIFY_GOES_IDLE();
+    replace();
     QCOMPARE(questions_, (QStringList {question, question, question}));
-    QVERIFY(!main_->isVisible() && !batch_->isVisible());
+    listWent();
 }
 
 void BatchFormTest::largeListConvertsInSlices()
@@ -1685,6 +1930,7 @@ void BatchFormTest::largePasteGoesInBySlicesWhole()
     QCOMPARE(input()->toPlainText(), atOnce.toPlainText());
     const int rows = batch_->model()->rowCount();
     QCOMPARE(batch_->model()->row(3'000).key.name, "key2999 \U0001F4FA");
+    answerQuestions({QMessageBox::Discard});
     batch_->convertText(list);
     QVERIFY(batch_->converting());
     waitUntilConverted();
