@@ -186,6 +186,9 @@ TEST(SmartIrReader, NamesClimatePathsAndSequencesAndRefusesWithReasons)
          "time 2 of the raw code, 600, is not an off time (\u2212)"},
         {File("ESPHome", "Raw", "\"a\": \"[2400, 600]\""),
          "time 2 of the raw code, 600, is not an off time (\u2212)"},
+        // A list of texts is a sequence, each text a code.
+        {File("ESPHome", "Raw", "\"a\": [\"2400\"]"),
+         "the command's text is not a JSON list of signed \u00B5s, as an ESPHome raw code is"},
         {File("ESPHome", "Raw", "\"a\": \"[2400, -600\""),
          "the command's text is not a JSON list of signed \u00B5s, as an ESPHome raw code is"},
         {File("ESPHome", "Raw", "\"a\": \"" + std::string(40, '[') + std::string(40, ']') + "\""),
