@@ -722,6 +722,36 @@ class Converter(unittest.TestCase):
         root = ElementTree.parse(os.path.join(self.dir.name, "Mute.svg")).getroot()
         self.assertIn("The frame the remote sends", root.find(svg + "desc").text)
 
+    def test_svg_leaves_every_file_of_its_folder_as_it_is(self):
+        # A file of a key's name is the user's: left as it is, said, and the picture written to a
+        # free name; a link planted under a key's name is not followed; names from the input,
+        # paths and Windows' device names among them, never leave the folder.
+        self.write("Power.svg", "mine\n")
+        linked = not WINE  # wine makes no symbolic links
+        if linked:
+            os.symlink("target.txt", os.path.join(self.dir.name, "Mute.svg"))
+        names = ["Power", "Power", "Mute", "../x", "/etc/y", "CON"]
+        self.write("keys.txt", "".join(f"{name}\t{pronto(12, 21, 1)}\n" for name in names))
+        status, out, err = self.run_converter("--to", "svg", "keys.txt")
+        self.assertEqual(status, 0, err)
+        mute = "Mute 2.svg" if linked else "Mute.svg"
+        written = ["Power 2.svg", "Power 3.svg", mute, "_x.svg", "_etc_y.svg", "_CON.svg"]
+        self.assertEqual(out, "".join(f"{name}\n" for name in written))
+        taken = "is there already, and is left as it is: the picture of"
+        self.assertEqual(err, f"marvolt-convert: Power.svg {taken} \u201cPower\u201d is Power 2.svg\n"
+                         + (f"marvolt-convert: Mute.svg {taken} \u201cMute\u201d is Mute 2.svg\n"
+                            if linked else ""))
+        with open(os.path.join(self.dir.name, "Power.svg")) as file:
+            self.assertEqual(file.read(), "mine\n")
+        self.assertEqual(sorted(os.listdir(self.dir.name)),
+                         sorted(written + ["Power.svg", "keys.txt"] + (["Mute.svg"] if linked else [])))
+        # Run again, every name is taken: each picture goes to the next free one.
+        status, out, err = self.run_converter("--to", "svg", "keys.txt")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(out.splitlines()[:3], ["Power 4.svg", "Power 5.svg", "Mute 3.svg" if linked
+                                                else "Mute 2.svg"])
+        self.assertEqual(len(err.splitlines()), 6)
+
     def test_every_output_streams(self):
         if WINE or "ASAN_OPTIONS" in os.environ:
             # Wine's own memory, or the sanitizer's shadow of it, would be limited too.

@@ -53,6 +53,9 @@ using lists::KeyEntry;
 using lists::OneCell;
 
 constexpr std::size_t kInputBufferBytes = 256 * 1024;
+// The most names a key's picture tries before its key is refused: a folder
+// holding them all is no folder to write pictures into.
+constexpr int kMostSvgCopies = 10000;
 
 class Converter final : public lists::EntrySink
 {
@@ -231,8 +234,10 @@ private:
 
     // The key's picture in a file of its own in the current folder, named
     // for the key and made unique among this run's; its name goes to
-    // standard output. A Pronto text or a capture is drawn as its timing
-    // reads, numbers as the frame the remote sends.
+    // standard output. A file already there is the user's: it is left as it
+    // is, said, and the picture written to the next free name. A Pronto
+    // text or a capture is drawn as its timing reads, numbers as the frame
+    // the remote sends.
     void WriteSvg(const KeyEntry &entry)
     {
         const formats::ListedKey &listed = entry.listed;
@@ -241,20 +246,43 @@ private:
             : listed.kind == formats::ListedKey::Kind::Durations
             ? timing::PictureOfDurations(listed.signal.once, listed.signal.repeat)
             : timing::PictureOfKey(*entry.key);
+        const std::string svg = formats::signal_svg::Svg(picture, entry.name);
         const std::string stem = formats::signal_svg::FileStem(entry.name);
-        std::string path = stem + std::string(formats::signal_svg::kSuffix);
-        for (int copy = 2; svgNames_.contains(path); ++copy)
-            path = stem + " " + std::to_string(copy) + std::string(formats::signal_svg::kSuffix);
-        svgNames_.insert(path);
-        errno = 0;
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << formats::signal_svg::Svg(picture, entry.name);
-        file.close();
-        if (!file) {
-            ReportError(path, errno ? std::strerror(errno) : "cannot be written");
-            fileError_ = true;
-            return;
+        const auto named = [&stem](int copy) {
+            return (copy == 1 ? stem : stem + " " + std::to_string(copy))
+                + std::string(formats::signal_svg::kSuffix);
+        };
+        int copy = 1;
+        while (svgNames_.contains(named(copy)))
+            ++copy;
+        const std::string own = named(copy);
+        std::string path = own;
+        for (;; path = named(++copy)) {
+            if (copy > kMostSvgCopies) {
+                anyRefused_ = true;
+                Report(entry.line, "",
+                       "the picture of " + Quote(entry.name) + " is not written: " + Shown(own)
+                           + " and the next " + std::to_string(kMostSvgCopies)
+                           + " names after it are taken");
+                return;
+            }
+            if (svgNames_.contains(path))
+                continue;
+            const int error = WriteNewFile(path, svg);
+            if (error == 0)
+                break;
+            if (error != EEXIST) {
+                ReportError(path, std::strerror(error));
+                fileError_ = true;
+                return;
+            }
         }
+        svgNames_.insert(own);
+        svgNames_.insert(path);
+        if (path != own)
+            std::cerr << kProgram << ": " << Shown(own)
+                      << " is there already, and is left as it is: the picture of "
+                      << Quote(entry.name) << " is " << Shown(path) << '\n';
         out_.buffer() += path;
         out_.buffer() += '\n';
         out_.FlushIfFull();

@@ -45,6 +45,12 @@ private:
 // marvolt-convert: FILE: reason, the line of an input or output error.
 void ReportError(std::string_view file, std::string_view reason);
 
+// Writes bytes into a new file of that name, which must not exist: a file
+// or a link already there is neither replaced nor followed. 0 when the
+// whole file is written; otherwise the C library's errno, EEXIST where the
+// name is taken, and no file is left behind.
+[[nodiscard]] int WriteNewFile(const std::string &path, std::string_view bytes);
+
 // What the program writes before it ends, --help and --version, and the
 // status: 2 when it could not be written.
 [[noreturn]] void WriteAndExit(std::string_view text);

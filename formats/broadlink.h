@@ -86,9 +86,10 @@ void ReadText(std::string_view text, bool hex, ListedKey &key);
 
 // The key as a packet: kWrittenFrames SIRC frames, each a lead-in, the
 // bits, function, device and subdevice least significant bit first, and
-// the off time that fills the 45 ms a frame takes; sent once (byte 1 is 0),
-// padded with zeros to a whole number of 16 bytes, as learned packets are.
-// Empty for a key that does not fit its frame.
+// the off time that fills the 45 ms a frame takes but 10 ms at least;
+// sent once (byte 1 is 0), padded with zeros to a whole number of 16
+// bytes, as learned packets are. Empty for a key that does not fit its
+// frame.
 [[nodiscard]] std::vector<std::uint8_t> Packet(const conversion::SircKey &key);
 // The packet in base64, with its '=' padding.
 [[nodiscard]] std::string Base64(std::span<const std::uint8_t> bytes);

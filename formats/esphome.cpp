@@ -6,6 +6,7 @@
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
+#include "timing/sirc_encoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -678,7 +679,18 @@ public:
         text += PrefixedHex(conversion::MsbFirstValue(key.key));
         text += "\n          nbits: ";
         text += std::to_string(key.key.bits);
-        text += '\n';
+        // ESPHome sends the frame once, ending on its last bit's off time,
+        // unless told to repeat it; Sony's devices want three frames, each
+        // starting a period after the last: the wait is the rest of the
+        // encoder's last off time.
+        const timing::SircFrameTimes frame = timing::EncodeSircUs(key.key);
+        const double waitUs = frame.times[frame.size - 1]
+            - timing::sirc::kBitOffUnits * timing::sirc::kNominalUnitUs;
+        text += "\n          repeat:\n            times: ";
+        text += std::to_string(kSentFrames);
+        text += "\n            wait_time: ";
+        AppendDecimal(std::uint64_t(std::lround(waitUs)), text);
+        text += "us\n";
     }
     void Finish(WriteResult &out, const Drain &) override { Start(out); }
 

@@ -117,13 +117,15 @@ private:
 
 // A button: list of template buttons, one a key, each pressing
 // remote_transmitter.transmit_sony with its data (upper-case hex) and
-// nbits. The name is written in double quotes, with '"' and '\' escaped,
-// on one line without control characters or blanks at its ends; a name
-// given before (letters of either case alike) is numbered, "Power 2", as
-// ESPHome tells a device's buttons apart by name. A key whose numbers do
-// not fit its frame is left out. Each change is said once in changes. The
-// writer streams, keeping only the names written.
+// nbits, sent kSentFrames times: repeat's wait_time, in µs, is what the
+// frame leaves of SIRC's 45 ms period after its last bit's off time (10 ms
+// off after it at least, timing/sirc_encoder.h). The name is written in double quotes, with '"' and
+// '\' escaped, on one line without control characters or blanks at its ends; a name given before
+// (letters of either case alike) is numbered, "Power 2", as ESPHome tells a device's buttons apart
+// by name. A key whose numbers do not fit its frame is left out. Each change is said once in
+// changes. The writer streams, keeping only the names written.
 inline constexpr std::string_view kHeader = "button:\n";
+inline constexpr int kSentFrames = 3;
 [[nodiscard]] std::unique_ptr<KeyWriter> MakeWriter();
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -346,11 +347,11 @@ TEST(EsphomeWriter, KeepsEachNameOnItsLineAndSaysWhatItChanged)
     };
     const WriteResult result = Write(keys);
     EXPECT_EQ(Read(result.text),
-              (std::vector<std::string> {"5 # not a comment 12 1.0 21", "11 Line break 12 1.0 21",
-                                         "17 Mute 12 1.0 21", "23 'quoted' 12 1.0 21",
-                                         "29 Power 12 1.0 21", "35 power 2 12 1.0 21",
-                                         "41 Power 2 2 12 1.0 21", "47 POWER 3 12 1.0 21",
-                                         "53  12 1.0 21", "59  12 1.0 21"}));
+              (std::vector<std::string> {"5 # not a comment 12 1.0 21", "14 Line break 12 1.0 21",
+                                         "23 Mute 12 1.0 21", "32 'quoted' 12 1.0 21",
+                                         "41 Power 12 1.0 21", "50 power 2 12 1.0 21",
+                                         "59 Power 2 2 12 1.0 21", "68 POWER 3 12 1.0 21",
+                                         "77  12 1.0 21", "86  12 1.0 21"}));
     const std::string why = ": an ESPHome name is one line with no control characters and no "
                             "blanks at its ends.";
     const std::string twice = ": each of a device's buttons has a name of its own.";
@@ -380,6 +381,33 @@ TEST(EsphomeWriter, WhatItWritesReadsBackAsTheSameKeys)
         EXPECT_EQ(read[i].kind, ListedKey::Kind::Numbers);
         EXPECT_EQ(read[i].name, keys[i].name);
         EXPECT_EQ(read[i].key, keys[i].key);
+    }
+}
+
+TEST(EsphomeWriter, SendsThreeFramesEachFortyFiveMillisecondsAfterTheLast)
+{
+    // ESPHome sends transmit_sony's frame once, ending on its last bit's
+    // 600 µs off, unless repeat: says how often and how long to wait
+    // between: Sony's devices act on three frames, each 45 ms after the
+    // last starts, or 10 ms off after a frame too long for that.
+    const std::vector<NamedKey> keys = testing::FieldEdgeKeys();
+    const std::string text = Write(keys).text;
+    std::size_t at = 0;
+    for (const NamedKey &key : keys) {
+        SCOPED_TRACE(key.name);
+        const std::vector<double> frame = testing::Frame(key.key);
+        double sentUs = 600; // the last bit's off, which ESPHome sends
+        for (std::size_t t = 0; t + 1 < frame.size(); ++t)
+            sentUs += frame[t];
+        const std::string repeat = "\n          repeat:\n            times: 3\n"
+                                   "            wait_time: ";
+        at = text.find(repeat, at);
+        ASSERT_NE(at, std::string::npos);
+        at += repeat.size();
+        const std::size_t end = text.find("us\n", at);
+        ASSERT_NE(end, std::string::npos);
+        const double waitUs = std::stod(text.substr(at, end - at));
+        EXPECT_EQ(sentUs + waitUs, std::max(45000.0, sentUs - 600 + 10000)) << waitUs;
     }
 }
 

@@ -269,7 +269,8 @@ std::unique_ptr<FormatReader> MakeReader()
 namespace {
 
 // The key's durations in whole µs, sent three times: the encoder's frame at
-// Sony's unit, each frame's last off time filling its period; the last frame
+// Sony's unit, each frame's last off time filling its period (10 ms at
+// least); the last frame
 // ends on its last on time, as a capture does.
 std::vector<unsigned> ThreeFrames(const conversion::SircKey &key)
 {

@@ -76,12 +76,14 @@ private:
 
 // Each key as mode2 prints it, sent three times: a "pulse N" or "space N"
 // line a duration, the frames' last off times filling the 45 ms a frame
-// takes, the last frame ending on its last pulse; its name in a comment
-// after its first pulse ("pulse 2400 # Power"; none for a key with no
-// name), on the key's own line rather than a line before it, which a front
-// end passes over before a file's first key; a blank line after each key. A name is written on one
-// line, each control character as a space, without blanks at its ends. A key whose numbers do not
-// fit its frame is left out. Each key changed or left out is said once in changes.
+// takes but 10 ms at least, the last frame ending on its last pulse; its
+// name in a comment after its first pulse ("pulse 2400 # Power"; none for
+// a key with no name), on the key's own line rather than a line before
+// it, which a front end passes over before a file's first key; a blank
+// line after each key. A name is written on one line, each control
+// character as a space, without blanks at its ends. A key whose numbers do
+// not fit its frame is left out. Each key changed or left out is said once
+// in changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
 
 } // namespace formats::mode2

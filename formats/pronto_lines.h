@@ -39,8 +39,8 @@ inline constexpr std::string_view kName = "Pronto lines";
 // 0015 pairs for 12, 15 or 20 bits): the lead-in 0060 0018, then a 1 as
 // 0030 0018 and a 0 as 0018 0018, function, device (8 bits for 15 bits)
 // and subdevice (20 bits) each least significant bit first, the last off
-// time filling the 45 ms a frame takes. Empty for a key whose fields do not
-// fit its frame.
+// time filling the 45 ms a frame takes but 10 ms at least. Empty for a
+// key whose fields do not fit its frame.
 [[nodiscard]] std::string ProntoText(const conversion::SircKey &key);
 
 // A line of a list: a key's name, then its Pronto code. The code starts at

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,10 +31,13 @@ std::vector<unsigned> Words(const std::string &text)
 TEST(ProntoText, IsOneFrameAtFortyKilohertzFillingFortyFiveMilliseconds)
 {
     // Function 21 is 1010100 and device 1 is 10000, least significant bit
-    // first; 1811 counts of 24.85 µs are the 45 ms a frame takes.
+    // first; 1811 counts of 24.85 µs are the 45 ms a frame takes. After
+    // twenty 1s they would leave 6.6 ms, which receivers do not take as the
+    // frame's end: the last off time is 10 ms, 403 counts, at least.
     EXPECT_EQ(ProntoText({12, 1, 0, 21}),
               "0000 0067 0000 000d 0060 0018 0030 0018 0018 0018 0030 0018 0018 0018 0030 0018 "
               "0018 0018 0018 0018 0030 0018 0018 0018 0018 0018 0018 0018 0018 0413");
+    EXPECT_TRUE(ProntoText({20, 31, 255, 127}).ends_with(" 0030 0193")) << "0x193 = 403";
 
     for (const NamedKey &key : testing::RoundTripKeys()) {
         const std::string text = ProntoText(key.key);
@@ -50,7 +54,7 @@ TEST(ProntoText, IsOneFrameAtFortyKilohertzFillingFortyFiveMilliseconds)
                 EXPECT_EQ(words[i], 0x18u) << "off time, word " << i + 1;
             }
         }
-        EXPECT_EQ(period, 1811u);
+        EXPECT_EQ(period, std::max(1811u, period - words.back() + 403u));
     }
 }
 

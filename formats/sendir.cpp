@@ -346,7 +346,8 @@ namespace {
 
 // The frame's on/off counts in carrier periods at kWrittenHz (a 600 µs unit
 // is 24): the lead-in, then function, device and subdevice, each least
-// significant bit first, the last off time filling the 45 ms a frame takes.
+// significant bit first, the last off time filling the 45 ms a frame takes
+// (10 ms at least).
 void AppendFrame(const conversion::SircKey &key, std::string &out)
 {
     const timing::SircFrameTimes frame = timing::EncodeSircCycles(key, 1e6 / kWrittenHz);

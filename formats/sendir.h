@@ -62,12 +62,13 @@ private:
 
 // One line a key, "name<TAB>sendir,1:1,1,40000,3,1,..." (just the command
 // for a key with no name): the key's frame, SIRC's 600 µs unit as 24
-// counts, its last off time filling the 45 ms a frame takes, sent three
-// times. A name is written on one line, without tabs or other control
-// characters (each becomes a space) and without blanks at its ends; a name
-// starting with '#' is written after a space so that the line is not a
-// comment. A key whose numbers do not fit its frame is left out. Each key
-// changed or left out is said once in changes.
+// counts, its last off time filling the 45 ms a frame takes but 10 ms (400
+// counts) at least, sent three times. A name is written on one line,
+// without tabs or other control characters (each becomes a space) and
+// without blanks at its ends; a name starting with '#' is written after a
+// space so that the line is not a comment. A key whose numbers do not fit
+// its frame is left out. Each key changed or left out is said once in
+// changes.
 [[nodiscard]] WriteResult Write(std::span<const NamedKey> keys);
 // The commands as the iTach itself takes them, on its port 4998 or from a
 // file sent there: the same command a key, with no name, each ended by a

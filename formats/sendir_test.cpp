@@ -270,6 +270,9 @@ TEST(SendirWriter, WritesOneLineAKeyThreeFramesAt40kHz)
         {"Input", kInput},
         {"Menu", kMenu},
         {"", KeyFromFrame(12, 31, 0, 127)},
+        // Twenty 1s: the 45 ms would leave 6.6 ms, 264 counts, after them,
+        // which receivers do not take as the frame's end; 10 ms is 400.
+        {"Top", KeyFromFrame(20, 31, 255, 127)},
     };
     const WriteResult result = Write(keys);
     EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/sendir.txt"));

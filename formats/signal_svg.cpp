@@ -1,5 +1,7 @@
 #include "formats/signal_svg.h"
 
+#include "formats/text_fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -197,7 +199,21 @@ std::string FileStem(std::string_view name)
             --cut;
         stem.resize(cut);
     }
-    return stem.empty() ? std::string("Key") : stem;
+    if (stem.empty())
+        return "Key";
+    // Windows opens a device for CON, NUL, COM1 ... whatever suffix follows
+    // (CON.svg, nul .txt), in any folder: such a name goes after an
+    // underscore, as a file of the folder.
+    std::string_view base = std::string_view(stem).substr(0, stem.find('.'));
+    while (!base.empty() && base.back() == ' ')
+        base.remove_suffix(1);
+    bool device = false;
+    for (std::string_view name : {"CON", "PRN", "AUX", "NUL"})
+        device = device || SameIgnoringCase(base, name);
+    if (base.size() == 4 && base[3] >= '1' && base[3] <= '9')
+        device = device || SameIgnoringCase(base.substr(0, 3), "COM")
+            || SameIgnoringCase(base.substr(0, 3), "LPT");
+    return device ? "_" + stem : stem;
 }
 
 } // namespace formats::signal_svg

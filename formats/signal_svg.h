@@ -20,7 +20,9 @@ inline constexpr std::string_view kSuffix = ".svg";
 // A key's name as a file's, without the suffix: each character no file
 // system takes (/ \ : * ? " < > |, a control character) an underscore, no
 // blanks or dots at its ends, at most 100 bytes, cut between characters;
-// "Key" for a name that leaves nothing.
+// "Key" for a name that leaves nothing, and an underscore before a name
+// Windows takes for a device (CON, nul.x, COM1 ...). So no name leaves the
+// folder it is written in.
 [[nodiscard]] std::string FileStem(std::string_view name);
 
 } // namespace formats::signal_svg

@@ -93,6 +93,20 @@ TEST(SignalSvg, FileStemsAreNamesEveryFileSystemTakes)
         {"...", "Key"},
         {std::string(99, 'a') + "\xC3\xA9", std::string(99, 'a')},
         {"T\xC3\xA9l\xC3\xA9", "T\xC3\xA9l\xC3\xA9"},
+        // Nothing that leaves the folder: a path, or a name Windows takes
+        // for a device whatever its suffix.
+        {"../x", "_x"},
+        {"/etc/y", "_etc_y"},
+        {"..\\..\\boot.ini", "_.._boot.ini"},
+        {"CON", "_CON"},
+        {"nul", "_nul"},
+        {"Aux.tv", "_Aux.tv"},
+        {"com1 .x", "_com1 .x"},
+        {"LPT9", "_LPT9"},
+        {"prn ", "_prn"},
+        {"CONSOLE", "CONSOLE"},
+        {"COM0", "COM0"},
+        {"LPT10", "LPT10"},
     };
     for (const auto &[name, stem] : cases)
         EXPECT_EQ(FileStem(name), stem) << name;

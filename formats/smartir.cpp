@@ -133,8 +133,9 @@ class Reader final : public JsonReader
     {
         if (controller_ == Controller::Mqtt) {
             // A payload as a string is a document of its own, bounded as
-            // the file is.
-            // Read as the Tasmota reader reads a payload, from its text.
+            // the file is, and may be the console's command that sends it,
+            // "IRsend {...}", which SmartIR publishes as it is: read as the
+            // Tasmota reader reads a payload, from its text.
             const std::string text = code.is_string() ? code.get<std::string>()
                 : code.is_object()                    ? code.dump()
                                                       : "";
@@ -150,6 +151,20 @@ class Reader final : public JsonReader
         const bool raw = controller_ == Controller::EspHome && encoding_ == Encoding::Raw;
         if (raw && code.is_array() && IsRawCode(code))
             return RawCode(code, key);
+        if (raw && code.is_string()) {
+            // As real files hold it: the list's JSON text, which SmartIR
+            // parses before it hands the list to ESPHome. A raw code is
+            // one flat list, so nothing nested is parsed.
+            const std::string &text = code.get_ref<const std::string &>();
+            const Json list = PastDepth(text, 1) == std::string::npos
+                ? Json::parse(text, nullptr, false)
+                : Json(Json::value_t::discarded);
+            if (list.is_array() && IsRawCode(list))
+                return RawCode(list, key);
+            return Refused("the command's text is not a JSON list of signed \u00B5s, as an ESPHome "
+                           "raw code is",
+                           key);
+        }
         const bool packets = controller_ == Controller::Broadlink
             && (encoding_ == Encoding::Base64 || encoding_ == Encoding::Hex);
         if (code.is_string() && packets)

@@ -8,9 +8,12 @@
 // Each command is a key named by it; a climate file's nested objects
 // ("cool" → "auto" → "24") are one key named by the path, "cool/auto/24".
 // The codes read: Broadlink packets in base64 or hex (formats/broadlink.h),
-// Pronto texts, ESPHome's raw codes (a list of signed µs, + on, − off), and
-// for an MQTT controller Tasmota's IRsend payloads ({"Protocol": "SONY",
-// "Bits": 12, "Data": "0xA90"}, the MSB-first value). A list of codes is a
+// Pronto texts, ESPHome's raw codes (a list of signed µs, + on, − off, or
+// as real files hold it the list's JSON text in a string, "[2400, -600,
+// ...]", which SmartIR parses), and for an MQTT controller Tasmota's IRsend
+// payloads ({"Protocol": "SONY", "Bits": 12, "Data": "0xA90"}, the
+// MSB-first value), or the console's command that sends one, "irsend
+// {...}", which SmartIR publishes as it is. A list of codes is a
 // sequence sent in turn: each is a key of its own, named by its place
 // ("input (1 of 2)").
 #pragma once

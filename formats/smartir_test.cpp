@@ -110,12 +110,24 @@ TEST(SmartIrReader, ReadsEachControllersCodesOfAllThreeCounts)
                   quoted(pronto_lines::ProntoText(kInput)),
                   quoted(pronto_lines::ProntoText(kMenu)))},
         {"ESPHome", "Raw", commands(RawOf(kPower), RawOf(kInput), RawOf(kMenu))},
+        // As real files hold them: each code the JSON text of its list,
+        // which SmartIR parses before it sends it.
+        {"ESPHome", "Raw",
+         commands(quoted(RawOf(kPower)), quoted(" " + RawOf(kInput) + "\\n"), RawOf(kMenu))},
         // Tasmota's payloads as strings, as an object, Data as a number.
         {"MQTT", "Raw",
          commands("\"{\\\"Protocol\\\":\\\"SONY\\\",\\\"Bits\\\":12,\\\"Data\\\":\\\"0xA90\\\"}\"",
                   "{\"Vendor\": \"SONY_38K\", \"Bits\": 15, \"Data\": \"0x" + kInputValue + "\"}",
                   "{\"Protocol\": \"sony\", \"Bits\": 20, \"Data\": "
                       + std::to_string(conversion::MsbFirstValue(kMenu)) + "}")},
+        // The console's command, which a topic of commands runs as it is.
+        {"MQTT", "Raw",
+         commands("\"irsend {\\\"Protocol\\\":\\\"SONY\\\",\\\"Bits\\\":12,\\\"Data\\\":"
+                  "\\\"0xA90\\\"}\"",
+                  "\"IRsend {\\\"Vendor\\\":\\\"SONY\\\",\\\"Bits\\\":15,\\\"Data\\\":\\\"0x"
+                      + kInputValue + "\\\"}\"",
+                  "\" Backlog IRSEND {\\\"Protocol\\\":\\\"SONY\\\",\\\"Bits\\\":20,\\\"Data\\\":"
+                      + std::to_string(conversion::MsbFirstValue(kMenu)) + "}\"")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.controller) + " " + std::string(c.encoding));
@@ -172,6 +184,19 @@ TEST(SmartIrReader, NamesClimatePathsAndSequencesAndRefusesWithReasons)
          "the payload is not a well-formed JSON object"},
         {File("ESPHome", "Raw", "\"a\": [2400, 600]"),
          "time 2 of the raw code, 600, is not an off time (\u2212)"},
+        {File("ESPHome", "Raw", "\"a\": \"[2400, 600]\""),
+         "time 2 of the raw code, 600, is not an off time (\u2212)"},
+        // A list of texts is a sequence, each text a code.
+        {File("ESPHome", "Raw", "\"a\": [\"2400\"]"),
+         "the command's text is not a JSON list of signed \u00B5s, as an ESPHome raw code is"},
+        {File("ESPHome", "Raw", "\"a\": \"[2400, -600\""),
+         "the command's text is not a JSON list of signed \u00B5s, as an ESPHome raw code is"},
+        {File("ESPHome", "Raw", "\"a\": \"" + std::string(40, '[') + std::string(40, ']') + "\""),
+         "the command's text is not a JSON list of signed \u00B5s, as an ESPHome raw code is"},
+        {File("MQTT", "Raw", "\"a\": \"IRsend 0,926,678,1752\""),
+         "only IRsend's JSON form is read, not \u201C0,926,678,1752\u201D"},
+        {File("MQTT", "Raw", "\"a\": \"Power ON\""),
+         "the payload is not a well-formed JSON object"},
         // Said once for the file, not at each command.
         {File("Xiaomi", "Raw", "\"a\": \"Z6WPAJ4FAAB\",\n\"b\": \"Z6VHAD\""),
          "codes of controller \u201CXiaomi\u201D in encoding \u201CRaw\u201D are not read: "

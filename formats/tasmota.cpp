@@ -132,12 +132,47 @@ PayloadKey KeyOfTasmotaPayload(const json &payload)
     return {conversion::KeyOfMsbFirstValue(bits, *value.value), {}};
 }
 
+namespace {
+
+// Why an IRsend command with no JSON object after it gives no key: its raw
+// form, or its protocol and numbers written without JSON.
+std::string OnlyTheJsonForm(std::string_view raw)
+{
+    return "only IRsend's JSON form is read, not " + Quoted(raw);
+}
+
+// The text after the word at the start of text, where it is that word in
+// any case and a blank or a '{' follows it; nothing otherwise.
+std::optional<std::string_view> AfterWord(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size() || !SameIgnoringCase(text.substr(0, word.size()), word)
+        || (text.size() > word.size() && !IsSpaceOrTab(text[word.size()])
+            && text[word.size()] != '{'))
+        return std::nullopt;
+    return TrimSpacesAndTabs(text.substr(word.size()));
+}
+
+} // namespace
+
 PayloadKey KeyOfTasmotaPayload(std::string_view text)
 {
-    const std::optional<json> payload = ParseObject(text);
-    if (!payload)
+    // The console's command, "IRsend {...}" (or a Backlog of it), stands
+    // for its payload: a topic of commands runs it as it is.
+    std::string_view payload = TrimSpacesTabsAndCr(text);
+    if (!payload.starts_with('{')) {
+        std::string_view command = payload;
+        if (const std::optional<std::string_view> backlogged = AfterWord(command, "Backlog"))
+            command = *backlogged;
+        if (const std::optional<std::string_view> sent = AfterWord(command, "IRsend")) {
+            if (!sent->starts_with('{'))
+                return {{}, OnlyTheJsonForm(*sent)};
+            payload = *sent;
+        }
+    }
+    const std::optional<json> parsed = ParseObject(payload);
+    if (!parsed)
         return {{}, "the payload is not a well-formed JSON object"};
-    return KeyOfTasmotaPayload(*payload);
+    return KeyOfTasmotaPayload(*parsed);
 }
 
 namespace {
@@ -345,7 +380,7 @@ void Reader::Command(std::string_view command, bool tableRow, KeySink &sink)
     const std::string_view payload = PayloadOf(command);
     if (payload.empty()) {
         if (const std::optional<std::string_view> raw = OtherCommand(command)) {
-            key_.text = "only IRsend's JSON form is read, not " + Quoted(*raw);
+            key_.text = OnlyTheJsonForm(*raw);
             sink.Key(key_);
         }
         return; // log text

@@ -59,7 +59,9 @@ struct PayloadKey
 // 0x1000 to 0x7FFF is 15 bits, 0x8000 to 0xFFFFF 20 bits.
 [[nodiscard]] PayloadKey KeyOfTasmotaPayload(const nlohmann::json &payload);
 // The same from the payload's JSON text, as an MQTT message or a code file
-// holds it; text that is not a JSON object is refused.
+// holds it, or from the console's command that sends it, "IRsend {...}"
+// (the word in any case, a Backlog before it taken too), which a topic of
+// commands runs as it is; text that is neither is refused.
 [[nodiscard]] PayloadKey KeyOfTasmotaPayload(std::string_view json);
 
 // Whether the JSON object holds an infrared key at all: an IrReceived

@@ -44,7 +44,10 @@ TEST(TasmotaReader, ReadsKeysOfAllThreeCountsInEveryShape)
           "| `Input` | `{\"protocol\":\"sony\",\"bits\":\"15\",\"data\":\"0X2e25\"}` |\r\n"
           "irsend {\"PROTOCOL\":\"Sony\",\"DATA\":\"0xA8B47\"}\r\n"
           "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x5480\"}\r\n"
-          "IRsend {\"Protocol\":\"SONY\",\"Data\":\"21632\"}\r\n";
+          "IRsend {\"Protocol\":\"SONY\",\"Data\":\"21632\"}\r\n"
+          // The values without Bits at the edges of 15 bits.
+          "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x7FFF\"}\r\n"
+          "IRsend {\"Protocol\":\"SONY\",\"Data\":\"0x8000\"}\r\n";
     EXPECT_EQ(Read(file),
               (std::vector<std::string> {
                   "2 Power 12 1.0 21",
@@ -55,6 +58,8 @@ TEST(TasmotaReader, ReadsKeysOfAllThreeCountsInEveryShape)
                   "11  20 26.226 21",
                   "12  15 1.0 21",
                   "13  15 1.0 21",
+                  "14  15 31.7 127",
+                  "15  20 0.0 16",
               }));
 }
 

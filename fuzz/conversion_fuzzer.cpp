@@ -404,7 +404,7 @@ void CheckCode(const Conversion &conversion, const ExpectedCode &expected, const
 // carrier word 0067, no once part and a repeated part of the lead-in and one
 // pair per bit; the lead-in 0060 0018; each bit, least significant first, an
 // ON of 0030 for a 1 and 0018 for a 0, then 0018 OFF; the last OFF fills the
-// frame to the 45 ms at which a Sony remote repeats it.
+// frame to the 45 ms at which a Sony remote repeats it, 10 ms at least.
 std::string ProntoOf(const conversion::SircKey &key, bool lowerCase)
 {
     // In periods of the carrier: 0x67 x 0.241246 us = 24.85 us each.

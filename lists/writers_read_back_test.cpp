@@ -4,6 +4,7 @@
 // the list reader is a layer above them.
 #include "conversion/pipeline.h"
 #include "conversion/utf8.h"
+#include "formats/broadlink.h"
 #include "formats/code_lines.h"
 #include "formats/esphome.h"
 #include "formats/flipper.h"
@@ -22,6 +23,7 @@
 #include "formats/testing/writer_fixtures.h"
 #include "lists/testing/list_reader.h"
 #include "timing/decoder.h"
+#include "timing/pronto_signal.h"
 
 #include <gtest/gtest.h>
 
@@ -364,6 +366,74 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             ASSERT_NE(check, readBack.end()) << output.name << " is not read back";
             check->second(written);
         }
+    }
+}
+
+// Every output of times ends each frame with 10 ms off at least, where the
+// 45 ms period leaves 6.6 ms after the longest frames (twenty 1s):
+// IRremoteESP8266's decoders take no shorter off time as a frame's end (its
+// sendir decoder gives UNKNOWN), and its sender keeps as much.
+TEST(Outputs, EndEachFrameOfTimesWithAnOffTimeReceiversTakeAsItsEnd)
+{
+    const std::vector<NamedKey> keys = testing::RoundTripKeys();
+    // Each key's durations as the output's reader gives them back.
+    const auto byItsReader = [](FormatReader &reader, const std::string &text, bool repeat) {
+        std::vector<std::vector<double>> signals;
+        for (const ListedKey &key : testing::ReadKeys(reader, text))
+            signals.push_back(repeat ? key.signal.repeat : key.signal.once);
+        return signals;
+    };
+    const struct
+    {
+        std::string_view output;
+        double shortUs; // what rounding to the output's own unit may take off 10 ms
+        std::function<std::vector<std::vector<double>>(const std::string &)> signals;
+    } cases[] = {
+        {"sendir", 0,
+         [&](const std::string &text) {
+             sendir::Reader reader;
+             return byItsReader(reader, text, true);
+         }},
+        {"mode2", 0,
+         [&](const std::string &text) {
+             mode2::Reader reader;
+             return byItsReader(reader, text, false);
+         }},
+        {"broadlink", 0.5 * 8192 / 269,
+         [&](const std::string &text) {
+             const std::unique_ptr<FormatReader> reader = broadlink::MakeReader();
+             return byItsReader(*reader, text, false);
+         }},
+        {"pronto", 0,
+         [](const std::string &text) {
+             std::vector<std::vector<double>> signals;
+             for (std::string_view line : Lines(text)) {
+                 const timing::ProntoDecoding read
+                     = timing::DecodePronto(line.substr(line.find('\t') + 1));
+                 signals.emplace_back(read.signal.durationsUs().begin(),
+                                      read.signal.durationsUs().end());
+             }
+             return signals;
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.output);
+        const std::vector<std::vector<double>> signals
+            = c.signals(WriteKeys(*OutputNamed(c.output), keys, {}).text);
+        ASSERT_EQ(signals.size(), keys.size());
+        std::size_t gaps = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const timing::Decoded decoded = timing::DecodeSirc(signals[i]);
+            ASSERT_EQ(decoded.key, keys[i].key) << keys[i].name << ": " << decoded.reason;
+            for (const timing::SircFrame &frame : decoded.frames) {
+                if (frame.length != 2 + 2 * std::size_t(frame.bits))
+                    continue; // the signal ends on the frame's last on time
+                EXPECT_GE(signals[i][frame.start + frame.length - 1], 10000 - c.shortUs)
+                    << keys[i].name;
+                ++gaps;
+            }
+        }
+        EXPECT_GE(gaps, keys.size());
     }
 }
 

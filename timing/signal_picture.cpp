@@ -268,7 +268,10 @@ SignalPicture PictureOfKey(const conversion::SircKey &key)
     SignalPicture picture;
     picture.fromNumbers = true;
     picture.key = key;
-    const SircFrameTimes times = EncodeSircUs(key);
+    // As a Sony remote sends it: its 45 ms period, whatever that leaves
+    // after the longest frames, rather than the 10 ms the writers keep there
+    // for receivers that need it.
+    const SircFrameTimes times = EncodeSirc(key, sirc::kNominalUnitUs, sirc::kFramePeriodUs, 0);
     AddBars(picture, times.span(), 0);
     SircFrame frame;
     frame.bits = key.bits;

@@ -88,6 +88,9 @@ TEST(SignalPicture, OfNumbersIsTheFrameTheRemoteSendsForEachBitCount)
         {{15, 4, 5, 58}, "Ll0_1_0_1_1_1_0_0_0_1_0_0_1_0_1G"},
         // Function 100 (0010011), device 26 (01011), subdevice 73 (10010010).
         {{20, 26, 73, 100}, "Ll0_0_1_0_0_1_1_0_1_0_1_1_1_0_0_1_0_0_1_0G"},
+        // Twenty 1s: the remote's own 45 ms leave 6.6 ms after them, where
+        // the writers keep 10 ms for receivers that need it.
+        {{20, 31, 255, 127}, "Ll1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1_1G"},
     };
     for (const auto &c : cases) {
         const SignalPicture picture = PictureOfKey(c.key);

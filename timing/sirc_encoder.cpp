@@ -10,7 +10,7 @@ namespace timing {
 
 using namespace sirc;
 
-SircFrameTimes EncodeSirc(const conversion::SircKey &key, double unit, double period)
+SircFrameTimes EncodeSirc(const conversion::SircKey &key, double unit, double period, double minGap)
 {
     SircFrameTimes frame;
     const std::uint32_t value = conversion::FrameBits(key);
@@ -27,21 +27,23 @@ SircFrameTimes EncodeSirc(const conversion::SircKey &key, double unit, double pe
         append((value >> bit) & 1 ? kOneOnUnits : kZeroOnUnits);
         append(kBitOffUnits);
     }
-    // The last off time is what the frame leaves of its period.
+    // The last off time is what the frame leaves of its period, but never
+    // less than receivers need to take it as the frame's end.
     double &last = frame.times[frame.size - 1];
-    last = period - (used - last);
+    last = std::max(period - (used - last), minGap);
     return frame;
 }
 
 SircFrameTimes EncodeSircUs(const conversion::SircKey &key, double unitUs)
 {
-    return EncodeSirc(key, unitUs, unitUs * kFramePeriodUs / kNominalUnitUs);
+    const double scale = unitUs / kNominalUnitUs;
+    return EncodeSirc(key, unitUs, scale * kFramePeriodUs, scale * kMinGapUs);
 }
 
 SircFrameTimes EncodeSircCycles(const conversion::SircKey &key, double cycleUs)
 {
     return EncodeSirc(key, std::round(kNominalUnitUs / cycleUs),
-                      std::round(kFramePeriodUs / cycleUs));
+                      std::round(kFramePeriodUs / cycleUs), std::ceil(kMinGapUs / cycleUs));
 }
 
 } // namespace timing

@@ -51,6 +51,13 @@ inline constexpr double kMaxUnitUs = 5 * kNominalUnitUs;
 inline constexpr double kUsualMinUnitUs = 0.8 * kNominalUnitUs;
 inline constexpr double kUsualMaxUnitUs = 1.25 * kNominalUnitUs;
 
+// The least off time after a frame's last bit that the encoder leaves: the
+// 45 ms period leaves only 6.6 ms after the longest frames (twenty 1s),
+// which IRremoteESP8266's decoders do not take as a frame's end (a sendir
+// line of them decodes as UNKNOWN); its own sender keeps 10 ms at least,
+// and so does every frame written here. Such a frame then takes 48.4 ms.
+inline constexpr double kMinGapUs = 10000;
+
 // An off time this long (in units) ends a frame: longer than any off time
 // inside a frame (1T), shorter than the least a 45 ms period leaves after the
 // longest frame (20 ones: 65T = 39 ms, leaving 10T).

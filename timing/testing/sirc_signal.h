@@ -17,9 +17,9 @@
 
 namespace timing::testing {
 
-// One frame at unit T, its last off time filling the 45 ms period (stretched
-// with the unit), appended: what a capture shows; the decoder needs only a
-// gap long enough after each frame.
+// One frame at unit T, its last off time filling the 45 ms period but
+// 10 ms at least (both stretched with the unit), appended: what a capture
+// shows; the decoder needs only a gap long enough after each frame.
 inline void AppendFrame(const conversion::SircKey &key, std::vector<double> &out,
                         double unitUs = sirc::kNominalUnitUs)
 {
