@@ -2,6 +2,7 @@
 
 #include "conversion/hex.h"
 #include "conversion/text.h"
+#include "conversion/utf8.h"
 #include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -529,10 +530,13 @@ std::string LircName(std::string_view name)
     return written;
 }
 
+// text, then blanks that fill it to width columns, at least one. Columns,
+// not bytes: a name past ASCII (Café) takes fewer columns than it has bytes.
 void AppendPadded(std::string &out, std::string_view text, std::size_t width)
 {
+    const std::size_t columns = conversion::DisplayWidth(text);
     out += text;
-    out.append(text.size() < width ? width - text.size() : 1, ' ');
+    out.append(columns < width ? width - columns : 1, ' ');
 }
 
 // text after blanks that fill it to width.

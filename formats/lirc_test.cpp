@@ -472,6 +472,30 @@ TEST(LircWriter, KeepsTheRemotesOfTheList)
                   "name is one word of printable characters."}));
 }
 
+// Each code starts in the same column, whatever script its key's name is
+// in: the name's columns are counted, not its bytes.
+TEST(LircWriter, LinesUpTheCodesAfterNamesOfEveryScript)
+{
+    const struct
+    {
+        const char *name;
+        std::size_t columns;
+    } cases[] = {
+        {"Power", 5},      {"Caf\u00E9", 4},    {"Lautst\u00E4rke_\u00FCber", 15},
+        {"Cafe\u0301", 4}, {"\u97F3\u91CF", 4}, {"A_name_of_thirty_columns_long", 29},
+    };
+    std::vector<NamedKey> keys;
+    for (const auto &c : cases)
+        keys.push_back({c.name, {12, 1, 0, 21}});
+    const std::string text = Write(keys, {""}).text;
+    for (const auto &c : cases) {
+        const std::string name = c.name;
+        const std::string line
+            = "    " + name + std::string(c.columns < 24 ? 24 - c.columns : 1, ' ') + "0xA90\n";
+        EXPECT_NE(text.find(line), std::string::npos) << name << " in\n" << text;
+    }
+}
+
 TEST(LircWriter, WritesWhatItsReaderReadsBackTheSame)
 {
     const std::vector<NamedKey> keys = testing::RoundTripKeys();
