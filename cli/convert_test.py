@@ -230,7 +230,7 @@ class Converter(unittest.TestCase):
              "keys.txt:4: the subdevice -1 is out of range for Sony20: it is 0 to 255\n"),
             ("--to notations: a Pronto code and an IR database row, every notation of each",
              ("Guide\t" + pronto(20, 100, 26, 73) + "\n").encode(), ["--to", "notations"], 0,
-             "name\tSony D/S/F\tThis window\t8-bit device\t13-bit address\tFlipper protocol\t"
+             "name\tSony D/S/F\tMarvolt\t8-bit device\t13-bit address\tFlipper protocol\t"
              "Flipper address\tFlipper command\tMSB-first value\tLIRC code\tLinux scancode\t"
              "NX7000 Code\tAX4000 Code\tAX1400 Code\n"
              "Guide\tSony20 26/73/100\tSony 20, device 26.73, function 100\t\t0x93A\tSIRC20\t"
