@@ -780,6 +780,12 @@ class Converter(unittest.TestCase):
                 (["-lb"], "option -b needs a value"), (["--mo"], "option --model needs a value"),
                 (["--literal=yes"], "option --literal takes no value"),
                 (["-lx"], "unknown option -x"),
+                (["--to", "table", "-m", "NX7000"],
+                 "--to table holds the code lines of every model: --model does not apply"),
+                (["--to", "notations", "-m", "NX7000"],
+                 "--to notations holds the code lines of every model: --model does not apply"),
+                (["--to", "flipper", "-m", "NX7000"],
+                 "--to flipper holds no code lines: --model does not apply"),
                 (["missing.txt"], "marvolt-convert: missing.txt: ")]:
             with self.subTest(args):
                 status, out, err = self.run_converter(*args)
