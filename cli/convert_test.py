@@ -847,6 +847,15 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (2, "01010000000100000003\n" * 2))
         self.assertRegex(err, r"\Amarvolt-convert: folder: [^\n]+\nmarvolt-convert: missing.txt: "
                               r"[^\n]+\n\Z")
+        # The table's header comes with the first file read, even one of no key; with none
+        # read, there is no table.
+        self.write("empty.txt", "")
+        for files, out in [(["missing.txt"], ""), (["missing.txt", "missing.txt"], ""),
+                           (["missing.txt", "empty.txt"], HEADER.replace("name\t", "name\torigin\t")),
+                           (["empty.txt"], HEADER)]:
+            with self.subTest(files):
+                status, written, _ = self.run_converter(*files)
+                self.assertEqual((status, written), (2 if "missing.txt" in files else 0, out))
 
     def test_errors_that_only_a_posix_system_has(self):
         self.not_on_windows("/dev/full, /proc/self/mem and a folder as standard input")

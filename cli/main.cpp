@@ -90,6 +90,7 @@ public:
             }
             input = &file;
         }
+        anyFileOpened_ = true;
         // Whatever the source has ready is read at once; before waiting for
         // more, the lines converted so far go out.
         try {
@@ -123,10 +124,12 @@ public:
     }
 
     // What a format's writer keeps to the end (the Flipper's names, LIRC's
-    // remotes), once every file is read.
+    // remotes), once every file is read. A table of no key has its header
+    // when a file was read, and is none when none could be opened.
     void Finish()
     {
-        WriteTableHeader();
+        if (anyFileOpened_)
+            WriteTableHeader();
         if (writer_) {
             writer_->Finish(written_, [this](formats::WriteResult &written) { Drain(written); });
             Drain(written_);
@@ -308,6 +311,7 @@ private:
     bool fileError_ = false; // a key's own file could not be written
     std::unordered_set<std::string> svgNames_;
     bool headerWritten_ = false;
+    bool anyFileOpened_ = false;
     bool withOrigins_ = false; // the table has an origin column
     formats::table::Writer table_ {formats::table::RefusedKeys::Dropped, false};
     std::unique_ptr<char[]> chunk_ = std::make_unique<char[]>(kInputBufferBytes);
