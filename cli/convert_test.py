@@ -241,7 +241,7 @@ class Converter(unittest.TestCase):
              ["--to", "sendir"], 0,
              " #\tsendir,1:1,1,40000,3,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,"
              "24,24,24,24,24,24,1032\n",
-             "marvolt-convert: The name \u201c#\u201d is written \u201c #\u201d: a name in a list "
+             "keys.txt:2: The name \u201c#\u201d is written \u201c #\u201d: a name in a list "
              "of sendir lines is one line with no tabs or blanks at its ends, and a space goes "
              "before a '#' that starts it, so that it is not a comment.\n"),
             # The lines say no format; the file's name does.
@@ -654,6 +654,40 @@ class Converter(unittest.TestCase):
                 # A build with sanitizers runs several times slower.
                 self.assertLess(elapsed, 15 if "ASAN_OPTIONS" in os.environ else 5,
                                 "renaming takes more than linear time")
+
+    def test_each_name_changed_is_said_at_its_key(self):
+        # As FILE:LINE: what changed, whether the writer changes it as the key comes or at the
+        # end, once it has seen every name.
+        csv = ("functionname,protocol,device,subdevice,function\n\"Vol\tup\",Sony12,1,-1,18\n"
+               "Power,Sony12,1,-1,21\nPower,Sony12,1,-1,21\nbegin,Sony12,1,-1,47\n")
+        self.write("tv.csv", csv)
+        self.write("dvd.csv", csv.splitlines(True)[0] + "Power,Sony20,26,73,21\n"
+                   + "Power,Sony20,26,73,21\n")
+        cases = [
+            ("sendir, as each key comes", ["--to", "sendir", "tv.csv"],
+             ["tv.csv:2: The name \u201cVol"]),
+            ("notations", ["--to", "notations", "tv.csv"], ["tv.csv:2: The name \u201cVol"]),
+            ("flipper, as each key comes and once a name comes again",
+             ["--to", "flipper", "tv.csv", "dvd.csv"],
+             ["tv.csv:2: \u201cVol", "tv.csv:4: \u201cPower\u201d written as \u201cPower 2\u201d",
+              "dvd.csv:2: \u201cPower\u201d written as \u201cPower 3\u201d",
+              "dvd.csv:3: \u201cPower\u201d written as \u201cPower 4\u201d"]),
+            ("lirc, at the end, each at its own key", ["--to", "lirc", "tv.csv", "dvd.csv"],
+             ["tv.csv:2: The key \u201cVol",
+              "tv.csv:4: The key \u201cPower\u201d of Sony_12 is written \u201cPower_2\u201d: the "
+              "names of a LIRC remote are unique.",
+              "tv.csv:5: The key \u201cbegin\u201d of Sony_12 is written \u201cbegin_\u201d: ",
+              "dvd.csv:3: The key \u201cPower\u201d of Sony_20 is written \u201cPower_2\u201d: the "
+              "names of a LIRC remote are unique."]),
+        ]
+        for name, args, said in cases:
+            with self.subTest(name):
+                status, _, err = self.run_converter(*args)
+                self.assertEqual(status, 0, err)
+                lines = err.splitlines()
+                self.assertEqual(len(lines), len(said), err)
+                for line, start in zip(lines, said):
+                    self.assertTrue(line.startswith(start), f"{line!r} does not start {start!r}")
 
     def test_advice_names_what_the_converter_takes(self):
         # Every refusal, warning and note in the converter's words: its advice is what it takes
