@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -409,7 +410,7 @@ TEST(LircWriter, WritesEachCodeAsLircSendsIt)
 
 TEST(LircWriter, WritesTheGoldenFile)
 {
-    const std::vector<NamedKey> keys {
+    std::vector<NamedKey> keys {
         {"KEY_POWER", {12, 1, 0, 21}},
         {"Vol Up", {12, 1, 0, 18}},
         {"Play", conversion::KeyFromFrame(15, 48, 0, 21)},
@@ -419,7 +420,12 @@ TEST(LircWriter, WritesTheGoldenFile)
         {"Too wide", {12, 32, 0, 1}},
         {"", {15, 0, 0, 0}},
     };
+    // Each change of a key comes with the place the key was given with; the
+    // device's name has none.
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i].place = 10 * (i + 1);
     const WriteResult written = Write(keys, {"Sony TV"});
+    EXPECT_EQ(written.places, (std::vector<std::uint64_t> {0, 70, 20, 40, 80, 60}));
     const std::string golden = testing::ReadFile(FORMATS_TESTDATA "/sony.lircd.conf");
     EXPECT_EQ(written.text, golden);
     Reader reader;
