@@ -24,8 +24,9 @@ said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ./run.sh </dev/null 
 [ -x build-cli/cli/marvolt-convert ] || fail "run.sh without a display built no converter: $said"
 [ ! -e build ] || fail "run.sh without a display configured the window's tree"
 grep -q '^MARVOLT_WINDOW:BOOL=OFF' build-cli/CMakeCache.txt || fail "build-cli has the window"
-grep -q 'run.sh --cli --model NX7000' <<<"$said" && grep -q 'cmake --install build-cli' <<<"$said" \
-    || fail "run.sh does not say how to use and install it: $said"
+for use in 'run.sh --cli --model NX7000' 'cmake --install build-cli'; do
+    grep -qF "$use" <<<"$said" || fail "run.sh does not say how to use and install it: $said"
+done
 version=$(./run.sh --cli --version 2>/dev/null) || fail "run.sh --cli --version failed"
 grep -q '^marvolt-convert ' <<<"$version" || fail "run.sh --cli ran no converter: $version"
 
