@@ -202,14 +202,25 @@ template <std::size_t kSize> bool InRanges(char32_t c, const Range (&ranges)[kSi
 std::size_t DisplayWidth(std::string_view utf8)
 {
     std::size_t columns = 0;
-    ForEachCharacter(utf8, [&columns](char32_t c) {
-        // A control character moves the cursor, or shows nothing.
-        if (c < 0x80)
-            columns += c >= 0x20 && c != 0x7F ? 1 : 0;
-        else
-            columns += InRanges(c, kNoColumn) ? 0 : InRanges(c, kTwoColumns) ? 2 : 1;
-        return true;
-    });
+    for (std::size_t at = 0; at < utf8.size();) {
+        // Most names are ASCII, read byte by byte; a control character
+        // moves the cursor, or shows nothing.
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte < 0x80) {
+            columns += byte >= 0x20 && byte != 0x7F ? 1 : 0;
+            ++at;
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t length = Utf8CharacterAt(utf8, at, c);
+        if (length == 0) { // shown as U+FFFD
+            ++columns;
+            ++at;
+            continue;
+        }
+        columns += InRanges(c, kNoColumn) ? 0 : InRanges(c, kTwoColumns) ? 2 : 1;
+        at += length;
+    }
     return columns;
 }
 
