@@ -230,7 +230,7 @@ class Converter(unittest.TestCase):
              "keys.txt:4: the subdevice -1 is out of range for Sony20: it is 0 to 255\n"),
             ("--to notations: a Pronto code and an IR database row, every notation of each",
              ("Guide\t" + pronto(20, 100, 26, 73) + "\n").encode(), ["--to", "notations"], 0,
-             "name\tSony D/S/F\tThis window\t8-bit device\t13-bit address\tFlipper protocol\t"
+             "name\tSony D/S/F\tMarvolt\t8-bit device\t13-bit address\tFlipper protocol\t"
              "Flipper address\tFlipper command\tMSB-first value\tLIRC code\tLinux scancode\t"
              "NX7000 Code\tAX4000 Code\tAX1400 Code\n"
              "Guide\tSony20 26/73/100\tSony 20, device 26.73, function 100\t\t0x93A\tSIRC20\t"
@@ -241,7 +241,7 @@ class Converter(unittest.TestCase):
              ["--to", "sendir"], 0,
              " #\tsendir,1:1,1,40000,3,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,"
              "24,24,24,24,24,24,1032\n",
-             "marvolt-convert: The name \u201c#\u201d is written \u201c #\u201d: a name in a list "
+             "keys.txt:2: The name \u201c#\u201d is written \u201c #\u201d: a name in a list "
              "of sendir lines is one line with no tabs or blanks at its ends, and a space goes "
              "before a '#' that starts it, so that it is not a comment.\n"),
             # The lines say no format; the file's name does.
@@ -668,6 +668,40 @@ class Converter(unittest.TestCase):
                 self.assertLess(elapsed, 15 if "ASAN_OPTIONS" in os.environ else 5,
                                 "renaming takes more than linear time")
 
+    def test_each_name_changed_is_said_at_its_key(self):
+        # As FILE:LINE: what changed, whether the writer changes it as the key comes or at the
+        # end, once it has seen every name.
+        csv = ("functionname,protocol,device,subdevice,function\n\"Vol\tup\",Sony12,1,-1,18\n"
+               "Power,Sony12,1,-1,21\nPower,Sony12,1,-1,21\nbegin,Sony12,1,-1,47\n")
+        self.write("tv.csv", csv)
+        self.write("dvd.csv", csv.splitlines(True)[0] + "Power,Sony20,26,73,21\n"
+                   + "Power,Sony20,26,73,21\n")
+        cases = [
+            ("sendir, as each key comes", ["--to", "sendir", "tv.csv"],
+             ["tv.csv:2: The name \u201cVol"]),
+            ("notations", ["--to", "notations", "tv.csv"], ["tv.csv:2: The name \u201cVol"]),
+            ("flipper, as each key comes and once a name comes again",
+             ["--to", "flipper", "tv.csv", "dvd.csv"],
+             ["tv.csv:2: \u201cVol", "tv.csv:4: \u201cPower\u201d written as \u201cPower 2\u201d",
+              "dvd.csv:2: \u201cPower\u201d written as \u201cPower 3\u201d",
+              "dvd.csv:3: \u201cPower\u201d written as \u201cPower 4\u201d"]),
+            ("lirc, at the end, each at its own key", ["--to", "lirc", "tv.csv", "dvd.csv"],
+             ["tv.csv:2: The key \u201cVol",
+              "tv.csv:4: The key \u201cPower\u201d of Sony_12 is written \u201cPower_2\u201d: the "
+              "names of a LIRC remote are unique.",
+              "tv.csv:5: The key \u201cbegin\u201d of Sony_12 is written \u201cbegin_\u201d: ",
+              "dvd.csv:3: The key \u201cPower\u201d of Sony_20 is written \u201cPower_2\u201d: the "
+              "names of a LIRC remote are unique."]),
+        ]
+        for name, args, said in cases:
+            with self.subTest(name):
+                status, _, err = self.run_converter(*args)
+                self.assertEqual(status, 0, err)
+                lines = err.splitlines()
+                self.assertEqual(len(lines), len(said), err)
+                for line, start in zip(lines, said):
+                    self.assertTrue(line.startswith(start), f"{line!r} does not start {start!r}")
+
     def test_advice_names_what_the_converter_takes(self):
         # Every refusal, warning and note in the converter's words: its advice is what it takes
         # (--bits only with --literal), it is run again rather than converting again, and the
@@ -823,6 +857,12 @@ class Converter(unittest.TestCase):
                 (["-lb"], "option -b needs a value"), (["--mo"], "option --model needs a value"),
                 (["--literal=yes"], "option --literal takes no value"),
                 (["-lx"], "unknown option -x"),
+                (["--to", "table", "-m", "NX7000"],
+                 "--to table holds the code lines of every model: --model does not apply"),
+                (["--to", "notations", "-m", "NX7000"],
+                 "--to notations holds the code lines of every model: --model does not apply"),
+                (["--to", "flipper", "-m", "NX7000"],
+                 "--to flipper holds no code lines: --model does not apply"),
                 (["missing.txt"], "marvolt-convert: missing.txt: ")]:
             with self.subTest(args):
                 status, out, err = self.run_converter(*args)
@@ -884,6 +924,15 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (2, "01010000000100000003\n" * 2))
         self.assertRegex(err, r"\Amarvolt-convert: folder: [^\n]+\nmarvolt-convert: missing.txt: "
                               r"[^\n]+\n\Z")
+        # The table's header comes with the first file read, even one of no key; with none
+        # read, there is no table.
+        self.write("empty.txt", "")
+        for files, out in [(["missing.txt"], ""), (["missing.txt", "missing.txt"], ""),
+                           (["missing.txt", "empty.txt"], HEADER.replace("name\t", "name\torigin\t")),
+                           (["empty.txt"], HEADER)]:
+            with self.subTest(files):
+                status, written, _ = self.run_converter(*files)
+                self.assertEqual((status, written), (2 if "missing.txt" in files else 0, out))
 
     def test_errors_that_only_a_posix_system_has(self):
         self.not_on_windows("/dev/full, /proc/self/mem and a folder as standard input")

@@ -31,6 +31,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -78,6 +79,7 @@ public:
     // is reported.
     bool ConvertFile(const std::string &path)
     {
+        ++fileNumber_;
         file_ = Shown(path);
         feed_.StartFile(path == "-" ? std::string_view() : std::string_view(path));
         std::streambuf *input = nullptr;
@@ -93,6 +95,7 @@ public:
             }
             input = &file;
         }
+        anyFileOpened_ = true;
         // Whatever the source has ready is read at once; before waiting for
         // more, the lines converted so far go out.
         try {
@@ -126,10 +129,12 @@ public:
     }
 
     // What a format's writer keeps to the end (the Flipper's names, LIRC's
-    // remotes), once every file is read.
+    // remotes), once every file is read. A table of no key has its header
+    // when a file was read, and is none when none could be opened.
     void Finish()
     {
-        WriteTableHeader();
+        if (anyFileOpened_)
+            WriteTableHeader();
         if (writer_) {
             writer_->Finish(written_, [this](formats::WriteResult &written) { Drain(written); });
             Drain(written_);
@@ -194,6 +199,7 @@ private:
     {
         named_.name = entry.name;
         named_.key = key;
+        named_.place = PlaceOf(entry.line);
         // A format of remotes (a lircd.conf) names each key's remote, which
         // an output of remotes keeps; the origin of other formats (a code
         // line's model) is no remote.
@@ -201,7 +207,16 @@ private:
         if (feed_.reader().format() && feed_.reader().format()->originIsRemote)
             named_.remote = entry.origin;
         writer_->Key(named_, written_);
-        Drain(written_);
+        Drain(written_, entry.line);
+    }
+
+    // A key's place as a writer keeps it: its file's number among those
+    // given, above its line.
+    static constexpr int kLineBits = 40;
+    [[nodiscard]] std::uint64_t PlaceOf(std::size_t line) const
+    {
+        constexpr std::uint64_t kMostLine = (std::uint64_t(1) << kLineBits) - 1;
+        return std::uint64_t(fileNumber_) << kLineBits | std::min<std::uint64_t>(line, kMostLine);
     }
 
     // The table's header, before its first key or at its end. The table is
@@ -289,31 +304,45 @@ private:
     }
 
     // What a writer has written goes out with the rest; each change it
-    // made to fit the format is said once, as it is made.
-    void Drain(formats::WriteResult &written)
+    // made to fit the format is said once, as it is made, at its key's
+    // FILE:LINE: the key of the place it comes with, or else the one being
+    // written, at line; a change of no key (a device's name) as the
+    // program's.
+    void Drain(formats::WriteResult &written, std::size_t line = 0)
     {
         out_.buffer() += written.text;
         written.text.clear();
-        // Each change in one write: the error stream is unbuffered, and a
-        // list may change a great many keys.
-        for (const std::string &change : written.changes) {
-            report_.assign(kProgram);
-            report_ += ": ";
-            report_ += change;
-            report_ += '\n';
-            std::cerr << report_;
+        constexpr std::uint64_t kLineMask = (std::uint64_t(1) << kLineBits) - 1;
+        for (std::size_t i = 0; i < written.changes.size(); ++i) {
+            const std::uint64_t place = i < written.places.size() ? written.places[i] : 0;
+            if (place != 0)
+                Report(Shown(options_.files.at(std::size_t(place >> kLineBits) - 1)),
+                       std::size_t(place & kLineMask), "", written.changes[i]);
+            else if (line != 0)
+                Report(file_, line, "", written.changes[i]);
+            else
+                Report(kProgram, 0, "", written.changes[i]);
         }
         written.changes.clear();
+        written.places.clear();
         out_.FlushIfFull();
     }
 
-    // FILE:LINE: kind text.
+    // FILE:LINE: kind text, in one write: the error stream is unbuffered,
+    // and a list may give a great many.
     void Report(std::size_t line, std::string_view kind, std::string_view text)
     {
-        report_.clear();
-        report_ += file_;
-        report_ += ':';
-        report_ += std::to_string(line);
+        Report(file_, line, kind, text);
+    }
+    // The same of a file named, as FILE: alone for line 0.
+    void Report(std::string_view file, std::size_t line, std::string_view kind,
+                std::string_view text)
+    {
+        report_.assign(file);
+        if (line != 0) {
+            report_ += ':';
+            report_ += std::to_string(line);
+        }
         report_ += ": ";
         report_ += kind;
         report_ += text;
@@ -331,11 +360,13 @@ private:
     formats::WriteResult written_;
     formats::NamedKey named_;
     std::string file_; // as messages show it
+    std::size_t fileNumber_ = 0; // in options_.files, from 1
     std::string report_;
     bool anyRefused_ = false;
     bool fileError_ = false; // a key's own file could not be written
     std::unordered_set<std::string> svgNames_;
     bool headerWritten_ = false;
+    bool anyFileOpened_ = false;
     bool withOrigins_ = false; // the table has an origin column
     formats::table::Writer table_ {formats::table::RefusedKeys::Dropped, false};
     std::unique_ptr<char[]> chunk_ = std::make_unique<char[]>(kInputBufferBytes);

@@ -158,7 +158,9 @@ Options ParseOptions(int argc, char **argv)
                    + " writes one model's code lines: give --model NX7000, AX4000 or AX1400");
     if (!options.to->codeLines && options.model)
         UsageError("--to " + std::string(options.to->name)
-                   + " holds no code lines: --model does not apply");
+                   + (options.to->everyModel ? " holds the code lines of every model"
+                                             : " holds no code lines")
+                   + ": --model does not apply");
     if (options.files.empty())
         options.files.emplace_back("-");
     return options;

@@ -142,6 +142,88 @@ std::size_t BlankLengthAt(std::string_view utf8, std::size_t at)
     return length > 0 && IsBlank(c) ? length : 0;
 }
 
+namespace {
+
+struct Range
+{
+    char32_t first, last;
+};
+
+// Characters that take no column of their own: the combining marks of the
+// scripts key names are written in, C1 controls, and the invisible format
+// characters (zero-width space and joiners, marks of direction, variation
+// selectors, the byte-order mark).
+constexpr Range kNoColumn[] = {
+    {0x0080, 0x009F}, {0x0300, 0x036F}, {0x0483, 0x0489},   {0x0591, 0x05BD},   {0x05BF, 0x05BF},
+    {0x05C1, 0x05C2}, {0x05C4, 0x05C5}, {0x05C7, 0x05C7},   {0x0610, 0x061A},   {0x064B, 0x065F},
+    {0x0670, 0x0670}, {0x06D6, 0x06DC}, {0x06DF, 0x06E4},   {0x0900, 0x0902},   {0x093C, 0x093C},
+    {0x0941, 0x0948}, {0x094D, 0x094D}, {0x0E31, 0x0E31},   {0x0E34, 0x0E3A},   {0x0E47, 0x0E4E},
+    {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},   {0x200B, 0x200F},   {0x202A, 0x202E},
+    {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0x302A, 0x302D},   {0x3099, 0x309A},   {0xFE00, 0xFE0F},
+    {0xFE20, 0xFE2F}, {0xFEFF, 0xFEFF}, {0x1F3FB, 0x1F3FF}, {0xE0000, 0xE0FFF},
+};
+
+// Characters two columns wide: East Asian wide and full-width ones, and the
+// blocks of emoji shown as pictures.
+constexpr Range kTwoColumns[] = {
+    {0x1100, 0x115F},   {0x2E80, 0x3029},   {0x302E, 0x303E},   {0x3041, 0x3098},
+    {0x309B, 0x4DBF},   {0x4E00, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},   {0x16FE0, 0x18CFF}, {0x1B000, 0x1B2FF}, {0x1F200, 0x1F2FF},
+    {0x1F300, 0x1F3FA}, {0x1F400, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF},
+    {0x1FA70, 0x1FAFF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+};
+
+template <std::size_t kSize> constexpr bool InOrder(const Range (&ranges)[kSize])
+{
+    for (std::size_t i = 0; i < kSize; ++i)
+        if (ranges[i].first > ranges[i].last || (i > 0 && ranges[i - 1].last >= ranges[i].first))
+            return false;
+    return true;
+}
+static_assert(InOrder(kNoColumn) && InOrder(kTwoColumns), "searched by halves");
+
+template <std::size_t kSize> bool InRanges(char32_t c, const Range (&ranges)[kSize])
+{
+    // The ranges are in order: the first whose end is not below c.
+    std::size_t low = 0, high = kSize;
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (ranges[middle].last < c)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < kSize && ranges[low].first <= c;
+}
+
+} // namespace
+
+std::size_t DisplayWidth(std::string_view utf8)
+{
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < utf8.size();) {
+        // Most names are ASCII, read byte by byte; a control character
+        // moves the cursor, or shows nothing.
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte < 0x80) {
+            columns += byte >= 0x20 && byte != 0x7F ? 1 : 0;
+            ++at;
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t length = Utf8CharacterAt(utf8, at, c);
+        if (length == 0) { // shown as U+FFFD
+            ++columns;
+            ++at;
+            continue;
+        }
+        columns += InRanges(c, kNoColumn) ? 0 : InRanges(c, kTwoColumns) ? 2 : 1;
+        at += length;
+    }
+    return columns;
+}
+
 void AppendUtf8(TextView text, std::string &utf8)
 {
     for (char32_t c : text) {

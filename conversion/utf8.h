@@ -104,6 +104,15 @@ template <typename OnChar> void ForEachCharacter(std::string_view utf8, OnChar &
     return at;
 }
 
+// The columns utf8 takes in a monospaced font, as a terminal or an editor
+// shows it: none for a combining mark or an invisible format character, two
+// for a wide one (CJK, Hangul, full-width forms, most emoji), none for a
+// control character, one for any other; a byte that is no character is
+// shown as U+FFFD, one column. For a
+// writer that lines names up in columns. The common marks and wide ranges
+// only: the full tables of Unicode are not needed to line up key names.
+[[nodiscard]] std::size_t DisplayWidth(std::string_view utf8);
+
 // Appends text to utf8 (a lone surrogate, which no valid input gives, is
 // written as U+FFFD).
 void AppendUtf8(TextView text, std::string &utf8);

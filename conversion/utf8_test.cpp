@@ -137,5 +137,34 @@ TEST(Utf8, FindsTheBlanksAndThePlainAsciiStart)
     EXPECT_FALSE(IsAscii("0000 0067 0000 000c 0060\xFF"));
 }
 
+// The columns a name takes in a monospaced font, as a writer that lines
+// names up in columns counts them: a character each, none for a combining
+// mark or an invisible format character, two for a wide one; a byte that is
+// no character is shown as U+FFFD, one column.
+TEST(Utf8, CountsTheColumnsATextTakes)
+{
+    const struct
+    {
+        const char *what;
+        std::string text;
+        std::size_t columns;
+    } cases[] = {
+        {"nothing", "", 0},
+        {"ASCII", "KEY_POWER", 9},
+        {"a letter of two bytes", "Caf\u00E9", 4},
+        {"Cyrillic and Greek", "\u0413\u0440\u043E\u043C\u03B1", 5},
+        {"a combining accent", "Cafe\u0301", 4},
+        {"zero-width space, joiner and a variation selector", "a\u200Bb\u200D\uFE0F", 2},
+        {"Chinese", "\u97F3\u91CF", 4},
+        {"Hangul and full-width Latin", "\uC804\uC6D0\uFF21", 6},
+        {"an emoji", "\U0001F50Ax", 3},
+        {"a CJK ideograph past the first plane", "\U00020000", 2},
+        {"bad bytes", "a\xFF\xC3", 3},
+        {"control characters", "a\tb\x1B\u0085", 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DisplayWidth(c.text), c.columns) << c.what;
+}
+
 } // namespace
 } // namespace conversion

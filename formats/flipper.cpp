@@ -368,7 +368,7 @@ public:
             // under its own name; from then on, every key waits for the end,
             // when every name the list gives is known.
             if (first && kept_.empty()) {
-                Write(key.name, printable, state, key.key, out);
+                Write(key.name, printable, state, key.key, key.place, out);
                 return;
             }
         } else if (kept_.empty()) {
@@ -379,6 +379,7 @@ public:
             firstKept_ = count_;
         kept_.push_back(givenNames_.Add(key.name));
         keys_.push_back(key.key);
+        places_.push_back(key.place);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
@@ -388,7 +389,7 @@ public:
             const std::string_view name = givenNames_.Name(kept_[i]);
             const conversion::SircKey key = keys_[i];
             if (!FitsItsFrame(key)) {
-                out.changes.push_back(LeftOut({std::string(name), key, {}}));
+                SayOfKeyGiven(places_[i], LeftOut({std::string(name), key, {}}), out);
                 if (drain)
                     drain(out);
                 continue;
@@ -396,7 +397,7 @@ public:
             std::string printable = PrintableName(name);
             if (printable.empty())
                 printable = "Key " + std::to_string(firstKept_ + i);
-            Write(name, printable, *names_of_.Find(printable), key, out);
+            Write(name, printable, *names_of_.Find(printable), key, places_[i], out);
             if (drain)
                 drain(out);
         }
@@ -413,7 +414,7 @@ private:
     // The key under its printable name, made unique where a key is written
     // under it already.
     void Write(std::string_view given, const std::string &printable, NameSet::Id state,
-               const conversion::SircKey &key, WriteResult &out)
+               const conversion::SircKey &key, std::uint64_t place, WriteResult &out)
     {
         std::string name = printable;
         std::string why;
@@ -439,7 +440,7 @@ private:
             names_of_.Mark(state);
         }
         if (!why.empty())
-            out.changes.push_back(Quoted(given) + " written as " + Quoted(name) + ": " + why);
+            SayOfKeyGiven(place, Quoted(given) + " written as " + Quoted(name) + ": " + why, out);
 
         const ParsedSignal signal = ParsedSignalOf(key);
         out.text += "# \nname: ";
@@ -462,6 +463,7 @@ private:
     NameStore givenNames_;
     std::deque<NameStore::Id> kept_;
     KeptKeys keys_;
+    std::deque<std::uint64_t> places_;
     std::size_t firstKept_ = 0; // the first's place among all keys
 };
 

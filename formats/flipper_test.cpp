@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -337,16 +338,20 @@ TEST(FlipperWriter, MakesNamesPrintableAndUniqueAndSaysSoOnce)
 }
 
 // After a name comes again every key waits for the end: those keys keep
-// their places, for a key of no name and among the changes.
+// their places, for a key of no name and among the changes, and each change
+// said at the end comes with the place its key was given with.
 TEST(FlipperWriter, NamesTheKeysAfterARepeatedNameByTheirPlaces)
 {
-    const std::vector<NamedKey> keys {
+    std::vector<NamedKey> keys {
         {"A", KeyFromFrame(12, 1, 0, 21)},   {"Key 4", KeyFromFrame(12, 1, 0, 22)},
         {"A", KeyFromFrame(12, 1, 0, 23)},   {"", KeyFromFrame(12, 1, 0, 24)},
         {"Wide", {12, 1, 0, 128}},           {"", KeyFromFrame(12, 1, 0, 25)},
         {"A 2", KeyFromFrame(12, 1, 0, 26)},
     };
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i].place = 10 * (i + 1);
     const WriteResult result = Write(keys);
+    EXPECT_EQ(result.places, (std::vector<std::uint64_t> {30, 40, 50, 60}));
     std::vector<std::string> names;
     for (const ListedKey &key : Read(result.text))
         names.push_back(key.name);

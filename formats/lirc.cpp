@@ -2,6 +2,7 @@
 
 #include "conversion/hex.h"
 #include "conversion/text.h"
+#include "conversion/utf8.h"
 #include "formats/name_set.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -529,10 +530,13 @@ std::string LircName(std::string_view name)
     return written;
 }
 
+// text, then blanks that fill it to width columns, at least one. Columns,
+// not bytes: a name past ASCII (Café) takes fewer columns than it has bytes.
 void AppendPadded(std::string &out, std::string_view text, std::size_t width)
 {
+    const std::size_t columns = conversion::DisplayWidth(text);
     out += text;
-    out.append(text.size() < width ? width - text.size() : 1, ' ');
+    out.append(columns < width ? width - columns : 1, ' ');
 }
 
 // text after blanks that fill it to width.
@@ -596,6 +600,7 @@ public:
             runs_.push_back({std::uint32_t(keys_.size()), remote});
         names_of_.push_back(names_.Add(key.name));
         keys_.push_back(key.key);
+        places_.push_back(key.place);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
@@ -607,7 +612,8 @@ public:
         for (std::size_t i = 0; i < keys_.size(); ++i) {
             const conversion::SircKey key = keys_[i];
             if (!FitsItsFrame(key)) {
-                out.changes.push_back(LeftOut({std::string(names_.Name(names_of_[i])), key, {}}));
+                SayOfKeyGiven(places_[i],
+                              LeftOut({std::string(names_.Name(names_of_[i])), key, {}}), out);
                 if (drain)
                     drain(out);
             }
@@ -709,7 +715,7 @@ private:
                 if (key.bits != bits || !FitsItsFrame(key))
                     continue;
                 const std::string_view given = names_.Name(names_of_[i]);
-                WriteCode(given, names_of_[i], key, remote, taken, out);
+                WriteCode(given, names_of_[i], key, places_[i], remote, taken, out);
                 if (drain)
                     drain(out);
             }
@@ -717,7 +723,7 @@ private:
     }
 
     void WriteCode(std::string_view given, NameStore::Id id, const conversion::SircKey &key,
-                   const std::string &remote, NameSet &taken, WriteResult &out)
+                   std::uint64_t place, const std::string &remote, NameSet &taken, WriteResult &out)
     {
         std::string name = LircName(given);
         const bool madeValid = name != given;
@@ -735,13 +741,16 @@ private:
             (void)taken.Add(name);
         }
         if (madeValid || name != valid)
-            out.changes.push_back(NameWritten(
-                given, name,
-                (madeValid ? std::string(kLircNameIs) + ", not \u201Cbegin\u201D or \u201Cend\u201D"
-                           : std::string())
-                    + (madeValid && name != valid ? ", and " : "")
-                    + (name != valid ? "the names of a LIRC remote are unique" : ""),
-                "key", " of " + remote));
+            SayOfKeyGiven(
+                place,
+                NameWritten(given, name,
+                            (madeValid ? std::string(kLircNameIs)
+                                     + ", not \u201Cbegin\u201D or \u201Cend\u201D"
+                                       : std::string())
+                                + (madeValid && name != valid ? ", and " : "")
+                                + (name != valid ? "the names of a LIRC remote are unique" : ""),
+                            "key", " of " + remote),
+                out);
 
         std::string code = "0x";
         conversion::AppendHex(CodeOf(key), std::size_t(key.bits + 3) / 4, code);
@@ -756,6 +765,7 @@ private:
     NameStore names_;
     std::deque<NameStore::Id> names_of_; // each key's, in names_
     KeptKeys keys_;
+    std::deque<std::uint64_t> places_; // each key's, as given
     std::vector<Run> runs_;
     std::vector<Remote> remotes_;
     NameSet remoteOf_; // the remotes' names, the number of each its place in remotes_

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -409,7 +410,7 @@ TEST(LircWriter, WritesEachCodeAsLircSendsIt)
 
 TEST(LircWriter, WritesTheGoldenFile)
 {
-    const std::vector<NamedKey> keys {
+    std::vector<NamedKey> keys {
         {"KEY_POWER", {12, 1, 0, 21}},
         {"Vol Up", {12, 1, 0, 18}},
         {"Play", conversion::KeyFromFrame(15, 48, 0, 21)},
@@ -419,7 +420,12 @@ TEST(LircWriter, WritesTheGoldenFile)
         {"Too wide", {12, 32, 0, 1}},
         {"", {15, 0, 0, 0}},
     };
+    // Each change of a key comes with the place the key was given with; the
+    // device's name has none.
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i].place = 10 * (i + 1);
     const WriteResult written = Write(keys, {"Sony TV"});
+    EXPECT_EQ(written.places, (std::vector<std::uint64_t> {0, 70, 20, 40, 80, 60}));
     const std::string golden = testing::ReadFile(FORMATS_TESTDATA "/sony.lircd.conf");
     EXPECT_EQ(written.text, golden);
     Reader reader;
@@ -470,6 +476,30 @@ TEST(LircWriter, KeepsTheRemotesOfTheList)
               (std::vector<std::string> {
                   "The remote \u201CVCR deck\u201D is written \u201CVCR_deck\u201D: a LIRC "
                   "name is one word of printable characters."}));
+}
+
+// Each code starts in the same column, whatever script its key's name is
+// in: the name's columns are counted, not its bytes.
+TEST(LircWriter, LinesUpTheCodesAfterNamesOfEveryScript)
+{
+    const struct
+    {
+        const char *name;
+        std::size_t columns;
+    } cases[] = {
+        {"Power", 5},      {"Caf\u00E9", 4},    {"Lautst\u00E4rke_\u00FCber", 15},
+        {"Cafe\u0301", 4}, {"\u97F3\u91CF", 4}, {"A_name_of_thirty_columns_long", 29},
+    };
+    std::vector<NamedKey> keys;
+    for (const auto &c : cases)
+        keys.push_back({c.name, {12, 1, 0, 21}});
+    const std::string text = Write(keys, {""}).text;
+    for (const auto &c : cases) {
+        const std::string name = c.name;
+        const std::string line
+            = "    " + name + std::string(c.columns < 24 ? 24 - c.columns : 1, ' ') + "0xA90\n";
+        EXPECT_NE(text.find(line), std::string::npos) << name << " in\n" << text;
+    }
 }
 
 TEST(LircWriter, WritesWhatItsReaderReadsBackTheSame)

@@ -11,6 +11,7 @@
 #include "conversion/sirc_key.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -112,6 +113,11 @@ struct NamedKey
     // The remote it came from, where the list named one (a remote of a
     // lircd.conf): a format that holds remotes keeps it. Empty for none.
     std::string remote = {};
+    // Where the key comes from, as the front end marks it (the converter:
+    // its file and line), which a writer that says a change of the key after
+    // its Key call (at Finish) gives back beside it, in WriteResult::places.
+    // 0 for none.
+    std::uint64_t place = 0;
 };
 
 struct WriteResult
@@ -120,6 +126,11 @@ struct WriteResult
     // What was changed to fit the format (a name made printable, a name made
     // unique ...), each said once.
     std::vector<std::string> changes;
+    // Beside changes, for a change said of a key given before the call that
+    // says it (at Finish): places[i] is the place that key of changes[i] was
+    // given with. A change past its end, or of place 0, is said of the key
+    // being given, or of no one key (a device's name).
+    std::vector<std::uint64_t> places = {};
 };
 
 // Writes keys as they come, so that a front end can write a list of any

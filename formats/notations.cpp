@@ -63,9 +63,9 @@ Lines Notations(const conversion::SircKey &key)
 std::string Header()
 {
     std::string header = "name";
-    for (std::string_view caption : kCaptions) {
+    for (std::size_t line = 0; line < kCaptions.size(); ++line) {
         header += '\t';
-        header += caption;
+        header += line == Window ? kTableCaptionOfWindow : kCaptions[line];
     }
     return header + '\n';
 }

@@ -2,7 +2,7 @@
 // write it in, one line each, and the table of them that marvolt-convert
 // --to notations writes:
 //
-//   name<TAB>Sony D/S/F<TAB>This window<TAB>...<TAB>AX1400 Code
+//   name<TAB>Sony D/S/F<TAB>Marvolt<TAB>...<TAB>AX1400 Code
 //   Menu<TAB>Sony20 26/73/100<TAB>Sony 20, device 26.73, function 100<TAB>...
 //
 // Every line is what its home gives: the frame's fields (conversion/
@@ -42,12 +42,16 @@ enum Line {
 static_assert(Ax1400Code - Nx7000Code == 2, "a code line a model, in the models' order");
 
 // Each line's caption, as the window shows it beside the line and the table
-// heads its column.
+// heads its column (but the table's of the Window line, below).
 inline constexpr std::array<std::string_view, kLines> kCaptions {
     "Sony D/S/F",      "This window",     "8-bit device",    "13-bit address", "Flipper protocol",
     "Flipper address", "Flipper command", "MSB-first value", "LIRC code",      "Linux scancode",
     "NX7000 Code",     "AX4000 Code",     "AX1400 Code",
 };
+
+// The table's caption of the Window line: a file read away from the window
+// names the line by the program whose naming of a key it is.
+inline constexpr std::string_view kTableCaptionOfWindow = "Marvolt";
 
 using Lines = std::array<std::string, kLines>;
 

@@ -116,7 +116,7 @@ constexpr auto kOutputs = std::to_array<Output>({
     {"codes", "Code lines for the %1", "txt", code_lines::Layout::Codes, WrittenBy::Writer,
      CodeLines<code_lines::Layout::Codes>, ""},
     {"table", "The whole table, tab-separated", "tsv", std::nullopt, WrittenBy::Table, nullptr,
-     "the default"},
+     "the default", true},
     {"pronto", "Pronto codes with their names", "txt", std::nullopt, WrittenBy::Writer,
      EachLine<pronto_lines::Write>, ""},
     {"flipper", "Flipper Zero infrared file", "ir", std::nullopt, WrittenBy::Writer,
@@ -148,7 +148,7 @@ constexpr auto kOutputs = std::to_array<Output>({
     {"esphome", "ESPHome buttons that send each key", "yaml", std::nullopt, WrittenBy::Writer,
      Whole<esphome::MakeWriter>, "a button: list sending each key"},
     {"notations", "Every notation of each key, tab-separated", "notations.tsv", std::nullopt,
-     WrittenBy::Writer, NotationRows, "each key in every notation, tab-separated"},
+     WrittenBy::Writer, NotationRows, "each key in every notation, tab-separated", true},
     {"svg", "A picture of each key's signal, an SVG file each", "svg", std::nullopt,
      WrittenBy::FilePerKey, nullptr,
      "a picture of each key's signal, NAME.svg in the current folder; the files' names on standard "

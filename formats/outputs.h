@@ -52,6 +52,10 @@ struct Output
     // What the converter's --help says of the output after its name, in
     // brackets where it says anything: "name, tab, code line".
     std::string_view help;
+    // Whether it holds the code lines of every model side by side (the
+    // table's columns, the notations' lines), which no choice of a model
+    // narrows.
+    bool everyModel = false;
 };
 
 // Every output, in the order a front end offers them.

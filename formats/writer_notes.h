@@ -6,9 +6,11 @@
 #include "formats/listed_key.h"
 #include "formats/quote.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace formats {
@@ -36,6 +38,15 @@ namespace formats {
 {
     return "The " + std::string(what) + " " + Quoted(name) + std::string(of) + " is written "
         + Quoted(written) + ": " + std::string(why) + ".";
+}
+
+// Says change, in out, of a key given before, with place: its place in
+// NamedKey, for the front end to say where the key came from.
+inline void SayOfKeyGiven(std::uint64_t place, std::string change, WriteResult &out)
+{
+    out.places.resize(out.changes.size(), 0);
+    out.changes.push_back(std::move(change));
+    out.places.push_back(place);
 }
 
 // The name a writer writes a key under, as nameFor makes the key's own fit

@@ -1,7 +1,7 @@
-# What building and running the program needs, and what its tests and
-# measurements add.
-build_packages=(cmake g++ make qt6-base-dev qt6-svg-dev libgl-dev
-                nlohmann-json3-dev libtomlplusplus-dev)
+# What building the command-line converter alone needs, what building and
+# running the program needs, and what its tests and measurements add.
+converter_packages=(cmake g++ make nlohmann-json3-dev libtomlplusplus-dev)
+build_packages=("${converter_packages[@]}" qt6-base-dev qt6-svg-dev libgl-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev fonts-dejavu-core
                clang-14 libclang-rt-14-dev clang-format-14
                dpkg-dev desktop-file-utils appstream xvfb xauth x11-utils
