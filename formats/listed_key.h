@@ -120,6 +120,9 @@ struct WriteResult
     // What was changed to fit the format (a name made printable, a name made
     // unique ...), each said once.
     std::vector<std::string> changes;
+    // How many keys were left out, each said in changes: a file short of
+    // keys, which a front end reports as it reports a key it could not read.
+    std::size_t leftOut = 0;
 };
 
 // Writes keys as they come, so that a front end can write a list of any
