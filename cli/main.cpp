@@ -261,11 +261,16 @@ private:
     }
 
     // What a writer has written goes out with the rest; each change it
-    // made to fit the format is said once, as it is made.
+    // made to fit the format is said once, as it is made. A key it left out
+    // (a keymap's second key of a scancode) makes the output short of a key,
+    // as a key that could not be converted does.
     void Drain(formats::WriteResult &written)
     {
         out_.buffer() += written.text;
         written.text.clear();
+        if (written.leftOut > 0)
+            anyRefused_ = true;
+        written.leftOut = 0;
         // Each change in one write: the error stream is unbuffered, and a
         // list may change a great many keys.
         for (const std::string &change : written.changes) {

@@ -1,7 +1,9 @@
 # What building and running the program needs, and what its tests and
 # measurements add.
+# linux-libc-dev gives the kernel's linux/input-event-codes.h, whose key codes
+# a keymap is written with.
 build_packages=(cmake g++ make qt6-base-dev qt6-svg-dev libgl-dev
-                nlohmann-json3-dev libtomlplusplus-dev)
+                nlohmann-json3-dev libtomlplusplus-dev linux-libc-dev)
 test_packages=(googletest libgtest-dev libbenchmark-dev fonts-dejavu-core
                clang-14 libclang-rt-14-dev clang-format-14
                dpkg-dev desktop-file-utils appstream xvfb xauth x11-utils
