@@ -188,7 +188,8 @@ TEST(KeymapReader, ReadsEveryCharacterOfItsStrings)
                              "protocol = 'sony'\n"
                              "variant = \"sony-12\"\n"
                              "[protocols.scancodes]\n"
-                             "'0x10016' = '\u00C9cran'\n"
+                             "'0x10016' = '''\u00C9cran'''\n"
+                             "0x10018 = '\u00C9co'\n"
                              "[[protocols]]\n"
                              "name = \"\\u00E9t\u00E9 \U0001F4FA\"\n"
                              "protocol = \"sony\"\n"
@@ -198,9 +199,10 @@ TEST(KeymapReader, ReadsEveryCharacterOfItsStrings)
               (std::vector<std::string> {
                   "7 KEY_POWER [\u00C9tage] 12 1.0 21",
                   "13 \u00C9cran [Salle \"T\u00E9l\u00E9\" \\ \u65E5'] 12 1.0 22",
-                  "18 KEY_A [\u00E9t\u00E9 \U0001F4FA] refused: scancode \u201C\u00C90x1\u201D is "
+                  "14 \u00C9co [Salle \"T\u00E9l\u00E9\" \\ \u65E5'] 12 1.0 24",
+                  "19 KEY_A [\u00E9t\u00E9 \U0001F4FA] refused: scancode \u201C\u00C90x1\u201D is "
                   "not a number",
-                  "18 KEY_MUTE [\u00E9t\u00E9 \U0001F4FA] 12 1.0 23",
+                  "19 KEY_MUTE [\u00E9t\u00E9 \U0001F4FA] 12 1.0 23",
               }));
 }
 
