@@ -16,6 +16,8 @@ constexpr std::string_view kNames[] = {
 
 static_assert(std::ranges::is_sorted(kNames), "the key codes are looked up by halving");
 
+constexpr std::size_t kLongest = std::ranges::max(kNames, {}, &std::string_view::size).size();
+
 constexpr bool IsName(std::string_view code)
 {
     return std::ranges::binary_search(kNames, code);
@@ -194,18 +196,28 @@ std::optional<std::string_view> KeyCodeOf(std::string_view name)
     if (const auto code = KeyCode(name))
         return Found(*code);
 
-    // Its words: runs of ASCII letters and digits, in capitals.
-    std::vector<std::string> words;
+    // Its words, runs of ASCII letters and digits in capitals, joined by
+    // '_' after KEY and run together. No key code is longer than kLongest,
+    // and the word KEY may stand before one: a longer name gives none,
+    // however long it is.
+    std::string joined = "KEY";
+    std::string together;
+    std::size_t words = 0;
     bool inWord = false;
     for (const char c : name) {
         if (!IsAsciiAlphanumeric(c)) {
             inWord = false;
             continue;
         }
-        if (!inWord)
-            words.emplace_back();
+        if (!inWord) {
+            joined += '_';
+            ++words;
+        }
         inWord = true;
-        words.back() += Upper(c);
+        joined += Upper(c);
+        together += Upper(c);
+        if (joined.size() > kLongest + 4)
+            return std::nullopt;
     }
     // A '+' or '-' that ends the name, after a word ("Vol+", "Ch -"), is Up
     // or Down; one alone ("-") or after another mark ("+/-") is not.
@@ -213,21 +225,20 @@ std::optional<std::string_view> KeyCodeOf(std::string_view name)
         std::string_view before = name.substr(0, name.size() - 1);
         while (!before.empty() && isBlank(before.back()))
             before.remove_suffix(1);
-        if (!before.empty() && IsAsciiAlphanumeric(before.back()))
-            words.emplace_back(name.back() == '+' ? "UP" : "DOWN");
+        if (!before.empty() && IsAsciiAlphanumeric(before.back())) {
+            const std::string_view word = name.back() == '+' ? "UP" : "DOWN";
+            joined += '_';
+            joined += word;
+            together += word;
+            ++words;
+        }
     }
-    // "Key 1", "key-power": the word KEY is the prefix.
-    if (words.size() > 1 && words.front() == "KEY")
-        words.erase(words.begin());
-    if (words.empty())
+    if (words == 0)
         return std::nullopt;
-
-    std::string joined = "KEY";
-    std::string together;
-    for (const std::string &word : words) {
-        joined += '_';
-        joined += word;
-        together += word;
+    // "Key 1", "key-power": the word KEY is the prefix.
+    if (words > 1 && joined.starts_with("KEY_KEY_")) {
+        joined.erase(0, 4);
+        together.erase(0, 3);
     }
     if (IsName(joined))
         return Found(*KeyCode(joined));

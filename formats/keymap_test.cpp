@@ -403,7 +403,17 @@ TEST(KeymapWriter, TakesItsKeyCodesFromTheKernelsHeader)
     // The bounds of the range are no key codes.
     for (const std::string_view name : {"KEY_MAX", "KEY_CNT", "KEY_MIN_INTERESTING", "EV_KEY"})
         EXPECT_FALSE(std::ranges::binary_search(names, name)) << name;
-    // Each is its own key code, but the two that mean no key.
+    // Each is its own key code, but the two that mean no key, and is so
+    // written as words too ("key numeric 0" for KEY_NUMERIC_0), the longest
+    // among them.
+    for (const std::string_view name : names) {
+        if (!name.starts_with("KEY_") || name == "KEY_RESERVED" || name == "KEY_UNKNOWN")
+            continue;
+        std::string words = "key";
+        for (const char c : name.substr(3))
+            words += c == '_' ? ' ' : char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(key_codes::KeyCodeOf(words), name) << words;
+    }
     for (const std::string_view name : names)
         EXPECT_EQ(key_codes::KeyCodeOf(name),
                   name == "KEY_RESERVED" || name == "KEY_UNKNOWN"
