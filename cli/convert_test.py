@@ -808,7 +808,9 @@ class Converter(unittest.TestCase):
                     COMMAND + args + ["keys.txt"], cwd=self.dir.name, timeout=300,
                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
-                self.assertEqual(done.returncode, 0,
+                # A keymap holds each of the 4,096 scancodes once, and the keys that repeat
+                # one are left out: a partial result.
+                self.assertEqual(done.returncode, 1 if to == "keymap" else 0,
                                  f"not done in {limit >> 20} MB: {done.stderr[-200:]!r}")
 
     def test_refusals_and_warnings_on_standard_error(self):
@@ -832,6 +834,34 @@ class Converter(unittest.TestCase):
         self.assertTrue(err.startswith("keys.txt:1: warning: The text ends in word 30"), err)
         self.assertEqual(out.splitlines()[1].split("\t")[:2], ["Tail", "12"])
         self.assertTrue(out.splitlines()[1].endswith(err.rstrip("\n").split("warning: ", 1)[1]))
+
+    def test_a_keymap_that_ir_keytable_loads_whole(self):
+        # Each key by the Linux key code its name gives, the name after it; a name that gives
+        # none is written KEY_UNKNOWN and said. A keymap holds a scancode once: a second key
+        # of one is left out and said, and the output is short of it, which exits 1.
+        self.write("keys.txt", "".join(f"{name}\t{pronto(12, function, 1)}\n" for name, function
+                                       in [("Power", 21), ("Vol+", 18), ("1", 0), ("Input", 37),
+                                           ("Netflix", 30), ("Power again", 21)]))
+        status, out, err = self.run_converter("--to", "keymap", "keys.txt")
+        self.assertEqual(status, 1)
+        self.assertTrue(out.endswith(
+            "[protocols.scancodes]\n0x10015 = \"KEY_POWER\" # Power\n"
+            "0x10012 = \"KEY_VOLUMEUP\" # Vol+\n0x10000 = \"KEY_1\" # 1\n"
+            "0x10025 = \"KEY_VIDEO_NEXT\" # Input\n0x1001e = \"KEY_UNKNOWN\" # Netflix\n"), out)
+        self.assertEqual(err, "marvolt-convert: The key \u201cNetflix\u201d has no Linux key code: "
+                         "it is written KEY_UNKNOWN (no key, until a key code is put in its place), "
+                         "its name in the comment after it.\n"
+                         "marvolt-convert: The key \u201cPower again\u201d is left out: its "
+                         "scancode 0x10015 is in its table already, which holds each once.\n")
+        # Read back, each key has its name again.
+        self.write("tv.toml", out)
+        status, table, err = self.run_converter("tv.toml")
+        self.assertEqual((status, err), (0, ""))
+        self.assertEqual([line.split("\t")[0] for line in table.splitlines()[1:]],
+                         ["Power", "Vol+", "1", "Input", "Netflix"])
+        # Every key written: 0.
+        self.write("keys.txt", "Power\t" + pronto(12, 21, 1) + "\n")
+        self.assertEqual(self.run_converter("--to", "keymap", "keys.txt")[:1], (0,))
 
     def test_standard_input_and_several_files(self):
         self.write("a.txt", "A\t" + pronto(12, 1, 1) + "\n")

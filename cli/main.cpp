@@ -307,11 +307,16 @@ private:
     // made to fit the format is said once, as it is made, at its key's
     // FILE:LINE: the key of the place it comes with, or else the one being
     // written, at line; a change of no key (a device's name) as the
-    // program's.
+    // program's. A key it left out (a keymap's second key of a scancode)
+    // makes the output short of a key, as a key that could not be converted
+    // does.
     void Drain(formats::WriteResult &written, std::size_t line = 0)
     {
         out_.buffer() += written.text;
         written.text.clear();
+        if (written.leftOut > 0)
+            anyRefused_ = true;
+        written.leftOut = 0;
         constexpr std::uint64_t kLineMask = (std::uint64_t(1) << kLineBits) - 1;
         for (std::size_t i = 0; i < written.changes.size(); ++i) {
             const std::uint64_t place = i < written.places.size() ? written.places[i] : 0;

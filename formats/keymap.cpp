@@ -1,7 +1,9 @@
 #include "formats/keymap.h"
 
+#include "formats/key_codes.h"
 #include "formats/linux_rc.h"
 #include "formats/name_set.h"
+#include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -65,76 +67,240 @@ std::variant<conversion::SircKey, std::string> KeyWithoutVariant(std::string_vie
           "no variant (sony-12, sony-15 or sony-20) to say which";
 }
 
-// Where the document first holds a character that is not ASCII outside its
-// strings and comments, and the character; nothing where it holds none.
-// toml++ 3.3 goes past the end of its own table of blanks on some such
-// characters (U+0117 among them), which is undefined, so the reader refuses
-// the file here before toml++ sees it. Where a string or comment starts
-// toml++ agrees with this reading, or stops at that place with an error.
-struct Stray
+// The document as toml++ is handed it: in ASCII. toml++ 3.3 reaches an
+// unreachable point, which is undefined behaviour, wherever it asks whether
+// some characters past ASCII (U+0117 among them) are blanks: outside quotes,
+// after a backslash or a line-ending backslash in a multi-line string, and
+// where a number or word runs on into a quote, which it scans to the next
+// blank. So every character past ASCII is written in ASCII first, as TOML
+// reads it the same: in a basic string as its \u escape; a literal string
+// holding one as a basic string; in a comment, which toml++ passes over, not
+// at all. Where a character can be neither (outside strings and comments,
+// or after a backslash, which TOML allows neither), the file is refused here
+// with the reason, before toml++ sees it.
+struct Prepared
 {
-    std::size_t line;
-    std::string_view character;
+    std::string ascii; // the document in ASCII, where it is not ASCII already
+    bool rewritten = false;
+    std::size_t refusedLine = 0; // where it is refused, and why; 0 for none
+    std::string refusal;
+    // Where each comment after a key or value on its line starts (its '#'),
+    // in the document as given, in the order of their lines.
+    struct Comment
+    {
+        std::size_t line;
+        std::size_t at;
+    };
+    std::vector<Comment> comments;
 };
 
-std::optional<Stray> NonAsciiOutsideQuotes(std::string_view text)
+std::string Escaped(char32_t c)
 {
-    enum class In { Bare, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+    static constexpr std::string_view kDigits = "0123456789ABCDEF";
+    const int digits = c > 0xFFFF ? 8 : 4;
+    std::string escape = digits == 8 ? "\\U" : "\\u";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        escape += kDigits[(c >> shift) & 0xF];
+    return escape;
+}
+
+std::size_t RunOf(std::string_view text, std::size_t at, char c)
+{
+    std::size_t end = at;
+    while (end < text.size() && text[end] == c)
+        ++end;
+    return end - at;
+}
+
+Prepared Prepare(std::string_view text)
+{
+    Prepared prepared;
+    std::string *const out = conversion::IsAscii(text) ? nullptr : &prepared.ascii;
+    if (out)
+        out->reserve(text.size() + text.size() / 8);
+    prepared.rewritten = out != nullptr;
+    const auto put = [out](std::string_view piece) {
+        if (out)
+            *out += piece;
+    };
+    const auto refuse = [&prepared](std::size_t line, std::string why) {
+        prepared.refusedLine = line;
+        prepared.refusal = std::move(why);
+        prepared.ascii.clear();
+        prepared.rewritten = false;
+        return std::move(prepared);
+    };
+    enum class In { Bare, Comment, Basic, MultiBasic };
     In in = In::Bare;
     std::size_t line = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    bool content = false; // the line holds a key or a value before where we are
+    for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
-        const bool three = i + 2 < text.size() && text[i + 1] == c && text[i + 2] == c;
         if (c == '\n') {
             ++line;
-            if (in != In::MultiBasic && in != In::MultiLiteral)
+            content = false;
+            if (in != In::MultiBasic)
                 in = In::Bare;
+            put("\n");
+            ++i;
+            continue;
+        }
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            char32_t character = 0;
+            const std::size_t length = conversion::Utf8CharacterAt(text, i, character);
+            if (length == 0)
+                return refuse(line, "the text is not UTF-8");
+            if (in == In::Bare)
+                return refuse(line,
+                              "the character " + Quoted(text.substr(i, length))
+                                  + " stands outside a string or comment");
+            if (in != In::Comment)
+                put(Escaped(character));
+            i += length;
             continue;
         }
         switch (in) {
         case In::Bare:
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                std::size_t end = i + 1;
-                while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-                    ++end;
-                return Stray {line, text.substr(i, end - i)};
-            }
-            if (c == '#')
+            if (c == '#') {
+                if (content)
+                    prepared.comments.push_back({line, i});
                 in = In::Comment;
-            else if (c == '"' || c == '\'') {
-                in = c == '"' ? (three ? In::MultiBasic : In::Basic)
-                              : (three ? In::MultiLiteral : In::Literal);
-                if (three)
-                    i += 2;
-            }
+            } else if (c == '"') {
+                const bool multi = RunOf(text, i, '"') >= 3;
+                in = multi ? In::MultiBasic : In::Basic;
+                put(multi ? "\"\"\"" : "\"");
+                i += multi ? 3 : 1;
+                content = true;
+                continue;
+            } else if (c == '\'') {
+                // A literal string, up to its closing quote or quotes (a
+                // closing run of four or five holds one or two of them).
+                const bool multi = RunOf(text, i, '\'') >= 3;
+                const std::size_t open = multi ? 3 : 1;
+                std::size_t end = i + open; // of its characters
+                std::size_t close = 0;
+                while (end < text.size()) {
+                    if (!multi && text[end] == '\n')
+                        break;
+                    if (text[end] == '\'') {
+                        const std::size_t run = RunOf(text, end, '\'');
+                        if (!multi) {
+                            close = 1;
+                            break;
+                        }
+                        if (run >= 3) {
+                            end += std::min<std::size_t>(run - 3, 2);
+                            close = 3;
+                            break;
+                        }
+                        end += run;
+                        continue;
+                    }
+                    ++end;
+                }
+                const std::string_view characters = text.substr(i + open, end - i - open);
+                if (!out || conversion::IsAscii(characters))
+                    put(text.substr(i, end + close - i));
+                else {
+                    const std::string_view quotes = multi ? "\"\"\"" : "\"";
+                    put(quotes);
+                    conversion::ForEachCharacter(characters, [&put](char32_t character) {
+                        if (character == '\\' || character == '"') {
+                            const char escape[] = {'\\', char(character)};
+                            put(std::string_view(escape, 2));
+                        } else if (character >= 0x80)
+                            put(Escaped(character));
+                        else {
+                            const char one = char(character);
+                            put(std::string_view(&one, 1));
+                        }
+                        return true;
+                    });
+                    if (close > 0)
+                        put(quotes);
+                }
+                line += std::size_t(std::count(characters.begin(), characters.end(), '\n'));
+                i = end + close;
+                content = true;
+                continue;
+            } else if (c != ' ' && c != '\t' && c != '\r')
+                content = true;
             break;
         case In::Comment:
             break;
         case In::Basic:
         case In::MultiBasic:
-            if (c == '\\')
-                ++i; // an escape: the next character is not the string's end
-            else if (c == '"' && (in == In::Basic || three)) {
-                if (in == In::MultiBasic)
-                    i += 2;
-                in = In::Bare;
+            if (c == '\\') {
+                // An escape: the character after it is not the string's end.
+                // A line break after it is read as any other.
+                if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
+                    char32_t character = 0;
+                    const std::size_t length = std::max<std::size_t>(
+                        1, conversion::Utf8CharacterAt(text, i + 1, character));
+                    return refuse(line,
+                                  "a backslash in a string stands before "
+                                      + Quoted(text.substr(i + 1, length))
+                                      + ", which starts no escape");
+                }
+                const std::size_t length = i + 1 < text.size() && text[i + 1] != '\n' ? 2 : 1;
+                put(text.substr(i, length));
+                i += length;
+                continue;
             }
-            break;
-        case In::Literal:
-        case In::MultiLiteral:
-            if (c == '\'' && (in == In::Literal || three)) {
-                if (in == In::MultiLiteral)
-                    i += 2;
-                in = In::Bare;
+            if (c == '"') {
+                const std::size_t run = in == In::Basic ? 1 : RunOf(text, i, '"');
+                put(text.substr(i, run));
+                i += run;
+                if (in == In::Basic || run >= 3)
+                    in = In::Bare;
+                continue;
             }
             break;
         }
+        put(text.substr(i, 1));
+        ++i;
     }
-    return std::nullopt;
+    return prepared;
 }
 
+// The comments that name keys, in the document as given: a keymap's writer
+// writes the name a key's code was made from after it ("0x10012 =
+// \"KEY_VOLUMEUP\" # Vol+"), and the key is read under that name again
+// wherever the comment gives the same key code, so that a user's own
+// comment ("# the one it wakes on") leaves the key code the key's name.
+class CommentNames
+{
+public:
+    CommentNames(std::string_view text, const std::vector<Prepared::Comment> &comments)
+        : text_(text)
+        , comments_(comments)
+    { }
+
+    // The name the comment on line gives the key of code, if it gives one.
+    [[nodiscard]] std::optional<std::string_view> Name(std::size_t line,
+                                                       std::string_view code) const
+    {
+        const auto found = std::ranges::lower_bound(comments_, line, {}, &Prepared::Comment::line);
+        if (found == comments_.end() || found->line != line)
+            return std::nullopt;
+        std::string_view comment = text_.substr(found->at + 1);
+        comment = comment.substr(0, comment.find('\n'));
+        if (comment.starts_with(' '))
+            comment.remove_prefix(1);
+        const std::optional<std::string_view> keyCode = key_codes::KeyCode(code);
+        if (!keyCode || *keyCode != key_codes::WrittenKeyCode(comment))
+            return std::nullopt;
+        return comment;
+    }
+
+private:
+    std::string_view text_;
+    const std::vector<Prepared::Comment> &comments_;
+};
+
 // The keys of one [[protocols]] table, or its refusal, added to found.
-void ReadTable(const toml::table &table, std::vector<Found> &found)
+void ReadTable(const toml::table &table, const CommentNames &commentNames,
+               std::vector<Found> &found)
 {
     const std::string name = table["name"].value_or(std::string());
     const auto place = [](const toml::source_region &source) {
@@ -188,7 +354,12 @@ void ReadTable(const toml::table &table, std::vector<Found> &found)
                 "the key code of scancode " + Quoted(text) + " is not a string");
             continue;
         }
-        add(place(key.source()), *code,
+        std::string keyName = *code;
+        const std::size_t line = key.source().begin.line;
+        if (value.source().end.line == line)
+            if (const auto named = commentNames.Name(line, *code))
+                keyName = *named;
+        add(place(key.source()), std::move(keyName),
             bits == 0 ? KeyWithoutVariant(text) : linux_rc::KeyOfScancode(bits, text));
     }
 }
@@ -214,7 +385,15 @@ bool Reader::PassesOver(std::string_view line, std::size_t number) const
 
 void Reader::Line(std::string_view line, std::size_t number, KeySink &sink)
 {
-    (void)sink;
+    // A TOML document is UTF-8 throughout, and toml++ is handed none but
+    // UTF-8: a line that is not (from a caller that gave it unchecked) is
+    // refused in its place, as a line the list reader refuses is.
+    if (const auto failure = conversion::CheckUtf8(line);
+        failure && failure->kind == conversion::Utf8Failure::Kind::InvalidByte)
+        return Unreadable(line, number,
+                          "the line is not UTF-8 text (byte " + std::to_string(failure->byte)
+                              + " cannot stand there), which a keymap is throughout",
+                          sink);
     // Lines not given (a comment not UTF-8) stay as empty lines, so that
     // toml++ counts the lines as the file does.
     for (; lines_ + 1 < number; ++lines_)
@@ -250,20 +429,21 @@ void Reader::Finish(KeySink &sink)
         one.key.text = std::move(why);
         found.push_back(std::move(one));
     };
-    if (const std::optional<Stray> stray = NonAsciiOutsideQuotes(text_))
-        refuse(stray->line,
-               "the keymap is not TOML: the character " + Quoted(stray->character)
-                   + " stands outside a string or comment");
+    const Prepared prepared = Prepare(text_);
+    if (prepared.refusedLine > 0)
+        refuse(prepared.refusedLine, "the keymap is not TOML: " + prepared.refusal);
     else
         try {
-            const toml::table document = toml::parse(text_);
+            const CommentNames commentNames(text_, prepared.comments);
+            const toml::table document
+                = toml::parse(prepared.rewritten ? std::string_view(prepared.ascii) : text_);
             const toml::array *protocols = document["protocols"].as_array();
             if (!protocols || protocols->empty())
                 refuse(1, "the keymap has no [[protocols]] table");
             else
                 for (const toml::node &table : *protocols) {
                     if (const toml::table *t = table.as_table())
-                        ReadTable(*t, found);
+                        ReadTable(*t, commentNames, found);
                     else
                         refuse(table.source().begin.line, "an element of protocols is not a table");
                 }
@@ -353,6 +533,7 @@ public:
     {
         if (!FitsItsFrame(key.key)) {
             out.changes.push_back(LeftOut(key));
+            ++out.leftOut;
             return;
         }
         const std::string_view given = key.remote.empty() ? std::string_view(name_) : key.remote;
@@ -366,22 +547,19 @@ public:
         const std::size_t table = found->second;
         if (newTable)
             tables_.push_back({remoteId, key.key.bits});
-        const std::string name = WellFormed(key.name);
-        if (name != key.name)
-            out.changes.push_back(NameWritten(key.name, name, "a keymap is UTF-8 throughout"));
         // The first table is written first: its keys go out as they come.
         // The others' wait for the end.
         if (table == 0) {
             if (!firstWritten_)
                 WriteHeader(0, out);
             firstWritten_ = true;
-            if (!WriteKey(name, key.key, firstScancodes_, out)) {
-                left_.push_back(names_.Add(name));
+            if (!WriteKey(key.name, key.key, firstScancodes_, out)) {
+                left_.push_back(names_.Add(key.name));
                 leftKeys_.push_back(key.key);
             }
             return;
         }
-        kept_.push_back({std::uint32_t(table), names_.Add(name)});
+        kept_.push_back({std::uint32_t(table), names_.Add(key.name)});
         keys_.push_back(key.key);
     }
 
@@ -391,6 +569,7 @@ public:
         // by table.
         for (std::size_t i = 0; i < left_.size(); ++i) {
             out.changes.push_back(LeftOutAgain(names_.Name(left_[i]), leftKeys_[i]));
+            ++out.leftOut;
             if (drain)
                 drain(out);
         }
@@ -418,8 +597,10 @@ public:
                     drain(out);
                 const std::string_view name = names_.Name(kept_[i].name);
                 const conversion::SircKey key = keys_[i];
-                if (!WriteKey(name, key, scancodes, out))
+                if (!WriteKey(name, key, scancodes, out)) {
                     out.changes.push_back(LeftOutAgain(name, key));
+                    ++out.leftOut;
+                }
             };
             if (order.empty()) {
                 for (std::size_t i = 0; i < kept_.size(); ++i)
@@ -459,6 +640,8 @@ private:
 
     // The key's line, unless its table has its scancode already: written
     // holds the frames of its table's keys written before it, a bit each.
+    // The key code is the name's (KEY_VOLUMEUP for "Vol+"), the name in a
+    // comment after it where the two differ, which the reader takes back.
     static bool WriteKey(std::string_view name, const conversion::SircKey &key,
                          std::vector<bool> &written, WriteResult &out)
     {
@@ -467,8 +650,33 @@ private:
         if (written[frame])
             return false;
         written[frame] = true;
-        out.text += linux_rc::ScancodeText(key) + " = " + TomlString(name) + '\n';
+        const std::string_view code = key_codes::WrittenKeyCode(name);
+        out.text += linux_rc::ScancodeText(key) + " = " + TomlString(code);
+        std::string comment;
+        if (name != code) {
+            // A comment is one line of UTF-8 with no control character but
+            // a tab.
+            comment = OneLineName(name);
+            if (!comment.empty()) {
+                out.text += " # ";
+                out.text += comment;
+            }
+        }
+        out.text += '\n';
+        if (code == key_codes::kNoKeyCode && name != code)
+            out.changes.push_back(NoKeyCode(name, !comment.empty()));
+        if (name != code && comment != name)
+            out.changes.push_back(NameWritten(
+                name, comment, "the comment that names a key in a keymap is one line of UTF-8"));
         return true;
+    }
+
+    // What is said of a key whose name gives no key code.
+    static std::string NoKeyCode(std::string_view name, bool commented)
+    {
+        return "The key " + Quoted(name) + " has no Linux key code: it is written "
+            + std::string(key_codes::kNoKeyCode) + " (no key, until a key code is put in its place)"
+            + (commented ? ", its name in the comment after it." : ".");
     }
 
     static std::string LeftOutAgain(std::string_view name, const conversion::SircKey &key)

@@ -1,5 +1,7 @@
 #include "formats/keymap.h"
 
+#include "formats/key_codes.h"
+#include "formats/linux_rc.h"
 #include "formats/testing/read_keys.h"
 #include "formats/testing/writer_fixtures.h"
 
@@ -132,6 +134,18 @@ TEST(KeymapReader, RefusesWhatIsNoKeyWithTheReason)
         {"protocols = [1, 2]\n",
          {"1  refused: an element of protocols is not a table",
           "1  refused: an element of protocols is not a table"}},
+        // A backslash before a character past ASCII, which toml++ 3.3 asks
+        // an undefined question of in a multi-line string, is no escape.
+        {"[[protocols]]\nname = \"\"\"Salon \\\u00C9\"\"\"\n",
+         {"2  refused: the keymap is not TOML: a backslash in a string stands before "
+          "\u201C\u00C9\u201D, which starts no escape"}},
+        // toml++ is handed UTF-8 alone: a line that is not is refused in its
+        // place, and the others read.
+        {"[[protocols]]\nprotocol = \"sony\"\nvariant = \"sony-12\"\n[protocols.scancodes]\n"
+         "0x10015 = \"Caf\xE9\"\n0x10016 = \"KEY_B\"\n",
+         {"5  refused: the line is not UTF-8 text (byte 16 cannot stand there), which a keymap "
+          "is throughout",
+          "6 KEY_B 12 1.0 22"}},
     };
     for (const auto &[file, expected] : cases)
         EXPECT_EQ(Read(file), expected) << file;
@@ -141,12 +155,81 @@ TEST(KeymapReader, RefusesWhatIsNoKeyWithTheReason)
              {"[[protocols]]\nname = \"a\"\nprotocol = \"sony\"\n0x10015 = = \"KEY_A\"\n", "4"},
              {"# a\n[\n", "2"},
              {"[[protocols]]\nname = 'a\n", "2"},
+             // Where toml++ 3.3 would meet a character past ASCII in its
+             // undefined way: after a backslash and a blank, and in a value
+             // that runs on into a quote, which it scans as one word.
+             {"[[protocols]]\nname = \"\"\"\\ \u00C9tage\"\"\"\n", "2"},
+             {"[[protocols]]\nname = 1\"\u00C9\"\n", "2"},
+             {"[[protocols]]\nname = 1'{\u00C9'\n", "2"},
          }) {
         const std::vector<std::string> broken = Read(file);
         ASSERT_EQ(broken.size(), 1u) << file;
         const std::string start = line + "  refused: the keymap is not TOML: ";
         ASSERT_TRUE(broken[0].starts_with(start)) << broken[0];
         EXPECT_TRUE(std::islower(static_cast<unsigned char>(broken[0][start.size()]))) << broken[0];
+    }
+}
+
+// Characters past ASCII wherever TOML allows them: toml++ 3.3 reaches
+// undefined behaviour on the first table as it stands (a line-ending
+// backslash in a multi-line string before one), and is handed them as
+// escapes.
+TEST(KeymapReader, ReadsEveryCharacterOfItsStrings)
+{
+    const std::string file = "[[protocols]]\n"
+                             "name = \"\"\"\\\n"
+                             "   \u00C9tage\"\"\"\n"
+                             "protocol = \"sony\"\n"
+                             "variant = \"sony-12\"\n"
+                             "[protocols.scancodes]\n"
+                             "0x10015 = \"KEY_POWER\" # \u00C9teindre\n"
+                             "[[protocols]]\n"
+                             "name = '''Salle \"T\u00E9l\u00E9\" \\ \u65E5''''\n"
+                             "protocol = 'sony'\n"
+                             "variant = \"sony-12\"\n"
+                             "[protocols.scancodes]\n"
+                             "'0x10016' = '''\u00C9cran'''\n"
+                             "0x10018 = '\u00C9co'\n"
+                             "[[protocols]]\n"
+                             "name = \"\\u00E9t\u00E9 \U0001F4FA\"\n"
+                             "protocol = \"sony\"\n"
+                             "variant = \"sony-12\"\n"
+                             "scancodes = { \"\u00C90x1\" = \"KEY_A\", 0x10017 = \"KEY_MUTE\" }\n";
+    EXPECT_EQ(Read(file),
+              (std::vector<std::string> {
+                  "7 KEY_POWER [\u00C9tage] 12 1.0 21",
+                  "13 \u00C9cran [Salle \"T\u00E9l\u00E9\" \\ \u65E5'] 12 1.0 22",
+                  "14 \u00C9co [Salle \"T\u00E9l\u00E9\" \\ \u65E5'] 12 1.0 24",
+                  "19 KEY_A [\u00E9t\u00E9 \U0001F4FA] refused: scancode \u201C\u00C90x1\u201D is "
+                  "not a number",
+                  "19 KEY_MUTE [\u00E9t\u00E9 \U0001F4FA] 12 1.0 23",
+              }));
+}
+
+// The writer writes the name a key code was made from after it: a comment
+// is the key's name only where the name gives the same key code, or gives
+// none where the key code means no key.
+TEST(KeymapReader, NamesAKeyByTheCommentItsKeyCodeWasMadeFrom)
+{
+    const std::string head = "[[protocols]]\nprotocol = \"sony\"\nvariant = \"sony-12\"\n"
+                             "[protocols.scancodes]\n";
+    const std::vector<std::pair<std::string, std::string>> cases {
+        {"0x10015 = \"KEY_POWER\" # Power", "Power"},
+        {"0x10015 = \"key_volumeup\"\t#Vol+", "Vol+"},
+        {"0x10015 = \"KEY_UNKNOWN\" # Netflix", "Netflix"},
+        {"0x10015 = \"KEY_UNKNOWN\" #", ""},
+        {"0x10015 = \"KEY_MUTE\" # Power", "KEY_MUTE"},
+        {"0x10015 = \"KEY_POWER\" # the one it wakes on", "KEY_POWER"},
+        {"0x10015 = \"Power\" # Power", "Power"},
+        {"0x10015 = \"Netflix\" # Hulu", "Netflix"},
+        {"0x10015 = \"KEY_POWER\"\n# Power", "KEY_POWER"},
+        {"0x10015 = \"\"\"KEY_POWER\"\"\" # Power", "Power"},
+    };
+    for (const auto &[line, name] : cases) {
+        Reader reader;
+        const std::vector<ListedKey> read = testing::ReadKeys(reader, head + line + "\n");
+        ASSERT_EQ(read.size(), 1u) << line;
+        EXPECT_EQ(read[0].name, name) << line;
     }
 }
 
@@ -186,26 +269,156 @@ const conversion::SircKey kPower = conversion::KeyFromFrame(12, 1, 0, 21);
 TEST(KeymapWriter, WritesATableABitCountAndRemote)
 {
     const std::vector<NamedKey> keys {
-        {"KEY_POWER", kPower},
+        {"Power", kPower},
         {"KEY_VIDEO", conversion::KeyFromFrame(15, 164, 0, 58)},
-        {"KEY_MENU", conversion::KeyFromFrame(20, 26, 226, 21)},
-        {"KEY_VOLUMEUP", conversion::KeyFromFrame(12, 1, 0, 18)},
-        {"Say \"hi\"\t\\", conversion::KeyFromFrame(12, 31, 0, 127)},
+        {"Menu", conversion::KeyFromFrame(20, 26, 226, 21)},
+        {"Vol+", conversion::KeyFromFrame(12, 1, 0, 18)},
+        {"Say \"hi\" \\", conversion::KeyFromFrame(12, 31, 0, 127)},
         {"KEY_CD", conversion::KeyFromFrame(12, 17, 0, 21), "Sound bar"},
     };
     const std::unique_ptr<KeyWriter> writer = MakeWriter();
     const WriteResult result = WriteAll(*writer, keys);
     EXPECT_EQ(result.text, testing::ReadFile(FORMATS_TESTDATA "/keymap.toml"));
-    EXPECT_TRUE(result.changes.empty());
+    EXPECT_EQ(result.changes,
+              std::vector<std::string> {
+                  "The key \u201CSay \"hi\" \\\u201D has no Linux key code: it is written "
+                  "KEY_UNKNOWN (no key, until a key code is put in its place), its name in the "
+                  "comment after it."});
+    EXPECT_EQ(result.leftOut, 0u);
     EXPECT_EQ(Read(result.text),
               (std::vector<std::string> {
-                  "6 KEY_POWER [Sony] 12 1.0 21",
-                  "7 KEY_VOLUMEUP [Sony] 12 1.0 18",
-                  "8 Say \"hi\"\t\\ [Sony] 12 31.0 127",
+                  "6 Power [Sony] 12 1.0 21",
+                  "7 Vol+ [Sony] 12 1.0 18",
+                  "8 Say \"hi\" \\ [Sony] 12 31.0 127",
                   "15 KEY_VIDEO [Sony] 15 4.5 58",
-                  "22 KEY_MENU [Sony] 20 26.226 21",
+                  "22 Menu [Sony] 20 26.226 21",
                   "29 KEY_CD [Sound bar] 12 17.0 21",
               }));
+}
+
+// The key code of each name as people name keys, through the writer: what
+// ir-keytable loads, the name after it where the two differ, read back as
+// the name given; a name that gives no key code is written KEY_UNKNOWN, and
+// said.
+TEST(KeymapWriter, WritesTheKeyCodeEachNameGives)
+{
+    const std::vector<std::pair<std::string, std::string>> cases {
+        {"Power", "KEY_POWER"},
+        {"POWER", "KEY_POWER"},
+        {"KEY_POWER", "KEY_POWER"},
+        {"key_power", "KEY_POWER"},
+        {"Key Power", "KEY_POWER"},
+        {"Power \u23FB", "KEY_POWER"},
+        {"Vol+", "KEY_VOLUMEUP"},
+        {"Vol -", "KEY_VOLUMEDOWN"},
+        {"VolumeUp", "KEY_VOLUMEUP"},
+        {"Volume Up", "KEY_VOLUMEUP"},
+        {"Volume +", "KEY_VOLUMEUP"},
+        {"Mute", "KEY_MUTE"},
+        {"Muting", "KEY_MUTE"},
+        {"1", "KEY_1"},
+        {"Key 2", "KEY_2"},
+        {"Numeric 3", "KEY_NUMERIC_3"},
+        {"Ch+", "KEY_CHANNELUP"},
+        {"P-", "KEY_CHANNELDOWN"},
+        {"Channel Down", "KEY_CHANNELDOWN"},
+        {"Up", "KEY_UP"},
+        {"OK", "KEY_OK"},
+        {"Enter", "KEY_ENTER"},
+        {"Select", "KEY_SELECT"},
+        {"Menu", "KEY_MENU"},
+        {"Info", "KEY_INFO"},
+        {"Display", "KEY_INFO"},
+        {"Input", "KEY_VIDEO_NEXT"},
+        {"Source", "KEY_VIDEO_NEXT"},
+        {"Guide", "KEY_EPG"},
+        {"Return", "KEY_BACK"},
+        {"Play", "KEY_PLAY"},
+        {"Stop", "KEY_STOP"},
+        {"Rewind", "KEY_REWIND"},
+        {"Fast-Forward", "KEY_FASTFORWARD"},
+        {"FF", "KEY_FASTFORWARD"},
+        {"Play/Pause", "KEY_PLAYPAUSE"},
+        {"Aspect Ratio", "KEY_ASPECT_RATIO"},
+        {"Full screen", "KEY_FULL_SCREEN"},
+        {"btn_0", "BTN_0"},
+        {"Netflix", "KEY_UNKNOWN"},
+        {"-", "KEY_UNKNOWN"},
+        {"+/-", "KEY_UNKNOWN"},
+        {"Ch +/-", "KEY_UNKNOWN"},
+        {"Key", "KEY_UNKNOWN"},
+        {"KEY_MAX", "KEY_UNKNOWN"},
+        {"KEY_MIN_INTERESTING", "KEY_UNKNOWN"},
+        {"Unknown", "KEY_UNKNOWN"},
+        {"KEY_RESERVED", "KEY_UNKNOWN"},
+        {"Left Ctrl", "KEY_LEFTCTRL"},
+        {"KEY_UNKNOWN", "KEY_UNKNOWN"},
+    };
+    std::vector<NamedKey> keys;
+    std::string lines;
+    std::vector<std::string> said;
+    for (const auto &[name, code] : cases) {
+        keys.push_back({name, conversion::KeyFromFrame(12, 1, 0, unsigned(keys.size()))});
+        lines += linux_rc::ScancodeText(keys.back().key) + " = \"" + code + "\""
+            + (name == code ? "" : " # " + name) + "\n";
+        if (code == "KEY_UNKNOWN" && name != code)
+            said.push_back("The key \u201C" + name
+                           + "\u201D has no Linux key code: it is written KEY_UNKNOWN (no key, "
+                             "until a key code is put in its place), its name in the comment "
+                             "after it.");
+    }
+    const std::unique_ptr<KeyWriter> writer = MakeWriter();
+    const WriteResult result = WriteAll(*writer, keys);
+    EXPECT_EQ(result.text,
+              "[[protocols]]\nname = \"Sony\"\nprotocol = \"sony\"\nvariant = \"sony-12\"\n"
+              "[protocols.scancodes]\n"
+                  + lines);
+    EXPECT_EQ(result.changes, said);
+    Reader reader;
+    const std::vector<ListedKey> read = testing::ReadKeys(reader, result.text);
+    ASSERT_EQ(read.size(), cases.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i].name, cases[i].first);
+    // A name the comment cannot hold as it is, written as the comment
+    // holds it and read so.
+    const std::vector<NamedKey> unruly {{"Say\t\"hi\"\r\n", kPower}};
+    const std::unique_ptr<KeyWriter> second = MakeWriter();
+    const WriteResult mended = WriteAll(*second, unruly);
+    EXPECT_EQ(mended.text.substr(mended.text.find("0x")),
+              "0x10015 = \"KEY_UNKNOWN\" # Say \"hi\"\n");
+    ASSERT_EQ(mended.changes.size(), 2u);
+    EXPECT_EQ(mended.changes[1],
+              "The name \u201CSay\u2192\"hi\"\u21B5\u21B5\u201D is written \u201CSay "
+              "\"hi\"\u201D: the comment that names a key in a keymap is one "
+              "line of UTF-8.");
+}
+
+TEST(KeymapWriter, TakesItsKeyCodesFromTheKernelsHeader)
+{
+    const std::span<const std::string_view> names = key_codes::Names();
+    EXPECT_GT(names.size(), 500u);
+    for (const std::string_view name : {"KEY_POWER", "KEY_VOLUMEUP", "KEY_NUMERIC_0", "KEY_OK",
+                                        "BTN_0", "KEY_SCREENLOCK", "KEY_BRIGHTNESS_MAX"})
+        EXPECT_TRUE(std::ranges::binary_search(names, name)) << name;
+    // The bounds of the range are no key codes.
+    for (const std::string_view name : {"KEY_MAX", "KEY_CNT", "KEY_MIN_INTERESTING", "EV_KEY"})
+        EXPECT_FALSE(std::ranges::binary_search(names, name)) << name;
+    // Each is its own key code, but the two that mean no key, and is so
+    // written as words too ("key numeric 0" for KEY_NUMERIC_0), the longest
+    // among them.
+    for (const std::string_view name : names) {
+        if (!name.starts_with("KEY_") || name == "KEY_RESERVED" || name == "KEY_UNKNOWN")
+            continue;
+        std::string words = "key";
+        for (const char c : name.substr(3))
+            words += c == '_' ? ' ' : char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(key_codes::KeyCodeOf(words), name) << words;
+    }
+    for (const std::string_view name : names)
+        EXPECT_EQ(key_codes::KeyCodeOf(name),
+                  name == "KEY_RESERVED" || name == "KEY_UNKNOWN"
+                      ? std::nullopt
+                      : std::optional<std::string_view>(name));
 }
 
 // Keys of many remotes, one after another in turn: each remote's table
@@ -219,7 +432,7 @@ TEST(KeymapWriter, GathersTheKeysOfManyTablesInTheirOrder)
     constexpr int kRemotes = 20;
     for (int round = 0; round < 3; ++round)
         for (int remote = 0; remote < kRemotes; ++remote) {
-            const std::string name = "K" + std::to_string(round);
+            const std::string name = "KEY_" + std::to_string(round);
             keys.push_back({name, conversion::KeyFromFrame(12, 1, 0, unsigned(round)),
                             "R" + std::to_string(remote)});
             if (round < 2 || remote == 0)
@@ -257,6 +470,8 @@ TEST(KeymapWriter, LeavesOutWhatItCannotHoldAndSaysSo)
                   "The key \u201CKEY_AGAIN\u201D is left out: its scancode 0x10015 is in its table "
                   "already, which holds each once.",
               }));
+    // A key left out leaves the file short of it, which a front end says.
+    EXPECT_EQ(result.leftOut, 2u);
     // Bytes that are not UTF-8, which would make the whole file no TOML, are
     // written as U+FFFD; a remote's change is said once.
     const std::vector<NamedKey> latin1 {
@@ -274,8 +489,11 @@ TEST(KeymapWriter, LeavesOutWhatItCannotHoldAndSaysSo)
               (std::vector<std::string> {
                   "The remote \u201CD\uFFFDn\u201D is written \u201CD\uFFFDn\u201D: a keymap "
                   "is UTF-8 throughout.",
-                  "The name \u201CCaf\uFFFD\u201D is written \u201CCaf\uFFFD\u201D: a keymap is "
-                  "UTF-8 throughout.",
+                  "The key \u201CCaf\uFFFD\u201D has no Linux key code: it is written KEY_UNKNOWN "
+                  "(no key, until a key code is put in its place), its name in the comment after "
+                  "it.",
+                  "The name \u201CCaf\uFFFD\u201D is written \u201CCaf\uFFFD\u201D: the comment "
+                  "that names a key in a keymap is one line of UTF-8.",
               }));
     // The table's name where the keys name no remote.
     const std::unique_ptr<KeyWriter> named = MakeWriter("TV \"den\"");

@@ -131,6 +131,9 @@ struct WriteResult
     // given with. A change past its end, or of place 0, is said of the key
     // being given, or of no one key (a device's name).
     std::vector<std::uint64_t> places = {};
+    // How many keys were left out, each said in changes: a file short of
+    // keys, which a front end reports as it reports a key it could not read.
+    std::size_t leftOut = 0;
 };
 
 // Writes keys as they come, so that a front end can write a list of any

@@ -26,6 +26,7 @@
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
 #include "formats/irremote_dump.h"
+#include "formats/key_codes.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/listed_key.h"
@@ -1570,7 +1571,14 @@ void CheckWriters(ByteSource in)
         const auto reader = formats::keymap::MakeReader();
         const ListedKey read = OnlyKey(ReadText(*reader, written.text), "the keymap writer");
         CheckNumbers(read, key, "the keymap writer");
-        Check(read.name == name && written.changes.empty(), "the keymap writer's name");
+        // By the key code its name gives, or KEY_UNKNOWN, said, where it
+        // gives none; read back by its name, from the comment after it.
+        const std::string_view code = formats::key_codes::WrittenKeyCode(name);
+        Check(written.text.find(" = \"" + std::string(code) + "\"") != std::string::npos,
+              "the keymap writer's key code");
+        Check(read.name == name
+                  && written.changes.size() == (code == formats::key_codes::kNoKeyCode ? 1u : 0u),
+              "the keymap writer's name");
     }
     {
         const auto written = formats::broadlink::Write(keys);

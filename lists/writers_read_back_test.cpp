@@ -10,6 +10,7 @@
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/key_codes.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
 #include "formats/mode2.h"
@@ -355,11 +356,26 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
             SCOPED_TRACE(std::string(output.name) + " " + std::to_string(model));
             const WriteResult written = WriteKeys(output, keys, {model, "TV"});
             if (output.name == "keymap") {
-                ASSERT_EQ(written.changes.size(), leftOut.size());
-                for (std::size_t i = 0; i < leftOut.size(); ++i)
-                    EXPECT_TRUE(written.changes[i].starts_with(
-                        "The key \u201C" + leftOut[i] + "\u201D is left out: its scancode"))
-                        << written.changes[i];
+                // The keys it leaves out, in order, and those written whose
+                // names give no key code (KEY_12), each said.
+                std::vector<std::string> left, noKeyCode, expectedNoKeyCode;
+                for (const std::string &change : written.changes) {
+                    const std::size_t open = change.find("\u201C") + 3;
+                    const std::string name = change.substr(open, change.find("\u201D") - open);
+                    const std::string said = change.substr(open + name.size() + 3);
+                    if (said.starts_with(" is left out: its scancode"))
+                        left.push_back(name);
+                    else if (said.starts_with(" has no Linux key code: it is written KEY_UNKNOWN"))
+                        noKeyCode.push_back(name);
+                    else
+                        ADD_FAILURE() << change;
+                }
+                for (const Read &key : onceEach)
+                    if (!key_codes::KeyCodeOf(key.name))
+                        expectedNoKeyCode.push_back(key.name);
+                EXPECT_EQ(left, leftOut);
+                EXPECT_EQ(written.leftOut, leftOut.size());
+                EXPECT_EQ(noKeyCode, expectedNoKeyCode);
             } else
                 EXPECT_EQ(written.changes, std::vector<std::string>());
             const auto check = readBack.find(output.name);
