@@ -848,10 +848,10 @@ class Converter(unittest.TestCase):
             "[protocols.scancodes]\n0x10015 = \"KEY_POWER\" # Power\n"
             "0x10012 = \"KEY_VOLUMEUP\" # Vol+\n0x10000 = \"KEY_1\" # 1\n"
             "0x10025 = \"KEY_VIDEO_NEXT\" # Input\n0x1001e = \"KEY_UNKNOWN\" # Netflix\n"), out)
-        self.assertEqual(err, "marvolt-convert: The key \u201cNetflix\u201d has no Linux key code: "
+        self.assertEqual(err, "keys.txt:5: The key \u201cNetflix\u201d has no Linux key code: "
                          "it is written KEY_UNKNOWN (no key, until a key code is put in its place), "
                          "its name in the comment after it.\n"
-                         "marvolt-convert: The key \u201cPower again\u201d is left out: its "
+                         "keys.txt:6: The key \u201cPower again\u201d is left out: its "
                          "scancode 0x10015 is in its table already, which holds each once.\n")
         # Read back, each key has its name again.
         self.write("tv.toml", out)

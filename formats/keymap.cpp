@@ -556,11 +556,13 @@ public:
             if (!WriteKey(key.name, key.key, firstScancodes_, out)) {
                 left_.push_back(names_.Add(key.name));
                 leftKeys_.push_back(key.key);
+                leftPlaces_.push_back(key.place);
             }
             return;
         }
         kept_.push_back({std::uint32_t(table), names_.Add(key.name)});
         keys_.push_back(key.key);
+        places_.push_back(key.place);
     }
 
     void Finish(WriteResult &out, const Drain &drain) override
@@ -568,7 +570,7 @@ public:
         // What each table leaves out is said after every other change, table
         // by table.
         for (std::size_t i = 0; i < left_.size(); ++i) {
-            out.changes.push_back(LeftOutAgain(names_.Name(left_[i]), leftKeys_[i]));
+            SayOfKeyGiven(leftPlaces_[i], LeftOutAgain(names_.Name(left_[i]), leftKeys_[i]), out);
             ++out.leftOut;
             if (drain)
                 drain(out);
@@ -598,7 +600,7 @@ public:
                 const std::string_view name = names_.Name(kept_[i].name);
                 const conversion::SircKey key = keys_[i];
                 if (!WriteKey(name, key, scancodes, out)) {
-                    out.changes.push_back(LeftOutAgain(name, key));
+                    SayOfKeyGiven(places_[i], LeftOutAgain(name, key), out);
                     ++out.leftOut;
                 }
             };
@@ -699,6 +701,10 @@ private:
     KeptKeys keys_;
     std::deque<NameStore::Id> left_;
     KeptKeys leftKeys_;
+    // Each left or kept key's place, as given, so that what is said of it at
+    // the end is said at its line.
+    std::deque<std::uint64_t> leftPlaces_;
+    std::deque<std::uint64_t> places_;
 };
 
 } // namespace
