@@ -28,7 +28,7 @@ class JsonDocument
 {
 public:
     // The most a document may hold; a larger one is refused at its end.
-    static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kMaxBytes = kMaxDocumentBytes;
     // The deepest a document may nest its objects and lists; a climate
     // file's commands go four or five deep.
     static constexpr int kMaxDepth = 32;
@@ -71,6 +71,7 @@ private:
 class JsonReader : public FormatReader
 {
 public:
+    [[nodiscard]] bool ReadsLongLines() const final { return true; }
     [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const final;
     void Line(std::string_view line, std::size_t number, KeySink &sink) final;
     void Unreadable(std::string_view line, std::size_t number, std::string reason,

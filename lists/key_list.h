@@ -154,6 +154,8 @@ public:
     // may yet show the file is not text): a front end that reports as it
     // goes waits too.
     [[nodiscard]] bool holding() const;
+    // Whether a line of the file so far was neither blank nor a comment.
+    [[nodiscard]] bool anyContent() const;
     [[nodiscard]] const ReadOptions &options() const;
 
 private:

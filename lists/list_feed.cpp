@@ -1,14 +1,13 @@
 #include "lists/list_feed.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace lists {
 
 void ListFeed::StartFile(std::string_view fileName)
 {
     reader_.StartFile(fileName);
-    splitter_ = {};
+    splitter_ = LineSplitter(kKeptLineBytes);
     stopped_ = false;
 }
 
@@ -18,6 +17,8 @@ void ListFeed::Feed(std::string_view bytes, EntrySink &sink)
         if (!done())
             reader_.Read(line, tooLong, splitter_.lineStart(), sink);
     });
+    if (splitter_.pendingHoldsNul() && !done())
+        reader_.Read(splitter_.pending(), false, splitter_.lineStart(), sink);
 }
 
 void ListFeed::Finish(EntrySink &sink)
@@ -40,11 +41,23 @@ std::string_view NextPiece(std::string_view list, std::size_t at, std::size_t pi
 {
     const std::size_t size = list.size();
     std::size_t end = std::min(size, at + pieceBytes);
-    if (end < size) {
-        const void *lineEnd = std::memchr(list.data() + end - 1, '\n', size - end + 1);
-        end = lineEnd ? std::size_t(static_cast<const char *>(lineEnd) - list.data()) + 1 : size;
-    }
+    if (end < size)
+        end = EndOfLine(list, end - 1).next;
     return list.substr(at, end - at);
+}
+
+LineEnd EndOfLine(std::string_view list, std::size_t at)
+{
+    // Byte by byte rather than a search for each of LF and CR, which would
+    // look to the list's end for the one its lines do not end in.
+    const std::size_t size = list.size();
+    std::size_t end = at;
+    while (end < size && list[end] != '\n' && list[end] != '\r')
+        ++end;
+    if (end == size)
+        return {size, size};
+    const bool crLf = list[end] == '\r' && end + 1 < size && list[end + 1] == '\n';
+    return {end, end + 1 + crLf};
 }
 
 } // namespace lists
