@@ -596,6 +596,27 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, len(err.splitlines())), (0, 1), err)
         self.assertIn("name: Caf", written)
 
+    def test_a_json_output_holds_no_more_than_is_read_back(self):
+        # Some 15,000 keys with long names fill the 16 MiB a JSON file is read back with.
+        count = 17_000
+        self.write("keys.txt", "".join(f"{i}{'.' * 1000}\t{pronto(12, i % 128, 1)}\n"
+                                       for i in range(count)))
+        for to, files in [("home-assistant", "a Home Assistant file"),
+                          ("smartir", "a SmartIR code file")]:
+            with self.subTest(to):
+                status, written, err = self.run_converter("--to", to, "keys.txt")
+                self.assertEqual(status, 1)
+                self.assertLessEqual(len(written.encode()), 16 << 20)
+                left_out = re.fullmatch(r"marvolt-convert: The key \u201c\d+\.+\u2026\u201d and the (\d+) "
+                                        r"more are left out: they would take the file past 16 MiB, "
+                                        r"the most that is read back of " + files
+                                        + r"; convert the list in parts\.\n", err)
+                self.assertTrue(left_out, err[:300])
+                self.write("written.json", written)
+                status, codes, err = self.run_converter("-m", "NX7000", "written.json")
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(len(codes.splitlines()) + int(left_out.group(1)) + 1, count)
+
     def test_remotes_and_origins_are_kept(self):
         def remote(name, bits, codes):
             return (f"begin remote\n  name {name}\n  bits {bits}\n  flags SPACE_ENC\n"
@@ -728,7 +749,9 @@ class Converter(unittest.TestCase):
                                        for i in range(count)))
         # Outputs of a key a line hold no key once it is written: the program runs in the
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
-        # (keys put in their remotes) hold a name and the numbers of each key, no text.
+        # (keys put in their remotes) hold a name and the numbers of each key, no text. The JSON
+        # files stop at the 16 MiB that is read back of one, some 110,000 keys: the rest are
+        # left out, and said.
         for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0), ("broadlink", 0),
                                 ("names-and-codes", 0), ("notations", 0), ("ir-ctl", 0),
                                 ("mode2", 0), ("home-assistant", 200), ("smartir", 200),
@@ -740,8 +763,11 @@ class Converter(unittest.TestCase):
                     COMMAND + args + ["keys.txt"], cwd=self.dir.name, timeout=300,
                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
-                self.assertEqual(done.returncode, 0,
+                cut = to in ("home-assistant", "smartir")
+                self.assertEqual(done.returncode, 1 if cut else 0,
                                  f"not done in {limit >> 20} MB: {done.stderr[-200:]!r}")
+                if cut:
+                    self.assertIn(b"more are left out", done.stderr)
 
     def test_refusals_and_warnings_on_standard_error(self):
         cut = pronto(20, 100, 26, 73)[:134]

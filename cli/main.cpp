@@ -140,6 +140,8 @@ public:
         if (writer_) {
             writer_->Finish(written_, [this](formats::WriteResult &written) { Drain(written); });
             Drain(written_);
+            // A file whose writer left keys out for its size is not the list.
+            anyRefused_ = anyRefused_ || written_.cut;
         }
         out_.Flush();
     }

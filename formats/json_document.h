@@ -134,6 +134,56 @@ private:
     NameSet taken_;
 };
 
+// Keeps a writer's JSON document to what its reader takes back,
+// JsonDocument::kMaxBytes: a piece (a key's member, a device's header) that
+// would take the document past it, with room left for the brackets that
+// close it, is taken back out of what was written, and nothing after it is
+// written but those brackets. The keys left out are said once, at the end.
+// The bytes are counted as the writer adds them to a result that a front
+// end may drain between calls: each call of the writer starts and ends the
+// count, and drains through it.
+class DocumentBound
+{
+public:
+    // The most a document's end takes after any piece: its closing
+    // brackets and line ends.
+    static constexpr std::size_t kClosingBytes = 64;
+
+    void Start(const WriteResult &out) { mark_ = out.text.size(); }
+    void End(const WriteResult &out)
+    {
+        written_ += out.text.size() - mark_;
+        mark_ = out.text.size();
+    }
+    void Drain(WriteResult &out, const KeyWriter::Drain &drain)
+    {
+        if (!drain)
+            return;
+        End(out);
+        drain(out);
+        Start(out);
+    }
+    // Whether a piece fits, written into out since it held textBefore bytes
+    // and changesBefore changes; one that does not is taken back, with what
+    // it changed, and the bound is reached.
+    bool Fits(WriteResult &out, std::size_t textBefore, std::size_t changesBefore);
+    // Whether the bound was reached: no piece is written after it.
+    [[nodiscard]] bool full() const { return full_; }
+    // A key not written since the bound was reached (or for the piece that
+    // reached it).
+    void LeftOut(std::string_view name);
+    // At the end: the keys left out, said in changes; format names the
+    // files ("a Home Assistant file").
+    void Say(WriteResult &out, std::string_view format) const;
+
+private:
+    std::size_t written_ = 0; // bytes written before the mark
+    std::size_t mark_ = 0; // where in out.text the bytes not yet counted start
+    bool full_ = false;
+    std::size_t leftOut_ = 0;
+    std::string firstLeftOut_;
+};
+
 // What a JSON value is, as a reason names it: "a list", "a number" ...
 [[nodiscard]] std::string KindOf(const nlohmann::ordered_json &value);
 

@@ -130,6 +130,9 @@ struct WriteResult
     // What was changed to fit the format (a name made printable, a name made
     // unique ...), each said once.
     std::vector<std::string> changes;
+    // Keys were left out that the format could have held but for the file's
+    // size (said in changes): the output is not the whole list.
+    bool cut = false;
 };
 
 // Writes keys as they come, so that a front end can write a list of any
