@@ -451,6 +451,11 @@ bool KeyListReader::holding() const
 {
     return !state_->skipped && state_->Holding();
 }
+bool KeyListReader::readsLongLines() const
+{
+    const State &state = *state_;
+    return !state.told || (state.reader && state.reader->ReadsLongLines());
+}
 bool KeyListReader::anyContent() const
 {
     return state_->anyContent;

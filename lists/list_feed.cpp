@@ -8,14 +8,17 @@ void ListFeed::StartFile(std::string_view fileName)
 {
     reader_.StartFile(fileName);
     splitter_ = LineSplitter(kKeptLineBytes);
-    stopped_ = false;
+    bounded_ = stopped_ = false;
+    BoundLines(); // a format given
 }
 
 void ListFeed::Feed(std::string_view bytes, EntrySink &sink)
 {
     splitter_.Feed(bytes, [this, &sink](std::string_view line, bool tooLong) {
-        if (!done())
-            reader_.Read(line, tooLong, splitter_.lineStart(), sink);
+        if (done())
+            return;
+        reader_.Read(line, tooLong, splitter_.lineStart(), sink);
+        BoundLines();
     });
     if (splitter_.pendingHoldsNul() && !done())
         reader_.Read(splitter_.pending(), false, splitter_.lineStart(), sink);

@@ -36,8 +36,10 @@ public:
     void Feed(std::string_view bytes, OnKey &&onKey, OnNotice &&onNotice)
     {
         splitter_.Feed(bytes, [&](std::string_view line, bool tooLong) {
-            if (!done())
-                reader_.Read(line, tooLong, splitter_.lineStart(), onKey, onNotice);
+            if (done())
+                return;
+            reader_.Read(line, tooLong, splitter_.lineStart(), onKey, onNotice);
+            BoundLines();
         });
         // A NUL byte makes the file no text wherever it stands: the line
         // that holds it is judged before its end, which a stream of NULs
@@ -64,6 +66,16 @@ public:
     [[nodiscard]] const KeyListReader &reader() const { return reader_; }
 
 private:
+    // Once the format is told and reads no line longer than a key's, the
+    // lines are kept only that long.
+    void BoundLines()
+    {
+        if (!bounded_ && !reader_.readsLongLines()) {
+            bounded_ = true;
+            splitter_.Bound(kMaxLineBytes);
+        }
+    }
+
     // A line is kept up to the most a document read whole may hold, which
     // may all be on one line (JSON minified), and a byte past it to show it
     // is more; the list reader refuses a line past kMaxLineBytes in every
@@ -72,6 +84,7 @@ private:
 
     KeyListReader reader_;
     LineSplitter splitter_ {kKeptLineBytes};
+    bool bounded_ = false; // the lines are kept to kMaxLineBytes
     bool stopped_ = false;
 };
 

@@ -17,7 +17,24 @@ void LineSplitter::Keep(std::string_view piece)
         tooLong_ = true;
     }
     pendingNul_ = pendingNul_ || piece.find('\0') != std::string_view::npos;
+    // A long line grows its room by doubling, but to the bound at most: the
+    // last step is to the bound itself, as a string asked for less than
+    // twice its room would take twice its room.
+    const std::size_t size = pending_.size() + piece.size();
+    if (size > pending_.capacity() && size > kMaxLineBytes) {
+        const std::size_t room = std::max(size, 2 * pending_.capacity());
+        pending_.reserve(room > keptBytes_ / 2 ? keptBytes_ : room);
+    }
     pending_.append(piece);
+}
+
+void LineSplitter::Bound(std::size_t keptBytes)
+{
+    keptBytes_ = keptBytes;
+    if (pending_.size() > keptBytes_) {
+        pending_.resize(keptBytes_);
+        tooLong_ = true;
+    }
 }
 
 void LineSplitter::Clear()

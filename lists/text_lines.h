@@ -77,6 +77,8 @@ public:
     // for a message that points at a byte of the file. Between feeds, where
     // the line not yet ended starts.
     [[nodiscard]] std::size_t lineStart() const { return lineStart_; }
+    // From now on, a line is cut at keptBytes: the line not yet ended too.
+    void Bound(std::size_t keptBytes);
     // The bytes kept of the line not yet ended, and whether they hold a NUL:
     // a stream of NULs need not be read to its end to be known as no text.
     [[nodiscard]] std::string_view pending() const { return pending_; }
