@@ -352,6 +352,20 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
             EXPECT_EQ(ReadList(file, forced, pieceSize), read) << format << ", forced";
         }
     }
+    // Read whole up to 16 MiB, its line end counted, and refused past it.
+    const std::string store = kOneLine[0].second;
+    for (const std::size_t size : {formats::kMaxDocumentBytes, formats::kMaxDocumentBytes + 1}) {
+        const std::string file
+            = store.substr(0, store.size() - 1) + std::string(size - store.size() - 1, ' ') + "}\n";
+        ASSERT_EQ(file.size(), size);
+        const std::vector<std::string> keys = ReadList(file);
+        EXPECT_EQ(keys.size(), size == formats::kMaxDocumentBytes ? read.size() : 1u) << size;
+        if (size > formats::kMaxDocumentBytes) {
+            EXPECT_EQ(keys,
+                      std::vector<std::string> {"1 1 refused: the file holds more than 16 MiB, "
+                                                "more than any file of codes"});
+        }
+    }
     // Rows without their header are no list the reader tells, but CSV when
     // forced.
     const std::string rows = "Power,Sony12,1,-1,21\n";
