@@ -181,8 +181,9 @@ class Converter(unittest.TestCase):
              ("Power\t" + pronto(12, 21, 1) + "\nOdd\t" + pronto(12, 21, 1, word4="0011")
               + "\n").encode() + b"\xff\nPower\t" + pronto(12, 21, 1).encode() + b"\n",
              [], 1, HEADER + power + power,
-             "keys.txt:2: " + WORDS_38 + "\nkeys.txt:3: the line is not UTF-8 text (byte 1 cannot "
-             "stand there): save the list as UTF-8\n"),
+             "keys.txt:2: " + WORDS_38 + "\nkeys.txt:3: warning: the line is not UTF-8 text (byte 1 "
+             "cannot stand there): \u201c\u00ff\u201d is read as Latin-1; save the list as UTF-8\n"
+             "keys.txt:3: word 1 is \u201c\u00ff\u201d, not four hexadecimal digits\n"),
             ("CSV: a CR left on the last row, which has no line end",
              b"functionname,protocol,device,subdevice,function\r\nGuide,Sony20,26,73,100\r", [], 0,
              HEADER + row("Guide", 20, 26, 73, 100, "031A49000064"), ""),
@@ -193,9 +194,10 @@ class Converter(unittest.TestCase):
              HEADER + row("Vol up", 12, 1, 0, 21, "010100000015")
              + row("Line sep end", 12, 1, 0, 21, "010100000015")
              + row(" [31mRed  ", 12, 1, 0, 21, "010100000015"), ""),
-            ("a lone CR in a Pronto line's name",
-             ("Power\rOn\t" + pronto(12, 21, 1) + "\n").encode(), [], 0,
-             HEADER + row("Power On", 12, 1, 0, 21, "010100000015"), ""),
+            ("a lone CR ends a line, as in a file saved with CR line ends",
+             ("Power\rOn\t" + pronto(12, 21, 1) + "\n").encode(), [], 1,
+             HEADER + row("On", 12, 1, 0, 21, "010100000015"),
+             "keys.txt:1: word 1 is \u201cPower\u201d, not four hexadecimal digits\n"),
             # A comment is a comment whatever its bytes, and the keys keep their order.
             ("code lines, a Latin-1 comment on line 2",
              b"Power\t01010000001500000003\n# T\xe9l\xe9commande\n"
@@ -203,15 +205,15 @@ class Converter(unittest.TestCase):
              ["--model", "NX7000"], 0,
              "01010000001500000003\n" + "".join(f"0101000000{f:02X}00000003\n"
                                                 for f in range(16, 22)), ""),
-            ("CSV, a row not UTF-8 on line 3: refused in its place",
+            ("CSV, a name in Latin-1 on line 3: its key kept, the name read as Latin-1 and said",
              b"functionname,protocol,device,subdevice,function\nPower,Sony12,1,-1,21\n"
              b"T\xe9l\xe9,Sony12,1,-1,9\n"
              + b"".join(b"K%d,Sony12,1,-1,%d\n" % (f, f) for f in range(16, 22)),
-             ["--model", "NX7000"], 1,
-             "01010000001500000003\n" + "".join(f"0101000000{f:02X}00000003\n"
-                                                for f in range(16, 22)),
-             "keys.txt:3: the line is not UTF-8 text (byte 3 cannot stand there): save the list "
-             "as UTF-8\n"),
+             [], 0,
+             HEADER + power + row("T\u00e9l\u00e9", 12, 1, 0, 9, "010100000009")
+             + "".join(row(f"K{f}", 12, 1, 0, f, f"0101000000{f:02X}") for f in range(16, 22)),
+             "keys.txt:3: warning: the line is not UTF-8 text (byte 3 cannot stand there): "
+             "\u201cT\u00e9l\u00e9\u201d is read as Latin-1; save the list as UTF-8\n"),
             ("a lircd.conf opening with a Latin-1 comment, a stray line and an include",
              b"# T\xe9l\xe9commande de J\xf6rg\nSony RM-Y168\ninclude \"common.conf\"\n"
              b"begin remote\n  name TV\n  bits 12\n  flags SPACE_ENC\n  header 2400 600\n"
@@ -562,9 +564,16 @@ class Converter(unittest.TestCase):
                               "(--from names the format of a file it does not tell)\n")
         self.assertEqual(self.run_converter("--from", "csv", "--model", "NX7000", "rows.txt"),
                          (0, "01010000001500000003\n02040500003A00000003\n", ""))
-        # A file of comments and blank lines is no key, and no fault.
-        self.write("empty.txt", "# nothing yet\n\n")
-        self.assertEqual(self.run_converter("empty.txt"), (0, HEADER, ""))
+        # A file of comments and blank lines, or of nothing, holds no key: said, so that an
+        # empty output is not taken for a list converted.
+        no_key = "holds no key: it is empty, or every line of it is blank or a comment\n"
+        self.write("comments.txt", "# nothing yet\n\n")
+        self.write("empty.txt", "")
+        self.assertEqual(self.run_converter("comments.txt"), (1, HEADER, "comments.txt: " + no_key))
+        self.assertEqual(self.run_converter("--to", "lirc", "empty.txt", "-"),
+                         (1, "", "empty.txt: " + no_key + "-: " + no_key))
+        self.assertEqual(self.run_converter("--from", "lirc", "-", stdin=b"# no remote\n"),
+                         (1, HEADER, "-: " + no_key))
         for args, says in [(["--from", "xml"], "unknown format 'xml' for --from"),
                            (["--to", "xml"], "unknown format 'xml' for --to"),
                            (["--to", "codes"], "give --model"),
@@ -582,8 +591,8 @@ class Converter(unittest.TestCase):
         self.write("keys.txt", source)
         expected = self.run_converter("--model", "NX7000", "keys.txt")
         self.assertEqual(expected[0], 0)
-        for to in ["pronto", "flipper", "lirc", "sendir", "csv", "names-and-codes", "codes",
-                   "ir-ctl", "keymap", "mode2", "broadlink", "home-assistant", "smartir",
+        for to in ["pronto", "flipper", "lirc", "sendir", "sendir-plain", "csv", "names-and-codes",
+                   "codes", "ir-ctl", "keymap", "mode2", "broadlink", "home-assistant", "smartir",
                    "tasmota", "esphome", "table"]:
             with self.subTest(to):
                 args = ["--to", to] + (["--model", "NX7000"] if "codes" in to else [])
@@ -599,6 +608,27 @@ class Converter(unittest.TestCase):
         status, written, err = self.run_converter("--to", "flipper", "keys.txt")
         self.assertEqual((status, len(err.splitlines())), (0, 1), err)
         self.assertIn("name: Caf", written)
+
+    def test_a_json_output_holds_no_more_than_is_read_back(self):
+        # Some 15,000 keys with long names fill the 16 MiB a JSON file is read back with.
+        count = 17_000
+        self.write("keys.txt", "".join(f"{i}{'.' * 1000}\t{pronto(12, i % 128, 1)}\n"
+                                       for i in range(count)))
+        for to, files in [("home-assistant", "a Home Assistant file"),
+                          ("smartir", "a SmartIR code file")]:
+            with self.subTest(to):
+                status, written, err = self.run_converter("--to", to, "keys.txt")
+                self.assertEqual(status, 1)
+                self.assertLessEqual(len(written.encode()), 16 << 20)
+                left_out = re.fullmatch(r"marvolt-convert: The key \u201c\d+\.+\u2026\u201d and the (\d+) "
+                                        r"more are left out: they would take the file past 16 MiB, "
+                                        r"the most that is read back of " + files
+                                        + r"; convert the list in parts\.\n", err)
+                self.assertTrue(left_out, err[:300])
+                self.write("written.json", written)
+                status, codes, err = self.run_converter("-m", "NX7000", "written.json")
+                self.assertEqual((status, err), (0, ""))
+                self.assertEqual(len(codes.splitlines()) + int(left_out.group(1)) + 1, count)
 
     def test_remotes_and_origins_are_kept(self):
         def remote(name, bits, codes):
@@ -796,7 +826,9 @@ class Converter(unittest.TestCase):
                                        for i in range(count)))
         # Outputs of a key a line hold no key once it is written: the program runs in the
         # address space it needs for a few keys. The Flipper's (names made unique) and LIRC's
-        # (keys put in their remotes) hold a name and the numbers of each key, no text.
+        # (keys put in their remotes) hold a name and the numbers of each key, no text. The JSON
+        # files stop at the 16 MiB that is read back of one, some 110,000 keys: the rest are
+        # left out, and said.
         for to, bytes_a_key in [("pronto", 0), ("sendir", 0), ("csv", 0), ("broadlink", 0),
                                 ("names-and-codes", 0), ("notations", 0), ("ir-ctl", 0),
                                 ("mode2", 0), ("home-assistant", 200), ("smartir", 200),
@@ -809,9 +841,13 @@ class Converter(unittest.TestCase):
                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                     preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
                 # A keymap holds each of the 4,096 scancodes once, and the keys that repeat
-                # one are left out: a partial result.
-                self.assertEqual(done.returncode, 1 if to == "keymap" else 0,
+                # one are left out; the JSON outputs stop at what is read back: a partial
+                # result.
+                left_out = to in ("keymap", "home-assistant", "smartir")
+                self.assertEqual(done.returncode, 1 if left_out else 0,
                                  f"not done in {limit >> 20} MB: {done.stderr[-200:]!r}")
+                if left_out:
+                    self.assertIn(b"left out", done.stderr)
 
     def test_refusals_and_warnings_on_standard_error(self):
         cut = pronto(20, 100, 26, 73)[:134]
@@ -920,8 +956,9 @@ class Converter(unittest.TestCase):
         self.assertEqual(status, 1)
         self.assertEqual(out, "01010000001500000003\n" * 5)
         self.assertEqual(err.splitlines(), [
-            "hostile.txt:5: the line is not UTF-8 text (byte 2 cannot stand there): save the list "
-            "as UTF-8",
+            "hostile.txt:5: warning: the line is not UTF-8 text (byte 2 cannot stand there): "
+            "\u201c\u00c3(\u201d is read as Latin-1; save the list as UTF-8",
+            "hostile.txt:5: word 1 is \u201c\u00c3(\u201d, not four hexadecimal digits",
             "hostile.txt:6: the line is longer than 65536 bytes, which no key needs: it is not read",
             f"hostile.txt: not a text file (a NUL byte at byte {len(before) + 1}); the rest is "
             "skipped"])
@@ -945,6 +982,14 @@ class Converter(unittest.TestCase):
                               "UTF-8 (in a text editor, or with iconv -f UTF-16 -t UTF-8) and read "
                               "it again\n")
 
+    def test_a_stream_of_nuls_is_said_at_once(self):
+        self.not_on_windows("/dev/zero")
+        # Endless, and with no line end: said at its first piece, and read no further.
+        with open("/dev/zero", "rb") as zeros:
+            self.assertEqual(self.run_converter("-m", "NX7000", "-", stdin=zeros, timeout=20),
+                             (1, "", "-: not a text file (a NUL byte at byte 1); the rest is "
+                                     "skipped\n"))
+
     def test_input_and_output_errors(self):
         # Each is one line, marvolt-convert: FILE: reason, status 2; the other files go on.
         os.mkdir(os.path.join(self.dir.name, "folder"))
@@ -954,15 +999,15 @@ class Converter(unittest.TestCase):
         self.assertEqual((status, out), (2, "01010000000100000003\n" * 2))
         self.assertRegex(err, r"\Amarvolt-convert: folder: [^\n]+\nmarvolt-convert: missing.txt: "
                               r"[^\n]+\n\Z")
-        # The table's header comes with the first file read, even one of no key; with none
-        # read, there is no table.
+        # The table's header comes with the first file read, even one of no key (which is
+        # said, and exits 1); with none read, there is no table.
         self.write("empty.txt", "")
         for files, out in [(["missing.txt"], ""), (["missing.txt", "missing.txt"], ""),
                            (["missing.txt", "empty.txt"], HEADER.replace("name\t", "name\torigin\t")),
                            (["empty.txt"], HEADER)]:
             with self.subTest(files):
                 status, written, _ = self.run_converter(*files)
-                self.assertEqual((status, written), (2 if "missing.txt" in files else 0, out))
+                self.assertEqual((status, written), (2 if "missing.txt" in files else 1, out))
 
     def test_errors_that_only_a_posix_system_has(self):
         self.not_on_windows("/dev/full, /proc/self/mem and a folder as standard input")

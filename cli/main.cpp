@@ -25,6 +25,7 @@
 #include "formats/table.h"
 #include "lists/key_list.h"
 #include "lists/list_feed.h"
+#include "lists/list_messages.h"
 #include "lists/text_lines.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ public:
     {
         ++fileNumber_;
         file_ = Shown(path);
+        keysOfFile_ = 0;
+        saidOfFile_ = false;
         feed_.StartFile(path == "-" ? std::string_view() : std::string_view(path));
         std::streambuf *input = nullptr;
         std::filebuf file;
@@ -124,6 +127,13 @@ public:
             return false;
         }
         feed_.Finish(*this);
+        // A file that gave nothing is said, so that an empty output is not
+        // taken for a list converted: a file of comments, or none at all.
+        if (keysOfFile_ == 0 && !saidOfFile_) {
+            anyRefused_ = true;
+            std::cerr << file_ << ": " << lists::messages::HoldsNoKey(feed_.reader().anyContent())
+                      << '\n';
+        }
         out_.Flush();
         return true;
     }
@@ -159,11 +169,13 @@ private:
         if (notice.kind == lists::FileNotice::Kind::Warning)
             return Report(notice.line, "warning: ", notice.text);
         anyRefused_ = true;
+        saidOfFile_ = true;
         std::cerr << file_ << ": " << notice.text << '\n';
     }
 
     void Key(const KeyEntry &entry) override
     {
+        ++keysOfFile_;
         WriteTableHeader(&entry);
         if (!entry.converted() || !entry.key) {
             anyRefused_ = true;
@@ -369,6 +381,8 @@ private:
     std::string report_;
     bool anyRefused_ = false;
     bool fileError_ = false; // a key's own file could not be written
+    std::size_t keysOfFile_ = 0; // the keys the file being read gave
+    bool saidOfFile_ = false; // it was said to be not text or not a list
     std::unordered_set<std::string> svgNames_;
     bool headerWritten_ = false;
     bool anyFileOpened_ = false;

@@ -48,13 +48,14 @@ constexpr std::string_view kOptions
       "FILE:LINE: reason; a key to check as FILE:LINE: warning: text. A name that an\n"
       "output format cannot hold is changed and the change reported once, at its key\n"
       "as FILE:LINE: change. A file that is plainly not text (a NUL byte, or most of\n"
-      "its first lines not UTF-8), or in no format this program reads, is reported\n"
-      "once, as FILE: why; the rest is skipped. A file that cannot be read, or an\n"
-      "output that cannot be written, is reported as marvolt-convert: FILE: reason;\n"
-      "the other files are still converted.\n"
+      "its first lines not UTF-8), or in no format this program reads, or that holds\n"
+      "no key, is reported once, as FILE: why; the rest is skipped. A file that\n"
+      "cannot be read, or an output that cannot be written, is reported as\n"
+      "marvolt-convert: FILE: reason; the other files are still converted.\n"
       "\n"
-      "Exit status: 0 when every key converted, 1 when some could not be or a file was\n"
-      "not text or not a list, 2 for a usage or input/output error.\n";
+      "Exit status: 0 when every key converted, 1 when some could not be, a file was\n"
+      "not text, not a list or held no key, or a JSON output left keys out for its\n"
+      "size, 2 for a usage or input/output error.\n";
 
 // The formats' own words, each line after the first indented under it and
 // each example two blanks further.

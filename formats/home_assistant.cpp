@@ -131,6 +131,24 @@ public:
     void Key(const NamedKey &key, WriteResult &out) override
     {
         ++count_;
+        if (bound_.full())
+            return bound_.LeftOut(key.name);
+        bound_.Start(out);
+        Place(key, out);
+        bound_.End(out);
+    }
+
+    void Finish(WriteResult &out, const Drain &drain) override
+    {
+        bound_.Start(out);
+        Write(out, drain);
+        bound_.Say(out, "a Home Assistant file");
+    }
+
+private:
+    // A key written at once, or held for the end.
+    void Place(const NamedKey &key, WriteResult &out)
+    {
         const std::string_view name = key.remote.empty() ? kDefaultDevice : key.remote;
         const auto [id, added] = deviceNames_.Add(name);
         if (added) {
@@ -145,12 +163,16 @@ public:
         if (device == 0 && !firstHolds_) {
             if (!first_) {
                 Open(out);
-                WriteDevice(id, out);
+                if (!WriteDevice(id, out))
+                    return bound_.LeftOut(key.name);
                 first_ = std::make_unique<broadlink::PacketMembers>("      ", kWhy, &names_);
             }
             // A key written takes its name, which reserves it.
             if (!first_->Repeats(key.name, count_)) {
+                const std::size_t text = out.text.size(), changes = out.changes.size();
                 first_->Write(key.name, count_, key.key, out);
+                if (!bound_.Fits(out, text, changes))
+                    bound_.LeftOut(key.name);
                 return;
             }
             firstHolds_ = true;
@@ -159,7 +181,7 @@ public:
         keys_.push_back(key.key);
     }
 
-    void Finish(WriteResult &out, const Drain &drain) override
+    void Write(WriteResult &out, const Drain &drain)
     {
         Open(out);
         // Each device's keys held, in the order given: a few devices are
@@ -180,10 +202,6 @@ public:
         }
         for (std::uint32_t device = 0; device < devices_.size(); ++device) {
             std::unique_ptr<broadlink::PacketMembers> members = std::move(first_);
-            if (!members) {
-                WriteDevice(devices_[device], out);
-                members = std::make_unique<broadlink::PacketMembers>("      ", kWhy, &names_);
-            }
             const auto forEach = [&](const auto &act) {
                 if (order.empty()) {
                     for (std::size_t i = 0; i < held_.size(); ++i)
@@ -194,18 +212,30 @@ public:
                         act(order[at]);
                 }
             };
+            const auto leftOut = [&](std::size_t i) { bound_.LeftOut(names_.Name(held_[i].name)); };
+            if (!members) {
+                // A device past the bound is written not even empty.
+                if (bound_.full() || !WriteDevice(devices_[device], out)) {
+                    forEach(leftOut);
+                    continue;
+                }
+                members = std::make_unique<broadlink::PacketMembers>("      ", kWhy, &names_);
+            }
             forEach([&](std::size_t i) { members->Reserve(held_[i].name); });
             forEach([&](std::size_t i) {
+                if (bound_.full())
+                    return leftOut(i);
+                const std::size_t text = out.text.size(), changes = out.changes.size();
                 members->Write(names_.Name(held_[i].name), held_[i].place, keys_[i], out);
-                if (drain)
-                    drain(out);
+                if (!bound_.Fits(out, text, changes))
+                    return leftOut(i);
+                bound_.Drain(out, drain);
             });
             out.text += members->any() ? "\n    }" : "}";
         }
         out.text += devices_.empty() ? "}\n}\n" : "\n  }\n}\n";
     }
 
-private:
     // A key that waits for the end.
     struct Held
     {
@@ -221,11 +251,16 @@ private:
         opened_ = true;
     }
 
-    void WriteDevice(NameSet::Id name, WriteResult &out)
+    // The device's header, when it fits in the document.
+    bool WriteDevice(NameSet::Id name, WriteResult &out)
     {
+        const std::size_t text = out.text.size(), changes = out.changes.size();
         out.text += firstDevice_ ? "\n" : ",\n";
-        firstDevice_ = false;
         out.text += "    " + JsonString(deviceNames_.Name(name)) + ": {";
+        if (!bound_.Fits(out, text, changes))
+            return false;
+        firstDevice_ = false;
+        return true;
     }
 
     bool opened_ = false;
@@ -239,6 +274,7 @@ private:
     std::deque<Held> held_;
     KeptKeys keys_;
     std::size_t count_ = 0;
+    DocumentBound bound_;
 };
 
 } // namespace

@@ -219,6 +219,31 @@ std::string MemberNames::Take(std::string_view name, std::size_t place, std::str
     return written;
 }
 
+bool DocumentBound::Fits(WriteResult &out, std::size_t textBefore, std::size_t changesBefore)
+{
+    if (!full_ && written_ + (out.text.size() - mark_) + kClosingBytes <= JsonDocument::kMaxBytes)
+        return true;
+    out.text.resize(textBefore);
+    out.changes.resize(changesBefore);
+    full_ = true;
+    return false;
+}
+
+void DocumentBound::LeftOut(std::string_view name)
+{
+    if (leftOut_++ == 0)
+        firstLeftOut_.assign(name);
+}
+
+void DocumentBound::Say(WriteResult &out, std::string_view format) const
+{
+    if (leftOut_ == 0)
+        return;
+    out.leftOut += leftOut_;
+    out.changes.push_back(
+        LeftOutPastTheMostReadBack(firstLeftOut_, leftOut_ - 1, format, JsonDocument::kMaxBytes));
+}
+
 std::string KindOf(const nlohmann::ordered_json &value)
 {
     using Type = nlohmann::ordered_json::value_t;

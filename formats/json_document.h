@@ -28,7 +28,7 @@ class JsonDocument
 {
 public:
     // The most a document may hold; a larger one is refused at its end.
-    static constexpr std::size_t kMaxBytes = 16 * 1024 * 1024;
+    static constexpr std::size_t kMaxBytes = kMaxDocumentBytes;
     // The deepest a document may nest its objects and lists; a climate
     // file's commands go four or five deep.
     static constexpr int kMaxDepth = 32;
@@ -71,6 +71,7 @@ private:
 class JsonReader : public FormatReader
 {
 public:
+    [[nodiscard]] bool ReadsLongLines() const final { return true; }
     [[nodiscard]] bool PassesOver(std::string_view line, std::size_t number) const final;
     void Line(std::string_view line, std::size_t number, KeySink &sink) final;
     void Unreadable(std::string_view line, std::size_t number, std::string reason,
@@ -131,6 +132,56 @@ private:
     // Each name, marked once a key is written under it, and the last number
     // a copy of it took (1 for none).
     NameSet taken_;
+};
+
+// Keeps a writer's JSON document to what its reader takes back,
+// JsonDocument::kMaxBytes: a piece (a key's member, a device's header) that
+// would take the document past it, with room left for the brackets that
+// close it, is taken back out of what was written, and nothing after it is
+// written but those brackets. The keys left out are said once, at the end.
+// The bytes are counted as the writer adds them to a result that a front
+// end may drain between calls: each call of the writer starts and ends the
+// count, and drains through it.
+class DocumentBound
+{
+public:
+    // The most a document's end takes after any piece: its closing
+    // brackets and line ends.
+    static constexpr std::size_t kClosingBytes = 64;
+
+    void Start(const WriteResult &out) { mark_ = out.text.size(); }
+    void End(const WriteResult &out)
+    {
+        written_ += out.text.size() - mark_;
+        mark_ = out.text.size();
+    }
+    void Drain(WriteResult &out, const KeyWriter::Drain &drain)
+    {
+        if (!drain)
+            return;
+        End(out);
+        drain(out);
+        Start(out);
+    }
+    // Whether a piece fits, written into out since it held textBefore bytes
+    // and changesBefore changes; one that does not is taken back, with what
+    // it changed, and the bound is reached.
+    bool Fits(WriteResult &out, std::size_t textBefore, std::size_t changesBefore);
+    // Whether the bound was reached: no piece is written after it.
+    [[nodiscard]] bool full() const { return full_; }
+    // A key not written since the bound was reached (or for the piece that
+    // reached it).
+    void LeftOut(std::string_view name);
+    // At the end: the keys left out, said in changes; format names the
+    // files ("a Home Assistant file").
+    void Say(WriteResult &out, std::string_view format) const;
+
+private:
+    std::size_t written_ = 0; // bytes written before the mark
+    std::size_t mark_ = 0; // where in out.text the bytes not yet counted start
+    bool full_ = false;
+    std::size_t leftOut_ = 0;
+    std::string firstLeftOut_;
 };
 
 // What a JSON value is, as a reason names it: "a list", "a number" ...

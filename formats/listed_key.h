@@ -77,10 +77,20 @@ public:
     }
 };
 
+// The most a file read whole as one document (JSON) may hold, all of it
+// perhaps on one line.
+inline constexpr std::size_t kMaxDocumentBytes = 16 * 1024 * 1024;
+
 class FormatReader
 {
 public:
     virtual ~FormatReader() = default;
+    // Whether the format is one document read whole, which may stand on one
+    // line (JSON minified): its reader is given lines of any length up to
+    // kMaxDocumentBytes, and one longer than that with what was kept of it,
+    // to refuse as too large. Any other reader is given no line longer than
+    // a key needs.
+    [[nodiscard]] virtual bool ReadsLongLines() const { return false; }
     // The next line of the file; number counts from 1.
     virtual void Line(std::string_view line, std::size_t number, KeySink &sink) = 0;
     // A line the format reads as no key whatever bytes it holds: a blank
@@ -131,8 +141,9 @@ struct WriteResult
     // given with. A change past its end, or of place 0, is said of the key
     // being given, or of no one key (a device's name).
     std::vector<std::uint64_t> places = {};
-    // How many keys were left out, each said in changes: a file short of
-    // keys, which a front end reports as it reports a key it could not read.
+    // How many keys were left out (a keymap's second key of a scancode, the
+    // keys past what a JSON file is read back up to), said in changes: a file
+    // short of keys, which a front end reports as a key it could not read.
     std::size_t leftOut = 0;
 };
 

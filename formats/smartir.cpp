@@ -234,9 +234,21 @@ public:
 
     void Finish(WriteResult &out, const Drain &drain) override
     {
+        bound_.Start(out);
+        Write(out, drain);
+        bound_.Say(out, "a SmartIR code file");
+    }
+
+private:
+    void Write(WriteResult &out, const Drain &drain)
+    {
         out.text += "{\n  \"manufacturer\": \"Sony\",\n  \"supportedModels\": [";
-        for (std::size_t i = 0; i < remotes_.size(); ++i)
+        // Models past the bound are not named, and then no key is written.
+        for (std::size_t i = 0; i < remotes_.size() && !bound_.full(); ++i) {
+            const std::size_t text = out.text.size();
             out.text += (i == 0 ? "" : ", ") + JsonString(remoteNames_.Name(remotes_[i]));
+            (void)bound_.Fits(out, text, out.changes.size());
+        }
         out.text += "],\n  \"supportedController\": \"Broadlink\",\n"
                     "  \"commandsEncoding\": \"Base64\",\n  \"commands\": {";
         // Each group's object where its first key comes, with all the keys
@@ -288,12 +300,20 @@ public:
                     out.changes.push_back(LeftOut({std::string(name), key}));
                     continue;
                 }
+                if (bound_.full()) {
+                    bound_.LeftOut(name);
+                    continue;
+                }
+                const std::size_t text = out.text.size(), changes = out.changes.size();
                 out.text += first ? "\n    " : ",\n    ";
-                first = false;
                 out.text += JsonString(names.Take(name, index + 1, kWhy, out.changes)) + ": \""
                     + broadlink::Base64(broadlink::Packet(key)) + '"';
-                if (drain)
-                    drain(out);
+                if (!bound_.Fits(out, text, changes)) {
+                    bound_.LeftOut(name);
+                    continue;
+                }
+                first = false;
+                bound_.Drain(out, drain);
                 continue;
             }
             // The group's keys that fit their frames, their names reserved
@@ -315,28 +335,41 @@ public:
             }
             if (!any)
                 continue;
-            out.text += first ? "\n    " : ",\n    ";
+            const auto each = [&](const auto &act) {
+                for (std::size_t in = begin; in < at; ++in)
+                    if (conversion::FitsItsFrame(keys_[orderAt(in)]))
+                        act(orderAt(in));
+            };
+            const auto leftOut = [&](std::size_t member) { bound_.LeftOut(Name(member)); };
+            const std::size_t text = out.text.size(), changes = out.changes.size();
+            if (!bound_.full()) {
+                out.text += first ? "\n    " : ",\n    ";
+                if (!together)
+                    out.changes.push_back("The keys of " + Quoted(group)
+                                          + " are written together, where its first key comes: "
+                                            "a code file holds each object of commands once.");
+                out.text += JsonString(names.Take(group, 0, kWhy, out.changes)) + ": {";
+            }
+            if (bound_.full() || !bound_.Fits(out, text, changes)) {
+                each(leftOut);
+                continue;
+            }
             first = false;
-            if (!together)
-                out.changes.push_back("The keys of " + Quoted(group)
-                                      + " are written together, where its first key comes: a "
-                                        "code file holds each object of commands once.");
-            out.text += JsonString(names.Take(group, 0, kWhy, out.changes)) + ": {";
-            for (std::size_t in = begin; in < at; ++in) {
-                const std::size_t member = orderAt(in);
-                if (!conversion::FitsItsFrame(keys_[member]))
-                    continue;
+            each([&](std::size_t member) {
+                if (bound_.full())
+                    return leftOut(member);
+                const std::size_t before = out.text.size(), changed = out.changes.size();
                 members.Write(Name(member).substr(group.size() + 1), member + 1, keys_[member],
                               out);
-                if (drain)
-                    drain(out);
-            }
+                if (!bound_.Fits(out, before, changed))
+                    return leftOut(member);
+                bound_.Drain(out, drain);
+            });
             out.text += "\n    }";
         }
         out.text += first ? "}\n}\n" : "\n  }\n}\n";
     }
 
-private:
     [[nodiscard]] std::string_view Name(std::size_t i) const { return names_.Name(names_of_[i]); }
 
     NameSet remoteNames_;
@@ -346,6 +379,7 @@ private:
     NameStore names_;
     std::deque<NameStore::Id> names_of_;
     KeptKeys keys_;
+    DocumentBound bound_;
 };
 
 } // namespace

@@ -28,6 +28,23 @@ namespace formats {
         + std::to_string(bits) + " bits.";
 }
 
+// "The key “key 120000” and the 4999 more are left out: ..." What the
+// writer of a file read back whole says of the keys it leaves out, from the
+// first that would have taken the file past the most that is read back of
+// one (maxBytes); format names the files ("a Home Assistant file").
+[[nodiscard]] inline std::string LeftOutPastTheMostReadBack(std::string_view first,
+                                                            std::size_t after,
+                                                            std::string_view format,
+                                                            std::size_t maxBytes)
+{
+    const std::string most = std::to_string(maxBytes / (1024 * 1024)) + " MiB";
+    return "The key " + Quoted(first)
+        + (after == 0 ? std::string(" is left out: it")
+                      : " and the " + std::to_string(after) + " more are left out: they")
+        + " would take the file past " + most + ", the most that is read back of "
+        + std::string(format) + "; convert the list in parts.";
+}
+
 // "The name “Tab→here” is written “Tab here”: why." What a writer says of
 // a name it changed to fit its format; why ends the sentence. what is what
 // the name names ("device name", "remote", "key"), and of says where it

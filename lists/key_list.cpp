@@ -19,8 +19,21 @@ using conversion::Text;
 using formats::ListedKey;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// The lines held at most while a format is told, comments included.
+// The lines held at most while a format is told, comments included, from
+// the first that a reader may read.
 constexpr std::size_t kMostLinesHeld = 4 * formats::kLinesToTell;
+// The blank lines and comments held at most before that first line: the
+// last of them, which may name the first key (a comment names the key
+// after it), as they are given to the reader when the format is given. No
+// reader looks further back than the comment before a key.
+constexpr std::size_t kLeadingLinesHeld = formats::kLinesToTell;
+
+// Longer than a key's line may be: read only by a reader of one document
+// read whole, up to its own bound.
+bool IsLong(std::string_view line, bool tooLong)
+{
+    return tooLong || line.size() > kMaxLineBytes;
+}
 
 // Something to read: not blank, not a comment in any of the formats.
 bool HoldsContent(std::string_view line)
@@ -253,7 +266,9 @@ struct KeyListReader::State final : formats::KeySink
     std::vector<HeldLine> held;
     std::size_t heldCount = 0; // held[0, heldCount) are in use; the rest keep their capacity
     std::size_t heldContent = 0; // of them, lines neither blank nor a comment
+    std::size_t heldLeading = 0; // of them, lines before the first a reader may read
     std::vector<std::string_view> firstLines;
+    std::string latin1; // a line not UTF-8, read as Latin-1
 
     KeyEntry entry;
     Converter converter;
@@ -268,7 +283,7 @@ struct KeyListReader::State final : formats::KeySink
         check.StartFile();
         line = 0;
         anyContent = anyRead = false;
-        heldCount = heldContent = 0;
+        heldCount = heldContent = heldLeading = 0;
         named = nullptr;
     }
 
@@ -285,20 +300,38 @@ struct KeyListReader::State final : formats::KeySink
         heldContent += HoldsContent(text);
     }
 
+    // A blank line or a comment before the first line a reader may read:
+    // held with the few before it, the oldest dropped.
+    void HoldLeading(std::string_view text, bool tooLong, std::size_t number)
+    {
+        if (heldLeading == kLeadingLinesHeld) {
+            std::rotate(held.begin(), held.begin() + 1, held.begin() + std::ptrdiff_t(heldCount));
+            --heldCount;
+            --heldLeading;
+        }
+        Hold(text, tooLong, number);
+        ++heldLeading;
+    }
+
     // Settles the format from the held lines once one bids sure, once
     // enough lines with content are held (the comments among them are not
     // counted, but bounded), or at the end of the file. Where they leave it
-    // open, the file's name decides.
-    void Tell(bool atEnd)
+    // open, the file's name decides. The last line held, when it is too
+    // long to be held whole, is judged whole: a JSON file may be all on one
+    // line.
+    void Tell(bool atEnd, std::string_view lastWhole = {})
     {
         if (told)
             return;
         firstLines.clear();
         for (std::size_t i = 0; i < heldCount; ++i)
             firstLines.push_back(held[i].text);
+        if (!lastWhole.empty() && !firstLines.empty())
+            firstLines.back() = lastWhole;
         const formats::Input *best = formats::TellFormat(firstLines);
         const bool sure = best && best->bid(firstLines) >= formats::kSureBid;
-        if (!sure && !atEnd && heldContent < formats::kLinesToTell && heldCount < kMostLinesHeld)
+        if (!sure && !atEnd && heldContent < formats::kLinesToTell
+            && heldCount - heldLeading < kMostLinesHeld)
             return;
         told = true;
         format = sure || !named ? best : named;
@@ -332,7 +365,7 @@ struct KeyListReader::State final : formats::KeySink
     void Release()
     {
         const std::size_t count = heldCount;
-        heldCount = 0;
+        heldCount = heldLeading = 0;
         for (std::size_t i = 0; i < count && !skipped; ++i)
             Process(held[i].text, held[i].tooLong, held[i].number);
     }
@@ -341,19 +374,29 @@ struct KeyListReader::State final : formats::KeySink
     {
         if (!reader)
             return; // a file of blank lines and comments
-        if (tooLong)
-            return reader->Unreadable(text, number, messages::LineTooLong(kMaxLineBytes), *this);
+        if (IsLong(text, tooLong)) {
+            // A line held while the format was told is cut to a key's
+            // length, for every reader; one past what a document may hold
+            // is the document's reader's to refuse as too large.
+            if (!reader->ReadsLongLines() || text.size() <= kMaxLineBytes)
+                return reader->Unreadable(text.substr(0, kMaxLineBytes), number,
+                                          messages::LineTooLong(kMaxLineBytes), *this);
+            if (tooLong)
+                return reader->Line(text, number, *this);
+        }
         if (const auto failure = conversion::CheckUtf8(text)) {
             // A comment is passed over whatever its bytes, as in a UTF-8
-            // line: every other line that is not UTF-8 is refused, with the
-            // key it belongs to.
+            // line. Any other line is read with its bytes that are not
+            // UTF-8 read as Latin-1, as old lists are saved, and said: a
+            // name like "T\xE9l\xE9" costs no key.
             if (reader->PassesOver(text, number))
                 return;
-            return reader->Unreadable(text, number,
-                                      failure->kind == conversion::Utf8Failure::Kind::NulByte
-                                          ? messages::LineHoldsNul(failure->byte)
-                                          : messages::LineNotUtf8(failure->byte),
-                                      *this);
+            if (failure->kind == conversion::Utf8Failure::Kind::NulByte)
+                return reader->Unreadable(text, number, messages::LineHoldsNul(failure->byte),
+                                          *this);
+            const Latin1Reading read = ReadAsLatin1(text, latin1);
+            Warning(number, messages::LineReadAsLatin1(failure->byte, read.word));
+            return reader->Line(read.text, number, *this);
         }
         reader->Line(text, number, *this);
     }
@@ -408,6 +451,15 @@ bool KeyListReader::holding() const
 {
     return !state_->skipped && state_->Holding();
 }
+bool KeyListReader::readsLongLines() const
+{
+    const State &state = *state_;
+    return !state.told || (state.reader && state.reader->ReadsLongLines());
+}
+bool KeyListReader::anyContent() const
+{
+    return state_->anyContent;
+}
 const ReadOptions &KeyListReader::options() const
 {
     return state_->options;
@@ -432,17 +484,33 @@ void KeyListReader::Read(std::string_view line, bool tooLong, std::size_t lineSt
     if (state.check.Look(line, lineStart) == TextFileCheck::Verdict::NotText)
         return state.NotText();
     if (state.Holding()) {
-        // Blank lines and comments before the first key are no reader's
-        // concern, and are not held: a file of comments holds nothing.
+        // Blank lines and comments before the first line a reader may read
+        // tell no format, but the last of them may name the first key: a
+        // few are held, and given to the reader with the rest. A line too
+        // long for a key is held cut to a key's length, but judged whole.
         state.anyContent = state.anyContent || HoldsContent(line);
         state.anyRead = state.anyRead || MayBeRead(line);
+        const bool isLong = IsLong(line, tooLong);
+        const std::string_view kept = isLong ? line.substr(0, kMaxLineBytes) : line;
         if (state.anyRead || state.told)
-            state.Hold(line, tooLong, state.line);
-        state.Tell(false);
-        if (!state.skipped && !state.Holding())
+            state.Hold(kept, isLong, state.line);
+        else
+            state.HoldLeading(kept, isLong, state.line);
+        state.Tell(false, isLong ? line : std::string_view());
+        if (state.skipped || state.Holding())
+            return;
+        // Told now by a line too long to hold whole: a reader of documents
+        // read whole takes it whole, from where it lies.
+        if (isLong && state.reader && state.reader->ReadsLongLines()) {
+            --state.heldCount;
             state.Release();
+            return state.Process(line, tooLong, state.line);
+        }
+        state.Release();
         return;
     }
+    if (!state.anyContent)
+        state.anyContent = HoldsContent(line);
     // The lines held while the file was in doubt go first: keys come out in
     // the file's order.
     state.Release();

@@ -154,6 +154,11 @@ public:
     // may yet show the file is not text): a front end that reports as it
     // goes waits too.
     [[nodiscard]] bool holding() const;
+    // Whether a line of the file so far was neither blank nor a comment.
+    [[nodiscard]] bool anyContent() const;
+    // Whether a line longer than kMaxLineBytes may yet be read whole: the
+    // format is not told yet, or is one document read whole (JSON).
+    [[nodiscard]] bool readsLongLines() const;
     [[nodiscard]] const ReadOptions &options() const;
 
 private:

@@ -1,6 +1,8 @@
 #include "lists/key_list.h"
 
+#include "formats/broadlink.h"
 #include "formats/irdb_csv.h"
+#include "formats/quote.h"
 #include "lists/list_feed.h"
 #include "lists/list_messages.h"
 #include "lists/testing/command_line_words.h"
@@ -90,8 +92,8 @@ TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
     const std::vector<std::string> expected {
         "2 2 01010000001500000003",
         "4 Volume up 01010000001200000003",
-        "5 5 refused: the line is not UTF-8 text (byte 5 cannot stand there): save the "
-        "list as UTF-8",
+        "5 warning: " + messages::LineReadAsLatin1(5, "\u00FF"),
+        "5 5 refused: word 1 is \u201Cbad\u201D, not four hexadecimal digits",
         "6 Input 02040500003A00000003",
         "7 Guide 031A4900006400000003",
         "8 Half refused: the text ends inside bit 11 of the frame (the text has 27 words, its "
@@ -101,6 +103,18 @@ TEST(KeyListReader, ProntoLinesByTimingWithAndWithoutNames)
     // However the input is cut, and whether or not the first lines are held.
     for (std::size_t pieceSize : {std::size_t(1), std::size_t(7), std::string::npos})
         EXPECT_EQ(ReadList(list, {}, pieceSize), expected) << pieceSize;
+    // Whatever its lines end in: LF, CR LF, or CR alone as an old Mac
+    // editor saves them.
+    for (const std::string_view lineEnd : {"\r\n", "\r"}) {
+        std::string ended;
+        for (const char c : list)
+            if (c == '\n')
+                ended += lineEnd;
+            else if (c != '\r')
+                ended += c;
+        for (std::size_t pieceSize : {std::size_t(1), std::size_t(7), std::string::npos})
+            EXPECT_EQ(ReadList(ended, {}, pieceSize), expected) << pieceSize;
+    }
 }
 
 TEST(KeyListReader, LiteralReadsAsTheMainWindowDoes)
@@ -246,7 +260,32 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
         std::string file;
         std::vector<std::string> read;
     };
+    // A capture as mode2 prints it, pulse and space a line.
+    std::string capture;
+    const std::vector<double> frame = timing::testing::Frames({12, 1, 0, 21});
+    for (std::size_t i = 0; i + 1 < frame.size(); ++i)
+        capture += (i % 2 ? "space " : "pulse ") + std::to_string(std::lround(frame[i])) + "\n";
+    const std::string irsend = "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n";
     const Case kCases[] {
+        // A comment before the first key names it, as it names the keys
+        // after it, whether the format is told or given.
+        {"ir-ctl", "# Power\nir-ctl -S sony12:0x10015\n", {"2 Power 01010000001500000003"}},
+        {"ir-ctl",
+         "#!/bin/sh\n# Power\nir-ctl -S sony12:0x10015\n# Mute\nir-ctl -S sony12:0x10014\n",
+         {"3 Power 01010000001500000003", "5 Mute 01010000001400000003"}},
+        {"ir-ctl",
+         [] {
+             std::string header;
+             for (int i = 0; i < 30; ++i)
+                 header += "# line " + std::to_string(i + 1) + " of the header\n";
+             return header + "\n# Power\nir-ctl -S sony12:0x10015\n";
+         }(),
+         {"33 Power 01010000001500000003"}},
+        {"tasmota", "# Power\n" + irsend, {"2 Power 01010000001500000003"}},
+        {"mode2", "# Power\n" + capture, {"2 Power 01010000001500000003"}},
+        {"pronto",
+         "#Mute\t" + Pronto({12, 1, 0, 20}) + "\nPower\t" + Pronto({12, 1, 0, 21}) + "\n",
+         {"1 warning: " + formats::CommentedOutKey("#Mute"), "2 Power 01010000001500000003"}},
         {"flipper",
          "Filetype: IR signals file\nVersion: 1\n#\nname: Power\ntype: parsed\nprotocol: "
          "SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 00\n#\nname: Raw\ntype: raw\n"
@@ -287,6 +326,50 @@ TEST(KeyListReader, TellsEachFormatFromItsFirstLinesOrAsGiven)
         forced.from = formats::InputNamed(c.format);
         ASSERT_TRUE(forced.from) << c.format;
         EXPECT_EQ(ReadList(c.file, forced), c.read) << c.format << ", forced";
+    }
+    // A JSON file is read whole, however its lines are laid out: one
+    // minified to a single line longer than any other format's.
+    std::string commands;
+    std::vector<std::string> read;
+    for (unsigned i = 0; i < 600; ++i) {
+        const SircKey key {12, 1, 0, i % 128};
+        commands += (i == 0 ? "\"key " : ",\"key ") + std::to_string(i) + "\":\""
+            + formats::broadlink::Base64(formats::broadlink::Packet(key)) + "\"";
+        read.push_back("1 key " + std::to_string(i) + " " + CodeLine(key, kRemoteModels[0].suffix));
+    }
+    const std::pair<const char *, std::string> kOneLine[] {
+        {"home-assistant",
+         "{\"version\":1,\"minor_version\":1,\"key\":\"broadlink_remote_34ea34_codes\","
+         "\"data\":{\"TV\":{"
+             + commands + "}}}"},
+        {"smartir",
+         "{\"manufacturer\":\"Sony\",\"supportedModels\":[\"KDL-40W4500\"],"
+         "\"supportedController\":\"Broadlink\",\"commandsEncoding\":\"Base64\","
+         "\"commands\":{"
+             + commands + "}}"},
+    };
+    for (const auto &[format, file] : kOneLine) {
+        ASSERT_GT(file.size(), kMaxLineBytes) << format;
+        ReadOptions forced;
+        forced.from = formats::InputNamed(format);
+        for (std::size_t pieceSize : {std::size_t(4096), std::string::npos}) {
+            EXPECT_EQ(ReadList(file, {}, pieceSize), read) << format << ", " << pieceSize;
+            EXPECT_EQ(ReadList(file, forced, pieceSize), read) << format << ", forced";
+        }
+    }
+    // Read whole up to 16 MiB, its line end counted, and refused past it.
+    const std::string store = kOneLine[0].second;
+    for (const std::size_t size : {formats::kMaxDocumentBytes, formats::kMaxDocumentBytes + 1}) {
+        const std::string file
+            = store.substr(0, store.size() - 1) + std::string(size - store.size() - 1, ' ') + "}\n";
+        ASSERT_EQ(file.size(), size);
+        const std::vector<std::string> keys = ReadList(file);
+        EXPECT_EQ(keys.size(), size == formats::kMaxDocumentBytes ? read.size() : 1u) << size;
+        if (size > formats::kMaxDocumentBytes) {
+            EXPECT_EQ(keys,
+                      std::vector<std::string> {"1 1 refused: the file holds more than 16 MiB, "
+                                                "more than any file of codes"});
+        }
     }
     // Rows without their header are no list the reader tells, but CSV when
     // forced.
@@ -351,14 +434,16 @@ TEST(KeyListReader, TellsARealFilePastItsStrayLinesOrByItsName)
 }
 
 // A line that is not UTF-8, in any format and at any place: a comment is
-// passed over whatever its bytes, any other line is one refused key at its
-// place, and the keys around it come out in the file's order.
+// passed over whatever its bytes, any other line is read with those bytes
+// read as Latin-1, and said so at its place; the keys around it come out in
+// the file's order.
 TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
 {
+    const auto readAsLatin1 = [](std::size_t line, std::size_t byte, std::string_view word) {
+        return std::to_string(line) + " warning: " + messages::LineReadAsLatin1(byte, word);
+    };
     const std::string latin1Comment = "# T\xE9l\xE9"
                                       "commande\n";
-    const std::string notUtf8 = "the line is not UTF-8 text (byte 3 cannot stand there): save "
-                                "the list as UTF-8";
     const std::string lircRemote
         = "begin remote\n name TV\n bits 12\n flags SPACE_ENC\n header 2400 600\n one 1200 "
           "600\n zero 600 600\n gap 45000\n begin codes\n  KEY_POWER 0xA90\n  KEY_MUTE 0x290\n "
@@ -390,7 +475,8 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
          std::string(kCsvHeader)
              + "\nPower,Sony12,1,-1,21\nT\xE9l\xE9,Sony12,1,-1,9\nVol,Sony12,"
                "1,-1,18\nMute,Sony12,1,-1,20\nMenu,Sony12,1,-1,96\n",
-         {"2 Power 01010000001500000003", "3 3 refused: " + notUtf8, "4 Vol 01010000001200000003",
+         {"2 Power 01010000001500000003", readAsLatin1(3, 3, "T\u00E9l\u00E9"),
+          "3 T\u00E9l\u00E9 01010000000900000003", "4 Vol 01010000001200000003",
           "5 Mute 01010000001400000003", "6 Menu 01010000006000000003"}},
         {"lircd.conf opening with a comment",
          latin1Comment + lircRemote,
@@ -404,19 +490,17 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
                "00 00 00\n#\nname: Mute\ntype: parsed\nprotocol: SIRC\naddress: 01 00 00 "
                "00\ncommand: 14 00 00 00\n",
          {"4 Power 01010000001500000003", "10 Mute 01010000001400000003"}},
-        // A block's lines make one key: a line of it that cannot be read is
-        // its key's fault, in its place.
+        // A block's lines make one key: a line of it read otherwise is its
+        // key's fault, in its place.
         {"Flipper file, a name and a line of a block not UTF-8",
          "Filetype: IR signals file\nVersion: 1\nname: T\xE9l\xE9\ntype: parsed\nprotocol: "
          "SIRC\naddress: 01 00 00 00\ncommand: 09 00 00 00\nname: Mute\ntype: parsed\nprotocol: "
          "SIRC\naddress: 01 00 00 00\ncommand: 14 00 00 00\nname: Vol\ntype: p\xE4rsed\n"
          "protocol: SIRC\naddress: 01 00 00 00\ncommand: 12 00 00 00\nname: Power\ntype: "
          "parsed\nprotocol: SIRC\naddress: 01 00 00 00\ncommand: 15 00 00 00\n",
-         {"3 3 refused: the line is not UTF-8 text (byte 9 cannot stand there): save the list "
-          "as UTF-8",
-          "8 Mute 01010000001400000003",
-          "13 Vol refused: line 14: the line is not UTF-8 text (byte 9 cannot stand there): save "
-          "the list as UTF-8",
+         {readAsLatin1(3, 9, "T\u00E9l\u00E9"), "3 T\u00E9l\u00E9 01010000000900000003",
+          "8 Mute 01010000001400000003", readAsLatin1(14, 9, "p\u00E4rsed"),
+          "13 Vol refused: type \u201Cp\u00E4rsed\u201D is neither parsed nor raw",
           "18 Power 01010000001500000003"}},
         {"sendir lines, a comment on line 2",
          "sendir,1:1,1,40000,1,1,96,24,48,24,24,24,48,24,24,24,48,24,24,24,24,24,48,24,24,24,"
@@ -429,9 +513,19 @@ TEST(KeyListReader, ReadsAroundLinesNotUtf8InTheFilesOrder)
          "Power\t" + Pronto({12, 1, 0, 21}) + "\nT\xE9l\xE9\t" + Pronto({12, 1, 0, 9}) + "\nVol\t"
              + Pronto({12, 1, 0, 18}) + "\nMute\t" + Pronto({12, 1, 0, 20}) + "\nMenu\t"
              + Pronto({12, 1, 0, 96}) + "\nBack\t" + Pronto({12, 1, 0, 98}) + "\n",
-         {"1 Power 01010000001500000003", "2 2 refused: " + notUtf8, "3 Vol 01010000001200000003",
+         {"1 Power 01010000001500000003", readAsLatin1(2, 3, "T\u00E9l\u00E9"),
+          "2 T\u00E9l\u00E9 01010000000900000003", "3 Vol 01010000001200000003",
           "4 Mute 01010000001400000003", "5 Menu 01010000006000000003",
           "6 Back 01010000006200000003"}},
+        // Windows' Latin-1, its quotes and dashes among them.
+        {"Pronto lines, a name in Windows' Latin-1",
+         "Power\t" + Pronto({12, 1, 0, 21}) + "\nMum\x92s \x93TV\x94 \x96 on\t"
+             + Pronto({12, 1, 0, 9}) + "\nVol\t" + Pronto({12, 1, 0, 18}) + "\nMute\t"
+             + Pronto({12, 1, 0, 20}) + "\nMenu\t" + Pronto({12, 1, 0, 96}) + "\n",
+         {"1 Power 01010000001500000003", readAsLatin1(2, 4, "Mum\u2019s"),
+          "2 Mum\u2019s \u201CTV\u201D \u2013 on 01010000000900000003",
+          "3 Vol 01010000001200000003", "4 Mute 01010000001400000003",
+          "5 Menu 01010000006000000003"}},
     };
     for (const Case &c : kCases)
         for (std::size_t pieceSize : {std::size_t(1), std::string::npos})
@@ -446,6 +540,19 @@ TEST(KeyListReader, SaysOnceThatAFileIsNotTextAndReadsNoMore)
               (std::vector<std::string> {
                   "1 1 01010000001500000003",
                   "notice: not a text file (a NUL byte at byte 154); the rest is skipped"}));
+    // A stream of NULs with no line end is said at once, and no more of it
+    // is wanted.
+    ListFeed feed;
+    feed.StartFile();
+    std::vector<std::string> notices;
+    const auto onKey = [](const KeyEntry &) {};
+    const auto onNotice = [&](const FileNotice &notice) { notices.push_back(notice.text); };
+    const std::string zeros(4096, '\0');
+    feed.Feed(zeros, onKey, onNotice);
+    EXPECT_EQ(
+        notices,
+        std::vector<std::string> {"not a text file (a NUL byte at byte 1); the rest is skipped"});
+    EXPECT_TRUE(feed.done());
     // Its first lines not UTF-8: nothing of it is given before the notice.
     std::string latin1;
     for (int i = 0; i < 10; ++i)

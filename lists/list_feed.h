@@ -36,9 +36,16 @@ public:
     void Feed(std::string_view bytes, OnKey &&onKey, OnNotice &&onNotice)
     {
         splitter_.Feed(bytes, [&](std::string_view line, bool tooLong) {
-            if (!done())
-                reader_.Read(line, tooLong, splitter_.lineStart(), onKey, onNotice);
+            if (done())
+                return;
+            reader_.Read(line, tooLong, splitter_.lineStart(), onKey, onNotice);
+            BoundLines();
         });
+        // A NUL byte makes the file no text wherever it stands: the line
+        // that holds it is judged before its end, which a stream of NULs
+        // (a device, a disk image) may never reach.
+        if (splitter_.pendingHoldsNul() && !done())
+            reader_.Read(splitter_.pending(), false, splitter_.lineStart(), onKey, onNotice);
     }
     template <typename OnKey, typename OnNotice> void Finish(OnKey &&onKey, OnNotice &&onNotice)
     {
@@ -59,8 +66,25 @@ public:
     [[nodiscard]] const KeyListReader &reader() const { return reader_; }
 
 private:
+    // Once the format is told and reads no line longer than a key's, the
+    // lines are kept only that long.
+    void BoundLines()
+    {
+        if (!bounded_ && !reader_.readsLongLines()) {
+            bounded_ = true;
+            splitter_.Bound(kMaxLineBytes);
+        }
+    }
+
+    // A line is kept up to the most a document read whole may hold, which
+    // may all be on one line (JSON minified), and a byte past it to show it
+    // is more; the list reader refuses a line past kMaxLineBytes in every
+    // other format.
+    static constexpr std::size_t kKeptLineBytes = formats::kMaxDocumentBytes + 1;
+
     KeyListReader reader_;
-    LineSplitter splitter_;
+    LineSplitter splitter_ {kKeptLineBytes};
+    bool bounded_ = false; // the lines are kept to kMaxLineBytes
     bool stopped_ = false;
 };
 
@@ -69,5 +93,15 @@ private:
 // lies across two pieces and none is copied to be put together.
 [[nodiscard]] std::string_view NextPiece(std::string_view list, std::size_t at,
                                          std::size_t pieceBytes);
+
+// Where the line of a list held whole that starts at at ends, before its
+// line end (LF, CR LF or CR, as LineSplitter cuts lines), and where the next
+// line starts: both list.size() for the last line without a line end.
+struct LineEnd
+{
+    std::size_t end;
+    std::size_t next;
+};
+[[nodiscard]] LineEnd EndOfLine(std::string_view list, std::size_t at);
 
 } // namespace lists

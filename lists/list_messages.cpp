@@ -31,6 +31,12 @@ std::string LineHoldsNul(std::size_t byte)
     return "the line holds a NUL byte (byte " + Number(byte) + "): this is not a text file";
 }
 
+std::string LineReadAsLatin1(std::size_t byte, std::string_view word)
+{
+    return "the line is not UTF-8 text (byte " + Number(byte) + " cannot stand there): "
+        + conversion::Quote(word) + " is read as Latin-1; save the list as UTF-8";
+}
+
 std::string DoesNotFitItsFrame(const conversion::SircKey &key)
 {
     return "the key's numbers (" + conversion::KeyName(key) + ") do not fit a SIRC frame of "
@@ -59,6 +65,12 @@ std::string NotAList(const FrontEndWords &words)
         text += " (" + std::string(words.formatControl)
             + " names the format of a file it does not tell)";
     return text;
+}
+
+std::string HoldsNoKey(bool anyContent)
+{
+    return anyContent ? "holds no key"
+                      : "holds no key: it is empty, or every line of it is blank or a comment";
 }
 
 } // namespace lists::messages

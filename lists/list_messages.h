@@ -35,6 +35,9 @@ namespace lists::messages {
 [[nodiscard]] std::string LineTooLong(std::size_t maxBytes);
 [[nodiscard]] std::string LineNotUtf8(std::size_t byte);
 [[nodiscard]] std::string LineHoldsNul(std::size_t byte);
+// A line that is not UTF-8, read all the same with its bytes that are not
+// read as Latin-1: word is the word that holds the first, as it is read.
+[[nodiscard]] std::string LineReadAsLatin1(std::size_t byte, std::string_view word);
 
 // A key whose numbers no SIRC frame holds (a reader that lets one through).
 [[nodiscard]] std::string DoesNotFitItsFrame(const conversion::SircKey &key);
@@ -44,5 +47,8 @@ void AppendNote(std::string_view note, std::string &to);
 
 // The file as a whole.
 [[nodiscard]] std::string NotAList(const FrontEndWords &words);
+// A file that gave no key, and was said to be neither not text nor not a
+// list; anyContent whether any line of it was neither blank nor a comment.
+[[nodiscard]] std::string HoldsNoKey(bool anyContent);
 
 } // namespace lists::messages

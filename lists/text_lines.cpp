@@ -6,19 +6,46 @@
 
 namespace lists {
 
-using conversion::DecodeUtf8;
 using conversion::NotTextFile;
 
 void LineSplitter::Keep(std::string_view piece)
 {
     if (tooLong_)
         return;
-    if (pending_.size() + piece.size() > kMaxLineBytes) {
-        pending_.append(piece.substr(0, kMaxLineBytes - pending_.size()));
+    if (pending_.size() + piece.size() > keptBytes_) {
+        piece = piece.substr(0, keptBytes_ - pending_.size());
         tooLong_ = true;
-        return;
+    }
+    pendingNul_ = pendingNul_ || piece.find('\0') != std::string_view::npos;
+    // A long line grows its room by doubling, but to the bound at most: the
+    // last step is to the bound itself, as a string asked for less than
+    // twice its room would take twice its room.
+    const std::size_t size = pending_.size() + piece.size();
+    if (size > pending_.capacity() && size > kMaxLineBytes) {
+        const std::size_t room = std::max(size, 2 * pending_.capacity());
+        pending_.reserve(room > keptBytes_ / 2 ? keptBytes_ : room);
     }
     pending_.append(piece);
+}
+
+void LineSplitter::Bound(std::size_t keptBytes)
+{
+    keptBytes_ = keptBytes;
+    if (pending_.size() > keptBytes_) {
+        pending_.resize(keptBytes_);
+        tooLong_ = true;
+    }
+}
+
+void LineSplitter::Clear()
+{
+    // A line far longer than any other (a JSON file on one line) leaves no
+    // room of its size behind.
+    if (pending_.capacity() > kMaxLineBytes)
+        std::string().swap(pending_);
+    pending_.clear();
+    tooLong_ = false;
+    pendingNul_ = false;
 }
 
 namespace {
@@ -69,7 +96,7 @@ TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t li
     // comment is text all the same, and the readers pass over it.
     const std::size_t first = line.find_first_not_of(" \t");
     const bool comment = first != std::string_view::npos && line[first] == '#';
-    if (!comment && DecodeUtf8(line, decoded_))
+    if (!comment && conversion::CheckUtf8(line))
         ++badLines_;
     doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
                     return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
@@ -89,6 +116,62 @@ TextFileCheck::Verdict TextFileCheck::Finish()
     if (verdict_ == Verdict::Open)
         verdict_ = Verdict::Text;
     return verdict_;
+}
+
+namespace {
+
+// Windows' Latin-1 (code page 1252) from 0x80 to 0x9F, where ISO Latin-1
+// has control characters that no list holds; U+FFFD where it has none.
+constexpr char32_t kWindows1252[32] = {
+    U'\u20AC', U'\uFFFD', U'\u201A', U'\u0192', U'\u201E', U'\u2026', U'\u2020', U'\u2021',
+    U'\u02C6', U'\u2030', U'\u0160', U'\u2039', U'\u0152', U'\uFFFD', U'\u017D', U'\uFFFD',
+    U'\uFFFD', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2013', U'\u2014',
+    U'\u02DC', U'\u2122', U'\u0161', U'\u203A', U'\u0153', U'\uFFFD', U'\u017E', U'\u0178',
+};
+
+// What sets a word apart in the formats' lines: blanks, and the marks
+// between fields.
+bool SetsWordsApart(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7F
+        || std::string_view(",;:\"={}[]<>").find(c) != std::string_view::npos;
+}
+
+} // namespace
+
+Latin1Reading ReadAsLatin1(std::string_view line, std::string &into)
+{
+    into.clear();
+    into.reserve(line.size() + line.size() / 2);
+    std::size_t first = std::string::npos, firstEnd = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        char32_t c = 0;
+        const std::size_t length = conversion::Utf8CharacterAt(line, at, c);
+        if (length > 0 || line[at] == '\0') {
+            const std::size_t taken = std::max<std::size_t>(length, 1);
+            into.append(line.substr(at, taken));
+            at += taken;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(line[at]);
+        c = byte >= 0x80 && byte < 0xA0 ? kWindows1252[byte - 0x80] : char32_t(byte);
+        if (first == std::string::npos)
+            first = into.size();
+        conversion::AppendUtf8(conversion::TextView(&c, 1), into);
+        if (firstEnd == 0)
+            firstEnd = into.size();
+        ++at;
+    }
+    const std::string_view text = into;
+    if (first == std::string::npos)
+        return {text, {}};
+    std::size_t begin = first, end = firstEnd;
+    while (begin > 0 && !SetsWordsApart(text[begin - 1]))
+        --begin;
+    while (end < text.size() && !SetsWordsApart(text[end]))
+        ++end;
+    return {text, text.substr(begin, end - begin)};
 }
 
 std::string OneCell(std::string_view utf8)

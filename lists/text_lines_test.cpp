@@ -45,8 +45,11 @@ TEST(LineSplitter, GivesTheSameLinesHoweverTheInputIsCut)
 {
     const std::vector<Line> expected {
         {"one", false}, {"two", false}, {"", false}, {"three", false}};
-    // The last line with no line end, and with a CR left of its CR LF.
-    for (const std::string input : {"one\r\ntwo\n\nthree", "one\r\ntwo\n\nthree\r"}) {
+    // A line ends at LF, CR LF or CR (as the iTach's commands and old Mac
+    // files end theirs); the last may have none.
+    for (const std::string input :
+         {"one\r\ntwo\n\nthree", "one\r\ntwo\n\nthree\r", "one\rtwo\r\rthree",
+          "one\rtwo\n\r\nthree\r\n", "one\ntwo\r\n\rthree\n"}) {
         for (std::size_t pieceSize : {1, 2, 3, 5, 100})
             EXPECT_EQ(Split(input, pieceSize), expected) << input << " " << pieceSize;
     }
@@ -54,17 +57,21 @@ TEST(LineSplitter, GivesTheSameLinesHoweverTheInputIsCut)
 
 TEST(LineSplitter, SaysWhereEachLineStarts)
 {
-    const std::string input = "one\r\ntwo\n\n" + std::string(kMaxLineBytes + 10, 'x') + "\nend";
+    const std::string longLine(kMaxLineBytes + 10, 'x');
     const std::vector<std::size_t> expected {0, 5, 9, 10, kMaxLineBytes + 21};
-    for (std::size_t pieceSize :
-         {std::size_t(1), std::size_t(3), std::size_t(4096), input.size()}) {
-        std::vector<std::size_t> starts;
-        LineSplitter splitter;
-        const auto onLine = [&](std::string_view, bool) { starts.push_back(splitter.lineStart()); };
-        for (std::size_t at = 0; at < input.size(); at += pieceSize)
-            splitter.Feed(std::string_view(input).substr(at, pieceSize), onLine);
-        splitter.Finish(onLine);
-        EXPECT_EQ(starts, expected) << pieceSize;
+    for (const std::string &input :
+         {"one\r\ntwo\n\n" + longLine + "\nend", "one\r\ntwo\r\r" + longLine + "\rend"}) {
+        for (std::size_t pieceSize :
+             {std::size_t(1), std::size_t(3), std::size_t(4096), input.size()}) {
+            std::vector<std::size_t> starts;
+            LineSplitter splitter;
+            const auto onLine
+                = [&](std::string_view, bool) { starts.push_back(splitter.lineStart()); };
+            for (std::size_t at = 0; at < input.size(); at += pieceSize)
+                splitter.Feed(std::string_view(input).substr(at, pieceSize), onLine);
+            splitter.Finish(onLine);
+            EXPECT_EQ(starts, expected) << pieceSize;
+        }
     }
 }
 

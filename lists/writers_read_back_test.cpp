@@ -10,6 +10,7 @@
 #include "formats/flipper.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
+#include "formats/json_document.h"
 #include "formats/key_codes.h"
 #include "formats/keymap.h"
 #include "formats/lirc.h"
@@ -302,7 +303,7 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
         {"sendir-plain",
          [&](const WriteResult &written) {
              // The iTach's commands, a CR after each: the lines of
-             // sendir without their names.
+             // sendir without their names, read back as they are.
              EXPECT_EQ(written.text.find('\n'), std::string::npos);
              std::string lines = written.text;
              std::replace(lines.begin(), lines.end(), '\r', '\n');
@@ -311,6 +312,10 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
              for (std::string_view line : Lines(named.text))
                  unnamedLines += std::string(line.substr(line.find('\t') + 1)) + "\n";
              EXPECT_EQ(lines, unnamedLines);
+             std::vector<Read> byLine = unnamed;
+             for (std::size_t i = 0; i < byLine.size(); ++i)
+                 byLine[i].name = std::to_string(i + 1);
+             EXPECT_EQ(ReadByTheListReader(written.text, "sendir"), byLine);
          }},
         {"pronto",
          [&](const WriteResult &written) {
@@ -451,6 +456,55 @@ TEST(Outputs, EndEachFrameOfTimesWithAnOffTimeReceiversTakeAsItsEnd)
         }
         EXPECT_GE(gaps, keys.size());
     }
+}
+
+// A JSON file is read back whole, up to 16 MiB: its writer writes no more
+// than that, and says which keys it left out.
+TEST(Outputs, JsonFilesHoldNoMoreThanTheirReaderReadsBack)
+{
+    // Names long enough that some 15,000 keys fill the file.
+    constexpr std::size_t kKeys = 17'000;
+    const std::string padding(1000, '.');
+    struct Case
+    {
+        const char *output;
+        bool remotes; // the keys of two devices, one of them written at the end
+        bool groups; // SmartIR's objects of commands, "sources/HDMI 1"
+    };
+    for (const Case &c :
+         {Case {"home-assistant", false, false}, Case {"home-assistant", true, false},
+          Case {"smartir", false, false}, Case {"smartir", true, true}}) {
+        SCOPED_TRACE(std::string(c.output) + (c.remotes ? ", two remotes" : "")
+                     + (c.groups ? ", groups" : ""));
+        std::vector<NamedKey> keys;
+        for (unsigned i = 0; i < kKeys; ++i)
+            keys.push_back({(c.groups && i % 2 ? "sources/" : "") + std::to_string(i) + padding,
+                            {12, 1, 0, i % 128},
+                            c.remotes ? (i % 3 ? "TV" : "AMP") : ""});
+        const WriteResult written = WriteKeys(*OutputNamed(c.output), keys, {});
+        EXPECT_LE(written.text.size(), JsonDocument::kMaxBytes);
+        EXPECT_GT(written.text.size(), JsonDocument::kMaxBytes - 4096);
+        const lists::testing::ListRead read = lists::testing::ReadByTheListReader(written.text);
+        EXPECT_EQ(read.format, InputNamed(c.output));
+        ASSERT_LT(read.keys.size(), kKeys);
+        for (const lists::KeyEntry &entry : read.keys)
+            ASSERT_TRUE(entry.converted()) << entry.line << ": " << entry.note;
+        const std::size_t leftOut = kKeys - read.keys.size();
+        EXPECT_EQ(written.leftOut, leftOut);
+        ASSERT_FALSE(written.changes.empty());
+        EXPECT_TRUE(written.changes.back().ends_with(
+            " and the " + std::to_string(leftOut - 1)
+            + " more are left out: they would take the file past 16 MiB, the most that is read "
+              "back of "
+            + (c.output == std::string_view("smartir") ? "a SmartIR code file"
+                                                       : "a Home Assistant file")
+            + "; convert the list in parts."))
+            << written.changes.back();
+    }
+    // A list that fits is written whole.
+    const WriteResult whole
+        = WriteKeys(*OutputNamed("home-assistant"), testing::RoundTripKeys(), {});
+    EXPECT_EQ(whole.leftOut, 0u);
 }
 
 } // namespace

@@ -29,7 +29,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 using batch_form::BitsControlName;
@@ -448,23 +447,17 @@ lists::ReadOptions Batch_form::chosenOptions() const
 
 std::string_view Batch_form::lineOfList(std::size_t number) const
 {
+    // The lines as the list reader cuts them, at LF, CR LF or CR.
+    const std::string_view list(input_bytes_.constData(), std::size_t(input_bytes_.size()));
     if (lineStarts_.empty()) {
-        const char *base = input_bytes_.constData();
-        const char *end = base + input_bytes_.size();
-        for (const char *at = base; at < end;) {
-            lineStarts_.push_back(std::uint32_t(at - base));
-            const void *lineEnd = std::memchr(at, '\n', std::size_t(end - at));
-            at = lineEnd ? static_cast<const char *>(lineEnd) + 1 : end;
-        }
-        lineStarts_.push_back(std::uint32_t(input_bytes_.size()));
+        for (std::size_t at = 0; at < list.size(); at = lists::EndOfLine(list, at).next)
+            lineStarts_.push_back(std::uint32_t(at));
+        lineStarts_.push_back(std::uint32_t(list.size()));
     }
     if (number == 0 || number + 1 > lineStarts_.size())
         return {};
-    std::string_view line(input_bytes_.constData() + lineStarts_[number - 1],
-                          lineStarts_[number] - lineStarts_[number - 1]);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.remove_suffix(1);
-    return line;
+    const std::size_t start = lineStarts_[number - 1];
+    return list.substr(start, lists::EndOfLine(list, start).end - start);
 }
 
 void Batch_form::showRowPicture(int row)

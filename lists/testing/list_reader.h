@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lists/key_list.h"
+#include "lists/list_feed.h"
 
 #include <string_view>
 #include <vector>
@@ -18,17 +19,13 @@ struct ListRead
 inline ListRead ReadByTheListReader(std::string_view text, lists::ReadOptions options = {})
 {
     ListRead read;
-    lists::KeyListReader reader(std::move(options));
-    reader.StartFile();
+    lists::ListFeed feed(std::move(options));
+    feed.StartFile();
     const auto onKey = [&](const lists::KeyEntry &entry) { read.keys.push_back(entry); };
     const auto onNotice = [](const lists::FileNotice &) {};
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        reader.Read(text.substr(0, end), false, 0, onKey, onNotice);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    }
-    reader.Finish(onKey, onNotice);
-    read.format = reader.format();
+    feed.Feed(text, onKey, onNotice);
+    feed.Finish(onKey, onNotice);
+    read.format = feed.reader().format();
     return read;
 }
 
