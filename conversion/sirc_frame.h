@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -104,6 +105,19 @@ static_assert([] {
         if (variant.pairCount == pairCount)
             return &variant;
     return nullptr;
+}
+
+// A row's place in the table, for a format's own table in the same order.
+[[nodiscard]] constexpr std::size_t IndexOf(const Variant &variant)
+{
+    return std::size_t(&variant - kVariants.data());
+}
+
+// The frame's subdevice, which IR databases write as a field of its own:
+// the second device field where the frame's device is the code line's.
+[[nodiscard]] constexpr unsigned SubdeviceMax(const Variant &variant)
+{
+    return variant.deviceWidth == kCodeDeviceWidth ? variant.secondMax : 0;
 }
 
 // The bit counts of the keys, in the table's order.
