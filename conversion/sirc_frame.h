@@ -119,6 +119,12 @@ static_assert([] {
 {
     return variant.deviceWidth == kCodeDeviceWidth ? variant.secondMax : 0;
 }
+// Whether a bit count's frame has a subdevice (20 bits).
+[[nodiscard]] constexpr bool HasSubdevice(int bits)
+{
+    const Variant *variant = VariantOf(bits);
+    return variant && SubdeviceMax(*variant) > 0;
+}
 
 // The bit counts of the keys, in the table's order.
 inline constexpr std::array<int, kVariants.size()> kBitCounts = [] {

@@ -58,9 +58,8 @@ void WriteRow(const NamedKey &key, WriteResult &out)
     out.text += ',';
     out.text += ProtocolName(key.key.bits);
     out.text += ',' + std::to_string(conversion::FrameDevice(key.key)) + ',';
-    const conversion::sirc::Variant *variant = conversion::sirc::VariantOf(key.key.bits);
-    out.text += variant && SubdeviceMax(*variant) > 0 ? std::to_string(key.key.second)
-                                                      : std::string("-1");
+    out.text += conversion::sirc::HasSubdevice(key.key.bits) ? std::to_string(key.key.second)
+                                                             : std::string("-1");
     out.text += ',' + std::to_string(key.key.function) + '\n';
 }
 
