@@ -24,7 +24,6 @@ inline constexpr int kDeviceShift = 7;
 inline constexpr int kSubdeviceShift = 12;
 // The code line's device field, the frame's lowest device bits.
 inline constexpr int kCodeDeviceWidth = kSubdeviceShift - kDeviceShift;
-inline constexpr int kSubdeviceWidth = 8;
 
 // What differs between the frames of these remotes' keys, one row a bit
 // count, which every layer reads: a format's own name for a variant

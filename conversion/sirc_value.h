@@ -8,7 +8,6 @@
 #include "conversion/sirc_frame.h"
 #include "conversion/sirc_key.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
