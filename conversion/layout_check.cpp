@@ -158,14 +158,9 @@ bool Near(double time, double sirc)
 
 std::size_t WordsNeeded(TextView count)
 {
-    const auto withBits = [](std::size_t bits) { return kHeaderWords + 2 + 2 * bits; };
-    if (count == U"12")
-        return withBits(12);
-    if (count == U"15")
-        return withBits(15);
-    if (count == U"20")
-        return withBits(20);
-    return kHeaderWords;
+    // Word 4's pairs after the header, two words each.
+    const sirc::Variant *variant = VariantOfCountText(count);
+    return kHeaderWords + (variant ? 2 * std::size_t(variant->pairCount) : 0);
 }
 
 namespace {
@@ -236,15 +231,8 @@ template <typename Words> std::optional<LayoutWarning> CheckSircLeadInOf(const W
 // or "000D", "0010", "0015"); 0 for any other word.
 template <typename Word> int BitCountNamedBy(Word word)
 {
-    if (word.size() != 4 || word[0] != '0' || word[1] != '0')
-        return 0;
-    if (word[2] == '0' && (word[3] == 'd' || word[3] == 'D'))
-        return 12;
-    if (word[2] == '1' && word[3] == '0')
-        return 15;
-    if (word[2] == '1' && word[3] == '5')
-        return 20;
-    return 0;
+    const sirc::Variant *variant = VariantOfWord4(word);
+    return variant ? variant->bits : 0;
 }
 
 // The bit count a count gives, as BitsCodeFromCount reads it (a whole
@@ -257,7 +245,7 @@ int BitCountGivenBy(TextView count)
             return 0;
         value = std::min(value * 10 + int(c - U'0'), 1000);
     }
-    return value == 12 || value == 15 || value == 20 ? value : 0;
+    return sirc::VariantOf(value) ? value : 0;
 }
 
 template <typename Words>

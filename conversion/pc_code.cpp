@@ -88,25 +88,17 @@ Result<std::optional<Text>, CountFailure> BitsCodeFromCount(TextView count)
     const auto number = ReadDigits(TrimBlanks(count), 1000);
     if (!number)
         return CountFailure {Text(count)};
-    switch (*number) {
-    case 12:
-        return std::optional<Text>(U"01");
-    case 15:
-        return std::optional<Text>(U"02");
-    case 20:
-        return std::optional<Text>(U"03");
-    default:
+    const sirc::Variant *variant = sirc::VariantOf(int(*number));
+    if (!variant)
         return std::optional<Text>();
-    }
+    return std::optional<Text>(HexDigits(variant->bitsCode, kCodeFieldDigits));
 }
 
 std::optional<Text> BitsCodeFromChoice(TextView choice)
 {
-    constexpr std::array<std::u32string_view, 3> kBitsCodes {U"01", U"02", U"03"};
-    for (std::size_t variant = 0; variant < kVariantNames.size(); ++variant) {
-        const std::string_view name = kVariantNames[variant];
-        if (std::equal(choice.begin(), choice.end(), name.begin(), name.end()))
-            return Text(kBitsCodes[variant]);
+    for (const sirc::Variant &variant : sirc::kVariants) {
+        if (std::equal(choice.begin(), choice.end(), variant.name.begin(), variant.name.end()))
+            return HexDigits(variant.bitsCode, kCodeFieldDigits);
     }
     return std::nullopt;
 }
@@ -139,21 +131,19 @@ Result<Text, DecimalEntryFailure> HexFromDecimalEntry(TextView entry)
 
 std::optional<OutsideFrame> CheckFrameRange(const CodeParts &parts)
 {
-    constexpr unsigned kDevice = 31;
-    constexpr unsigned kFunction = 127;
-    constexpr std::array<std::pair<std::u32string_view, FrameLimits>, 3> frames {{
-        {U"01", {kDevice, 0, kFunction}},
-        {U"02", {kDevice, 7, kFunction}},
-        {U"03", {kDevice, 255, kFunction}},
-    }};
-    std::size_t frame = 0;
-    while (frame < frames.size() && frames[frame].first != parts.bitsCode)
-        ++frame;
-    if (frame == frames.size())
+    constexpr unsigned kDevice = (1u << sirc::kCodeDeviceWidth) - 1;
+    constexpr unsigned kFunction = (1u << sirc::kFunctionWidth) - 1;
+    const sirc::Variant *variant = nullptr;
+    for (const sirc::Variant &each : sirc::kVariants) {
+        const auto code = HexByte(each.bitsCode);
+        if (std::equal(parts.bitsCode.begin(), parts.bitsCode.end(), code.begin(), code.end()))
+            variant = &each;
+    }
+    if (!variant)
         return std::nullopt;
 
-    const FrameLimits &limits = frames[frame].second;
-    OutsideFrame outside {kVariantNames[frame], limits, {}};
+    const FrameLimits limits {kDevice, variant->secondMax, kFunction};
+    OutsideFrame outside {variant->name, limits, {}};
     const std::array<TextView, 3> fields {parts.deviceHex, parts.cmdHiHex, parts.functionHex};
     const std::array<unsigned, 3> largest {limits.device, limits.second, limits.function};
     bool any = false;

@@ -72,16 +72,19 @@ constexpr Out LayOutCodeLine(const Field &bitsCode, const Field &device, const F
     return out;
 }
 
-// The bits code of a bit count as a number: 1, 2, 3 for 12, 15, 20.
+// The bits code of a bit count as a number: 1, 2, 3 for 12, 15, 20
+// (conversion/sirc_frame.h); 3 for any other count.
 [[nodiscard]] constexpr unsigned BitsCodeOf(int bits)
 {
-    return bits == 12 ? 1 : bits == 15 ? 2 : 3;
+    const sirc::Variant *variant = sirc::VariantOf(bits);
+    return variant ? variant->bitsCode : sirc::kVariants.back().bitsCode;
 }
 
 // The bit count a bits code names: 12, 15, 20 for 1, 2, 3; 0 for any other.
 [[nodiscard]] constexpr int BitCountOfBitsCode(unsigned bitsCode)
 {
-    return bitsCode == 1 ? 12 : bitsCode == 2 ? 15 : bitsCode == 3 ? 20 : 0;
+    const sirc::Variant *variant = sirc::VariantOfBitsCode(bitsCode);
+    return variant ? variant->bits : 0;
 }
 
 // A key's code line is twenty characters: six two-digit fields (the zeros
@@ -155,16 +158,19 @@ struct CountFailure
 
 // The variant names, in the order the window offers them: ASCII, as the
 // models are.
-inline constexpr std::array<std::string_view, 3> kVariantNames {"Sony 12", "Sony 15", "Sony 20"};
+inline constexpr std::array<std::string_view, sirc::kVariants.size()> kVariantNames = [] {
+    std::array<std::string_view, sirc::kVariants.size()> names {};
+    for (std::size_t i = 0; i < sirc::kVariants.size(); ++i)
+        names[i] = sirc::kVariants[i].name;
+    return names;
+}();
 
 // The variant a bit count is named by ("Sony 12" for 12); empty for a count
 // that is none of 12, 15 and 20.
 [[nodiscard]] constexpr std::string_view VariantName(int bits)
 {
-    return bits == 12 ? kVariantNames[0]
-        : bits == 15  ? kVariantNames[1]
-        : bits == 20  ? kVariantNames[2]
-                      : std::string_view();
+    const sirc::Variant *variant = sirc::VariantOf(bits);
+    return variant ? variant->name : std::string_view();
 }
 
 // Exact, case-sensitive: "Sony 12", "Sony 15", "Sony 20" give "01", "02",

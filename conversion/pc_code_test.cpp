@@ -1,6 +1,8 @@
 #include "conversion/pc_code.h"
 
 #include "conversion/messages.h"
+#include "conversion/pronto.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/testing/printers.h"
 #include "conversion/utf8.h"
 
@@ -174,6 +176,55 @@ TEST(PcCode, CheckFrameRangeNamesWhatTheFrameCannotCarry)
     EXPECT_EQ(DescribeOutsideFrame(*CheckFrameRange({U"02", U"04", U"08", U"3A"})),
               U"A Sony 15 frame cannot carry the number after the dot 8 (0 to 7): the code is "
               U"written as typed, but no Sony 15 key sends it.");
+}
+
+// Every layer reads a variant as its row in conversion/sirc_frame.h says:
+// its name and its count give one bits code, which names the count back;
+// its word 4, in either case, gives its count; the most its second device
+// field holds goes into its frame and back and is no fault, one more is;
+// and its Pronto bits group into its count and its second field's width.
+TEST(PcCode, EachVariantIsReadAsItsRowSays)
+{
+    for (const sirc::Variant &variant : sirc::kVariants) {
+        const std::string count = std::to_string(variant.bits);
+        const Text countText = FromAscii(count);
+        SCOPED_TRACE(std::string(variant.name));
+
+        const std::optional<Text> code = BitsCodeFromChoice(FromAscii(variant.name));
+        ASSERT_TRUE(code);
+        EXPECT_EQ(BitsCodeFromCount(countText).value(), code);
+        EXPECT_EQ(BitCountOfBitsCode(ReadHex(*code, kCodeFieldDigits).value()), variant.bits);
+        EXPECT_EQ(VariantName(variant.bits), variant.name);
+
+        for (const std::string_view digits : {kHexDigits, kLowerHexDigits}) {
+            Text word4;
+            for (int shift = 12; shift >= 0; shift -= 4)
+                word4 += char32_t(digits[(variant.pairCount >> shift) & 0xF]);
+            EXPECT_EQ(BitCountFromWord4(word4), countText) << ::testing::PrintToString(word4);
+        }
+
+        const SircKey most {variant.bits, 31, variant.secondMax, 127};
+        EXPECT_TRUE(FitsItsFrame(most));
+        EXPECT_EQ(KeyOfFrameBits(variant.bits, FrameBits(most)), most);
+        const std::array<char, 2> second = HexByte(variant.secondMax);
+        EXPECT_EQ(CheckFrameRange({*code, U"1F", Text(second.begin(), second.end()), U"7F"}),
+                  std::nullopt);
+        if (variant.secondMax < kMaxDecimalEntry) {
+            const SircKey over {variant.bits, 31, variant.secondMax + 1, 127};
+            EXPECT_FALSE(FitsItsFrame(over));
+            const std::array<char, 2> past = HexByte(variant.secondMax + 1);
+            const auto outside
+                = CheckFrameRange({*code, U"1F", Text(past.begin(), past.end()), U"7F"});
+            ASSERT_TRUE(outside);
+            EXPECT_EQ(outside->variant, variant.name);
+            EXPECT_EQ(outside->values[1], variant.secondMax + 1);
+        }
+
+        const BitGroups groups = GroupSircBits(SircBitsOfKey(most), countText);
+        ASSERT_TRUE(groups.full);
+        EXPECT_EQ(groups.full->size(), std::size_t(variant.bits));
+        EXPECT_EQ(groups.cmdHi ? groups.cmdHi->size() : 0, std::size_t(variant.secondWidth));
+    }
 }
 
 } // namespace

@@ -1,27 +1,14 @@
 #include "conversion/pronto.h"
 
+#include <algorithm>
+
 namespace conversion {
 
 namespace {
 
-constexpr std::size_t kFunctionBits = 7;
-constexpr std::size_t kCmdLoLastBit = 12;
-
-char32_t AsciiLower(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
-}
-
-bool EqualsIgnoringAsciiCase(TextView text, TextView lower)
-{
-    if (text.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (AsciiLower(text[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
+// Bits counted from 1: the function's are 1 to 7 (conversion/sirc_frame.h),
+// the code line's device's the next 5, to this one.
+constexpr std::size_t kCmdLoLastBit = sirc::kFunctionWidth + sirc::kCodeDeviceWidth;
 
 BitGroup BitRange(const SircBits &bits, std::size_t first, std::size_t last)
 {
@@ -51,15 +38,23 @@ void SplitProntoWords(TextView prontoText, ProntoWords &words)
     }
 }
 
+const sirc::Variant *VariantOfCountText(TextView count)
+{
+    // Every count has two digits, none a leading zero.
+    static_assert(std::all_of(sirc::kVariants.begin(), sirc::kVariants.end(),
+                              [](const sirc::Variant &v) { return v.bits >= 10 && v.bits <= 99; }));
+    if (count.size() != 2 || count[0] < U'1' || count[0] > U'9' || count[1] < U'0'
+        || count[1] > U'9')
+        return nullptr;
+    return sirc::VariantOf(int(count[0] - U'0') * 10 + int(count[1] - U'0'));
+}
+
 std::optional<Text> BitCountFromWord4(TextView word4)
 {
-    if (EqualsIgnoringAsciiCase(word4, U"000d"))
-        return Text(U"12");
-    if (word4 == U"0010")
-        return Text(U"15");
-    if (word4 == U"0015")
-        return Text(U"20");
-    return std::nullopt;
+    const sirc::Variant *variant = VariantOfWord4(word4);
+    if (!variant)
+        return std::nullopt;
+    return Text {char32_t(U'0' + variant->bits / 10), char32_t(U'0' + variant->bits % 10)};
 }
 
 char32_t BitFromOnTime(TextView onTime)
@@ -90,20 +85,15 @@ SircBits SircBitsOfKey(const SircKey &key)
 BitGroups GroupSircBits(const SircBits &bits, TextView count)
 {
     BitGroups groups;
-    groups.function = BitRange(bits, 1, kFunctionBits);
+    groups.function = BitRange(bits, 1, sirc::kFunctionWidth);
 
-    std::size_t last = 0;
-    if (count == U"12")
-        last = 12;
-    else if (count == U"15")
-        last = 15;
-    else if (count == U"20")
-        last = 20;
-    if (last == 0)
+    const sirc::Variant *variant = VariantOfCountText(count);
+    if (!variant)
         return groups;
+    const std::size_t last = std::size_t(variant->bits);
 
     groups.full = BitRange(bits, 1, last);
-    groups.cmdLo = BitRange(bits, kFunctionBits + 1, kCmdLoLastBit);
+    groups.cmdLo = BitRange(bits, sirc::kFunctionWidth + 1, kCmdLoLastBit);
     if (last > kCmdLoLastBit)
         groups.cmdHi = BitRange(bits, kCmdLoLastBit + 1, last);
     return groups;

@@ -6,7 +6,9 @@
 // does not look like that layout).
 #pragma once
 
+#include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
+#include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
 #include <array>
@@ -45,6 +47,29 @@ using SircBits = std::array<char32_t, kSircBitCount>;
 [[nodiscard]] ProntoWords SplitProntoWords(TextView prontoText);
 // The same into words, for a caller that keeps them.
 void SplitProntoWords(TextView prontoText, ProntoWords &words);
+
+// The variant word 4 names by its count of pairs, the lead-in's and one a
+// bit (conversion/sirc_frame.h): "000D" or "000d", "0010", "0015"; none for
+// any other word. Of any character type, so that a reading of a text's
+// bytes takes word 4 as the window does.
+template <typename Word>
+[[nodiscard]] constexpr const sirc::Variant *VariantOfWord4(const Word &word4)
+{
+    if (word4.size() != 4)
+        return nullptr;
+    unsigned pairs = 0;
+    for (const auto c : word4) {
+        const int digit = HexDigitValue(char32_t(c));
+        if (digit < 0)
+            return nullptr;
+        pairs = pairs * 16 + unsigned(digit);
+    }
+    return sirc::VariantOfPairCount(pairs);
+}
+
+// The variant a count names as exact text ("12", "15", "20"); none for any
+// other text, blanks included.
+[[nodiscard]] const sirc::Variant *VariantOfCountText(TextView count);
 
 // "000d", "0010", "0015" (hex letters in either case) give "12", "15", "20":
 // the repeated sequence is the lead-in plus 12, 15 or 20 bit pairs.

@@ -1,35 +1,149 @@
-// The Sony SIRC frame: which of its bits hold which field of a key, and the
-// timings it is sent with. Every layer reads and writes a frame by these:
+// The Sony SIRC frame: which of its bits hold which field of a key, what
+// differs between its 12-, 15- and 20-bit variants, and the timings it is
+// sent with. Every layer reads and writes a frame by these:
 // the core judges a Pronto text's lead-in by them (layout_check.cpp), the
 // timing decoder builds its windows on them (timing/sirc_timing.h), and its
 // encoder writes a key's frame from them (timing/sirc_encoder.h).
 #pragma once
 
-#include "conversion/sirc_key.h"
-
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace conversion::sirc {
-
-// The bit counts of the keys of these remotes. Sony8 and SonyDSP exist but
-// are no key of theirs, so any other count is not a key.
-inline constexpr std::array<int, 3> kBitCounts = {12, 15, 20};
-inline constexpr int kMaxBits = 20;
 
 // The frame's bits, bit 0 sent first, each field least significant bit
 // first: the function in bits 0-6, the device from bit 7 (5 bits; 8 for 15
 // bits, where the code line splits it into its device and the number after
 // the dot), and for 20 bits the subdevice, the code line's second device field,
-// from bit 12 (8 bits).
+// from bit 12 (8 bits). So the code line's second device field lies from bit
+// 12 whatever the count, as wide as its variant says.
 inline constexpr int kFunctionWidth = 7;
 inline constexpr int kDeviceShift = 7;
 inline constexpr int kSubdeviceShift = 12;
-static_assert(kSubdeviceShift == kDeviceShift + 5);
-inline constexpr int kSubdeviceWidth = 8;
+// The code line's device field, the frame's lowest device bits.
+inline constexpr int kCodeDeviceWidth = kSubdeviceShift - kDeviceShift;
+
+// What differs between the frames of these remotes' keys, one row a bit
+// count, which every layer reads: a format's own name for a variant
+// ("SIRC15", "Sony15") stays with its format.
+struct Variant
+{
+    int bits; // the frame's bit count
+    std::string_view name; // as the window offers it and every message names it
+    unsigned bitsCode; // the code line's first field
+    int deviceWidth; // the frame's device field, as IR databases write it
+    int secondWidth; // the code line's second device field, from bit 12
+    unsigned secondMax; // the largest that field holds in this frame
+    unsigned pairCount; // Pronto's word 4: the lead-in's pair and one a bit
+};
+
+// In the order the window offers them. Sony8 and SonyDSP exist but are no
+// key of these remotes, so any other count is not a key.
+inline constexpr std::array<Variant, 3> kVariants {{
+    {.bits = 12,
+     .name = "Sony 12",
+     .bitsCode = 1,
+     .deviceWidth = 5,
+     .secondWidth = 0,
+     .secondMax = 0,
+     .pairCount = 0x0D},
+    {.bits = 15,
+     .name = "Sony 15",
+     .bitsCode = 2,
+     .deviceWidth = 8,
+     .secondWidth = 3,
+     .secondMax = 7,
+     .pairCount = 0x10},
+    {.bits = 20,
+     .name = "Sony 20",
+     .bitsCode = 3,
+     .deviceWidth = 5,
+     .secondWidth = 8,
+     .secondMax = 255,
+     .pairCount = 0x15},
+}};
+
+// Each row agrees with the frame: the function, the code line's device and
+// its second device field fill the frame's bits; the frame's device is the
+// code line's, or that and the second field above it; the second field's
+// range is its width; Pronto's pairs are the lead-in's and one a bit; and
+// the bits codes count from 1 in the table's order, which finds a row by
+// its code.
+static_assert([] {
+    for (std::size_t i = 0; i < kVariants.size(); ++i) {
+        const Variant &v = kVariants[i];
+        if (kFunctionWidth + kCodeDeviceWidth + v.secondWidth != v.bits
+            || (v.deviceWidth != kCodeDeviceWidth
+                && v.deviceWidth != kCodeDeviceWidth + v.secondWidth)
+            || v.secondMax != (1u << v.secondWidth) - 1 || v.pairCount != unsigned(v.bits) + 1
+            || v.bitsCode != i + 1)
+            return false;
+    }
+    return true;
+}());
+
+// The row of a bit count; none for a count that is no key's.
+[[nodiscard]] constexpr const Variant *VariantOf(int bits)
+{
+    for (const Variant &variant : kVariants)
+        if (variant.bits == bits)
+            return &variant;
+    return nullptr;
+}
+// The row of a bits code (the code line's first field), by index.
+[[nodiscard]] constexpr const Variant *VariantOfBitsCode(unsigned bitsCode)
+{
+    return bitsCode >= 1 && bitsCode <= kVariants.size() ? &kVariants[bitsCode - 1] : nullptr;
+}
+// The row of a Pronto word 4's count of pairs.
+[[nodiscard]] constexpr const Variant *VariantOfPairCount(unsigned pairCount)
+{
+    for (const Variant &variant : kVariants)
+        if (variant.pairCount == pairCount)
+            return &variant;
+    return nullptr;
+}
+
+// A row's place in the table, for a format's own table in the same order.
+[[nodiscard]] constexpr std::size_t IndexOf(const Variant &variant)
+{
+    return std::size_t(&variant - kVariants.data());
+}
+
+// The frame's subdevice, which IR databases write as a field of its own:
+// the second device field where the frame's device is the code line's.
+[[nodiscard]] constexpr unsigned SubdeviceMax(const Variant &variant)
+{
+    return variant.deviceWidth == kCodeDeviceWidth ? variant.secondMax : 0;
+}
+// Whether a bit count's frame has a subdevice (20 bits).
+[[nodiscard]] constexpr bool HasSubdevice(int bits)
+{
+    const Variant *variant = VariantOf(bits);
+    return variant && SubdeviceMax(*variant) > 0;
+}
+
+// The bit counts of the keys, in the table's order.
+inline constexpr std::array<int, kVariants.size()> kBitCounts = [] {
+    std::array<int, kVariants.size()> counts {};
+    for (std::size_t i = 0; i < kVariants.size(); ++i)
+        counts[i] = kVariants[i].bits;
+    return counts;
+}();
+inline constexpr int kMaxBits = [] {
+    int most = 0;
+    for (const Variant &variant : kVariants)
+        most = variant.bits > most ? variant.bits : most;
+    return most;
+}();
+
+// The frame's device field of a bit count: 8 for 15 bits, otherwise 5.
 [[nodiscard]] constexpr int DeviceWidth(int bits)
 {
-    return bits == 15 ? 8 : 5;
+    const Variant *variant = VariantOf(bits);
+    return variant ? variant->deviceWidth : kCodeDeviceWidth;
 }
 
 // The unit T. Sony's frame as IRP writes it, {40k,600}<1,-1|2,-1>(4,-1,...):
@@ -52,41 +166,3 @@ inline constexpr unsigned kCarrierHz = 40000;
 inline constexpr double kLeadInLikeFactor = 1.5;
 
 } // namespace conversion::sirc
-
-namespace conversion {
-
-// The frame's bits of a key whose fields fit its frame (FitsItsFrame), bit
-// 0 the first sent.
-[[nodiscard]] constexpr std::uint32_t FrameBits(const SircKey &key)
-{
-    std::uint32_t value = key.function | (FrameDevice(key) << sirc::kDeviceShift);
-    if (key.bits == 20)
-        value |= std::uint32_t(key.second) << sirc::kSubdeviceShift;
-    return value;
-}
-
-// The key a frame of this many bits (12, 15 or 20) sends. The code line's
-// device is the frame's lowest 5 device bits, and its second device field what
-// lies above them from bit 12: a 15-bit frame's upper 3 device bits, a
-// 20-bit frame's subdevice.
-[[nodiscard]] constexpr SircKey KeyOfFrameBits(int bits, std::uint32_t value)
-{
-    constexpr unsigned kFunctionMask = (1u << sirc::kFunctionWidth) - 1;
-    constexpr unsigned kDeviceMask = (1u << sirc::DeviceWidth(12)) - 1;
-    const unsigned secondMask = bits == 15
-        ? (1u << (sirc::DeviceWidth(15) - sirc::DeviceWidth(12))) - 1
-        : bits == 20 ? (1u << sirc::kSubdeviceWidth) - 1
-                     : 0;
-    return {bits, (value >> sirc::kDeviceShift) & kDeviceMask,
-            (value >> sirc::kSubdeviceShift) & secondMask, value & kFunctionMask};
-}
-
-// Each count's fields where its frame has them, and back.
-static_assert(FrameBits({12, 1, 0, 21}) == (21 | 1 << 7));
-static_assert(FrameBits({15, 16, 1, 26}) == (26 | 48 << 7));
-static_assert(FrameBits({20, 26, 73, 21}) == (21 | 26 << 7 | 73 << 12));
-static_assert(KeyOfFrameBits(12, 21 | 1 << 7) == SircKey {12, 1, 0, 21});
-static_assert(KeyOfFrameBits(15, 26 | 48 << 7) == SircKey {15, 16, 1, 26});
-static_assert(KeyOfFrameBits(20, 21 | 26 << 7 | 73 << 12) == SircKey {20, 26, 73, 21});
-
-} // namespace conversion

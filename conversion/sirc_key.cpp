@@ -8,7 +8,10 @@ std::string KeyName(const SircKey &key)
 {
     std::string name
         = "Sony " + std::to_string(key.bits) + ", device " + std::to_string(key.device);
-    if (key.bits != 12)
+    // The number after the dot is the second device field, where the
+    // variant has one.
+    const sirc::Variant *variant = sirc::VariantOf(key.bits);
+    if (!variant || variant->secondWidth > 0)
         name += "." + std::to_string(key.second);
     return name + ", function " + std::to_string(key.function);
 }

@@ -2,6 +2,8 @@
 // that the timing decoder gives and that every file format reads and writes.
 #pragma once
 
+#include "conversion/sirc_frame.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,35 +24,68 @@ struct SircKey
 };
 
 // The frame's fields, as IR databases write them: function 0-127, device
-// 0-31 (0-255 for 15 bits), subdevice 0-255 for 20 bits only.
+// 0-31 (0-255 for 15 bits), subdevice 0-255 for 20 bits only. Where the
+// frame's device is wider than the code line's, the second device field is
+// its upper bits; otherwise it is the subdevice, where the frame has one.
 [[nodiscard]] constexpr unsigned FrameDevice(const SircKey &key)
 {
-    return key.bits == 15 ? key.device | (key.second << 5) : key.device;
+    const sirc::Variant *variant = sirc::VariantOf(key.bits);
+    return variant && variant->deviceWidth > sirc::kCodeDeviceWidth
+        ? key.device | (key.second << sirc::kCodeDeviceWidth)
+        : key.device;
 }
 [[nodiscard]] constexpr SircKey KeyFromFrame(int bits, unsigned frameDevice, unsigned subdevice,
                                              unsigned function)
 {
-    if (bits == 15)
-        return {bits, frameDevice & 0x1F, frameDevice >> 5, function};
-    return {bits, frameDevice, bits == 20 ? subdevice : 0, function};
+    const sirc::Variant *variant = sirc::VariantOf(bits);
+    if (variant && variant->deviceWidth > sirc::kCodeDeviceWidth)
+        return {bits, frameDevice & ((1u << sirc::kCodeDeviceWidth) - 1),
+                frameDevice >> sirc::kCodeDeviceWidth, function};
+    return {bits, frameDevice, variant && variant->secondWidth > 0 ? subdevice : 0, function};
 }
 
 // True when every field fits the frame of its bit count.
 [[nodiscard]] constexpr bool FitsItsFrame(const SircKey &key)
 {
-    if (key.function > 127 || key.device > 31)
+    if (key.function >= 1u << sirc::kFunctionWidth || key.device >= 1u << sirc::kCodeDeviceWidth)
         return false;
-    switch (key.bits) {
-    case 12:
-        return key.second == 0;
-    case 15:
-        return key.second <= 7;
-    case 20:
-        return key.second <= 255;
-    default:
-        return false;
-    }
+    const sirc::Variant *variant = sirc::VariantOf(key.bits);
+    return variant && key.second <= variant->secondMax;
 }
+
+// The frame's bits of a key whose fields fit its frame (FitsItsFrame), bit
+// 0 the first sent: the second device field from bit 12, whether the frame
+// holds it as the device's upper bits or as the subdevice.
+[[nodiscard]] constexpr std::uint32_t FrameBits(const SircKey &key)
+{
+    std::uint32_t value = key.function | (key.device << sirc::kDeviceShift);
+    const sirc::Variant *variant = sirc::VariantOf(key.bits);
+    if (variant && variant->secondWidth > 0)
+        value |= std::uint32_t(key.second) << sirc::kSubdeviceShift;
+    return value;
+}
+
+// The key a frame of this many bits (12, 15 or 20) sends. The code line's
+// device is the frame's lowest 5 device bits, and its second device field what
+// lies above them from bit 12: a 15-bit frame's upper 3 device bits, a
+// 20-bit frame's subdevice.
+[[nodiscard]] constexpr SircKey KeyOfFrameBits(int bits, std::uint32_t value)
+{
+    constexpr unsigned kFunctionMask = (1u << sirc::kFunctionWidth) - 1;
+    constexpr unsigned kDeviceMask = (1u << sirc::kCodeDeviceWidth) - 1;
+    const sirc::Variant *variant = sirc::VariantOf(bits);
+    const unsigned secondMask = variant ? variant->secondMax : 0;
+    return {bits, (value >> sirc::kDeviceShift) & kDeviceMask,
+            (value >> sirc::kSubdeviceShift) & secondMask, value & kFunctionMask};
+}
+
+// Each count's fields where its frame has them, and back.
+static_assert(FrameBits({12, 1, 0, 21}) == (21 | 1 << 7));
+static_assert(FrameBits({15, 16, 1, 26}) == (26 | 48 << 7));
+static_assert(FrameBits({20, 26, 73, 21}) == (21 | 26 << 7 | 73 << 12));
+static_assert(KeyOfFrameBits(12, 21 | 1 << 7) == SircKey {12, 1, 0, 21});
+static_assert(KeyOfFrameBits(15, 26 | 48 << 7) == SircKey {15, 16, 1, 26});
+static_assert(KeyOfFrameBits(20, 21 | 26 << 7 | 73 << 12) == SircKey {20, 26, 73, 21});
 
 // The twenty-digit code line for the model's suffix ("00000003" ...), as
 // conversion/pc_code.h lays it out: bits code, device, second device field, 0000,

@@ -8,7 +8,6 @@
 #include "conversion/sirc_frame.h"
 #include "conversion/sirc_key.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -29,8 +28,7 @@ namespace conversion {
 // that is not 12, 15 or 20, or a value wider than the count.
 [[nodiscard]] constexpr std::optional<SircKey> KeyOfMsbFirstValue(int bits, std::uint64_t value)
 {
-    if (std::find(sirc::kBitCounts.begin(), sirc::kBitCounts.end(), bits) == sirc::kBitCounts.end()
-        || value >> bits != 0)
+    if (!sirc::VariantOf(bits) || value >> bits != 0)
         return std::nullopt;
     std::uint32_t sent = 0;
     for (int bit = 0; bit < bits; ++bit)
@@ -42,7 +40,8 @@ namespace conversion {
 // the subdevice (0 below 20 bits) and the function, a byte each.
 [[nodiscard]] constexpr std::uint32_t LinuxScancode(const SircKey &key)
 {
-    return FrameDevice(key) << 16 | (key.bits == 20 ? key.second : 0) << 8 | key.function;
+    return FrameDevice(key) << 16 | (sirc::HasSubdevice(key.bits) ? key.second : 0) << 8
+        | key.function;
 }
 
 // The key of a scancode of that bit count; nothing where a field does not fit
@@ -53,7 +52,7 @@ namespace conversion {
         return std::nullopt;
     const unsigned device = unsigned(scancode >> 16), subdevice = (scancode >> 8) & 0xFF,
                    function = scancode & 0xFF;
-    if (bits != 20 && subdevice != 0)
+    if (!sirc::HasSubdevice(bits) && subdevice != 0)
         return std::nullopt;
     const SircKey key = KeyFromFrame(bits, device, subdevice, function);
     if (!FitsItsFrame(key) || FrameDevice(key) != device)

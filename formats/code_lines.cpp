@@ -1,6 +1,7 @@
 #include "formats/code_lines.h"
 
 #include "conversion/hex.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/text.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -138,12 +139,14 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
     if (key.device > 31)
         return "the code line's device field is " + FieldValue(deviceDigits, key.device)
             + ": more than 31, the largest a SIRC frame holds";
-    if (bits == 12 && key.second != 0)
-        return "the code line's second device field is " + Upper(secondDigits)
-            + ", but a 12-bit key has none (00)";
-    if (bits == 15 && key.second > 7)
+    const unsigned secondMax = conversion::sirc::VariantOf(bits)->secondMax;
+    if (secondMax == 0 && key.second != 0)
+        return "the code line's second device field is " + Upper(secondDigits) + ", but a "
+            + std::to_string(bits) + "-bit key has none (00)";
+    if (key.second > secondMax)
         return "the code line's second device field is " + FieldValue(secondDigits, key.second)
-            + ": more than 7, the largest a 15-bit key holds";
+            + ": more than " + std::to_string(secondMax) + ", the largest a " + std::to_string(bits)
+            + "-bit key holds";
     if (key.function > 127)
         return "the code line's function is " + FieldValue(functionDigits, key.function)
             + ": more than 127, the largest a SIRC frame holds";

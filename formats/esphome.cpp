@@ -1,5 +1,6 @@
 #include "formats/esphome.h"
 
+#include "conversion/sirc_frame.h"
 #include "conversion/sirc_value.h"
 #include "formats/name_set.h"
 #include "formats/one_line_name.h"
@@ -605,7 +606,8 @@ void Reader::Close(KeySink &sink)
             = block.hasNbits ? PrefixedNumber(block.nbits) : std::optional<std::uint64_t>(12);
         if (!value) {
             key_.text = what + ": data " + Quoted(block.data) + " is not a number";
-        } else if (!bits || (*bits != 12 && *bits != 15 && *bits != 20)) {
+        } else if (!bits || *bits > unsigned(conversion::sirc::kMaxBits)
+                   || !conversion::sirc::VariantOf(int(*bits))) {
             key_.text = what + ": nbits " + Quoted(block.nbits) + " is not 12, 15 or 20"
                 + (bits == 0u ? " (a dump of nbits=0 is an RF remote's)" : "");
         } else if (*value >> *bits != 0) {

@@ -38,12 +38,19 @@ constexpr unsigned AddressMask(int bits)
 {
     return Mask(bits - conversion::sirc::kDeviceShift);
 }
-constexpr std::array<Protocol, 3> kProtocols {{
-    {"SIRC", 12, AddressMask(12), kCommandMask}, // address: device, 5 bits
-    {"SIRC15", 15, AddressMask(15), kCommandMask}, // address: the frame's device, 8 bits
-    // address: device (5 bits) + 32 x subdevice (8 bits)
-    {"SIRC20", 20, AddressMask(20), kCommandMask},
-}};
+// Flipper's name for each variant, in the table's order
+// (conversion/sirc_frame.h). The address: SIRC's the device, 5 bits; SIRC15's
+// the frame's device, 8 bits; SIRC20's the device (5 bits) + 32 x subdevice
+// (8 bits).
+constexpr std::array<std::string_view, conversion::sirc::kVariants.size()> kProtocolNames {
+    "SIRC", "SIRC15", "SIRC20"};
+constexpr auto kProtocols = [] {
+    std::array<Protocol, conversion::sirc::kVariants.size()> protocols {};
+    for (const conversion::sirc::Variant &variant : conversion::sirc::kVariants)
+        protocols[IndexOf(variant)] = {kProtocolNames[IndexOf(variant)], variant.bits,
+                                       AddressMask(variant.bits), kCommandMask};
+    return protocols;
+}();
 static_assert(kProtocols[0].addressMask == 0x1F && kProtocols[1].addressMask == 0xFF
               && kProtocols[2].addressMask == 0x1FFF && kCommandMask == 0x7F);
 
@@ -57,7 +64,8 @@ const Protocol *FindProtocol(std::string_view name)
 
 const Protocol &ProtocolOf(int bits)
 {
-    return bits == 12 ? kProtocols[0] : bits == 15 ? kProtocols[1] : kProtocols[2];
+    const conversion::sirc::Variant *variant = conversion::sirc::VariantOf(bits);
+    return variant ? kProtocols[IndexOf(*variant)] : kProtocols.back();
 }
 
 // In whole bytes, as the file writes them: 0x1F, 0x01FF.

@@ -1,5 +1,6 @@
 #include "formats/irdb_csv.h"
 
+#include "conversion/sirc_frame.h"
 #include "formats/one_line_name.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
@@ -14,16 +15,18 @@
 
 namespace formats::irdb_csv {
 
+namespace {
+
+// irdb's name for each variant, in the table's order (conversion/sirc_frame.h).
+constexpr std::array<std::string_view, conversion::sirc::kVariants.size()> kProtocolNames {
+    "Sony12", "Sony15", "Sony20"};
+
+} // namespace
+
 std::string_view ProtocolName(int bits)
 {
-    switch (bits) {
-    case 12:
-        return "Sony12";
-    case 15:
-        return "Sony15";
-    default:
-        return "Sony20";
-    }
+    const conversion::sirc::Variant *variant = conversion::sirc::VariantOf(bits);
+    return variant ? kProtocolNames[IndexOf(*variant)] : kProtocolNames.back();
 }
 
 namespace {
@@ -55,7 +58,8 @@ void WriteRow(const NamedKey &key, WriteResult &out)
     out.text += ',';
     out.text += ProtocolName(key.key.bits);
     out.text += ',' + std::to_string(conversion::FrameDevice(key.key)) + ',';
-    out.text += key.key.bits == 20 ? std::to_string(key.key.second) : std::string("-1");
+    out.text += conversion::sirc::HasSubdevice(key.key.bits) ? std::to_string(key.key.second)
+                                                             : std::string("-1");
     out.text += ',' + std::to_string(key.key.function) + '\n';
 }
 
@@ -137,13 +141,16 @@ struct Protocol
     int bits;
     long deviceMax, subdeviceMax;
 };
-constexpr std::array<Protocol, 3> kProtocols {{
-    {"Sony12", 12, 31, 0},
-    // 8 device bits: the low five go to the device field, the upper three
-    // to the second device field, as a 15-bit frame holds them.
-    {"Sony15", 15, 255, 0},
-    {"Sony20", 20, 31, 255},
-}};
+// A 15-bit frame's 8 device bits: the low five go to the device field, the
+// upper three to the second device field, as a 15-bit frame holds them.
+constexpr auto kProtocols = [] {
+    std::array<Protocol, conversion::sirc::kVariants.size()> protocols {};
+    for (const conversion::sirc::Variant &variant : conversion::sirc::kVariants)
+        protocols[IndexOf(variant)]
+            = {kProtocolNames[IndexOf(variant)], variant.bits, (1L << variant.deviceWidth) - 1,
+               long(SubdeviceMax(variant))};
+    return protocols;
+}();
 constexpr long kFunctionMax = 127; // 7 bits
 
 class Reader final : public FormatReader

@@ -347,7 +347,7 @@ struct AddressAndCommand
 std::array<AddressAndCommand, 3> WaysToWrite(const SircKey &key)
 {
     const std::uint64_t device = conversion::FrameDevice(key), function = key.function;
-    if (key.bits != 20)
+    if (!conversion::sirc::HasSubdevice(key.bits))
         return {{{device, function}, {device, function}, {device, function}}};
     const std::uint64_t subdevice = key.second;
     return {{{device, function + 128 * subdevice},
@@ -673,7 +673,7 @@ void Reader::MakeKey()
             codeFault = holding == 0 ? code + " is wider than a SIRC frame's 20 bits"
                 : holding == 1       ? code + " gives no bit count"
                                : code + " gives no bit count, and it may be " + counts + " bits";
-        } else if (*dump_.bits != 12 && *dump_.bits != 15 && *dump_.bits != 20) {
+        } else if (!conversion::sirc::VariantOf(*dump_.bits)) {
             codeFault = code + " has " + std::to_string(*dump_.bits)
                 + " bits, not 12, 15 or 20, the bits of a SIRC frame";
         } else {

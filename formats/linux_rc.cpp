@@ -2,6 +2,7 @@
 
 #include "formats/quote.h"
 
+#include "conversion/sirc_frame.h"
 #include "conversion/sirc_value.h"
 
 #include <charconv>
@@ -16,7 +17,7 @@ std::optional<int> SonyBits(std::string_view protocol)
             name += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     if (name == "sony")
         return 0;
-    for (int bits : {12, 15, 20})
+    for (int bits : conversion::sirc::kBitCounts)
         if (name == "sony" + std::to_string(bits))
             return bits;
     return std::nullopt;
@@ -50,8 +51,11 @@ std::variant<conversion::SircKey, std::string> KeyOfScancode(int bits, std::stri
     if (const auto key = conversion::KeyOfLinuxScancode(bits, *value))
         return *key;
     return "scancode " + Quoted(text) + " does not fit a SIRC frame of " + std::to_string(bits)
-        + " bits (device << 16 | " + (bits == 20 ? "subdevice << 8 | " : "")
-        + "function, the device up to " + (bits == 15 ? "255" : "31") + ", the function up to 127)";
+        + " bits (device << 16 | "
+        + (conversion::sirc::HasSubdevice(bits) ? "subdevice << 8 | " : "")
+        + "function, the device up to "
+        + std::to_string((1u << conversion::sirc::DeviceWidth(bits)) - 1)
+        + ", the function up to 127)";
 }
 
 std::string ScancodeText(const conversion::SircKey &key)

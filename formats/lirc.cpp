@@ -1,6 +1,7 @@
 #include "formats/lirc.h"
 
 #include "conversion/hex.h"
+#include "conversion/sirc_frame.h"
 #include "conversion/text.h"
 #include "conversion/utf8.h"
 #include "formats/name_set.h"
@@ -634,7 +635,7 @@ public:
                 order[next[runs_[run].remote]++] = run;
         }
         for (std::uint32_t remote = 0; remote < remotes_.size(); ++remote)
-            for (const int bits : {12, 15, 20})
+            for (const int bits : conversion::sirc::kBitCounts)
                 if (remotes_[remote].counts & CountBit(bits))
                     WriteBlock(
                         remote, bits,
@@ -655,7 +656,12 @@ private:
         std::uint32_t remote; // in remotes_
     };
 
-    static unsigned CountBit(int bits) { return bits == 12 ? 1 : bits == 15 ? 2 : 4; }
+    // A bit a variant, by its place in the table (conversion/sirc_frame.h).
+    static unsigned CountBit(int bits)
+    {
+        const conversion::sirc::Variant *variant = conversion::sirc::VariantOf(bits);
+        return 1u << (variant ? IndexOf(*variant) : conversion::sirc::kVariants.size() - 1);
+    }
 
     // The remote's name in the file, and the change to say when it is not
     // the list's.
@@ -674,7 +680,13 @@ private:
         return name;
     }
 
-    static int LowestCount(unsigned counts) { return counts & 1 ? 12 : counts & 2 ? 15 : 20; }
+    static int LowestCount(unsigned counts)
+    {
+        for (const int bits : conversion::sirc::kBitCounts)
+            if (counts & CountBit(bits))
+                return bits;
+        return conversion::sirc::kBitCounts.back();
+    }
 
     void WriteBlock(std::uint32_t index, int bits, std::span<const std::uint32_t> runs,
                     const std::string &device, WriteResult &out, const Drain &drain)

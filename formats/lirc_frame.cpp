@@ -128,7 +128,7 @@ conversion::Result<Frame, std::string> FrameOf(const Remote &remote)
         frame.trailValue = Near(remote.ptrail, kSircOne.on) ? 1 : 0;
         ++bits;
     }
-    if (bits != 12 && bits != 15 && bits != 20)
+    if (!conversion::sirc::VariantOf(int(bits)))
         return "its codes have " + timing::messages::Counted(dataBits, "bit", "bits")
             + (frame.trailBit ? " and a ptrail pulse, " + std::to_string(bits) + " in all" : "")
             + ", and a SIRC frame has 12, 15 or 20";

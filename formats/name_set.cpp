@@ -1,5 +1,7 @@
 #include "formats/name_set.h"
 
+#include "conversion/sirc_frame.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -216,11 +218,15 @@ int NameSet::Number(Id id, int otherwise) const
 
 namespace {
 
+// A key's variant by its place in the table (conversion/sirc_frame.h), in
+// two bits; the last code for a key kept whole.
 constexpr unsigned kOther = 3;
+static_assert(conversion::sirc::kVariants.size() <= kOther);
 
 unsigned CountCode(int bits)
 {
-    return bits == 12 ? 0 : bits == 15 ? 1 : bits == 20 ? 2 : kOther;
+    const conversion::sirc::Variant *variant = conversion::sirc::VariantOf(bits);
+    return variant ? unsigned(IndexOf(*variant)) : kOther;
 }
 
 } // namespace
@@ -245,10 +251,8 @@ conversion::SircKey KeptKeys::operator[](std::size_t i) const
     const unsigned code = packed >> 30;
     if (code == kOther)
         return others_[packed & ((1U << 30) - 1)];
-    return {code == 0       ? 12
-                : code == 1 ? 15
-                            : 20,
-            (packed >> 15) & 0xFF, (packed >> 7) & 0xFF, packed & 0x7F};
+    return {conversion::sirc::kVariants[code].bits, (packed >> 15) & 0xFF, (packed >> 7) & 0xFF,
+            packed & 0x7F};
 }
 
 } // namespace formats

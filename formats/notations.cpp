@@ -31,18 +31,18 @@ Lines Notations(const conversion::SircKey &key)
     std::string &sony = lines[Sony];
     sony = irdb_csv::ProtocolName(key.bits);
     sony += ' ' + std::to_string(FrameDevice(key));
-    if (key.bits == 20)
+    if (conversion::sirc::HasSubdevice(key.bits))
         sony += '/' + std::to_string(key.second);
     sony += '/' + std::to_string(key.function);
 
     lines[Window] = conversion::KeyName(key);
-    if (key.bits == 15)
+    if (conversion::sirc::DeviceWidth(key.bits) > conversion::sirc::kCodeDeviceWidth)
         lines[WholeDevice] = std::to_string(FrameDevice(key));
 
     const flipper::ParsedSignal parsed = flipper::ParsedSignalOf(key);
     // The address is the frame's bits after the function, the Flipper's
     // SIRC20 address among them.
-    if (key.bits == 20)
+    if (conversion::sirc::HasSubdevice(key.bits))
         lines[Address] = HexNumber(parsed.address);
     lines[FlipperProtocol] = parsed.protocol;
     flipper::AppendFourBytes(parsed.address, lines[FlipperAddress]);

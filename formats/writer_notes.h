@@ -2,6 +2,7 @@
 // format.
 #pragma once
 
+#include "conversion/sirc_frame.h"
 #include "conversion/sirc_key.h"
 #include "formats/listed_key.h"
 #include "formats/quote.h"
@@ -21,7 +22,7 @@ namespace formats {
 [[nodiscard]] inline std::string LeftOut(const NamedKey &key)
 {
     const int bits = key.key.bits;
-    if (bits != 12 && bits != 15 && bits != 20)
+    if (!conversion::sirc::VariantOf(bits))
         return "The key " + Quoted(key.name) + " is left out: a SIRC frame has 12, 15 or 20 bits, "
             + "not " + std::to_string(bits) + ".";
     return "The key " + Quoted(key.name) + " is left out: its fields do not fit a SIRC frame of "

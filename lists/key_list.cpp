@@ -1,5 +1,6 @@
 #include "lists/key_list.h"
 
+#include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "formats/text_fields.h"
 #include "lists/list_messages.h"
@@ -95,7 +96,10 @@ void ConvertNumbers(const SircKey &key, Conversion &into)
         into.groups = {};
     into.warnings.clear();
     into.refusal.clear();
-    AssignAscii(key.bits == 12 ? "12" : key.bits == 15 ? "15" : "20", into.count);
+    const int bits
+        = conversion::sirc::VariantOf(key.bits) ? key.bits : conversion::sirc::kBitCounts.back();
+    const std::array<char, 2> count {char('0' + bits / 10), char('0' + bits % 10)};
+    AssignAscii(std::string_view(count.data(), count.size()), into.count);
     conversion::CodeParts &parts = into.parts;
     AssignHexByte(conversion::BitsCodeOf(key.bits), parts.bitsCode);
     AssignHexByte(key.device, parts.deviceHex);

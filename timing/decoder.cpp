@@ -386,8 +386,7 @@ bool Verdict(std::span<const double> d, std::size_t i, const FrameEnd &end, bool
         return fail(Failure::Kind::BitOn, bits, bits + 1, d[k]);
     if (cut)
         return fail(Failure::Kind::EndsInBit, wholeBits, wholeBits + 1);
-    if (end.how == End::TooLong
-        || std::find(kBitCounts.begin(), kBitCounts.end(), bits) == kBitCounts.end())
+    if (end.how == End::TooLong || !conversion::sirc::VariantOf(bits))
         return fail(Failure::Kind::Count, bits, end.how == End::TooLong ? -kMaxCountedBits : bits);
 
     frame.bits = bits;

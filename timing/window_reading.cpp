@@ -127,18 +127,11 @@ std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
     const auto whole = [size](std::size_t k) { return 5 * k - 1 <= size; };
     if (!whole(4))
         return std::nullopt;
-    const char *word4 = data + 15;
-    int bits = 0;
-    if (word4[0] != '0' || word4[1] != '0')
+    const conversion::sirc::Variant *variant
+        = conversion::VariantOfWord4(std::string_view(data + 15, 4));
+    if (!variant)
         return std::nullopt;
-    if (word4[2] == '0' && (word4[3] == 'd' || word4[3] == 'D'))
-        bits = 12;
-    else if (word4[2] == '1' && word4[3] == '0')
-        bits = 15;
-    else if (word4[2] == '1' && word4[3] == '5')
-        bits = 20;
-    else
-        return std::nullopt;
+    const int bits = variant->bits;
     // The bits of a key are as good as random: compared without a branch.
     const std::uint32_t burst18 = Word("0018"), burst19 = Word("0019");
     unsigned value = 0;

@@ -7,6 +7,7 @@
 
 #include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
+#include "conversion/sirc_key.h"
 #include "conversion/text.h"
 
 #include <cstddef>
