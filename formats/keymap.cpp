@@ -53,7 +53,7 @@ std::variant<conversion::SircKey, std::string> KeyWithoutVariant(std::string_vie
     if (!value)
         return "scancode " + Quoted(text) + " is not a number";
     std::vector<conversion::SircKey> fits;
-    for (int bits : conversion::kBitCounts)
+    for (int bits : conversion::sirc::kBitCounts)
         if (const auto key = conversion::KeyOfLinuxScancode(bits, *value))
             fits.push_back(*key);
     if (fits.size() == 1)
