@@ -128,10 +128,8 @@ std::optional<ListLine> SplitUsualLine(std::string_view line)
         return std::nullopt;
     const std::string_view name = line.substr(0, tab);
     std::string_view code = line.substr(tab + 1);
-    const auto plainEnd = [](char c) {
-        return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F
-            && c != ':';
-    };
+    const auto plainEnd
+        = [](char c) { return conversion::IsPrintableAsciiByte(c) && c != ' ' && c != ':'; };
     if (!plainEnd(name.front()) || !plainEnd(name.back()) || MayHoldHexWord(name))
         return std::nullopt;
     if (code.size() < 9 || code.substr(0, 5) != "0000 " || code.substr(5, 4) == "0000"

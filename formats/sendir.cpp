@@ -364,8 +364,8 @@ void AppendFrame(const conversion::SircKey &key, std::string &out)
 std::string ListedName(std::string_view utf8)
 {
     std::string name;
-    for (unsigned char c : utf8)
-        name += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    for (char c : utf8)
+        name += conversion::IsAsciiControlByte(c) ? ' ' : c;
     name = std::string(TrimSpacesAndTabs(name));
     if (name.starts_with('#'))
         name.insert(name.begin(), ' ');

@@ -1,5 +1,6 @@
 #include "formats/signal_svg.h"
 
+#include "conversion/text.h"
 #include "formats/text_fields.h"
 
 #include <algorithm>
@@ -180,7 +181,7 @@ std::string FileStem(std::string_view name)
 {
     std::string stem;
     for (char c : name) {
-        const bool unsafe = static_cast<unsigned char>(c) < 0x20 || c == 0x7F
+        const bool unsafe = conversion::IsAsciiControlByte(c)
             || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
         stem += unsafe ? '_' : c;
     }
