@@ -1,6 +1,7 @@
 #include "formats/signal_svg.h"
 
 #include "conversion/text.h"
+#include "conversion/utf8.h"
 #include "formats/text_fields.h"
 
 #include <algorithm>
@@ -193,13 +194,7 @@ std::string FileStem(std::string_view name)
         ++first;
     stem.erase(0, first);
     constexpr std::size_t kMostBytes = 100;
-    if (stem.size() > kMostBytes) {
-        std::size_t cut = kMostBytes;
-        // Not inside a UTF-8 character: back to the start of one.
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
-            --cut;
-        stem.resize(cut);
-    }
+    stem.resize(conversion::CutAtCharacter(stem, kMostBytes));
     if (stem.empty())
         return "Key";
     // Windows opens a device for CON, NUL, COM1 ... whatever suffix follows
