@@ -126,6 +126,9 @@ template <typename OnChar> void ForEachCharacter(std::string_view utf8, OnChar &
     return at;
 }
 
+// utf8 without the blanks (IsBlank) at either end.
+[[nodiscard]] std::string_view StripBlanks(std::string_view utf8);
+
 // Appends text to utf8 (a lone surrogate, which no valid input gives, is
 // written as U+FFFD).
 void AppendUtf8(TextView text, std::string &utf8);

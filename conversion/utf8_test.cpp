@@ -143,6 +143,11 @@ TEST(Utf8, FindsTheBlanksAndThePlainAsciiStart)
     EXPECT_EQ(BlankLengthAt(text, 17), 1u);
     EXPECT_EQ(BlankLengthAt("\xC2", 0), 0u); // cut short
 
+    EXPECT_EQ(StripBlanks(" \u3000\t0000 0067\u00A0\u2009\r\n"), "0000 0067");
+    EXPECT_EQ(StripBlanks("\u2003x\U0001F600"), "x\U0001F600");
+    EXPECT_EQ(StripBlanks("x\xA0"), "x\xA0"); // a stray byte, no blank
+    EXPECT_EQ(StripBlanks("\u00A0 \u2028"), "");
+
     EXPECT_EQ(PlainAsciiLength("0000 0067 0000 000c\u00A0"), 19u);
     EXPECT_EQ(PlainAsciiLength("0000 0067\0 0000"), 9u);
     EXPECT_EQ(PlainAsciiLength(""), 0u);
