@@ -24,7 +24,7 @@ namespace {
 // Sony's own carrier word. In its carrier periods, each 0.241246 x 103 =
 // 24.848 µs, SIRC's 600 µs unit is 24.15 of them, written 24 (0x0018, the
 // count the main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
-constexpr unsigned kCarrierWord = 0x0067;
+constexpr unsigned kCarrierWord = conversion::kSircCarrierWord;
 
 // The name as a line of the list holds it; see Write.
 std::string ListedName(std::string_view utf8)
