@@ -3,6 +3,7 @@
 #include "cli/output.h"
 #include "cli/usage.h"
 #include "conversion/messages.h"
+#include "conversion/pc_code.h"
 #include "conversion/pipeline.h"
 #include "conversion/utf8.h"
 #include "formats/text_fields.h"
@@ -112,8 +113,8 @@ Options ParseOptions(int argc, char **argv)
         case 'm':
             options.model = ModelNamed(value);
             if (!options.model)
-                UsageError("unknown model '" + std::string(value)
-                           + "': it is NX7000, AX4000 or AX1400");
+                UsageError("unknown model '" + std::string(value) + "': it is "
+                           + conversion::RemoteModelNames(", ", " or "));
             break;
         case 'b': {
             // The count is read as the core reads the Bits box, and refused
@@ -155,7 +156,8 @@ Options ParseOptions(int argc, char **argv)
         options.to = formats::OutputNamed(options.model ? "codes" : "table");
     if (options.to->codeLines && !options.model)
         UsageError("--to " + std::string(options.to->name)
-                   + " writes one model's code lines: give --model NX7000, AX4000 or AX1400");
+                   + " writes one model's code lines: give --model "
+                   + conversion::RemoteModelNames(", ", " or "));
     if (!options.to->codeLines && options.model)
         UsageError("--to " + std::string(options.to->name)
                    + (options.to->everyModel ? " holds the code lines of every model"

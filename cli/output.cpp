@@ -1,6 +1,7 @@
 #include "cli/output.h"
 
 #include "cli/usage.h"
+#include "conversion/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -52,7 +53,7 @@ std::string Shown(std::string_view path)
 {
     std::string shown(path);
     for (char &c : shown) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        if (conversion::IsAsciiControlByte(c))
             c = '?';
     }
     return shown;

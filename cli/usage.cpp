@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include "conversion/messages.h"
+#include "conversion/pc_code.h"
 #include "formats/inputs.h"
 #include "formats/outputs.h"
 
@@ -17,7 +19,7 @@ namespace {
 constexpr std::string_view kStart
     = "Usage: marvolt-convert [OPTION]... [FILE]...\n"
       "Convert the Sony SIRC keys of a device to the code lines of Sony's\n"
-      "PC-programmable remotes (NX7000, AX4000, AX1400), or to another format.\n"
+      "PC-programmable remotes (%1), or to another format.\n"
       "\n"
       "With no FILE, or when FILE is -, read standard input. The format of each file\n"
       "is told from its first lines:\n";
@@ -28,13 +30,13 @@ constexpr std::string_view kReading
       "window does, would read another key, the note says so.\n"
       "\n"
       "The default output is tab-separated, one line per key, under the header\n"
-      "  name bits device subdevice function NX7000 AX4000 AX1400 note\n"
+      "  name bits device subdevice function %1 note\n"
       "with an origin column after the name when keys come from several files, or\n"
       "name their remote (a lircd.conf, an rc keymap) or model (code lines).\n"
       "\n";
 
 constexpr std::string_view kOptions
-    = "  -m, --model=MODEL  the model of the code lines (NX7000, AX4000 or AX1400, in\n"
+    = "  -m, --model=MODEL  the model of the code lines (%1, in\n"
       "                     any case) for --to codes and names-and-codes; alone, the\n"
       "                     same as --to codes: the lines for the remote's text file\n"
       "  -l, --literal      read Pronto codes as the main window does: word by place,\n"
@@ -112,9 +114,11 @@ void AppendWrapped(std::string &out, const std::vector<std::string> &parts, std:
 std::string MakeUsage()
 {
     constexpr std::size_t kIndent = 21;
-    std::string out(kStart);
+    // The models' names are the core's: the lines that name them were
+    // wrapped with the names in place.
+    std::string out = conversion::Format(kStart, {conversion::RemoteModelNames(", ", ", ")});
     AppendInputs(out);
-    out += kReading;
+    out += conversion::Format(kReading, {conversion::RemoteModelNames(" ", " ")});
 
     std::vector<std::string> from {"read every file as FORMAT"};
     for (const formats::Input &input : formats::Inputs())
@@ -135,7 +139,7 @@ std::string MakeUsage()
     to.back().pop_back();
     out += "  -t, --to=FORMAT    ";
     AppendWrapped(out, to, kIndent);
-    out += kOptions;
+    out += conversion::Format(kOptions, {conversion::RemoteModelNames(", ", " or ")});
     return out;
 }
 

@@ -15,8 +15,20 @@ namespace conversion {
 namespace {
 
 constexpr std::size_t kHeaderWords = 4;
-constexpr unsigned kShortestBurst = 0x11;
-constexpr unsigned kLongestShortBurst = 0x1F;
+
+// The bursts that are a 0 by their timing, within the tolerance of a 0's 1T
+// on (420-780 us), in the counts of SIRC's own carrier word (0067): the main
+// window reads only 0018 and 0019 as 0, so it reads any other of them as a 1
+// where a receiver sees a 0.
+constexpr double kSircCountUs = kSircCarrierWord * kProntoCountUsPerCarrierWord;
+constexpr double kZeroOnCounts = sirc::kZeroOnUnits * sirc::kNominalUnitUs / kSircCountUs;
+constexpr unsigned kLongestShortBurst = unsigned(kZeroOnCounts * (1 + sirc::kTolerance));
+constexpr unsigned kShortestBurst = [] {
+    const double least = kZeroOnCounts * (1 - sirc::kTolerance);
+    return unsigned(least) + (double(unsigned(least)) < least ? 1 : 0);
+}();
+static_assert(kShortestBurst == 0x11 && kLongestShortBurst == 0x1F,
+              "a change of tolerance moves the bursts warned of: the warning's tests with it");
 
 // A learned, modulated code: the only kind a SIRC code is written as.
 constexpr std::u32string_view kLearnedFormat = U"0000";

@@ -200,10 +200,8 @@ Text Quote(TextView text, std::size_t shownCharacters)
             // Every other control character is shown by its picture, so that a
             // quoted line from a file can neither break the message nor send
             // escape sequences to a terminal.
-            if (c < 0x20)
-                shown += char32_t(0x2400 + c);
-            else if (c == 0x7F)
-                shown += U'\u2421';
+            if (IsAsciiControl(c))
+                shown += c == 0x7F ? U'\u2421' : char32_t(0x2400 + c);
             else if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029)
                 shown += U'\uFFFD';
             else

@@ -9,6 +9,17 @@
 
 namespace conversion {
 
+std::string RemoteModelNames(std::string_view between, std::string_view beforeLast)
+{
+    std::string names;
+    for (std::size_t model = 0; model < kRemoteModels.size(); ++model) {
+        if (model > 0)
+            names += model + 1 < kRemoteModels.size() ? between : beforeLast;
+        names += kRemoteModels[model].name;
+    }
+    return names;
+}
+
 namespace {
 
 bool IsDigit(char32_t c)

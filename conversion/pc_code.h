@@ -45,6 +45,10 @@ inline constexpr std::array<RemoteModel, 3> kRemoteModels {{
     {"AX1400", "AX1400 Code", "00000081"},
 }};
 
+// The models' names in their order, for a text that lists them: between
+// each two, and beforeLast before the last ("NX7000, AX4000 or AX1400").
+[[nodiscard]] std::string RemoteModelNames(std::string_view between, std::string_view beforeLast);
+
 // Each hexadecimal field of a code has two digits: the code has no separators
 // and is read back by width.
 inline constexpr std::size_t kCodeFieldDigits = 2;

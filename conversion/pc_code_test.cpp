@@ -24,6 +24,13 @@ TEST(PcCode, AssemblesFieldsAndModelSuffix)
     EXPECT_EQ(AssemblePcCode({U"", U"01", U"00", U"15"}, U"00000003"), U"010000001500000003");
 }
 
+// The converter's help and refusals list the models by these.
+TEST(PcCode, ListsTheModelsInTheWindowsOrder)
+{
+    EXPECT_EQ(RemoteModelNames(", ", " or "), "NX7000, AX4000 or AX1400");
+    EXPECT_EQ(RemoteModelNames(" ", " "), "NX7000 AX4000 AX1400");
+}
+
 // A key's numbers give the code its fields give, in either kind of text.
 TEST(PcCode, AKeysCodeLineIsTheOneItsFieldsAssemble)
 {

@@ -23,6 +23,11 @@ inline constexpr std::size_t kSircBitCount = sirc::kMaxBits;
 // One count of a learned code's times lasts word 2 (the carrier's period)
 // times this many microseconds.
 inline constexpr double kProntoCountUsPerCarrierWord = 0.241246;
+// SIRC's carrier word as Sony's learned codes write it: 0067, the word whose
+// carrier (40.24 kHz) is the nearest above the frame's 40 kHz.
+inline constexpr unsigned kSircCarrierWord
+    = unsigned(1e6 / (sirc::kCarrierHz * kProntoCountUsPerCarrierWord));
+static_assert(kSircCarrierWord == 0x0067);
 // Characters from this position on (counted from 1) are never read.
 inline constexpr std::size_t kProntoTextReadLength = 5 * kProntoWordCount - 1;
 

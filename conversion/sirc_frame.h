@@ -165,4 +165,13 @@ inline constexpr unsigned kCarrierHz = 40000;
 // common protocol starts within half again of both times.
 inline constexpr double kLeadInLikeFactor = 1.5;
 
+// How far a burst may be from its nominal time, as a fraction of that time,
+// for the timing decoder (timing/sirc_timing.h) and for the core's warning
+// about short bursts the main window reads as 1s (layout_check.cpp):
+// IrpTransmogrifier's relative tolerance for Sony. At T = 600 us that reads
+// a 0 for 420-780 us and a 1 for 840-1560 us, wider than Flipper's 120 us,
+// which real learned codes with 0 bursts of 542-700 us and 1 bursts of
+// 1150-1353 us need.
+inline constexpr double kTolerance = 0.30;
+
 } // namespace conversion::sirc

@@ -13,15 +13,25 @@
 
 namespace conversion {
 
+// The lowest width bits (0 to 64) of value in the other order, bit 0
+// becoming bit width - 1; the bits above them are dropped. A frame's bits,
+// bit 0 the first sent, become the value with the first sent highest, and
+// such a value the frame's bits again.
+[[nodiscard]] constexpr std::uint64_t ReverseBits(std::uint64_t value, int width)
+{
+    std::uint64_t reversed = 0;
+    for (int bit = 0; bit < width; ++bit)
+        reversed = (reversed << 1) | ((value >> bit) & 1u);
+    return reversed;
+}
+static_assert(ReverseBits(0b1101, 4) == 0b1011 && ReverseBits(0b1101, 6) == 0b101100
+              && ReverseBits(0xF0, 4) == 0 && ReverseBits(1, 64) == 1ull << 63);
+
 // The value of a frame's bits (conversion/sirc_frame.h) read first sent
 // highest, of a key whose fields fit its frame.
 [[nodiscard]] constexpr std::uint32_t MsbFirstValue(const SircKey &key)
 {
-    const std::uint32_t sent = FrameBits(key);
-    std::uint32_t value = 0;
-    for (int bit = 0; bit < key.bits; ++bit)
-        value |= ((sent >> bit) & 1u) << (key.bits - 1 - bit);
-    return value;
+    return std::uint32_t(ReverseBits(FrameBits(key), key.bits));
 }
 
 // The key an MSB-first value of that bit count sends; nothing for a bit count
@@ -30,10 +40,7 @@ namespace conversion {
 {
     if (!sirc::VariantOf(bits) || value >> bits != 0)
         return std::nullopt;
-    std::uint32_t sent = 0;
-    for (int bit = 0; bit < bits; ++bit)
-        sent |= std::uint32_t((value >> (bits - 1 - bit)) & 1u) << bit;
-    return KeyOfFrameBits(bits, sent);
+    return KeyOfFrameBits(bits, std::uint32_t(ReverseBits(value, bits)));
 }
 
 // The Linux kernel's scancode of a key: the frame's device (8 bits for 15),

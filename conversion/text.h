@@ -101,6 +101,39 @@ static_assert([] {
     return true;
 }());
 
+// A control character of ASCII: U+0000 to U+001F and DEL. A name or a quote
+// written out carries none as it stands, so that it can neither break a line
+// nor send escape sequences to a terminal.
+[[nodiscard]] constexpr bool IsAsciiControl(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+// The same of one byte of a UTF-8 text: no byte of a longer character is one.
+[[nodiscard]] constexpr bool IsAsciiControlByte(char c)
+{
+    return IsAsciiControl(static_cast<unsigned char>(c));
+}
+
+// Printable ASCII, the space among it: what a file that takes ASCII alone
+// (a Flipper name, a JSON string kept as it is) holds as it stands.
+[[nodiscard]] constexpr bool IsPrintableAscii(char32_t c)
+{
+    return c < 0x80 && !IsAsciiControl(c);
+}
+[[nodiscard]] constexpr bool IsPrintableAsciiByte(char c)
+{
+    return IsPrintableAscii(static_cast<unsigned char>(c));
+}
+// A byte of a longer character, a negative char, is neither.
+static_assert([] {
+    for (int c = 0; c < 256; ++c)
+        if (IsAsciiControlByte(char(c)) != (c < 0x80 && IsAsciiControl(char32_t(c)))
+            || IsPrintableAsciiByte(char(c)) != (c < 0x80 && IsPrintableAscii(char32_t(c))))
+            return false;
+    return !IsAsciiControl(U'\u0085') && !IsPrintableAscii(U'\u00E9');
+}());
+
 // The blanks around a typed number (a count, a decimal entry) are fewer:
 // space, tab and no-break space. An entry is one line, so a line break in it
 // is something typed wrongly, not a blank to pass over.

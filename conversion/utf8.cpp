@@ -224,6 +224,22 @@ std::size_t DisplayWidth(std::string_view utf8)
     return columns;
 }
 
+std::string_view StripBlanks(std::string_view utf8)
+{
+    utf8.remove_prefix(SkipBlanks(utf8, 0));
+    while (!utf8.empty()) {
+        // The last character, at most four bytes long.
+        std::size_t last = utf8.size() - 1;
+        while (last > 0 && utf8.size() - last < 4
+               && (static_cast<unsigned char>(utf8[last]) & 0xC0) == 0x80)
+            --last;
+        if (BlankLengthAt(utf8, last) != utf8.size() - last)
+            break;
+        utf8.remove_suffix(utf8.size() - last);
+    }
+    return utf8;
+}
+
 void AppendUtf8(TextView text, std::string &utf8)
 {
     for (char32_t c : text) {

@@ -49,6 +49,28 @@ struct Utf8Failure
 // in bytes; 0 when the bytes there are no well-formed character (NUL is one).
 [[nodiscard]] std::size_t Utf8CharacterAt(std::string_view utf8, std::size_t at, char32_t &c);
 
+// The bytes of the character that starts at utf8[at] (at before the end),
+// for a message that quotes it: the one byte there where no well-formed
+// character starts.
+[[nodiscard]] inline std::string_view CharacterBytesAt(std::string_view utf8, std::size_t at)
+{
+    char32_t c = 0;
+    const std::size_t length = Utf8CharacterAt(utf8, at, c);
+    return utf8.substr(at, length == 0 ? 1 : length);
+}
+
+// Where utf8 cut to at most `most` bytes ends without splitting a
+// character: at most, or back at the start of the character whose bytes
+// run over it.
+[[nodiscard]] constexpr std::size_t CutAtCharacter(std::string_view utf8, std::size_t most)
+{
+    if (most >= utf8.size())
+        return utf8.size();
+    while (most > 0 && (static_cast<unsigned char>(utf8[most]) & 0xC0) == 0x80)
+        --most;
+    return most;
+}
+
 // Each character of utf8 to onChar, which returns false to stop: for a text
 // that need not be UTF-8 (a piece of a file quoted, a name written again),
 // each byte that is not part of a well-formed character is given as U+FFFD.
@@ -112,6 +134,9 @@ template <typename OnChar> void ForEachCharacter(std::string_view utf8, OnChar &
 // writer that lines names up in columns. The common marks and wide ranges
 // only: the full tables of Unicode are not needed to line up key names.
 [[nodiscard]] std::size_t DisplayWidth(std::string_view utf8);
+
+// utf8 without the blanks (IsBlank) at either end.
+[[nodiscard]] std::string_view StripBlanks(std::string_view utf8);
 
 // Appends text to utf8 (a lone surrogate, which no valid input gives, is
 // written as U+FFFD).

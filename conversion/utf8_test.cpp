@@ -113,6 +113,24 @@ TEST(Utf8, GivesEachBadByteAsTheReplacementCharacter)
     EXPECT_EQ(read, U"a\u00E9\uFFFD\uFFFDz\uFFFD\uFFFD\uFFFD"s + U'\0');
 }
 
+// A character quoted in a message is all its bytes, and no more; a byte
+// that starts none is quoted alone. A text cut short keeps whole characters.
+TEST(Utf8, QuotesAndCutsWholeCharacters)
+{
+    const std::string text = "x\u00B5\x80\xE2\x82\u20AC";
+    EXPECT_EQ(CharacterBytesAt(text, 0), "x");
+    EXPECT_EQ(CharacterBytesAt(text, 1), "\u00B5");
+    EXPECT_EQ(CharacterBytesAt(text, 3), "\x80");
+    EXPECT_EQ(CharacterBytesAt(text, 4), "\xE2"); // a character cut short
+    EXPECT_EQ(CharacterBytesAt(text, 6), "\u20AC");
+
+    EXPECT_EQ(CutAtCharacter(text, 2), 1u); // not inside U+00B5
+    EXPECT_EQ(CutAtCharacter(text, 7), 6u);
+    EXPECT_EQ(CutAtCharacter(text, 6), 6u);
+    EXPECT_EQ(CutAtCharacter(text, 100), text.size());
+    EXPECT_EQ(CutAtCharacter("\x80\x80", 1), 0u);
+}
+
 TEST(Utf8, FindsTheBlanksAndThePlainAsciiStart)
 {
     const std::string text = "0000\u00A0\u2009\u0085\uFEFF\u200B x";
@@ -124,6 +142,11 @@ TEST(Utf8, FindsTheBlanksAndThePlainAsciiStart)
     EXPECT_EQ(BlankLengthAt(text, 14), 0u); // nor U+200B
     EXPECT_EQ(BlankLengthAt(text, 17), 1u);
     EXPECT_EQ(BlankLengthAt("\xC2", 0), 0u); // cut short
+
+    EXPECT_EQ(StripBlanks(" \u3000\t0000 0067\u00A0\u2009\r\n"), "0000 0067");
+    EXPECT_EQ(StripBlanks("\u2003x\U0001F600"), "x\U0001F600");
+    EXPECT_EQ(StripBlanks("x\xA0"), "x\xA0"); // a stray byte, no blank
+    EXPECT_EQ(StripBlanks("\u00A0 \u2028"), "");
 
     EXPECT_EQ(PlainAsciiLength("0000 0067 0000 000c\u00A0"), 19u);
     EXPECT_EQ(PlainAsciiLength("0000 0067\0 0000"), 9u);

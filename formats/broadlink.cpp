@@ -47,15 +47,6 @@ int Base64Value(char c)
     return -1;
 }
 
-// The whole character at text[i], for a message that quotes it: one byte
-// where none starts there.
-std::string_view CharacterAt(std::string_view text, std::size_t i)
-{
-    char32_t c = 0;
-    const std::size_t length = conversion::Utf8CharacterAt(text, i, c);
-    return text.substr(i, length == 0 ? 1 : length);
-}
-
 // "0xB2", as a reason names a byte.
 std::string ByteName(std::uint8_t byte)
 {
@@ -71,7 +62,7 @@ std::optional<std::string> FeedBase64(std::string_view text, PacketReader &packe
     // be: a line of text is no packet because of its letters.
     for (std::size_t i = 0; i < text.size() && text[i] != '='; ++i)
         if (Base64Value(text[i]) < 0)
-            return Quoted(CharacterAt(text, i)) + " is not a base64 character";
+            return Quoted(conversion::CharacterBytesAt(text, i)) + " is not a base64 character";
     std::uint32_t bits = 0;
     int held = 0; // bits in bits
     std::size_t characters = 0;
@@ -84,7 +75,7 @@ std::optional<std::string> FeedBase64(std::string_view text, PacketReader &packe
         }
         const int value = Base64Value(c);
         if (value < 0)
-            return Quoted(CharacterAt(text, i)) + " is not a base64 character";
+            return Quoted(conversion::CharacterBytesAt(text, i)) + " is not a base64 character";
         ++characters;
         bits = (bits << 6 | unsigned(value)) & 0xFFFF;
         held += 6;
@@ -107,7 +98,7 @@ std::optional<std::string> FeedHex(std::string_view text, PacketReader &packet)
             continue;
         const int value = conversion::HexDigitValue(text[i]);
         if (value < 0)
-            return Quoted(CharacterAt(text, i)) + " is not a hexadecimal digit";
+            return Quoted(conversion::CharacterBytesAt(text, i)) + " is not a hexadecimal digit";
         if (high < 0) {
             high = value;
             continue;

@@ -3,6 +3,7 @@
 #include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/text.h"
+#include "conversion/utf8.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
@@ -18,25 +19,6 @@ namespace {
 constexpr std::size_t kBitsCodeAt = 0, kDeviceAt = 2, kSecondAt = 4, kZerosAt = 6, kFunctionAt = 10,
                       kSuffixAt = 12;
 constexpr std::string_view kZeros = "0000";
-
-// Without blanks around it: spaces, tabs, line ends, and the no-break spaces
-// of a text copied from a web page.
-std::string_view Trimmed(std::string_view text)
-{
-    constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
-    for (;;) {
-        if (!text.empty() && conversion::IsAsciiBlank(text.front()))
-            text.remove_prefix(1);
-        else if (!text.empty() && conversion::IsAsciiBlank(text.back()))
-            text.remove_suffix(1);
-        else if (text.starts_with(kNoBreakSpace))
-            text.remove_prefix(kNoBreakSpace.size());
-        else if (text.ends_with(kNoBreakSpace))
-            text.remove_suffix(kNoBreakSpace.size());
-        else
-            return text;
-    }
-}
 
 // The two digits of a field of a line that has the shape of a code line.
 unsigned HexField(std::string_view digits)
@@ -72,13 +54,14 @@ Split SplitLine(std::string_view line)
 {
     const std::size_t tab = line.rfind('\t');
     if (tab == std::string_view::npos)
-        return {{}, Trimmed(line)};
-    return {Trimmed(line.substr(0, tab)), Trimmed(line.substr(tab + 1))};
+        return {{}, conversion::StripBlanks(line)};
+    return {conversion::StripBlanks(line.substr(0, tab)),
+            conversion::StripBlanks(line.substr(tab + 1))};
 }
 
 bool IsComment(std::string_view line)
 {
-    const std::string_view trimmed = Trimmed(line);
+    const std::string_view trimmed = conversion::StripBlanks(line);
     return trimmed.empty() || trimmed.front() == '#';
 }
 
@@ -88,7 +71,7 @@ bool IsComment(std::string_view line)
 // whose '#' stands apart ("# Mute<TAB>0101…") among them.
 std::string_view CommentedOutName(std::string_view line)
 {
-    const std::string_view trimmed = Trimmed(line);
+    const std::string_view trimmed = conversion::StripBlanks(line);
     if (trimmed.size() < 2 || trimmed.front() != '#' || IsSpaceOrTab(trimmed[1]))
         return {};
     const Split split = SplitLine(trimmed);
@@ -155,7 +138,7 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
 
 std::optional<CodeLineDescription> DescribeCodeLine(std::string_view text)
 {
-    const auto [name, code] = SplitLine(Trimmed(text));
+    const auto [name, code] = SplitLine(conversion::StripBlanks(text));
     if (!HasCodeLineShape(code))
         return std::nullopt;
     auto read = ReadCodeLine(code);
@@ -244,7 +227,7 @@ std::string WritableName(std::string_view name)
     written.reserve(name.size());
     for (char c : name)
         written += c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
-    written = std::string(Trimmed(written));
+    written = std::string(conversion::StripBlanks(written));
     if (!written.empty() && written.front() == '#')
         written.insert(0, "_");
     return written;

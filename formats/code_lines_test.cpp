@@ -137,6 +137,9 @@ TEST(CodeLines, DescribesALinePastedForTheMainWindow)
         {"Power 01010000001500000003", std::nullopt},
         {"\xC2\xA0 02100100001500000083\r\n",
          "an AX4000 code line: Sony 15, device 16.1, function 21"},
+        // Every blank, as a word processor's text holds them.
+        {"\u3000Power\u2003\t\u202F02100100001500000083\u2009\u2029",
+         "an AX4000 code line: Sony 15, device 16.1, function 21", "Power"},
         {"031a4900006400000081", "an AX1400 code line: Sony 20, device 26.73, function 100"},
         {"05010000001500000003",
          "The code line's bits code is 05, not 01, 02 or 03 (12, 15 or 20 bits)."},

@@ -340,16 +340,16 @@ namespace {
 // ends. Each character outside printable ASCII becomes '_'.
 std::string PrintableName(std::string_view utf8)
 {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+    if (std::all_of(utf8.begin(), utf8.end(), conversion::IsPrintableAsciiByte))
         return std::string(TrimSpacesAndTabs(utf8));
     conversion::Text text;
     std::string name;
     if (conversion::DecodeUtf8(utf8, text)) {
-        for (unsigned char c : utf8)
-            name += c >= 0x20 && c < 0x7F ? char(c) : '_';
+        for (char c : utf8)
+            name += conversion::IsPrintableAsciiByte(c) ? c : '_';
     } else {
         for (char32_t c : text)
-            name += c >= 0x20 && c < 0x7F ? char(c) : '_';
+            name += conversion::IsPrintableAscii(c) ? char(c) : '_';
     }
     return std::string(TrimSpacesAndTabs(name));
 }

@@ -3,6 +3,7 @@
 #include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/sirc_value.h"
+#include "conversion/utf8.h"
 #include "formats/quote.h"
 #include "formats/text_fields.h"
 
@@ -601,10 +602,7 @@ void Reader::ReadRaw(std::string_view text)
         } else if (c == ',' || IsSpaceOrTab(c)) {
             endNumber();
         } else {
-            std::size_t end = i + 1; // the whole character, for a message that shows it
-            while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-                ++end;
-            dump_.fault = "the raw data holds " + Quoted(text.substr(i, end - i))
+            dump_.fault = "the raw data holds " + Quoted(conversion::CharacterBytesAt(text, i))
                 + ", which is no duration";
         }
     }

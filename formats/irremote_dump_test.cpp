@@ -355,6 +355,10 @@ TEST(IrremoteDumpReader, RefusesADumpWithItsReasonAndReadsTheRest)
          "needs"},
         {"uint16_t rawData[4] = {2400, \u00B5};",
          "the raw data holds \u201C\u00B5\u201D, which is no duration"},
+        // The character quoted is the one that is no digit, not the stray
+        // byte after it.
+        {"uint16_t rawData[4] = {2400, \u00B5\x80};",
+         "the raw data holds \u201C\u00B5\u201D, which is no duration"},
     };
     for (const Case &c : cases) {
         const std::string file = c.dump + "\n\n// Power\n" + raw + "\n";

@@ -1,5 +1,6 @@
 #include "formats/json_document.h"
 
+#include "conversion/text.h"
 #include "formats/text_fields.h"
 #include "formats/writer_notes.h"
 
@@ -266,8 +267,9 @@ std::string KindOf(const nlohmann::ordered_json &value)
 std::string JsonString(std::string_view text)
 {
     // Printable ASCII but a quote and a backslash is as it is.
-    if (std::all_of(text.begin(), text.end(),
-                    [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; })) {
+    if (std::all_of(text.begin(), text.end(), [](char c) {
+            return conversion::IsPrintableAsciiByte(c) && c != '"' && c != '\\';
+        })) {
         std::string quoted;
         quoted.reserve(text.size() + 2);
         quoted += '"';

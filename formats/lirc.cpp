@@ -521,7 +521,7 @@ std::string LircName(std::string_view name)
     std::string written;
     written.reserve(name.size());
     for (char c : name)
-        written += (static_cast<unsigned char>(c) <= ' ' || c == '\x7F') ? '_' : c;
+        written += c == ' ' || conversion::IsAsciiControlByte(c) ? '_' : c;
     if (written.empty())
         written = "KEY";
     if (written.front() == '#')

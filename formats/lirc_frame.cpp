@@ -2,6 +2,7 @@
 
 #include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
+#include "conversion/sirc_value.h"
 
 #include "timing/messages.h"
 
@@ -49,14 +50,6 @@ std::string_view ProtocolOfLeadIn(const Pair &header)
         if (near(header.on, leadIn.on) && near(header.off, leadIn.off))
             return leadIn.protocol;
     return {};
-}
-
-std::uint64_t ReverseBits(std::uint64_t value, std::uint64_t width)
-{
-    std::uint64_t reversed = 0;
-    for (std::uint64_t i = 0; i < width; ++i)
-        reversed = (reversed << 1) | ((value >> i) & 1);
-    return reversed;
 }
 
 } // namespace
@@ -149,7 +142,7 @@ conversion::SircKey KeyOf(const Remote &remote, const Frame &frame, std::uint64_
         if (width == 0)
             return;
         if (remote.reverse) // each field goes least significant bit first
-            value = ReverseBits(value, width);
+            value = conversion::ReverseBits(value, int(width));
         sent = (width >= 64 ? 0 : sent << width) | value;
     };
     field(remote.preData, remote.preDataBits);
@@ -161,14 +154,14 @@ conversion::SircKey KeyOf(const Remote &remote, const Frame &frame, std::uint64_
         sent = (sent << 1) | frame.trailValue;
     // Bit i of the frame, t_i, is the i-th sent.
     return conversion::KeyOfFrameBits(frame.bits,
-                                      std::uint32_t(ReverseBits(sent, std::uint64_t(frame.bits))));
+                                      std::uint32_t(conversion::ReverseBits(sent, frame.bits)));
 }
 
 std::uint32_t CodeOf(const conversion::SircKey &key)
 {
     // The frame's bits in the order sent, the first the highest: each field
     // is sent from its lowest bit, so the frame is written reversed.
-    return std::uint32_t(ReverseBits(conversion::FrameBits(key), std::uint64_t(key.bits)));
+    return conversion::MsbFirstValue(key);
 }
 
 } // namespace formats::lirc

@@ -13,6 +13,7 @@
 // line never says other than the file written for the key.
 #pragma once
 
+#include "conversion/pc_code.h"
 #include "conversion/sirc_key.h"
 #include "formats/listed_key.h"
 
@@ -39,14 +40,25 @@ enum Line {
     Ax1400Code,
     kLines
 };
-static_assert(Ax1400Code - Nx7000Code == 2, "a code line a model, in the models' order");
+static_assert(std::size_t(Ax1400Code - Nx7000Code) + 1 == conversion::kRemoteModels.size(),
+              "a code line a model, in the models' order");
 
 // Each line's caption, as the window shows it beside the line and the table
 // heads its column (but the table's of the Window line, below).
 inline constexpr std::array<std::string_view, kLines> kCaptions {
-    "Sony D/S/F",      "This window",     "8-bit device",    "13-bit address", "Flipper protocol",
-    "Flipper address", "Flipper command", "MSB-first value", "LIRC code",      "Linux scancode",
-    "NX7000 Code",     "AX4000 Code",     "AX1400 Code",
+    "Sony D/S/F",
+    "This window",
+    "8-bit device",
+    "13-bit address",
+    "Flipper protocol",
+    "Flipper address",
+    "Flipper command",
+    "MSB-first value",
+    "LIRC code",
+    "Linux scancode",
+    conversion::kRemoteModels[0].label,
+    conversion::kRemoteModels[1].label,
+    conversion::kRemoteModels[2].label,
 };
 
 // The table's caption of the Window line: a file read away from the window

@@ -9,7 +9,7 @@ namespace formats {
 
 std::string OneLineName(std::string_view utf8)
 {
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    if (std::all_of(utf8.begin(), utf8.end(), conversion::IsPrintableAsciiByte)) {
         const std::size_t first = utf8.find_first_not_of(' ');
         if (first == std::string_view::npos)
             return {};
@@ -24,7 +24,7 @@ std::string OneLineName(std::string_view utf8)
         afterCr = c == U'\r';
         if (lineFeedAfterCr)
             return true;
-        if (c < 0x20 || c == 0x7F)
+        if (conversion::IsAsciiControl(c))
             name += ' ';
         else
             conversion::AppendUtf8(std::u32string_view(&c, 1), name);

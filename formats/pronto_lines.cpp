@@ -24,7 +24,7 @@ namespace {
 // Sony's own carrier word. In its carrier periods, each 0.241246 x 103 =
 // 24.848 µs, SIRC's 600 µs unit is 24.15 of them, written 24 (0x0018, the
 // count the main window reads as a 0 burst), and a frame's 45 ms are 1811.0.
-constexpr unsigned kCarrierWord = 0x0067;
+constexpr unsigned kCarrierWord = conversion::kSircCarrierWord;
 
 // The name as a line of the list holds it; see Write.
 std::string ListedName(std::string_view utf8)
@@ -128,10 +128,8 @@ std::optional<ListLine> SplitUsualLine(std::string_view line)
         return std::nullopt;
     const std::string_view name = line.substr(0, tab);
     std::string_view code = line.substr(tab + 1);
-    const auto plainEnd = [](char c) {
-        return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F
-            && c != ':';
-    };
+    const auto plainEnd
+        = [](char c) { return conversion::IsPrintableAsciiByte(c) && c != ' ' && c != ':'; };
     if (!plainEnd(name.front()) || !plainEnd(name.back()) || MayHoldHexWord(name))
         return std::nullopt;
     if (code.size() < 9 || code.substr(0, 5) != "0000 " || code.substr(5, 4) == "0000"

@@ -185,12 +185,8 @@ std::optional<std::string> ReadCounts(std::string_view text, std::vector<unsigne
             counts.push_back(pairs[index].second);
             after = After::Letter;
         } else {
-            // The whole character, for a message that shows it; a byte that
-            // starts none is shown alone.
-            char32_t character;
-            const std::size_t length
-                = std::max<std::size_t>(conversion::Utf8CharacterAt(text, i, character), 1);
-            return Quoted(text.substr(i, length)) + " is neither a count nor a letter A to O";
+            return Quoted(conversion::CharacterBytesAt(text, i))
+                + " is neither a count nor a letter A to O";
         }
     }
     if (after == After::Number) {
@@ -364,8 +360,8 @@ void AppendFrame(const conversion::SircKey &key, std::string &out)
 std::string ListedName(std::string_view utf8)
 {
     std::string name;
-    for (unsigned char c : utf8)
-        name += c < 0x20 || c == 0x7F ? ' ' : char(c);
+    for (char c : utf8)
+        name += conversion::IsAsciiControlByte(c) ? ' ' : c;
     name = std::string(TrimSpacesAndTabs(name));
     if (name.starts_with('#'))
         name.insert(name.begin(), ' ');

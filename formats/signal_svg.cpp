@@ -1,5 +1,7 @@
 #include "formats/signal_svg.h"
 
+#include "conversion/text.h"
+#include "conversion/utf8.h"
 #include "formats/text_fields.h"
 
 #include <algorithm>
@@ -180,7 +182,7 @@ std::string FileStem(std::string_view name)
 {
     std::string stem;
     for (char c : name) {
-        const bool unsafe = static_cast<unsigned char>(c) < 0x20 || c == 0x7F
+        const bool unsafe = conversion::IsAsciiControlByte(c)
             || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
         stem += unsafe ? '_' : c;
     }
@@ -192,13 +194,7 @@ std::string FileStem(std::string_view name)
         ++first;
     stem.erase(0, first);
     constexpr std::size_t kMostBytes = 100;
-    if (stem.size() > kMostBytes) {
-        std::size_t cut = kMostBytes;
-        // Not inside a UTF-8 character: back to the start of one.
-        while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80)
-            --cut;
-        stem.resize(cut);
-    }
+    stem.resize(conversion::CutAtCharacter(stem, kMostBytes));
     if (stem.empty())
         return "Key";
     // Windows opens a device for CON, NUL, COM1 ... whatever suffix follows

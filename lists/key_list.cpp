@@ -55,18 +55,6 @@ bool MayBeRead(std::string_view line)
     return !formats::TrimSpacesTabsAndCr(line).empty() && !line.starts_with('#');
 }
 
-void AppendDecimal(std::size_t number, std::string &to)
-{
-    char digits[24];
-    std::size_t length = 0;
-    do {
-        digits[length++] = char('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    while (length > 0)
-        to.push_back(digits[--length]);
-}
-
 void AssignAscii(std::string_view ascii, Text &to)
 {
     to.resize(ascii.size());
@@ -426,7 +414,7 @@ struct KeyListReader::State final : formats::KeySink
         entry.line = listed.line;
         entry.name = listed.name;
         if (entry.name.empty())
-            AppendDecimal(listed.line, entry.name);
+            formats::AppendDecimal(listed.line, entry.name);
         entry.origin = listed.origin;
         converter.Convert(options, entry);
         sink->Key(entry);

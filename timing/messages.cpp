@@ -1,6 +1,7 @@
 #include "timing/messages.h"
 
 #include "conversion/messages.h"
+#include "conversion/pc_code.h"
 #include "timing/sirc_timing.h"
 
 #include <charconv>
@@ -215,9 +216,9 @@ std::string WindowAndTimingReadings(std::string_view windowReading, std::string_
 std::string BurstsAreZerosByTiming(std::size_t bursts, const conversion::SircKey &key,
                                    std::string_view nx7000Code)
 {
-    return Format(bursts == 1 ? "read by its timing it is a 0: %1, NX7000 code %2"
-                              : "read by their timing they are 0s: %1, NX7000 code %2",
-                  {conversion::KeyName(key), nx7000Code});
+    return Format(bursts == 1 ? "read by its timing it is a 0: %1, %3 code %2"
+                              : "read by their timing they are 0s: %1, %3 code %2",
+                  {conversion::KeyName(key), nx7000Code, conversion::kRemoteModels[0].name});
 }
 
 std::string BurstsAreOnesByTiming(std::size_t bursts, const conversion::SircKey &key)
@@ -230,8 +231,8 @@ std::string BurstsAreOnesByTiming(std::size_t bursts, const conversion::SircKey 
 
 std::string OtherKeyByTiming(const conversion::SircKey &key, std::string_view nx7000Code)
 {
-    return Format("the text read by its timing is %1, NX7000 code %2",
-                  {conversion::KeyName(key), nx7000Code});
+    return Format("the text read by its timing is %1, %3 code %2",
+                  {conversion::KeyName(key), nx7000Code, conversion::kRemoteModels[0].name});
 }
 
 std::string NoKeyByTiming(std::string_view reason)

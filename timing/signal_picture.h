@@ -9,6 +9,7 @@
 #pragma once
 
 #include "conversion/sirc_key.h"
+#include "timing/sirc_timing.h"
 
 #include <array>
 #include <cstddef>
@@ -118,7 +119,28 @@ inline constexpr std::string_view kWindowRow = "window";
 inline constexpr std::string_view kTimingRow = "timing";
 inline constexpr std::string_view kOncePart = "once";
 inline constexpr std::string_view kRepeatPart = "repeat";
-inline constexpr std::string_view kFramePeriod = "45 ms";
+// A frame's period as the picture labels it, written from the frame's own
+// (sirc::kFramePeriodUs) in whole milliseconds: "45 ms".
+namespace picture_words {
+constexpr std::array<char, 8> FramePeriodLabel()
+{
+    constexpr long kMs = long(sirc::kFramePeriodUs / 1000);
+    static_assert(kMs * 1000 == sirc::kFramePeriodUs && kMs > 0 && kMs < 1000);
+    std::array<char, 8> label {};
+    std::size_t at = 0;
+    if (kMs >= 100)
+        label[at++] = char('0' + kMs / 100);
+    if (kMs >= 10)
+        label[at++] = char('0' + kMs / 10 % 10);
+    label[at++] = char('0' + kMs % 10);
+    for (const char c : {' ', 'm', 's'})
+        label[at++] = c;
+    return label;
+}
+inline constexpr std::array<char, 8> kFramePeriodLabel = FramePeriodLabel();
+} // namespace picture_words
+inline constexpr std::string_view kFramePeriod = picture_words::kFramePeriodLabel.data();
+static_assert(kFramePeriod == "45 ms");
 
 // Where a picture's parts lie and how they are coloured, for every drawing
 // of it (the window's, the SVG writer's), in logical pixels: a display

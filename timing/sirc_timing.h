@@ -26,15 +26,13 @@ using conversion::sirc::kZeroOnUnits;
 using conversion::sirc::kBitCounts;
 using conversion::sirc::kMaxBits;
 
-// How far a burst may be from its nominal time, as a fraction of that time:
-// IrpTransmogrifier's relative tolerance for Sony (its absolute tolerance
-// below is the narrower of the two for every SIRC burst, so it never
-// decides). At T = 600 us that reads a 0 for 420-780 us and a 1 for
-// 840-1560 us, wider than Flipper's 120 us, which real learned codes with 0
-// bursts of 542-700 us and 1 bursts of 1150-1353 us need.
-inline constexpr double kTolerance = 0.30;
+// How far a burst may be from its nominal time, as a fraction of that time
+// (conversion/sirc_frame.h, where the core judges a Pronto text's short
+// bursts by it as well).
+using conversion::sirc::kTolerance;
 // IrpTransmogrifier's absolute tolerance, which a reader that takes the
-// wider of the two (a LIRC remote's timings) still names.
+// wider of the two (a LIRC remote's timings) still names; the relative one
+// is the narrower for every SIRC burst, so this never decides.
 inline constexpr double kAbsoluteToleranceUs = 100;
 
 // The unit is estimated from each frame, so that a capture stretched or
