@@ -84,13 +84,22 @@ static_assert([] {
     return true;
 }());
 
+// The place of a bit count's row in the table; kVariants.size() for a count
+// that is no key's. What is worked out at compile time goes by place, not by
+// a row's address: GCC cannot compare an address with null in a constant
+// expression when it is built to check for null pointers (the sanitizers).
+[[nodiscard]] constexpr std::size_t RowOfBits(int bits)
+{
+    std::size_t row = 0;
+    while (row < kVariants.size() && kVariants[row].bits != bits)
+        ++row;
+    return row;
+}
 // The row of a bit count; none for a count that is no key's.
 [[nodiscard]] constexpr const Variant *VariantOf(int bits)
 {
-    for (const Variant &variant : kVariants)
-        if (variant.bits == bits)
-            return &variant;
-    return nullptr;
+    const std::size_t row = RowOfBits(bits);
+    return row < kVariants.size() ? &kVariants[row] : nullptr;
 }
 // The row of a bits code (the code line's first field), by index.
 [[nodiscard]] constexpr const Variant *VariantOfBitsCode(unsigned bitsCode)
@@ -121,8 +130,8 @@ static_assert([] {
 // Whether a bit count's frame has a subdevice (20 bits).
 [[nodiscard]] constexpr bool HasSubdevice(int bits)
 {
-    const Variant *variant = VariantOf(bits);
-    return variant && SubdeviceMax(*variant) > 0;
+    const std::size_t row = RowOfBits(bits);
+    return row < kVariants.size() && SubdeviceMax(kVariants[row]) > 0;
 }
 
 // The bit counts of the keys, in the table's order.

@@ -59,8 +59,8 @@ struct SircKey
 [[nodiscard]] constexpr std::uint32_t FrameBits(const SircKey &key)
 {
     std::uint32_t value = key.function | (key.device << sirc::kDeviceShift);
-    const sirc::Variant *variant = sirc::VariantOf(key.bits);
-    if (variant && variant->secondWidth > 0)
+    const std::size_t row = sirc::RowOfBits(key.bits);
+    if (row < sirc::kVariants.size() && sirc::kVariants[row].secondWidth > 0)
         value |= std::uint32_t(key.second) << sirc::kSubdeviceShift;
     return value;
 }
@@ -73,8 +73,8 @@ struct SircKey
 {
     constexpr unsigned kFunctionMask = (1u << sirc::kFunctionWidth) - 1;
     constexpr unsigned kDeviceMask = (1u << sirc::kCodeDeviceWidth) - 1;
-    const sirc::Variant *variant = sirc::VariantOf(bits);
-    const unsigned secondMask = variant ? variant->secondMax : 0;
+    const std::size_t row = sirc::RowOfBits(bits);
+    const unsigned secondMask = row < sirc::kVariants.size() ? sirc::kVariants[row].secondMax : 0;
     return {bits, (value >> sirc::kDeviceShift) & kDeviceMask,
             (value >> sirc::kSubdeviceShift) & secondMask, value & kFunctionMask};
 }
