@@ -7,22 +7,6 @@ namespace {
 constexpr std::size_t kFunctionBits = 7;
 constexpr std::size_t kCmdLoLastBit = 12;
 
-char32_t AsciiLower(char32_t c)
-{
-    return (c >= U'A' && c <= U'Z') ? c - U'A' + U'a' : c;
-}
-
-bool EqualsIgnoringAsciiCase(TextView text, TextView lower)
-{
-    if (text.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (AsciiLower(text[i]) != lower[i])
-            return false;
-    }
-    return true;
-}
-
 BitGroup BitRange(const SircBits &bits, std::size_t first, std::size_t last)
 {
     return BitGroup(TextView(bits.data() + first - 1, last - first + 1));
@@ -53,21 +37,21 @@ void SplitProntoWords(TextView prontoText, ProntoWords &words)
 
 std::optional<Text> BitCountFromWord4(TextView word4)
 {
-    if (EqualsIgnoringAsciiCase(word4, U"000d"))
+    switch (BitCountOfWord4(word4)) {
+    case 12:
         return Text(U"12");
-    if (word4 == U"0010")
+    case 15:
         return Text(U"15");
-    if (word4 == U"0015")
+    case 20:
         return Text(U"20");
-    return std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 char32_t BitFromOnTime(TextView onTime)
 {
-    // "0018" or "0019", spelled out: this runs 20 times a conversion.
-    const bool shortBurst = onTime.size() == 4 && onTime[0] == U'0' && onTime[1] == U'0'
-        && onTime[2] == U'1' && (onTime[3] == U'8' || onTime[3] == U'9');
-    return shortBurst ? U'0' : U'1';
+    return IsShortBurst(onTime) ? U'0' : U'1';
 }
 
 SircBits ReadSircBits(const ProntoWords &words)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace conversion {
 
@@ -46,12 +47,59 @@ using SircBits = std::array<char32_t, kSircBitCount>;
 // The same into words, for a caller that keeps them.
 void SplitProntoWords(TextView prontoText, ProntoWords &words);
 
-// "000d", "0010", "0015" (hex letters in either case) give "12", "15", "20":
-// the repeated sequence is the lead-in plus 12, 15 or 20 bit pairs.
+// The words 4 that name a count, with it: the repeated sequence is the
+// lead-in plus 12, 15 or 20 bit pairs. Hex letters are read in either case.
+struct Word4Count
+{
+    std::string_view word; // in lower case
+    int bits;
+};
+inline constexpr std::array<Word4Count, 3> kWord4Counts {
+    {{"000d", 12}, {"0010", 15}, {"0015", 20}}};
+
+// The count a word 4 of characters of any type names by kWord4Counts; 0 for
+// any other word. Every reading of word 4 reads it by this, a list's bytes
+// as the window's characters.
+template <typename Char>
+[[nodiscard]] constexpr int BitCountOfWord4(std::basic_string_view<Char> word4)
+{
+    const auto lower = [](Char c) { return c >= Char('A') && c <= Char('Z') ? c - 'A' + 'a' : c; };
+    for (const Word4Count &count : kWord4Counts) {
+        if (word4.size() != count.word.size())
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < word4.size(); ++i)
+            same = same && lower(word4[i]) == Char(count.word[i]);
+        if (same)
+            return count.bits;
+    }
+    return 0;
+}
+
+// "000d", "0010", "0015" (hex letters in either case) give "12", "15", "20".
 [[nodiscard]] std::optional<Text> BitCountFromWord4(TextView word4);
 
-// A short ON burst ("0018" or "0019", 24 or 25 carrier periods) is a 0; every
-// other word, the empty one included, is a 1.
+// The ON-time words read as a 0 bit: short bursts of 24 or 25 carrier
+// periods. Every other word, the empty one included, is a 1.
+inline constexpr std::array<std::string_view, 2> kShortBurstWords {"0018", "0019"};
+
+// Whether an ON-time word of characters of any type is one of
+// kShortBurstWords. Compared without a branch: the bits of a key are as good
+// as random, and this runs 20 times a conversion.
+template <typename Char>
+[[nodiscard]] constexpr bool IsShortBurst(std::basic_string_view<Char> onTime)
+{
+    if (onTime.size() != 4)
+        return false;
+    bool burst = false;
+    for (const std::string_view word : kShortBurstWords)
+        burst = burst
+            | ((onTime[0] == Char(word[0])) & (onTime[1] == Char(word[1]))
+               & (onTime[2] == Char(word[2])) & (onTime[3] == Char(word[3])));
+    return burst;
+}
+
+// A short ON burst is a 0, every other word a 1.
 [[nodiscard]] char32_t BitFromOnTime(TextView onTime);
 
 // All 20 bits from the ON-time words, whatever the bit count.

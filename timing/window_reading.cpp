@@ -4,6 +4,7 @@
 #include "conversion/hex.h"
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
+#include "conversion/pronto.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "timing/messages.h"
@@ -127,20 +128,15 @@ std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
     const auto whole = [size](std::size_t k) { return 5 * k - 1 <= size; };
     if (!whole(4))
         return std::nullopt;
-    const char *word4 = data + 15;
-    int bits = 0;
-    if (word4[0] != '0' || word4[1] != '0')
+    // Word 4 and the short bursts by the core's own tables.
+    const int bits = conversion::BitCountOfWord4(std::string_view(data + 15, 4));
+    if (bits == 0)
         return std::nullopt;
-    if (word4[2] == '0' && (word4[3] == 'd' || word4[3] == 'D'))
-        bits = 12;
-    else if (word4[2] == '1' && word4[3] == '0')
-        bits = 15;
-    else if (word4[2] == '1' && word4[3] == '5')
-        bits = 20;
-    else
-        return std::nullopt;
-    // The bits of a key are as good as random: compared without a branch.
-    const std::uint32_t burst18 = Word("0018"), burst19 = Word("0019");
+    // The bits of a key are as good as random: compared without a branch,
+    // each word at once.
+    static_assert(conversion::kShortBurstWords.size() == 2);
+    const std::uint32_t burst18 = Word(conversion::kShortBurstWords[0].data());
+    const std::uint32_t burst19 = Word(conversion::kShortBurstWords[1].data());
     unsigned value = 0;
     for (int bit = 1; bit <= bits; ++bit) {
         const std::size_t k = conversion::OnTimeWordOfBit(std::size_t(bit));
