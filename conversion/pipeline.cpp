@@ -4,6 +4,8 @@
 #include "conversion/hex.h"
 #include "conversion/messages.h"
 
+#include <algorithm>
+
 namespace conversion {
 
 namespace {
@@ -31,9 +33,12 @@ void WriteCodes(Conversion &into)
     into.misplaced.reset();
 }
 
+// Into the text's own storage: assigning from reverse iterators would build
+// a temporary text, an allocation each key.
 void ReverseInto(TextView bits, Text &into)
 {
-    into.assign(bits.rbegin(), bits.rend());
+    into.resize(bits.size());
+    std::reverse_copy(bits.begin(), bits.end(), into.begin());
 }
 
 // The first problem met, as the window's steps meet them: each step still

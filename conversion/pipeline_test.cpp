@@ -336,6 +336,26 @@ TEST(Pipeline, KeyRefusalsCarryTheWindowsWords)
     EXPECT_EQ(ConvertKey(U"", U"1", U"0", U"21").refusal, NoVariantChosen());
 }
 
+void ExpectSameTrace(const Conversion &reused, const Conversion &fresh)
+{
+    EXPECT_EQ(reused.words, fresh.words);
+    EXPECT_EQ(reused.bits, fresh.bits);
+    EXPECT_EQ(reused.count, fresh.count);
+    EXPECT_EQ(reused.groups.full, fresh.groups.full);
+    EXPECT_EQ(reused.groups.function, fresh.groups.function);
+    for (const auto member :
+         {&GroupTexts::full, &GroupTexts::function, &GroupTexts::cmdHi, &GroupTexts::cmdLo}) {
+        EXPECT_EQ(reused.shown.*member, fresh.shown.*member);
+        EXPECT_EQ(reused.reversed.*member, fresh.reversed.*member);
+    }
+    EXPECT_EQ(reused.parts, fresh.parts);
+    EXPECT_EQ(reused.key, fresh.key);
+    EXPECT_EQ(reused.codes, fresh.codes);
+    EXPECT_EQ(reused.refusal, fresh.refusal);
+    EXPECT_EQ(reused.misplaced, fresh.misplaced);
+    EXPECT_EQ(reused.warnings, fresh.warnings);
+}
+
 TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
 {
     Conversion reused;
@@ -344,11 +364,16 @@ TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
     ConvertPronto(Text(U" ") + testing::SircPronto({12, 1, 0, 21}), std::nullopt, reused);
     const Text text = testing::SircPronto({12, 1, 0, 100});
     ConvertPronto(text, std::nullopt, reused);
-    const Conversion fresh = ConvertPronto(text);
-    EXPECT_EQ(reused.codes, fresh.codes);
-    EXPECT_EQ(reused.parts, fresh.parts);
-    EXPECT_EQ(reused.refusal, fresh.refusal);
-    EXPECT_EQ(reused.warnings, fresh.warnings);
+    ExpectSameTrace(reused, ConvertPronto(text));
+
+    // A key by its numbers, as a list converts it, keeps nothing of a
+    // reading before it, a refused one or one that warned.
+    for (const Text &before : {text.substr(0, 100), Text(U" ") + text}) {
+        SCOPED_TRACE(ToUtf8(before));
+        ConvertPronto(before, CarriedBoxes {U"", U"1", U"1", U"1", U"02"}, reused);
+        ConvertKey(SircKey {15, 4, 5, 58}, reused);
+        ExpectSameTrace(reused, ConvertKey(U"Sony 15", U"4", U"5", U"58"));
+    }
 }
 
 TEST(Pipeline, CodePartsNameTheirKeyOrNone)

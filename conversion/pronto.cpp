@@ -58,7 +58,7 @@ SircBits ReadSircBits(const ProntoWords &words)
 {
     SircBits bits;
     for (std::size_t k = 1; k <= kSircBitCount; ++k)
-        bits[k - 1] = BitFromOnTime(words[OnTimeWordOfBit(k) - 1]);
+        bits[k - 1] = IsShortBurst(TextView(words[OnTimeWordOfBit(k) - 1])) ? U'0' : U'1';
     return bits;
 }
 
