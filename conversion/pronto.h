@@ -91,12 +91,11 @@ template <typename Char>
 {
     if (onTime.size() != 4)
         return false;
-    bool burst = false;
+    unsigned burst = 0;
     for (const std::string_view word : kShortBurstWords)
-        burst = burst
-            | ((onTime[0] == Char(word[0])) & (onTime[1] == Char(word[1]))
-               & (onTime[2] == Char(word[2])) & (onTime[3] == Char(word[3])));
-    return burst;
+        burst |= unsigned(onTime[0] == Char(word[0])) & unsigned(onTime[1] == Char(word[1]))
+            & unsigned(onTime[2] == Char(word[2])) & unsigned(onTime[3] == Char(word[3]));
+    return burst != 0;
 }
 
 // A short ON burst is a 0, every other word a 1.
