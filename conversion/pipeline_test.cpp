@@ -368,7 +368,7 @@ TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
 
     // A key by its numbers, as a list converts it, keeps nothing of a
     // reading before it, a refused one or one that warned.
-    for (const Text &before : {text.substr(0, 100), Text(U" ") + text}) {
+    for (const Text &before : {text.substr(0, 100), Text(U" ") + text, Text(U"0000 0067")}) {
         SCOPED_TRACE(ToUtf8(before));
         ConvertPronto(before, CarriedBoxes {U"", U"1", U"1", U"1", U"02"}, reused);
         ConvertKey(SircKey {15, 4, 5, 58}, reused);

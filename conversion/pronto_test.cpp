@@ -96,11 +96,13 @@ TEST(Pronto, BitCountFromWord4)
         Text word4;
         std::optional<Text> count;
     };
-    const Case cases[] = {
-        {U"000d", U"12"}, {U"000D", U"12"}, // hex digits mean the same in either case
-        {U"0010", U"15"}, {U"0015", U"20"}, {U"0011", {}}, {U"000c", {}},
-        {U"", {}},        {U"00d", {}},     {U"0x0d", {}}, {U"00 d", {}},
-    };
+    const Case cases[]
+        = {
+            {U"000d", U"12"}, {U"000D", U"12"}, // hex digits mean the same in either case
+            {U"0010", U"15"}, {U"0015", U"20"}, {U"0011", {}}, {U"000c", {}},
+            {U"", {}},        {U"00d", {}},     {U"0x0d", {}}, {U"00 d", {}},
+            {U"100d", {}},    {U"x010", {}}, // every character counts, the first too
+        };
     for (const Case &c : cases) {
         SCOPED_TRACE("word 4: " + ::testing::PrintToString(c.word4));
         EXPECT_EQ(BitCountFromWord4(c.word4), c.count);
