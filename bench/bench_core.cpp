@@ -112,6 +112,19 @@ void BM_PipelineKey(benchmark::State &state)
 }
 BENCHMARK(BM_PipelineKey);
 
+// A key by its numbers, as a list converts each key the timing decoded.
+void BM_PipelineKeyByNumbers(benchmark::State &state)
+{
+    Conversion conversion;
+    const SircKey key {20, 26, 73, 100};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(&key);
+        ConvertKey(key, conversion);
+        benchmark::DoNotOptimize(conversion.codes);
+    }
+}
+BENCHMARK(BM_PipelineKeyByNumbers);
+
 } // namespace
 
 BENCHMARK_MAIN();

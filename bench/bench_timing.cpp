@@ -7,6 +7,7 @@
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
 #include "timing/pronto_signal.h"
+#include "timing/window_reading.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,5 +77,17 @@ void BM_TimingDecodeOnly20Bit(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TimingDecodeOnly20Bit);
+
+// The main window's key of a list's line, read in place from its bytes: the
+// fast path each Pronto key of a list takes beside the timing decoder.
+void BM_MainWindowKeyOfAscii20Bit(benchmark::State &state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(k20BitText.data());
+        auto key = timing::MainWindowKeyOfAscii(k20BitText);
+        benchmark::DoNotOptimize(key);
+    }
+}
+BENCHMARK(BM_MainWindowKeyOfAscii20Bit);
 
 } // namespace

@@ -53,6 +53,10 @@ inline constexpr std::array<RemoteModel, 3> kRemoteModels {{
 // and is read back by width.
 inline constexpr std::size_t kCodeFieldDigits = 2;
 
+// The digits a code line holds in its place between the second device field
+// and the function.
+inline constexpr std::string_view kCodeLineZeros = "0000";
+
 // The code line laid out, the one place that knows its order: bits code,
 // device, second device field, "0000", function, suffix, with no separators.
 // Each field is a range of characters of any type; they are written to out,
@@ -70,7 +74,7 @@ constexpr Out LayOutCodeLine(const Field &bitsCode, const Field &device, const F
     put(bitsCode);
     put(device);
     put(second);
-    put(std::string_view("0000"));
+    put(kCodeLineZeros);
     put(function);
     put(suffix);
     return out;
@@ -99,6 +103,37 @@ static_assert([] {
         if (model.suffix.size() + 6 * kCodeFieldDigits != kCodeLineLength)
             return false;
     return true;
+}());
+
+// A code line cut back into its fields, each a view of the line's own
+// characters: where LayOutCodeLine puts each field, a reader takes it from.
+template <typename Char> struct CodeLineCut
+{
+    std::basic_string_view<Char> bitsCode, device, second, zeros, function, suffix;
+};
+// line has kCodeLineLength characters.
+template <typename Char>
+[[nodiscard]] constexpr CodeLineCut<Char> CutCodeLine(std::basic_string_view<Char> line)
+{
+    constexpr std::size_t kZerosAt = 3 * kCodeFieldDigits;
+    constexpr std::size_t kFunctionAt = kZerosAt + kCodeLineZeros.size();
+    constexpr std::size_t kSuffixAt = kFunctionAt + kCodeFieldDigits;
+    return {line.substr(0, kCodeFieldDigits),
+            line.substr(kCodeFieldDigits, kCodeFieldDigits),
+            line.substr(2 * kCodeFieldDigits, kCodeFieldDigits),
+            line.substr(kZerosAt, kCodeLineZeros.size()),
+            line.substr(kFunctionAt, kCodeFieldDigits),
+            line.substr(kSuffixAt)};
+}
+// The cut reads back every field that the layout wrote.
+static_assert([] {
+    constexpr std::string_view kSuffix = "stuvwxyz";
+    std::array<char, kCodeLineLength> line {};
+    LayOutCodeLine(std::string_view("bb"), std::string_view("dd"), std::string_view("ss"),
+                   std::string_view("ff"), kSuffix, line.begin());
+    const CodeLineCut<char> cut = CutCodeLine(std::string_view(line.data(), line.size()));
+    return cut.bitsCode == "bb" && cut.device == "dd" && cut.second == "ss"
+        && cut.zeros == kCodeLineZeros && cut.function == "ff" && cut.suffix == kSuffix;
 }());
 
 // A key's fields as its code line writes them, two upper-case digits each:

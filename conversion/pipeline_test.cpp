@@ -3,7 +3,6 @@
 #include "conversion/messages.h"
 #include "conversion/testing/keys_both_ways.h"
 #include "conversion/testing/printers.h"
-#include "conversion/testing/reference_actions.h"
 #include "conversion/testing/sirc_pronto.h"
 #include "conversion/utf8.h"
 
@@ -12,38 +11,104 @@
 namespace conversion {
 namespace {
 
-// The pipeline against the window's Pronto action step for step on fresh
-// boxes, for texts that convert, warn and are refused.
-TEST(Pipeline, ProntoGivesWhatTheActionGivesOnAFreshWindow)
+// The reading's trace, every box the window writes from it, with the boxes
+// that carry into a reading: typed by the user or left by an earlier one.
+TEST(Pipeline, TheTraceCarriesTheBoxesAReadingDoesNotWrite)
 {
-    const Text example = testing::SircPronto({12, 1, 0, 21});
-    const Text texts[] = {
-        example,
-        testing::SircPronto({15, 4, 5, 58}),
-        testing::SircPronto({20, 26, 73, 100}),
-        testing::SircPronto({12, 1, 0, 21}, true), // 000D
-        example.substr(0, 100), // cut short: a warning
-        Text(U" ") + example, // a leading blank: a refusal naming word 1
-        Text(example).replace(15, 4, U"0011"), // no count
-        U"", // nothing at all
-        Text(400, U'7'),
-    };
-    for (const Text &text : texts) {
-        SCOPED_TRACE(ToUtf8(text));
-        testing::Boxes boxes;
+    const Text fifteen = testing::SircPronto({15, 4, 5, 58});
+    const Text noCount = Text(fifteen).replace(15, 4, U"0011");
+    const struct
+    {
+        const char *name;
+        Text text;
+        CarriedBoxes carried;
+        Text count;
+        GroupTexts shown, reversed;
         CodeParts parts;
-        testing::ProntoAction(text, boxes, parts);
-        const Conversion conversion = ConvertPronto(text);
-
-        EXPECT_EQ(conversion.words, boxes.words);
-        EXPECT_EQ(conversion.count, boxes.count);
-        EXPECT_EQ(Text(conversion.groups.function), boxes.function);
-        EXPECT_EQ(Text(*conversion.groups.cmdHi), boxes.cmdHi);
-        EXPECT_EQ(Text(*conversion.groups.cmdLo), boxes.cmdLo);
-        EXPECT_EQ(conversion.parts, parts);
-        EXPECT_EQ(conversion.codes, boxes.codes);
-        EXPECT_EQ(!conversion.converted(), boxes.refused);
+        Text nx7000; // empty: refused
+    } cases[] = {
+        {"word 4 gives the count; every group written",
+         fifteen,
+         {U"20", U"1", U"1", U"1", U"03"},
+         U"15",
+         {U"010111000100101", U"0101110", U"101", U"00100"},
+         {U"101001000111010", U"0111010", U"101", U"00100"},
+         {U"02", U"04", U"05", U"3A"},
+         U"02040500003A00000003"},
+        {"a 12-bit count empties Cmd Hi",
+         testing::SircPronto({12, 1, 0, 21}),
+         {U"", U"", U"101", U"", U""},
+         U"12",
+         {U"101010010000", U"1010100", U"", U"10000"},
+         {U"000010010101", U"0010101", U"", U"00001"},
+         {U"01", U"01", U"00", U"15"},
+         U"01010000001500000003"},
+        {"no count in word 4: the Bits box's serves",
+         noCount,
+         {U"15", U"abc", U"", U"", U""},
+         U"15",
+         {U"010111000100101", U"0101110", U"101", U"00100"},
+         {U"101001000111010", U"0111010", U"101", U"00100"},
+         {U"02", U"04", U"05", U"3A"},
+         U"02040500003A00000003"},
+        // A number that is no count writes no group but Function, and keeps
+        // the last bits code: the other boxes take part as they stand.
+        {"a count that is none of 12, 15, 20",
+         noCount,
+         {U"16", U"1", U"1", U"00100", U"02"},
+         U"16",
+         {U"1", U"0101110", U"1", U"00100"},
+         {U"1", U"0111010", U"1", U"00100"},
+         {U"02", U"04", U"01", U"3A"},
+         U"02040100003A00000003"},
+        {"a carried box that holds no bits",
+         noCount,
+         {U"16", U"", U"", U"abc", U"02"},
+         U"16",
+         {U"", U"0101110", U"", U"abc"},
+         {U"", U"0111010", U"", U"cba"},
+         {U"02", U"", U"00", U"3A"},
+         U""},
+        {"a carried box of more bits than a field takes",
+         noCount,
+         {U"16", U"", U"111111111", U"", U"02"},
+         U"16",
+         {U"", U"0101110", U"111111111", U""},
+         {U"", U"0111010", U"111111111", U""},
+         {U"02", U"00", U"1FF", U"3A"},
+         U""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Conversion reading;
+        ConvertPronto(c.text, c.carried, reading);
+        EXPECT_EQ(reading.count, c.count);
+        EXPECT_EQ(reading.shown.full, c.shown.full);
+        EXPECT_EQ(reading.shown.function, c.shown.function);
+        EXPECT_EQ(reading.shown.cmdHi, c.shown.cmdHi);
+        EXPECT_EQ(reading.shown.cmdLo, c.shown.cmdLo);
+        EXPECT_EQ(reading.reversed.full, c.reversed.full);
+        EXPECT_EQ(reading.reversed.function, c.reversed.function);
+        EXPECT_EQ(reading.reversed.cmdHi, c.reversed.cmdHi);
+        EXPECT_EQ(reading.reversed.cmdLo, c.reversed.cmdLo);
+        EXPECT_EQ(reading.parts, c.parts);
+        EXPECT_EQ(reading.codes[0], c.nx7000);
+        EXPECT_EQ(reading.converted(), !c.nx7000.empty());
+        EXPECT_EQ(reading.key.has_value(), !c.nx7000.empty());
     }
+
+    // A refusal names its misplaced word, which tidying could mend; a key
+    // read names the key of its codes.
+    Conversion reading;
+    ConvertPronto(Text(U" ") + fifteen, CarriedBoxes {}, reading);
+    ASSERT_TRUE(reading.misplaced);
+    EXPECT_EQ(reading.misplaced->word, 1u);
+    EXPECT_FALSE(reading.key);
+    ConvertPronto(fifteen, CarriedBoxes {}, reading);
+    EXPECT_EQ(reading.key, (SircKey {15, 4, 5, 58}));
+    EXPECT_FALSE(reading.misplaced);
+    EXPECT_EQ(reading.bits[6], U'0'); // bit 7 of function 58
+    EXPECT_EQ(reading.bits[13], U'0'); // bit 14: device 4 + 32 * 5 has bit 7 clear
 }
 
 TEST(Pipeline, WorkedExample)
@@ -271,6 +336,26 @@ TEST(Pipeline, KeyRefusalsCarryTheWindowsWords)
     EXPECT_EQ(ConvertKey(U"", U"1", U"0", U"21").refusal, NoVariantChosen());
 }
 
+void ExpectSameTrace(const Conversion &reused, const Conversion &fresh)
+{
+    EXPECT_EQ(reused.words, fresh.words);
+    EXPECT_EQ(reused.bits, fresh.bits);
+    EXPECT_EQ(reused.count, fresh.count);
+    EXPECT_EQ(reused.groups.full, fresh.groups.full);
+    EXPECT_EQ(reused.groups.function, fresh.groups.function);
+    for (const auto member :
+         {&GroupTexts::full, &GroupTexts::function, &GroupTexts::cmdHi, &GroupTexts::cmdLo}) {
+        EXPECT_EQ(reused.shown.*member, fresh.shown.*member);
+        EXPECT_EQ(reused.reversed.*member, fresh.reversed.*member);
+    }
+    EXPECT_EQ(reused.parts, fresh.parts);
+    EXPECT_EQ(reused.key, fresh.key);
+    EXPECT_EQ(reused.codes, fresh.codes);
+    EXPECT_EQ(reused.refusal, fresh.refusal);
+    EXPECT_EQ(reused.misplaced, fresh.misplaced);
+    EXPECT_EQ(reused.warnings, fresh.warnings);
+}
+
 TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
 {
     Conversion reused;
@@ -279,11 +364,16 @@ TEST(Pipeline, AReusedRecordGivesWhatAFreshOneGives)
     ConvertPronto(Text(U" ") + testing::SircPronto({12, 1, 0, 21}), std::nullopt, reused);
     const Text text = testing::SircPronto({12, 1, 0, 100});
     ConvertPronto(text, std::nullopt, reused);
-    const Conversion fresh = ConvertPronto(text);
-    EXPECT_EQ(reused.codes, fresh.codes);
-    EXPECT_EQ(reused.parts, fresh.parts);
-    EXPECT_EQ(reused.refusal, fresh.refusal);
-    EXPECT_EQ(reused.warnings, fresh.warnings);
+    ExpectSameTrace(reused, ConvertPronto(text));
+
+    // A key by its numbers, as a list converts it, keeps nothing of a
+    // reading before it, a refused one or one that warned.
+    for (const Text &before : {text.substr(0, 100), Text(U" ") + text, Text(U"0000 0067")}) {
+        SCOPED_TRACE(ToUtf8(before));
+        ConvertPronto(before, CarriedBoxes {U"", U"1", U"1", U"1", U"02"}, reused);
+        ConvertKey(SircKey {15, 4, 5, 58}, reused);
+        ExpectSameTrace(reused, ConvertKey(U"Sony 15", U"4", U"5", U"58"));
+    }
 }
 
 TEST(Pipeline, CodePartsNameTheirKeyOrNone)

@@ -59,17 +59,14 @@ std::optional<Text> BitCountFromWord4(TextView word4)
 
 char32_t BitFromOnTime(TextView onTime)
 {
-    // "0018" or "0019", spelled out: this runs 20 times a conversion.
-    const bool shortBurst = onTime.size() == 4 && onTime[0] == U'0' && onTime[1] == U'0'
-        && onTime[2] == U'1' && (onTime[3] == U'8' || onTime[3] == U'9');
-    return shortBurst ? U'0' : U'1';
+    return IsShortBurst(onTime) ? U'0' : U'1';
 }
 
 SircBits ReadSircBits(const ProntoWords &words)
 {
     SircBits bits;
     for (std::size_t k = 1; k <= kSircBitCount; ++k)
-        bits[k - 1] = BitFromOnTime(words[OnTimeWordOfBit(k) - 1]);
+        bits[k - 1] = IsShortBurst(TextView(words[OnTimeWordOfBit(k) - 1])) ? U'0' : U'1';
     return bits;
 }
 

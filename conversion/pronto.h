@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 namespace conversion {
 
@@ -76,12 +77,40 @@ template <typename Word>
 // other text, blanks included.
 [[nodiscard]] const sirc::Variant *VariantOfCountText(TextView count);
 
+// The count a word 4 of characters of any type names (VariantOfWord4); 0
+// for any other word. Every reading of word 4 reads it by this, a list's
+// bytes as the window's characters.
+template <typename Char>
+[[nodiscard]] constexpr int BitCountOfWord4(std::basic_string_view<Char> word4)
+{
+    const sirc::Variant *variant = VariantOfWord4(word4);
+    return variant ? variant->bits : 0;
+}
+
 // "000d", "0010", "0015" (hex letters in either case) give "12", "15", "20":
 // the repeated sequence is the lead-in plus 12, 15 or 20 bit pairs.
 [[nodiscard]] std::optional<Text> BitCountFromWord4(TextView word4);
 
-// A short ON burst ("0018" or "0019", 24 or 25 carrier periods) is a 0; every
-// other word, the empty one included, is a 1.
+// The ON-time words read as a 0 bit: short bursts of 24 or 25 carrier
+// periods. Every other word, the empty one included, is a 1.
+inline constexpr std::array<std::string_view, 2> kShortBurstWords {"0018", "0019"};
+
+// Whether an ON-time word of characters of any type is one of
+// kShortBurstWords. Compared without a branch: the bits of a key are as good
+// as random, and this runs 20 times a conversion.
+template <typename Char>
+[[nodiscard]] constexpr bool IsShortBurst(std::basic_string_view<Char> onTime)
+{
+    if (onTime.size() != 4)
+        return false;
+    unsigned burst = 0;
+    for (const std::string_view word : kShortBurstWords)
+        burst |= unsigned(onTime[0] == Char(word[0])) & unsigned(onTime[1] == Char(word[1]))
+            & unsigned(onTime[2] == Char(word[2])) & unsigned(onTime[3] == Char(word[3]));
+    return burst != 0;
+}
+
+// A short ON burst is a 0, every other word a 1.
 [[nodiscard]] char32_t BitFromOnTime(TextView onTime);
 
 // All 20 bits from the ON-time words, whatever the bit count.

@@ -96,14 +96,21 @@ TEST(Pronto, BitCountFromWord4)
         Text word4;
         std::optional<Text> count;
     };
-    const Case cases[] = {
-        {U"000d", U"12"}, {U"000D", U"12"}, // hex digits mean the same in either case
-        {U"0010", U"15"}, {U"0015", U"20"}, {U"0011", {}}, {U"000c", {}},
-        {U"", {}},        {U"00d", {}},     {U"0x0d", {}}, {U"00 d", {}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(BitCountFromWord4(c.word4), c.count)
-            << "word 4: " << ::testing::PrintToString(c.word4);
+    const Case cases[]
+        = {
+            {U"000d", U"12"}, {U"000D", U"12"}, // hex digits mean the same in either case
+            {U"0010", U"15"}, {U"0015", U"20"}, {U"0011", {}}, {U"000c", {}},
+            {U"", {}},        {U"00d", {}},     {U"0x0d", {}}, {U"00 d", {}},
+            {U"100d", {}},    {U"x010", {}}, // every character counts, the first too
+        };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("word 4: " + ::testing::PrintToString(c.word4));
+        EXPECT_EQ(BitCountFromWord4(c.word4), c.count);
+        // A list's bytes read by the same table as the window's characters.
+        const std::string bytes(c.word4.begin(), c.word4.end());
+        EXPECT_EQ(BitCountOfWord4(std::string_view(bytes)),
+                  c.count ? std::stoi(std::string(c.count->begin(), c.count->end())) : 0);
+    }
 }
 
 // Only 0018 and 0019 read as 0, on their own and as the ON time of bit 2
@@ -122,6 +129,8 @@ TEST(Pronto, OnlyShortBurstsAreZero)
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.onTime));
         EXPECT_EQ(BitFromOnTime(c.onTime), c.bit);
+        const std::string bytes(c.onTime.begin(), c.onTime.end());
+        EXPECT_EQ(IsShortBurst(std::string_view(bytes)), c.bit == U'0');
         if (c.onTime.size() != 4)
             continue;
         const Text text = Text(kFunction21Device1).replace(40, 4, c.onTime);

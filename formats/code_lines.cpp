@@ -15,11 +15,6 @@ namespace formats::code_lines {
 
 namespace {
 
-// Where each field stands in the twenty digits.
-constexpr std::size_t kBitsCodeAt = 0, kDeviceAt = 2, kSecondAt = 4, kZerosAt = 6, kFunctionAt = 10,
-                      kSuffixAt = 12;
-constexpr std::string_view kZeros = "0000";
-
 // The two digits of a field of a line that has the shape of a code line.
 unsigned HexField(std::string_view digits)
 {
@@ -93,17 +88,19 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
     if (!HasCodeLineShape(text))
         return Quoted(text) + " is not a code line: a code line is twenty hexadecimal digits";
 
-    const std::string_view bitsCode = text.substr(kBitsCodeAt, 2);
+    // The fields stand where the core's layout writes them.
+    const conversion::CodeLineCut<char> cut = conversion::CutCodeLine(text);
+    const std::string_view bitsCode = cut.bitsCode;
     const int bits = conversion::BitCountOfBitsCode(HexField(bitsCode));
     if (bits == 0)
         return "the code line's bits code is " + Upper(bitsCode)
             + ", not 01, 02 or 03 (12, 15 or 20 bits)";
 
-    const std::string_view zeros = text.substr(kZerosAt, kZeros.size());
-    if (zeros != kZeros)
-        return "the code line's digits 7 to 10 are " + Upper(zeros) + ", not 0000";
+    if (cut.zeros != conversion::kCodeLineZeros)
+        return "the code line's digits 7 to 10 are " + Upper(cut.zeros) + ", not "
+            + std::string(conversion::kCodeLineZeros);
 
-    const std::string suffix = Upper(text.substr(kSuffixAt));
+    const std::string suffix = Upper(cut.suffix);
     const auto model = std::find_if(kModels.begin(), kModels.end(),
                                     [&suffix](const Model &m) { return m.suffix == suffix; });
     if (model == kModels.end()) {
@@ -114,9 +111,9 @@ conversion::Result<CodeLineKey, std::string> ReadCodeLine(std::string_view text)
         return "the code line ends in " + suffix + ", the suffix of no model (" + known + ")";
     }
 
-    const std::string_view deviceDigits = text.substr(kDeviceAt, 2);
-    const std::string_view secondDigits = text.substr(kSecondAt, 2);
-    const std::string_view functionDigits = text.substr(kFunctionAt, 2);
+    const std::string_view deviceDigits = cut.device;
+    const std::string_view secondDigits = cut.second;
+    const std::string_view functionDigits = cut.function;
     const conversion::SircKey key {bits, HexField(deviceDigits), HexField(secondDigits),
                                    HexField(functionDigits)};
     if (key.device > 31)

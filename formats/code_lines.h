@@ -36,7 +36,7 @@ namespace formats::code_lines {
 using Model = conversion::RemoteModel;
 inline constexpr const std::array<Model, 3> &kModels = conversion::kRemoteModels;
 
-inline constexpr std::size_t kCodeLineDigits = 20;
+inline constexpr std::size_t kCodeLineDigits = conversion::kCodeLineLength;
 
 // A code line read: its model (one of kModels) and its key.
 struct CodeLineKey

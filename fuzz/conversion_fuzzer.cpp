@@ -282,18 +282,28 @@ void CheckProntoPath(TextView text, std::uint8_t state)
               "warning out of range");
 }
 
-// The one-call pipeline gives what the action gives on fresh boxes.
+// The reading's trace holds together: its reversals are its groups
+// reversed, a code goes with a key and is that of its fields, and a refusal
+// has a reason and no code.
 void CheckPipeline(TextView text)
 {
-    testing::Boxes boxes;
-    CodeParts parts;
-    testing::ProntoAction(text.substr(0, kProntoTextReadLength), boxes, parts);
     const Conversion conversion = ConvertPronto(text);
-    Check(conversion.converted() != boxes.refused,
-          "the pipeline and the action disagree on refusing");
-    Check(conversion.codes == boxes.codes, "the pipeline and the action give other codes");
-    Check(conversion.parts == parts, "the pipeline and the action give other fields");
+    Check(conversion.converted() == conversion.key.has_value(),
+          "the trace gives a key without a code or a code without a key");
     Check(conversion.converted() || !conversion.refusal.empty(), "a refusal without a reason");
+    Check(conversion.reversed.full == Reverse(conversion.shown.full)
+              && conversion.reversed.function == Reverse(conversion.shown.function)
+              && conversion.reversed.cmdHi == Reverse(conversion.shown.cmdHi)
+              && conversion.reversed.cmdLo == Reverse(conversion.shown.cmdLo),
+          "a reversal is not its group reversed");
+    for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
+        Check(conversion.converted() ? conversion.codes[model]
+                      == AssemblePcCode(conversion.parts, kRemoteModels[model].suffix)
+                                     : conversion.codes[model].empty(),
+              "a code is not that of the trace's fields");
+    if (conversion.key)
+        Check(KeyOfCodeParts(conversion.parts) == conversion.key,
+              "the trace's key is not its fields'");
 }
 
 // Raw bytes as a list file: every key it yields is a code or a reason, and

@@ -55,53 +55,6 @@ bool MayBeRead(std::string_view line)
     return !formats::TrimSpacesTabsAndCr(line).empty() && !line.starts_with('#');
 }
 
-void AssignAscii(std::string_view ascii, Text &to)
-{
-    to.resize(ascii.size());
-    std::transform(ascii.begin(), ascii.end(), to.begin(),
-                   [](char c) { return char32_t(static_cast<unsigned char>(c)); });
-}
-
-// A code field's two hexadecimal digits, in upper case.
-void AssignHexByte(unsigned value, Text &to)
-{
-    // Written in place: a list's fields are two digits from key to key.
-    const auto digits = conversion::HexByte(value);
-    to.resize(2);
-    to[0] = char32_t(digits[0]);
-    to[1] = char32_t(digits[1]);
-}
-
-// The conversion of a key known by its numbers: what ConvertKey gives for
-// them, written straight from the numbers. The words and groups of the main
-// window's reading, which a key by its numbers has none of, are cleared only
-// where a reading left them.
-void ConvertNumbers(const SircKey &key, Conversion &into)
-{
-    if (!into.words[0].empty() || !into.words[3].empty())
-        into.words = {};
-    if (into.groups.full || !into.groups.function.empty())
-        into.groups = {};
-    into.warnings.clear();
-    into.refusal.clear();
-    const int bits
-        = conversion::sirc::VariantOf(key.bits) ? key.bits : conversion::sirc::kBitCounts.back();
-    const std::array<char, 2> count {char('0' + bits / 10), char('0' + bits % 10)};
-    AssignAscii(std::string_view(count.data(), count.size()), into.count);
-    conversion::CodeParts &parts = into.parts;
-    AssignHexByte(conversion::BitsCodeOf(key.bits), parts.bitsCode);
-    AssignHexByte(key.device, parts.deviceHex);
-    AssignHexByte(key.second, parts.cmdHiHex);
-    AssignHexByte(key.function, parts.functionHex);
-    // Written in place into texts whose storage is reused.
-    const conversion::CodeLineFields fields = conversion::FieldsOfKey(key);
-    for (std::size_t model = 0; model < into.codes.size(); ++model) {
-        Text &code = into.codes[model];
-        code.resize(conversion::kCodeLineLength);
-        conversion::WriteCodeLine(fields, conversion::kRemoteModels[model], code.data());
-    }
-}
-
 void Refuse(KeyEntry &entry, std::string_view reason)
 {
     entry.status = KeyEntry::Status::Refused;
@@ -115,12 +68,6 @@ void Refuse(KeyEntry &entry, std::string_view reason)
     conversion.warnings.clear();
     conversion.refusal.clear();
     (void)conversion::DecodeUtf8(reason, conversion.refusal);
-}
-
-// The key of a conversion that the main window's decoder made.
-SircKey KeyOfConversion(const Conversion &conversion)
-{
-    return conversion::KeyOfCodeParts(conversion.parts).value_or(SircKey {});
 }
 
 } // namespace
@@ -155,7 +102,7 @@ void Converter::Convert(const ReadOptions &options, KeyEntry &entry)
         entry.key = listed.key;
         entry.status = KeyEntry::Status::Converted;
         if (options.conversionTexts)
-            ConvertNumbers(listed.key, entry.conversion);
+            conversion::ConvertKey(listed.key, entry.conversion);
         return ReadersNote(listed, entry);
     case ListedKey::Kind::Durations:
         timing::DecodeSirc(listed.signal.once, listed.signal.repeat, decoded);
@@ -197,7 +144,7 @@ void Converter::Decoded(const ReadOptions &options, const timing::Decoded &from,
         return Refuse(entry, from.reason);
     entry.key = *from.key;
     if (options.conversionTexts)
-        ConvertNumbers(*from.key, entry.conversion);
+        conversion::ConvertKey(*from.key, entry.conversion);
     entry.status = from.note.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
     entry.note = from.note;
 }
@@ -219,7 +166,7 @@ void Converter::Literal(const ReadOptions &options, KeyEntry &entry)
         conversion::AppendUtf8(conversion.refusal, entry.note);
         return;
     }
-    entry.key = KeyOfConversion(conversion);
+    entry.key = conversion.key;
     entry.status
         = conversion.warnings.empty() ? KeyEntry::Status::Converted : KeyEntry::Status::Check;
     if (conversion.warnings.empty())

@@ -4,6 +4,7 @@
 #include "conversion/hex.h"
 #include "conversion/messages.h"
 #include "conversion/pc_code.h"
+#include "conversion/pronto.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/utf8.h"
 #include "timing/messages.h"
@@ -132,8 +133,11 @@ std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text)
     if (!variant)
         return std::nullopt;
     const int bits = variant->bits;
-    // The bits of a key are as good as random: compared without a branch.
-    const std::uint32_t burst18 = Word("0018"), burst19 = Word("0019");
+    // The bits of a key are as good as random: compared without a branch,
+    // each word at once.
+    static_assert(conversion::kShortBurstWords.size() == 2);
+    const std::uint32_t burst18 = Word(conversion::kShortBurstWords[0].data());
+    const std::uint32_t burst19 = Word(conversion::kShortBurstWords[1].data());
     unsigned value = 0;
     for (int bit = 1; bit <= bits; ++bit) {
         const std::size_t k = conversion::OnTimeWordOfBit(std::size_t(bit));

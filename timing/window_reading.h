@@ -50,8 +50,10 @@ OtherKeyByTiming(std::string_view prontoText, std::string_view windowNx7000Code)
 // where the main window would read the same text otherwise.
 
 // The key the main window reads from a Pronto text of ASCII characters
-// (each byte a character), as ConvertPronto does but without its steps:
-// for the list's fast path, where the two readings nearly always agree.
+// (each byte a character), as ConvertPronto does but without its trace,
+// straight from the bytes, with the core's counts of word 4 and its short
+// bursts (conversion/pronto.h): for the list's fast path, where the two
+// readings nearly always agree.
 // Nothing when word 4 names no bit count, where the main window asks for
 // one, or when the text holds no SIRC frame, where it gives no code.
 [[nodiscard]] std::optional<conversion::SircKey> MainWindowKeyOfAscii(std::string_view text);

@@ -104,9 +104,6 @@ private:
     // The Sircs area as a Pronto text of the key's frame fills it: its
     // count, bits, reversals and, from the record, its hex values.
     void showSircsOfKey(const conversion::SircKey &key);
-    // Steps 7 on of the Pronto action: hex values and codes. False when the
-    // conversion was refused.
-    bool BuildPcCodes();
     void writeCodes();
     void refuse(const QString &reason);
     void showMessage(MessageKind kind, const QString &text);

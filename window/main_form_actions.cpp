@@ -1,11 +1,11 @@
-// The two Convert actions. Each step reads its input from a box and writes its
-// result into a box, in the order below, so that every intermediate value is
-// on show and a box the user has typed into takes part as it stands.
+// The two Convert actions. The Pronto action reads the text by the core's one
+// reading (conversion/pipeline.h), passing it the boxes a reading does not
+// always rewrite, which take part as they stand, and writes its trace into
+// the boxes, so that every intermediate value is on show.
 
 #include "window/key_panel.h"
 #include "window/main_form.h"
 
-#include "conversion/bin_to_hex.h"
 #include "conversion/layout_check.h"
 #include "conversion/messages.h"
 #include "conversion/pipeline.h"
@@ -67,43 +67,52 @@ void Main_form::convertPronto()
         return;
     }
 
+    // The boxes a reading does not always rewrite take part as they stand.
     const Text text = prontoText();
-    const ProntoWords words = SplitProntoWords(text);
-    for (std::size_t k = 1; k <= kProntoWordCount; ++k)
-        setBoxText(WordBox(k), words[k - 1]);
-
-    // The bits come from the ON-time boxes as now shown.
-    SircBits bits;
-    for (std::size_t k = 1; k <= kSircBitCount; ++k)
-        bits[k - 1] = BitFromOnTime(boxText(WordBox(OnTimeWordOfBit(k))));
-
-    // An unknown word 4 leaves the Bits box as it is: a count from an earlier
-    // conversion, or typed by the user, then serves, unless word 3 names a
-    // frame of another length (BuildPcCodes refuses that).
-    if (const auto count = BitCountFromWord4(boxText(kWord4Box)))
-        setBoxText(kCountBox, *count);
-
     const Text count = boxText(kCountBox);
-    showGroups(GroupSircBits(bits, count));
+    const Text full = boxText(kFullBox), cmdHi = boxText(kCmdHiBox), cmdLo = boxText(kCmdLoBox);
+    Conversion reading;
+    ConvertPronto(text, CarriedBoxes {count, full, cmdHi, cmdLo, codeParts_.bitsCode}, reading);
+
+    for (std::size_t k = 1; k <= kProntoWordCount; ++k)
+        setBoxText(WordBox(k), reading.words[k - 1]);
+    // A box the reading leaves as it was is not written: a count typed
+    // there keeps its place and its undo.
+    const auto rewrite = [this](int box, TextView before, TextView after) {
+        if (after != before)
+            setBoxText(box, after);
+    };
+    rewrite(kCountBox, count, reading.count);
+    rewrite(kFullBox, full, reading.shown.full);
+    setBoxText(kFunctionBox, reading.shown.function);
+    rewrite(kCmdHiBox, cmdHi, reading.shown.cmdHi);
+    rewrite(kCmdLoBox, cmdLo, reading.shown.cmdLo);
+    setBoxText(kFunctionReversedBox, reading.reversed.function);
+    setBoxText(kCmdHiReversedBox, reading.reversed.cmdHi);
+    setBoxText(kCmdLoReversedBox, reading.reversed.cmdLo);
+    setBoxText(kFullReversedBox, reading.reversed.full);
+    setBoxText(kFunctionHexBox, reading.parts.functionHex);
+    setBoxText(kCmdHiHexBox, reading.parts.cmdHiHex);
+    setBoxText(kCmdLoHexBox, reading.parts.deviceHex);
+    codeParts_ = reading.parts;
 
     // The picture shows the text's timing, whatever the window made of it.
     const QByteArray utf8 = wholeProntoText();
     keyPanel_->showSignal(
         timing::PictureOfPronto(std::string_view(utf8.constData(), std::size_t(utf8.size()))));
 
-    if (!BuildPcCodes()) {
-        // The refusal names a misplaced word when there is one: the frame's,
-        // or, for want of a count, a header word.
-        auto misplaced = CheckSircFrame(words, count);
-        if (!misplaced && TrimBlanks(count).empty())
-            misplaced = WrongHeaderWord({words[0], words[1], words[2], words[3]});
-        offerTidy(misplaced);
+    if (!reading.converted()) {
+        refuse(ToQString(reading.refusal));
+        offerTidy(reading.misplaced);
         return;
     }
-    // The codes stand as decoded; the line only says what to check.
-    const auto doubts = CheckProntoLayout(text, count);
+    for (std::size_t model = 0; model < kRemoteModels.size(); ++model)
+        setBoxText(kCodeBoxes[model], reading.codes[model]);
+    keyPanel_->showKey(reading.key);
+    // The codes stand as read; the line only says what to check.
+    const auto &doubts = reading.warnings;
     if (!doubts.empty()) {
-        showMessage(MessageKind::Warning, layoutWarning(doubts, count));
+        showMessage(MessageKind::Warning, layoutWarning(doubts, reading.count));
         offerTidy(doubts.front());
         offerTimingReading(doubts.front());
     }
@@ -299,78 +308,6 @@ void Main_form::tidyAndConvert()
     prontoBox_->setTextCursor(cursor);
     prontoBox_->setFocus(Qt::OtherFocusReason);
     convertPronto();
-}
-
-bool Main_form::BuildPcCodes()
-{
-    // Every step runs, so that every box shows what it can; the first problem
-    // met is the one reported, and it stops the codes from being written.
-    Text problem;
-
-    const Text count = boxText(kCountBox);
-    const auto bitsCode = BitsCodeFromCount(count);
-    // The words as shown tell whether they hold a SIRC frame at all, and
-    // one of the length the count reads, which no other count, carried over
-    // or typed, would convert rightly.
-    ProntoWords words;
-    for (std::size_t k = 1; k <= kProntoWordCount; ++k)
-        words[k - 1].assign(boxText(WordBox(k)));
-    if (const auto notAFrame = CheckSircFrame(words, count)) {
-        problem = DescribeLayoutWarning(*notAFrame, count);
-    } else if (!bitsCode) {
-        if (!TrimBlanks(count).empty())
-            problem = CountNotANumber(count);
-        else
-            problem = NoCountReason({words[0], words[1], words[2], words[3]});
-    } else if (bitsCode.value()) {
-        codeParts_.bitsCode = *bitsCode.value();
-    }
-
-    const struct
-    {
-        int from, to, typedInto;
-        TextView name;
-    } hexSteps[] = {
-        {kFunctionReversedBox, kFunctionHexBox, kFunctionBox, U"Function"},
-        {kCmdHiReversedBox, kCmdHiHexBox, kCmdHiBox, U"Cmd Hi"},
-        {kCmdLoReversedBox, kCmdLoHexBox, kCmdLoBox, U"Cmd Lo"},
-    };
-    for (const auto &step : hexSteps) {
-        const auto hex = BinToHex(boxText(step.from));
-        // A failed box is emptied rather than left with a value that is not its own.
-        setBoxText(step.to, hex ? hex.value() : Text());
-        if (!problem.empty())
-            continue;
-        if (hex) {
-            // Only a box the user typed into can hold more than eight bits.
-            if (hex.value().size() > kCodeFieldDigits)
-                problem = BitsTooManyForAField(step.name, hex.value());
-            continue;
-        }
-        switch (hex.failure().kind) {
-        case BinToHexFailure::Kind::InvalidInput:
-            problem = BitsNotBinary(step.name, boxText(step.typedInto));
-            break;
-        case BinToHexFailure::Kind::TooLarge:
-        case BinToHexFailure::Kind::TooLong:
-            problem = BitsTooMany(step.name);
-            break;
-        }
-    }
-
-    codeParts_.deviceHex = boxText(kCmdLoHexBox);
-    codeParts_.cmdHiHex = boxText(kCmdHiHexBox);
-    codeParts_.functionHex = boxText(kFunctionHexBox);
-
-    if (problem.empty() && codeParts_.bitsCode.empty())
-        problem = NotABitCount(count);
-
-    if (!problem.empty()) {
-        refuse(ToQString(problem));
-        return false;
-    }
-    writeCodes();
-    return true;
 }
 
 void Main_form::convertDecimal()

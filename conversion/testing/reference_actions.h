@@ -1,11 +1,11 @@
-// The two Convert actions of the window, step for step, on plain values
-// instead of boxes. Tests check the real window against these, and the fuzzer
-// and the benchmarks run the whole conversion through them.
+// The two Convert actions of the window on plain values instead of boxes,
+// with what carries from one action into the next. Tests check the real
+// window against these, and the fuzzer runs the whole conversion through them.
 #pragma once
 
 #include "conversion/bin_to_hex.h"
-#include "conversion/layout_check.h"
 #include "conversion/pc_code.h"
+#include "conversion/pipeline.h"
 #include "conversion/pronto.h"
 #include "conversion/text.h"
 
@@ -41,49 +41,30 @@ inline void Refuse(Boxes &boxes)
 }
 
 // prontoText is what the window reads: at most its first 229 characters.
+// The core's one reading gives it, the boxes that carry over passed in; the
+// window's tests check that the window writes its trace into its boxes.
 inline void ProntoAction(TextView prontoText, Boxes &boxes, CodeParts &parts)
 {
-    boxes.words = SplitProntoWords(prontoText);
-    const SircBits bits = ReadSircBits(boxes.words);
-    if (const auto count = BitCountFromWord4(boxes.words[3]))
-        boxes.count = *count;
-    const BitGroups groups = GroupSircBits(bits, boxes.count);
-    if (groups.full)
-        boxes.full = *groups.full;
-    boxes.function = groups.function;
-    if (groups.cmdHi)
-        boxes.cmdHi = *groups.cmdHi;
-    else if (groups.full)
-        boxes.cmdHi.clear();
-    if (groups.cmdLo)
-        boxes.cmdLo = *groups.cmdLo;
-    boxes.functionReversed = Reverse(boxes.function);
-    boxes.cmdHiReversed = Reverse(boxes.cmdHi);
-    boxes.cmdLoReversed = Reverse(boxes.cmdLo);
-    boxes.fullReversed = Reverse(boxes.full);
-
-    // A text that holds no SIRC frame gives no code, whatever the count.
-    bool refused = CheckSircFrame(boxes.words, boxes.count).has_value();
-    const auto bitsCode = BitsCodeFromCount(boxes.count);
-    if (!bitsCode)
-        refused = true;
-    else if (bitsCode.value() && !refused)
-        parts.bitsCode = *bitsCode.value();
-    const auto hex = [&refused](TextView reversed) {
-        const auto result = BinToHex(reversed);
-        refused = refused || !result || result.value().size() > kCodeFieldDigits;
-        return result ? result.value() : Text();
-    };
-    boxes.functionHex = hex(boxes.functionReversed);
-    boxes.cmdHiHex = hex(boxes.cmdHiReversed);
-    boxes.cmdLoHex = hex(boxes.cmdLoReversed);
-    parts.deviceHex = boxes.cmdLoHex;
-    parts.cmdHiHex = boxes.cmdHiHex;
-    parts.functionHex = boxes.functionHex;
-    if (refused || parts.bitsCode.empty())
-        Refuse(boxes);
-    else
-        WriteCodes(boxes, parts);
+    Conversion reading;
+    ConvertPronto(prontoText,
+                  CarriedBoxes {boxes.count, boxes.full, boxes.cmdHi, boxes.cmdLo, parts.bitsCode},
+                  reading);
+    boxes.words = reading.words;
+    boxes.count = reading.count;
+    boxes.full = reading.shown.full;
+    boxes.function = reading.shown.function;
+    boxes.cmdHi = reading.shown.cmdHi;
+    boxes.cmdLo = reading.shown.cmdLo;
+    boxes.fullReversed = reading.reversed.full;
+    boxes.functionReversed = reading.reversed.function;
+    boxes.cmdHiReversed = reading.reversed.cmdHi;
+    boxes.cmdLoReversed = reading.reversed.cmdLo;
+    boxes.functionHex = reading.parts.functionHex;
+    boxes.cmdHiHex = reading.parts.cmdHiHex;
+    boxes.cmdLoHex = reading.parts.deviceHex;
+    parts = reading.parts;
+    boxes.codes = reading.codes;
+    boxes.refused = !reading.converted();
 }
 
 inline void DecimalAction(TextView device, TextView second, TextView function, TextView choice,
