@@ -1504,8 +1504,8 @@ void BatchFormTest::fileOfNoListIsSaidOnce_data()
         << "notes.txt: not a list of keys this program reads: " << 2;
     // The start of a PNG picture: its signature, then the length of its
     // first chunk, with NUL bytes.
-    QTest::newRow("a picture") << "key20.png"
-                               << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x14", 24)
+    static constexpr char kPng[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x14";
+    QTest::newRow("a picture") << "key20.png" << QByteArray(kPng, sizeof kPng - 1)
                                << "key20.png: not a" << 0;
     QTest::newRow("comments alone")
         << "empty.txt" << QByteArray("# The TV\n\n")
