@@ -202,7 +202,7 @@ Text Quote(TextView text, std::size_t shownCharacters)
             // escape sequences to a terminal.
             if (IsAsciiControl(c))
                 shown += c == 0x7F ? U'\u2421' : char32_t(0x2400 + c);
-            else if ((c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029)
+            else if (IsControlPastAscii(c))
                 shown += U'\uFFFD';
             else
                 shown += c;

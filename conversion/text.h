@@ -115,6 +115,15 @@ static_assert([] {
     return IsAsciiControl(static_cast<unsigned char>(c));
 }
 
+// The characters past ASCII that break a line or drive a terminal as an
+// ASCII control character does: the C1 controls (NEL among them) and the
+// line and paragraph separators. A quote or a cell written out carries none
+// of them either.
+[[nodiscard]] constexpr bool IsControlPastAscii(char32_t c)
+{
+    return (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}
+
 // Printable ASCII, the space among it: what a file that takes ASCII alone
 // (a Flipper name, a JSON string kept as it is) holds as it stands.
 [[nodiscard]] constexpr bool IsPrintableAscii(char32_t c)

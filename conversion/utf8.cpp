@@ -207,7 +207,7 @@ std::size_t DisplayWidth(std::string_view utf8)
         // moves the cursor, or shows nothing.
         const auto byte = static_cast<unsigned char>(utf8[at]);
         if (byte < 0x80) {
-            columns += byte >= 0x20 && byte != 0x7F ? 1 : 0;
+            columns += IsAsciiControl(byte) ? 0 : 1;
             ++at;
             continue;
         }
@@ -230,8 +230,7 @@ std::string_view StripBlanks(std::string_view utf8)
     while (!utf8.empty()) {
         // The last character, at most four bytes long.
         std::size_t last = utf8.size() - 1;
-        while (last > 0 && utf8.size() - last < 4
-               && (static_cast<unsigned char>(utf8[last]) & 0xC0) == 0x80)
+        while (last > 0 && utf8.size() - last < 4 && IsContinuationByte(utf8[last]))
             --last;
         if (BlankLengthAt(utf8, last) != utf8.size() - last)
             break;

@@ -45,6 +45,13 @@ struct Utf8Failure
                                        : 0;
 }
 
+// Whether byte continues a UTF-8 sequence (10xxxxxx) rather than starting
+// one: where a character's bytes are walked back to its start.
+[[nodiscard]] constexpr bool IsContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
 // The well-formed character that starts at utf8[at] into c, and its length
 // in bytes; 0 when the bytes there are no well-formed character (NUL is one).
 [[nodiscard]] std::size_t Utf8CharacterAt(std::string_view utf8, std::size_t at, char32_t &c);
@@ -66,7 +73,7 @@ struct Utf8Failure
 {
     if (most >= utf8.size())
         return utf8.size();
-    while (most > 0 && (static_cast<unsigned char>(utf8[most]) & 0xC0) == 0x80)
+    while (most > 0 && IsContinuationByte(utf8[most]))
         --most;
     return most;
 }
@@ -106,8 +113,7 @@ template <typename OnChar> void ForEachCharacter(std::string_view utf8, OnChar &
 [[nodiscard]] inline std::size_t SkipBlanks(std::string_view utf8, std::size_t at)
 {
     // Most often there is none: a printable ASCII character is no blank.
-    if (at < utf8.size() && static_cast<unsigned char>(utf8[at]) > ' '
-        && static_cast<unsigned char>(utf8[at]) < 0x7F)
+    if (at < utf8.size() && utf8[at] != ' ' && IsPrintableAsciiByte(utf8[at]))
         return at;
     while (at < utf8.size()) {
         const std::size_t blank = BlankLengthAt(utf8, at);

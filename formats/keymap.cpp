@@ -11,6 +11,7 @@
 #include "conversion/hex.h"
 #include "conversion/sirc_frame.h"
 #include "conversion/sirc_value.h"
+#include "conversion/text.h"
 #include "conversion/utf8.h"
 
 // toml++ 3.3 asserts, in a build without NDEBUG, on a table header cut
@@ -233,15 +234,11 @@ Prepared Prepare(std::string_view text)
             if (c == '\\') {
                 // An escape: the character after it is not the string's end.
                 // A line break after it is read as any other.
-                if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80) {
-                    char32_t character = 0;
-                    const std::size_t length = std::max<std::size_t>(
-                        1, conversion::Utf8CharacterAt(text, i + 1, character));
+                if (i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80)
                     return refuse(line,
                                   "a backslash in a string stands before "
-                                      + Quoted(text.substr(i + 1, length))
+                                      + Quoted(conversion::CharacterBytesAt(text, i + 1))
                                       + ", which starts no escape");
-                }
                 const std::size_t length = i + 1 < text.size() && text[i + 1] != '\n' ? 2 : 1;
                 put(text.substr(i, length));
                 i += length;
@@ -493,7 +490,6 @@ std::string TomlString(std::string_view text)
 {
     std::string out = "\"";
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '"':
             out += "\\\"";
@@ -511,8 +507,9 @@ std::string TomlString(std::string_view text)
             out += "\\r";
             break;
         default:
-            if (byte < 0x20 || byte == 0x7F) {
-                const std::array<char, 2> digits = conversion::HexByte(byte);
+            if (conversion::IsAsciiControlByte(c)) {
+                const std::array<char, 2> digits
+                    = conversion::HexByte(static_cast<unsigned char>(c));
                 out += "\\u00";
                 out.append(digits.data(), digits.size());
             } else

@@ -1,5 +1,6 @@
 #include "lists/text_lines.h"
 
+#include "conversion/text.h"
 #include "conversion/utf8.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ TextFileCheck::Verdict TextFileCheck::Look(std::string_view line, std::size_t li
     if (!comment && conversion::CheckUtf8(line))
         ++badLines_;
     doubtful_ = doubtful_ || badLines_ > 0 || std::any_of(line.begin(), line.end(), [](char c) {
-                    return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F;
+                    return conversion::IsAsciiControlByte(c) && c != '\t';
                 });
     if (badLines_ >= kBadLinesForNotText) {
         reason_ = {NotTextFile::Kind::NotUtf8, 0, badLines_, lines_};
@@ -133,8 +134,7 @@ constexpr char32_t kWindows1252[32] = {
 // between fields.
 bool SetsWordsApart(char c)
 {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' || byte == 0x7F
+    return c == ' ' || conversion::IsAsciiControlByte(c)
         || std::string_view(",;:\"={}[]<>").find(c) != std::string_view::npos;
 }
 
@@ -176,31 +176,23 @@ Latin1Reading ReadAsLatin1(std::string_view line, std::string &into)
 
 std::string OneCell(std::string_view utf8)
 {
-    // Nearly every name and note holds none of what is changed: no control
-    // character and no byte that starts C1's or the separators.
-    const auto mayChange = [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F || byte == 0xC2 || byte == 0xE2;
-    };
-    if (std::none_of(utf8.begin(), utf8.end(), mayChange))
+    // Nearly every name and note is printable ASCII, which is kept as it is.
+    if (std::all_of(utf8.begin(), utf8.end(), conversion::IsPrintableAsciiByte))
         return std::string(utf8);
     std::string cell;
     cell.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        const std::string_view rest = utf8.substr(i);
-        if (byte < 0x20 || byte == 0x7F) {
-            cell += ' ';
-        } else if (byte == 0xC2 && rest.size() >= 2
-                   && static_cast<unsigned char>(rest[1]) <= 0x9F) {
-            cell += ' '; // U+0080 to U+009F: NEL and the other C1 controls
-            ++i;
-        } else if (rest.substr(0, 3) == "\u2028" || rest.substr(0, 3) == "\u2029") {
-            cell += ' '; // the line and paragraph separators
-            i += 2;
-        } else {
-            cell += utf8[i];
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c = 0;
+        std::size_t length = conversion::Utf8CharacterAt(utf8, at, c);
+        if (length == 0) { // NUL, or a byte that is no character, kept alone
+            c = utf8[at] == '\0' ? U'\0' : U'\uFFFD';
+            length = 1;
         }
+        if (conversion::IsAsciiControl(c) || conversion::IsControlPastAscii(c))
+            cell += ' ';
+        else
+            cell.append(utf8.substr(at, length));
+        at += length;
     }
     return cell;
 }

@@ -211,5 +211,29 @@ TEST(LineSplitter, CutsATooLongLineAndGoesOn)
     }
 }
 
+TEST(OneCell, MakesSpacesOfWhatBreaksALineOrDrivesATerminal)
+{
+    const struct
+    {
+        std::string name, cell;
+    } cases[] = {
+        {"Power", "Power"},
+        {"Caf\u00E9 \u266B", "Caf\u00E9 \u266B"},
+        {"a\tb\nc\x7F\x1B[2J"s, "a b c  [2J"},
+        {std::string("a\0b", 3), "a b"},
+        // NEL, a C1 control, and the line and paragraph separators, which
+        // other programs split lines at.
+        {"a\u0085b\u009Bc\u2028d\u2029e", "a b c d e"},
+        {"\u00A0\u2027\u202A", "\u00A0\u2027\u202A"},
+        // A byte that is no character is kept, and the one after it too.
+        {"\xC2"
+         "A\xC2\x85\xE2\x80",
+         "\xC2"
+         "A \xE2\x80"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OneCell(c.name), c.cell) << c.name;
+}
+
 } // namespace
 } // namespace lists

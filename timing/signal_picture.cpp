@@ -145,17 +145,10 @@ void SetBands(SignalPicture &picture, double unitUs)
 std::vector<std::string_view> WordsAtBlanks(std::string_view text)
 {
     std::vector<std::string_view> words;
-    std::size_t at = 0;
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (at < text.size()) {
-        while (at < text.size() && blank(text[at]))
-            ++at;
-        std::size_t end = at;
-        while (end < text.size() && !blank(text[end]))
-            ++end;
-        if (end > at)
-            words.push_back(text.substr(at, end - at));
-        at = end;
+    for (std::size_t at = conversion::SkipBlanks(text, 0); at < text.size();) {
+        const std::size_t end = conversion::WordEnd(text, at);
+        words.push_back(text.substr(at, end - at));
+        at = conversion::SkipBlanks(text, end);
     }
     return words;
 }

@@ -122,6 +122,12 @@ TEST(SignalPicture, OfALiteralCodeAgreesBitForBitWithTheWindow)
     EXPECT_EQ(picture.bars[2].word, 7u);
     EXPECT_EQ(DescribeBar(picture, 2),
               "Word 7 (0030): 1193 \xC2\xB5s on, a 1, bit 1 (repeat part)");
+    // The words of a code copied from a web page, apart by no-break spaces
+    // and a form feed, are the words the timing reader reads.
+    std::string copied;
+    for (const char c : ProntoText(0x67, {}, Frames({12, 1, 0, 21})))
+        copied += c != ' ' ? std::string(1, c) : copied.size() == 4 ? "\f" : "\u00A0";
+    EXPECT_EQ(DescribeBar(PictureOfPronto(copied), 2), DescribeBar(picture, 2));
     EXPECT_EQ(BarAt(picture, 0), 0u);
     EXPECT_EQ(BarAt(picture, picture.bars[2].startUs + 1), 2u);
     EXPECT_EQ(BarAt(picture, picture.totalUs), std::nullopt);
