@@ -30,8 +30,6 @@ constexpr unsigned kShortestBurst = [] {
 static_assert(kShortestBurst == 0x11 && kLongestShortBurst == 0x1F,
               "a change of tolerance moves the bursts warned of: the warning's tests with it");
 
-// A learned, modulated code: the only kind a SIRC code is written as.
-constexpr std::u32string_view kLearnedFormat = U"0000";
 // SIRC's lead-in, and how far from it a learned one may lie and still be
 // taken for it.
 constexpr double kSircLeadInOn = sirc::kLeadInOnUnits * sirc::kNominalUnitUs;

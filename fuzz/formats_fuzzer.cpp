@@ -611,6 +611,9 @@ conversion::SircKey KeyFrom(ByteSource &in)
 // bit first; the last off left to the caller (0 here).
 constexpr unsigned kUnitUs = unsigned(sirc::kNominalUnitUs);
 constexpr unsigned kPeriodUs = unsigned(sirc::kFramePeriodUs);
+// What a writer of times leaves off after a frame at the least, where the
+// period leaves less (the longest frames).
+constexpr unsigned kMinGapUs = unsigned(sirc::kMinGapUs);
 
 std::vector<unsigned> FrameUnits(const conversion::SircKey &key)
 {
@@ -1554,7 +1557,8 @@ void CheckWriters(ByteSource in)
         for (int frame = 0; frame < 3; ++frame) {
             double used = 0;
             for (unsigned units : FrameUnits(key)) {
-                const double us = units == 0 ? kPeriodUs - used : double(kUnitUs * units);
+                const double us = units == 0 ? std::max(kPeriodUs - used, double(kMinGapUs))
+                                             : double(kUnitUs * units);
                 used += us;
                 frames.push_back(us);
             }
