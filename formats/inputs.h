@@ -30,20 +30,20 @@ struct Input
     // The ends of file names, separated by spaces, that say the file is in
     // this format where its lines leave it open: ".ir". Only names no other
     // format uses (not ".txt").
-    std::string_view fileNames;
+    std::string_view fileNames = {};
     std::unique_ptr<FormatReader> (*makeReader)();
     // As the list of what this program reads names it, where a file is in
     // none of them: "irdb CSV", "the remotes' code lines".
     std::string_view listed;
     // Each key is one line, which its reader reads alone as it reads it in
     // the file: a front end may read one key again from its line alone.
-    bool keyALine;
+    bool keyALine = false;
     // Each line a name and a Pronto code, the name set off by a tab, as the
     // main window's reading takes a pasted line.
-    bool namedProntoLines;
+    bool namedProntoLines = false;
     // A key's origin is the remote it belongs to, which an output of
     // remotes keeps (a code line's origin is its model, no remote).
-    bool originIsRemote;
+    bool originIsRemote = false;
     // What the converter's --help says of the format: a line or two, then
     // examples, each example line starting with two blanks; lines end in a
     // line feed, and none is longer than 68 characters.
