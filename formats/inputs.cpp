@@ -35,6 +35,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .listed = "Pronto lines",
      .keyALine = true,
      .namedProntoLines = true,
+     .sample = "pronto.txt",
      .help = "Pronto lines: a name, then the code (after a tab, a colon or blanks)\n"
              "  Power\t0000 0067 0000 000d 0060 0018 0030 0018 ... 0413\n"},
     {.name = format_names::kCsv,
@@ -44,6 +45,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .fileNames = ".csv",
      .makeReader = irdb_csv::MakeReader,
      .listed = "irdb CSV",
+     .sample = "irdb.csv",
      .help = "irdb CSV, under the header functionname,protocol,device,subdevice,function\n"
              "  Power,Sony12,1,-1,21\n"},
     {.name = format_names::kFlipper,
@@ -53,6 +55,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .fileNames = ".ir",
      .makeReader = flipper::MakeReader,
      .listed = "Flipper Zero .ir files",
+     .sample = "flipper.ir",
      .help = "a Flipper Zero .ir file (parsed SIRC, SIRC15, SIRC20 keys; raw keys)\n"
              "  Filetype: IR signals file\n"},
     // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
@@ -65,6 +68,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .makeReader = lirc::MakeReader,
      .listed = "LIRC lircd.conf files",
      .originIsRemote = true,
+     .sample = "sony.lircd.conf",
      .help = "a LIRC lircd.conf (begin remote ... end remote; codes and raw_codes)\n"},
     {.name = format_names::kSendir,
      .title = format_names::kSendirTitle,
@@ -73,6 +77,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .makeReader = sendir::MakeReader,
      .listed = format_names::kSendirTitle,
      .keyALine = true,
+     .sample = "sendir.txt",
      .help = "Global Cache sendir lines, with or without sendir,1:1,1,\n"
              "  sendir,1:1,1,40000,3,1,96,24,48,24,24,24,...\n"},
     {.name = format_names::kBroadlink,
@@ -82,6 +87,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .makeReader = broadlink::MakeReader,
      .listed = "Broadlink packets",
      .keyALine = true,
+     .sample = "broadlink.txt",
      .help = "Broadlink packets in base64, one a line, a name before each\n"
              "  Power\tJgBUAE8UJxQUFCcUFBQnFBQUFBQnFBQUFBQUFBQAA09PFCcU...\n"},
     // The store's file has no suffix: broadlink_remote_<mac>_codes. A key's
@@ -93,6 +99,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .makeReader = home_assistant::MakeReader,
      .listed = "Home Assistant's Broadlink codes",
      .originIsRemote = true,
+     .sample = "broadlink_remote_codes",
      .help = "Home Assistant's stored Broadlink codes (JSON)\n"},
     {.name = format_names::kSmartir,
      .title = "SmartIR code files",
@@ -100,6 +107,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .bid = smartir::Bid,
      .makeReader = smartir::MakeReader,
      .listed = "SmartIR code files",
+     .sample = "smartir.json",
      .help = "a SmartIR code file (Broadlink, Pronto, ESPHome raw, Tasmota)\n"},
     {.name = "irremote",
      .title = "IRremote dumps from a serial monitor",
@@ -107,6 +115,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .bid = irremote_dump::Bid,
      .makeReader = irremote_dump::MakeReader,
      .listed = "IRremoteESP8266 and Arduino-IRremote dumps",
+     .sample = "irremote-dump.txt",
      .help = "IRremoteESP8266's IRrecvDumpV2 dumps and Arduino-IRremote's C\n"
              "variables, as a serial monitor shows them, time stamps and all; the\n"
              "rawData through the timing decoder, over the Code line\n"
@@ -118,6 +127,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .makeReader = code_lines::MakeReader,
      .listed = "the remotes' code lines",
      .keyALine = true,
+     .sample = "names-and-codes.txt",
      .help = "the remotes' own code lines, with or without a name and a tab first\n"
              "  01010000001500000003\n"},
     {.name = format_names::kTable,
@@ -126,6 +136,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .bid = table::Bid,
      .makeReader = table::MakeReader,
      .listed = "the converter's table",
+     .sample = "table.tsv",
      .help = "this program's own table, under its header line (name, bits ...)\n"},
     {.name = format_names::kIrCtl,
      .title = "Linux ir-ctl commands and ir-keytable logs",
@@ -133,6 +144,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .bid = ir_ctl::Bid,
      .makeReader = ir_ctl::MakeReader,
      .listed = "Linux ir-ctl commands and ir-keytable logs",
+     .sample = "ir-ctl.sh",
      .help = "Linux ir-ctl commands and ir-keytable -t logs (scancode D<<16|S<<8|F)\n"
              "  ir-ctl -S sony12:0x10015\n"},
     {.name = format_names::kKeymap,
@@ -143,6 +155,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .makeReader = keymap::MakeReader,
      .listed = "rc keymaps",
      .originIsRemote = true,
+     .sample = "keymap.toml",
      .help = "a Linux rc keymap (TOML: [[protocols]], protocol \"sony\", variant\n"
              "\"sony-12\", [protocols.scancodes] 0x10015 = \"KEY_POWER\")\n"},
     {.name = format_names::kMode2,
@@ -151,6 +164,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .bid = mode2::Bid,
      .makeReader = mode2::MakeReader,
      .listed = "raw captures of mode2 and ir-ctl",
+     .sample = "mode2.txt",
      .help = "raw captures of mode2 (pulse 2400, space 600 ...) and ir-ctl --receive\n"
              "(+2400 -600 ...); a blank line, a timeout or a comment ends a key\n"},
     // A comment line may name the key after it, so a key is not its line
@@ -161,6 +175,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .bid = tasmota::Bid,
      .makeReader = tasmota::MakeReader,
      .listed = "Tasmota's IRsend and IrReceived lines",
+     .sample = "tasmota.md",
      .help = "Tasmota IRsend commands and IrReceived reports, one a line, in a\n"
              "console log, an MQTT capture or a markdown table's row\n"
              "  IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"},
@@ -171,6 +186,7 @@ constexpr auto kInputs = std::to_array<Input>({
      .fileNames = ".yaml .yml",
      .makeReader = esphome::MakeReader,
      .listed = "ESPHome YAML or logs",
+     .sample = "esphome.yaml",
      .help = "ESPHome YAML (transmit_sony, transmit_raw and transmit_pronto blocks\n"
              "under their button's, switch's or script's name; sony: matchers) and\n"
              "its log lines: Received Sony: data=0x00000A90, nbits=12\n"},

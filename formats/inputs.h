@@ -44,6 +44,10 @@ struct Input
     // A key's origin is the remote it belongs to, which an output of
     // remotes keeps (a code line's origin is its model, no remote).
     bool originIsRemote = false;
+    // A file in this format, as its writer writes it where it has one, in
+    // formats/testdata: the tests tell it and read it, so that a new format
+    // comes with its own.
+    std::string_view sample;
     // What the converter's --help says of the format: a line or two, then
     // examples, each example line starting with two blanks; lines end in a
     // line feed, and none is longer than 68 characters.

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace formats {
@@ -19,33 +18,14 @@ using testing::Describe;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// A file of each input's own, as its writer writes it: a new input needs
-// its sample here.
+// The input's own sample, as its row names it.
 std::string SampleOf(const Input &input)
 {
-    static constexpr std::pair<std::string_view, std::string_view> kSamples[] = {
-        {"pronto", "pronto.txt"},
-        {"csv", "irdb.csv"},
-        {"flipper", "flipper.ir"},
-        {"lirc", "sony.lircd.conf"},
-        {"sendir", "sendir.txt"},
-        {"broadlink", "broadlink.txt"},
-        {"home-assistant", "broadlink_remote_codes"},
-        {"smartir", "smartir.json"},
-        {"irremote", "irremote-dump.txt"},
-        {"codes", "names-and-codes.txt"},
-        {"table", "table.tsv"},
-        {"ir-ctl", "ir-ctl.sh"},
-        {"keymap", "keymap.toml"},
-        {"mode2", "mode2.txt"},
-        {"tasmota", "tasmota.md"},
-        {"esphome", "esphome.yaml"},
-    };
-    for (const auto &[name, file] : kSamples)
-        if (name == input.name)
-            return testing::ReadFile(std::string(FORMATS_TESTDATA "/") + std::string(file));
-    ADD_FAILURE() << "no sample of " << input.name;
-    return {};
+    if (input.sample.empty()) {
+        ADD_FAILURE() << "no sample of " << input.name;
+        return {};
+    }
+    return testing::ReadFile(std::string(FORMATS_TESTDATA "/") + std::string(input.sample));
 }
 
 // The first lines a front end judges a file's format by.
