@@ -44,6 +44,10 @@ struct Input
     // A key's origin is the remote it belongs to, which an output of
     // remotes keeps (a code line's origin is its model, no remote).
     bool originIsRemote = false;
+    // The most on and off times a key of this format holds, as its reader
+    // bounds them (it refuses a key of more); 0 for a format whose keys are
+    // numbers or a Pronto text alone.
+    std::size_t maxDurations = 0;
     // A file in this format, as its writer writes it where it has one, in
     // formats/testdata: the tests tell it and read it, so that a new format
     // comes with its own.
