@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace formats {
@@ -72,6 +73,21 @@ TEST(Inputs, EachTellsItsOwnFilesAndReadsTheirKeys)
         for (const std::string &key : keys)
             EXPECT_EQ(key.find("refused"), std::string::npos) << key;
     }
+}
+
+// A file's name says its format by an end no other format uses, in any
+// case; a name that is that end alone ("lircd.conf", LIRC's own) says it
+// too.
+TEST(Inputs, AreToldByTheEndsOfFileNames)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"tv.lircd.conf", "lirc"}, {"lircd.conf", "lirc"},  {"TV.IR", "flipper"},
+        {"remote.toml", "keymap"}, {"hall.yml", "esphome"}, {"irdb.CSV", "csv"},
+        {"notes.txt", ""},         {"a.conf", ""},          {"ir", ""},
+    };
+    for (const auto &[fileName, input] : cases)
+        EXPECT_EQ(InputOfFileName(fileName), input.empty() ? nullptr : InputNamed(input))
+            << fileName;
 }
 
 // Where two formats bid the same for a file's first lines, the first of
