@@ -22,17 +22,13 @@ if [[ $what == all || $what == convert ]]; then
     list=../million-keys.txt
     [ -f "$list" ] || python3 ../../bench/make_key_list.py "$list" 1000000
     convert=../cli/marvolt-convert
-    # Every output but svg, whose million files in a folder measure the file
-    # system rather than the converter; it is timed on its own below.
-    outputs=(table codes names-and-codes pronto flipper lirc sendir csv sendir-plain ir-ctl
-             keymap mode2 broadlink home-assistant smartir tasmota esphome notations)
+    # Every output the converter lists but svg, whose million files in a
+    # folder measure the file system rather than the converter; it is timed
+    # on its own below.
     commands=("mawk -F'\t' '{print \$1}' $list" "$convert --model NX7000 $list" "$convert $list")
-    for output in "${outputs[@]}"; do
-        case $output in
-        codes | names-and-codes) commands+=("$convert --to $output --model NX7000 $list") ;;
-        *) commands+=("$convert --to $output $list") ;;
-        esac
-    done
+    while read -r output; do
+        commands+=("$convert --to $output $list")
+    done < <(../../bench/converter_outputs.sh "$convert")
     hyperfine -N --warmup 1 --runs "${CONVERT_RUNS:-5}" --output=null --style=basic \
         --export-json ../convert.json "${commands[@]}" >/dev/null
     for command in "${commands[@]:1}"; do

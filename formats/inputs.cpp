@@ -4,6 +4,7 @@
 #include "formats/code_lines.h"
 #include "formats/esphome.h"
 #include "formats/flipper.h"
+#include "formats/format_names.h"
 #include "formats/home_assistant.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
@@ -25,81 +26,179 @@ namespace formats {
 namespace {
 
 // Pronto lines first: where two formats bid the same, the list people type.
-// Each row: name, title, patterns, bid, file names, reader, the
-// name in the list of what is read; then
-// whether a key is a line, a line is a name and a Pronto code, and a key's
-// origin is its remote.
 constexpr auto kInputs = std::to_array<Input>({
-    {"pronto", "Pronto lines", "*.txt", pronto_lines::Bid, "", pronto_lines::MakeReader,
-     "Pronto lines", true, true, false,
-     "Pronto lines: a name, then the code (after a tab, a colon or blanks)\n"
-     "  Power\t0000 0067 0000 000d 0060 0018 0030 0018 ... 0413\n"},
-    {"csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv", irdb_csv::MakeReader, "irdb CSV",
-     false, false, false,
-     "irdb CSV, under the header functionname,protocol,device,subdevice,function\n"
-     "  Power,Sony12,1,-1,21\n"},
-    {"flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir", flipper::MakeReader,
-     "Flipper Zero .ir files", false, false, false,
-     "a Flipper Zero .ir file (parsed SIRC, SIRC15, SIRC20 keys; raw keys)\n"
-     "  Filetype: IR signals file\n"},
+    {.name = format_names::kPronto,
+     .title = "Pronto lines",
+     .patterns = "*.txt",
+     .bid = pronto_lines::Bid,
+     .makeReader = pronto_lines::MakeReader,
+     .listed = "Pronto lines",
+     .keyALine = true,
+     .namedProntoLines = true,
+     .sample = "pronto.txt",
+     .help = "Pronto lines: a name, then the code (after a tab, a colon or blanks)\n"
+             "  Power\t0000 0067 0000 000d 0060 0018 0030 0018 ... 0413\n"},
+    {.name = format_names::kCsv,
+     .title = format_names::kCsvTitle,
+     .patterns = "*.csv",
+     .bid = irdb_csv::Bid,
+     .fileNames = ".csv",
+     .makeReader = irdb_csv::MakeReader,
+     .listed = "irdb CSV",
+     .sample = "irdb.csv",
+     .help = "irdb CSV, under the header functionname,protocol,device,subdevice,function\n"
+             "  Power,Sony12,1,-1,21\n"},
+    {.name = format_names::kFlipper,
+     .title = "Flipper Zero infrared files",
+     .patterns = "*.ir",
+     .bid = flipper::Bid,
+     .fileNames = ".ir",
+     .makeReader = flipper::MakeReader,
+     .listed = "Flipper Zero .ir files",
+     .maxDurations = flipper::kMaxTimings,
+     .sample = "flipper.ir",
+     .help = "a Flipper Zero .ir file (parsed SIRC, SIRC15, SIRC20 keys; raw keys)\n"
+             "  Filetype: IR signals file\n"},
     // "lircd.conf" is LIRC's own name for the file; a plain ".conf" may be
     // anything.
-    {"lirc", "LIRC remote definitions", "*.conf *.lircd", lirc::Bid, "lircd.conf .lircd",
-     lirc::MakeReader, "LIRC lircd.conf files", false, false, true,
-     "a LIRC lircd.conf (begin remote ... end remote; codes and raw_codes)\n"},
-    {"sendir", "Global Cach\xC3\xA9 sendir lines", "*.txt", sendir::Bid, "", sendir::MakeReader,
-     "Global Cach\xC3\xA9 sendir lines", true, false, false,
-     "Global Cache sendir lines, with or without sendir,1:1,1,\n"
-     "  sendir,1:1,1,40000,3,1,96,24,48,24,24,24,...\n"},
-    {"broadlink", "Broadlink packets", "*.txt", broadlink::Bid, "", broadlink::MakeReader,
-     "Broadlink packets", true, false, false,
-     "Broadlink packets in base64, one a line, a name before each\n"
-     "  Power\tJgBUAE8UJxQUFCcUFBQnFBQUFBQnFBQUFBQUFBQAA09PFCcU...\n"},
+    {.name = format_names::kLirc,
+     .title = format_names::kLircTitle,
+     .patterns = "*.conf *.lircd",
+     .bid = lirc::Bid,
+     .fileNames = "lircd.conf .lircd",
+     .makeReader = lirc::MakeReader,
+     .listed = "LIRC lircd.conf files",
+     .originIsRemote = true,
+     .maxDurations = lirc::kMaxDurations,
+     .sample = "sony.lircd.conf",
+     .help = "a LIRC lircd.conf (begin remote ... end remote; codes and raw_codes)\n"},
+    {.name = format_names::kSendir,
+     .title = format_names::kSendirTitle,
+     .patterns = "*.txt",
+     .bid = sendir::Bid,
+     .makeReader = sendir::MakeReader,
+     .listed = format_names::kSendirTitle,
+     .keyALine = true,
+     .maxDurations = sendir::kMaxCounts,
+     .sample = "sendir.txt",
+     .help = "Global Cache sendir lines, with or without sendir,1:1,1,\n"
+             "  sendir,1:1,1,40000,3,1,96,24,48,24,24,24,...\n"},
+    {.name = format_names::kBroadlink,
+     .title = "Broadlink packets",
+     .patterns = "*.txt",
+     .bid = broadlink::Bid,
+     .makeReader = broadlink::MakeReader,
+     .listed = "Broadlink packets",
+     .keyALine = true,
+     .maxDurations = broadlink::kMaxDurations,
+     .sample = "broadlink.txt",
+     .help = "Broadlink packets in base64, one a line, a name before each\n"
+             "  Power\tJgBUAE8UJxQUFCcUFBQnFBQUFBQnFBQUFBQUFBQAA09PFCcU...\n"},
     // The store's file has no suffix: broadlink_remote_<mac>_codes. A key's
     // origin is the device the command was learned for, the remote.
-    {"home-assistant", "Home Assistant Broadlink codes", "*_codes *.json", home_assistant::Bid, "",
-     home_assistant::MakeReader, "Home Assistant's Broadlink codes", false, false, true,
-     "Home Assistant's stored Broadlink codes (JSON)\n"},
-    {"smartir", "SmartIR code files", "*.json", smartir::Bid, "", smartir::MakeReader,
-     "SmartIR code files", false, false, false,
-     "a SmartIR code file (Broadlink, Pronto, ESPHome raw, Tasmota)\n"},
-    {"irremote", "IRremote dumps from a serial monitor", "*.txt *.log", irremote_dump::Bid, "",
-     irremote_dump::MakeReader, "IRremoteESP8266 and Arduino-IRremote dumps", false, false, false,
-     "IRremoteESP8266's IRrecvDumpV2 dumps and Arduino-IRremote's C\n"
-     "variables, as a serial monitor shows them, time stamps and all; the\n"
-     "rawData through the timing decoder, over the Code line\n"
-     "  Code      : 0x240C (15 Bits)\n"},
-    {"codes", "code lines of the remotes", "*.txt *.tsv", code_lines::Bid, "",
-     code_lines::MakeReader, "the remotes' code lines", true, false, false,
-     "the remotes' own code lines, with or without a name and a tab first\n"
-     "  01010000001500000003\n"},
-    {"table", "tables of keys", "*.tsv *.txt", table::Bid, "", table::MakeReader,
-     "the converter's table", false, false, false,
-     "this program's own table, under its header line (name, bits ...)\n"},
-    {"ir-ctl", "Linux ir-ctl commands and ir-keytable logs", "*.sh *.txt *.log", ir_ctl::Bid, "",
-     ir_ctl::MakeReader, "Linux ir-ctl commands and ir-keytable logs", false, false, false,
-     "Linux ir-ctl commands and ir-keytable -t logs (scancode D<<16|S<<8|F)\n"
-     "  ir-ctl -S sony12:0x10015\n"},
-    {"keymap", "Linux rc keymaps", "*.toml", keymap::Bid, ".toml", keymap::MakeReader, "rc keymaps",
-     false, false, true,
-     "a Linux rc keymap (TOML: [[protocols]], protocol \"sony\", variant\n"
-     "\"sony-12\", [protocols.scancodes] 0x10015 = \"KEY_POWER\")\n"},
-    {"mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log", mode2::Bid, "",
-     mode2::MakeReader, "raw captures of mode2 and ir-ctl", false, false, false,
-     "raw captures of mode2 (pulse 2400, space 600 ...) and ir-ctl --receive\n"
-     "(+2400 -600 ...); a blank line, a timeout or a comment ends a key\n"},
+    {.name = format_names::kHomeAssistant,
+     .title = format_names::kHomeAssistantTitle,
+     .patterns = "*_codes *.json",
+     .bid = home_assistant::Bid,
+     .makeReader = home_assistant::MakeReader,
+     .listed = "Home Assistant's Broadlink codes",
+     .originIsRemote = true,
+     .maxDurations = broadlink::kMaxDurations,
+     .sample = "broadlink_remote_codes",
+     .help = "Home Assistant's stored Broadlink codes (JSON)\n"},
+    {.name = format_names::kSmartir,
+     .title = "SmartIR code files",
+     .patterns = "*.json",
+     .bid = smartir::Bid,
+     .makeReader = smartir::MakeReader,
+     .listed = "SmartIR code files",
+     .maxDurations = broadlink::kMaxDurations,
+     .sample = "smartir.json",
+     .help = "a SmartIR code file (Broadlink, Pronto, ESPHome raw, Tasmota)\n"},
+    {.name = "irremote",
+     .title = "IRremote dumps from a serial monitor",
+     .patterns = "*.txt *.log",
+     .bid = irremote_dump::Bid,
+     .makeReader = irremote_dump::MakeReader,
+     .listed = "IRremoteESP8266 and Arduino-IRremote dumps",
+     .maxDurations = irremote_dump::kMaxDurations,
+     .sample = "irremote-dump.txt",
+     .help = "IRremoteESP8266's IRrecvDumpV2 dumps and Arduino-IRremote's C\n"
+             "variables, as a serial monitor shows them, time stamps and all; the\n"
+             "rawData through the timing decoder, over the Code line\n"
+             "  Code      : 0x240C (15 Bits)\n"},
+    {.name = format_names::kCodes,
+     .title = "code lines of the remotes",
+     .patterns = "*.txt *.tsv",
+     .bid = code_lines::Bid,
+     .makeReader = code_lines::MakeReader,
+     .listed = "the remotes' code lines",
+     .keyALine = true,
+     .sample = "names-and-codes.txt",
+     .help = "the remotes' own code lines, with or without a name and a tab first\n"
+             "  01010000001500000003\n"},
+    {.name = format_names::kTable,
+     .title = "tables of keys",
+     .patterns = "*.tsv *.txt",
+     .bid = table::Bid,
+     .makeReader = table::MakeReader,
+     .listed = "the converter's table",
+     .sample = "table.tsv",
+     .help = "this program's own table, under its header line (name, bits ...)\n"},
+    {.name = format_names::kIrCtl,
+     .title = "Linux ir-ctl commands and ir-keytable logs",
+     .patterns = "*.sh *.txt *.log",
+     .bid = ir_ctl::Bid,
+     .makeReader = ir_ctl::MakeReader,
+     .listed = "Linux ir-ctl commands and ir-keytable logs",
+     .sample = "ir-ctl.sh",
+     .help = "Linux ir-ctl commands and ir-keytable -t logs (scancode D<<16|S<<8|F)\n"
+             "  ir-ctl -S sony12:0x10015\n"},
+    {.name = format_names::kKeymap,
+     .title = "Linux rc keymaps",
+     .patterns = "*.toml",
+     .bid = keymap::Bid,
+     .fileNames = ".toml",
+     .makeReader = keymap::MakeReader,
+     .listed = "rc keymaps",
+     .originIsRemote = true,
+     .sample = "keymap.toml",
+     .help = "a Linux rc keymap (TOML: [[protocols]], protocol \"sony\", variant\n"
+             "\"sony-12\", [protocols.scancodes] 0x10015 = \"KEY_POWER\")\n"},
+    {.name = format_names::kMode2,
+     .title = "raw captures of mode2 and ir-ctl --receive",
+     .patterns = "*.txt *.log",
+     .bid = mode2::Bid,
+     .makeReader = mode2::MakeReader,
+     .listed = "raw captures of mode2 and ir-ctl",
+     .maxDurations = mode2::kMaxDurations,
+     .sample = "mode2.txt",
+     .help = "raw captures of mode2 (pulse 2400, space 600 ...) and ir-ctl --receive\n"
+             "(+2400 -600 ...); a blank line, a timeout or a comment ends a key\n"},
     // A comment line may name the key after it, so a key is not its line
     // alone.
-    {"tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid, "",
-     tasmota::MakeReader, "Tasmota's IRsend and IrReceived lines", false, false, false,
-     "Tasmota IRsend commands and IrReceived reports, one a line, in a\n"
-     "console log, an MQTT capture or a markdown table's row\n"
-     "  IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"},
-    {"esphome", "ESPHome configurations and logs", "*.yaml *.yml *.log", esphome::Bid, ".yaml .yml",
-     esphome::MakeReader, "ESPHome YAML or logs", false, false, false,
-     "ESPHome YAML (transmit_sony, transmit_raw and transmit_pronto blocks\n"
-     "under their button's, switch's or script's name; sony: matchers) and\n"
-     "its log lines: Received Sony: data=0x00000A90, nbits=12\n"},
+    {.name = format_names::kTasmota,
+     .title = "Tasmota infrared commands",
+     .patterns = "*.txt *.log *.md",
+     .bid = tasmota::Bid,
+     .makeReader = tasmota::MakeReader,
+     .listed = "Tasmota's IRsend and IrReceived lines",
+     .sample = "tasmota.md",
+     .help = "Tasmota IRsend commands and IrReceived reports, one a line, in a\n"
+             "console log, an MQTT capture or a markdown table's row\n"
+             "  IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90\"}\n"},
+    {.name = format_names::kEsphome,
+     .title = "ESPHome configurations and logs",
+     .patterns = "*.yaml *.yml *.log",
+     .bid = esphome::Bid,
+     .fileNames = ".yaml .yml",
+     .makeReader = esphome::MakeReader,
+     .listed = "ESPHome YAML or logs",
+     .maxDurations = esphome::kMaxDurations,
+     .sample = "esphome.yaml",
+     .help = "ESPHome YAML (transmit_sony, transmit_raw and transmit_pronto blocks\n"
+             "under their button's, switch's or script's name; sony: matchers) and\n"
+             "its log lines: Received Sony: data=0x00000A90, nbits=12\n"},
 });
 
 } // namespace

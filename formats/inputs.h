@@ -30,20 +30,28 @@ struct Input
     // The ends of file names, separated by spaces, that say the file is in
     // this format where its lines leave it open: ".ir". Only names no other
     // format uses (not ".txt").
-    std::string_view fileNames;
+    std::string_view fileNames = {};
     std::unique_ptr<FormatReader> (*makeReader)();
     // As the list of what this program reads names it, where a file is in
     // none of them: "irdb CSV", "the remotes' code lines".
     std::string_view listed;
     // Each key is one line, which its reader reads alone as it reads it in
     // the file: a front end may read one key again from its line alone.
-    bool keyALine;
+    bool keyALine = false;
     // Each line a name and a Pronto code, the name set off by a tab, as the
     // main window's reading takes a pasted line.
-    bool namedProntoLines;
+    bool namedProntoLines = false;
     // A key's origin is the remote it belongs to, which an output of
     // remotes keeps (a code line's origin is its model, no remote).
-    bool originIsRemote;
+    bool originIsRemote = false;
+    // The most on and off times a key of this format holds, as its reader
+    // bounds them (it refuses a key of more); 0 for a format whose keys are
+    // numbers or a Pronto text alone.
+    std::size_t maxDurations = 0;
+    // A file in this format, as its writer writes it where it has one, in
+    // formats/testdata: the tests tell it and read it, so that a new format
+    // comes with its own.
+    std::string_view sample;
     // What the converter's --help says of the format: a line or two, then
     // examples, each example line starting with two blanks; lines end in a
     // line feed, and none is longer than 68 characters.

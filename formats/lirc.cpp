@@ -24,11 +24,6 @@ namespace {
 constexpr std::array<std::string_view, 8> kOtherEncodings {"RC5",     "SHIFT_ENC", "RC6",    "RCMM",
                                                            "GRUNDIG", "BO",        "SERIAL", "XMP"};
 
-// No SIRC key needs this many durations (three frames are some 130); a raw
-// code longer than this is refused rather than held, so memory stays
-// bounded.
-constexpr std::size_t kMaxDurations = 4096;
-
 std::string Upper(std::string_view text)
 {
     std::string upper(text);

@@ -99,6 +99,10 @@ private:
 [[nodiscard]] std::unique_ptr<FormatReader> MakeReader();
 
 inline constexpr std::string_view kDefaultDeviceName = "Sony";
+// No SIRC key needs this many durations (three frames are some 130); a raw
+// code longer than this is refused rather than held, so memory stays
+// bounded.
+inline constexpr std::size_t kMaxDurations = 4096;
 
 struct WriteOptions
 {

@@ -44,14 +44,14 @@ struct Output
     std::string_view suffix;
     // Where it holds one model's code lines (written for the model chosen),
     // how they are laid out.
-    std::optional<code_lines::Layout> codeLines;
-    WrittenBy writtenBy;
+    std::optional<code_lines::Layout> codeLines = std::nullopt;
+    WrittenBy writtenBy = WrittenBy::Writer;
     // The format's writer, for keys given one at a time; nullptr for an
     // output a front end writes itself.
-    std::unique_ptr<KeyWriter> (*makeWriter)(const WriteOptions &options);
+    std::unique_ptr<KeyWriter> (*makeWriter)(const WriteOptions &options) = nullptr;
     // What the converter's --help says of the output after its name, in
     // brackets where it says anything: "name, tab, code line".
-    std::string_view help;
+    std::string_view help = {};
     // Whether it holds the code lines of every model side by side (the
     // table's columns, the notations' lines), which no choice of a model
     // narrows.

@@ -19,33 +19,14 @@ using testing::Describe;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-// A file of each input's own, as its writer writes it: a new input needs
-// its sample here.
+// The input's own sample, as its row names it.
 std::string SampleOf(const Input &input)
 {
-    static constexpr std::pair<std::string_view, std::string_view> kSamples[] = {
-        {"pronto", "pronto.txt"},
-        {"csv", "irdb.csv"},
-        {"flipper", "flipper.ir"},
-        {"lirc", "sony.lircd.conf"},
-        {"sendir", "sendir.txt"},
-        {"broadlink", "broadlink.txt"},
-        {"home-assistant", "broadlink_remote_codes"},
-        {"smartir", "smartir.json"},
-        {"irremote", "irremote-dump.txt"},
-        {"codes", "names-and-codes.txt"},
-        {"table", "table.tsv"},
-        {"ir-ctl", "ir-ctl.sh"},
-        {"keymap", "keymap.toml"},
-        {"mode2", "mode2.txt"},
-        {"tasmota", "tasmota.md"},
-        {"esphome", "esphome.yaml"},
-    };
-    for (const auto &[name, file] : kSamples)
-        if (name == input.name)
-            return testing::ReadFile(std::string(FORMATS_TESTDATA "/") + std::string(file));
-    ADD_FAILURE() << "no sample of " << input.name;
-    return {};
+    if (input.sample.empty()) {
+        ADD_FAILURE() << "no sample of " << input.name;
+        return {};
+    }
+    return testing::ReadFile(std::string(FORMATS_TESTDATA "/") + std::string(input.sample));
 }
 
 // The first lines a front end judges a file's format by.
@@ -92,6 +73,21 @@ TEST(Inputs, EachTellsItsOwnFilesAndReadsTheirKeys)
         for (const std::string &key : keys)
             EXPECT_EQ(key.find("refused"), std::string::npos) << key;
     }
+}
+
+// A file's name says its format by an end no other format uses, in any
+// case; a name that is that end alone ("lircd.conf", LIRC's own) says it
+// too.
+TEST(Inputs, AreToldByTheEndsOfFileNames)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"tv.lircd.conf", "lirc"}, {"lircd.conf", "lirc"},  {"TV.IR", "flipper"},
+        {"remote.toml", "keymap"}, {"hall.yml", "esphome"}, {"irdb.CSV", "csv"},
+        {"notes.txt", ""},         {"a.conf", ""},          {"ir", ""},
+    };
+    for (const auto &[fileName, input] : cases)
+        EXPECT_EQ(InputOfFileName(fileName), input.empty() ? nullptr : InputNamed(input))
+            << fileName;
 }
 
 // Where two formats bid the same for a file's first lines, the first of

@@ -26,10 +26,6 @@ constexpr std::size_t kLetters = 15; // A to O
 // No count a unit takes is near this; a longer number is refused before it
 // can overflow.
 constexpr std::uint64_t kMaxCount = 999999999;
-// No SIRC key needs this many counts (a learned string of several frames
-// has some 250); a command with more is refused rather than held, so that a
-// line of any length holds no more than this.
-constexpr std::size_t kMaxCounts = 4096;
 
 bool IsDigit(char c)
 {

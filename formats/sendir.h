@@ -40,6 +40,10 @@ inline constexpr std::string_view kName = "Global Cach\xC3\xA9 sendir";
 // three times, as many as a Sony device needs to act on it.
 inline constexpr unsigned kWrittenHz = conversion::sirc::kCarrierHz;
 inline constexpr unsigned kWrittenRepeat = 3;
+// No SIRC key needs this many counts (a learned string of several frames
+// has some 250); a command with more is refused rather than held, so that a
+// line of any length holds no more than this.
+inline constexpr std::size_t kMaxCounts = 4096;
 
 // How sure the first lines are of being sendir lines: 100 when every key
 // line among them starts "sendir,", 80 when every one is the short form,

@@ -22,7 +22,9 @@
 #include "formats/code_lines.h"
 #include "formats/esphome.h"
 #include "formats/flipper.h"
+#include "formats/format_names.h"
 #include "formats/home_assistant.h"
+#include "formats/inputs.h"
 #include "formats/ir_ctl.h"
 #include "formats/irdb_csv.h"
 #include "formats/irremote_dump.h"
@@ -503,45 +505,68 @@ bool WrittenAsEsphome(const std::vector<std::string_view> &lines, const ListedKe
     return true;
 }
 
+// Each format read, as formats/inputs.h describes it (its reader, its bid,
+// the most durations a key holds), with the fuzzer's own reading of its
+// syntax: a key it gives must be written in the bytes as this says.
 struct Format
 {
-    const char *name;
-    std::function<std::unique_ptr<formats::FormatReader>()> make;
-    std::function<int(std::span<const std::string_view>)> bid;
+    const formats::Input &input;
     std::function<bool(const std::vector<std::string_view> &, const ListedKey &)> written;
-    std::size_t maxSignal; // the most durations a key holds
 };
 
-const std::array<Format, 16> &Formats()
+using Written = bool (*)(const std::vector<std::string_view> &, const ListedKey &);
+
+// The fuzzer's reading of each format's syntax, by the format's name: an
+// input without one stops the fuzzer at its first run.
+Written WrittenAs(std::string_view name)
 {
-    static const std::array<Format, 16> formats {{
-        {"flipper", formats::flipper::MakeReader, formats::flipper::Bid, WrittenAsFlipper,
-         formats::flipper::kMaxTimings},
-        {"sendir", formats::sendir::MakeReader, formats::sendir::Bid, WrittenAsSendir, 4096},
-        {"lirc", formats::lirc::MakeReader, formats::lirc::Bid, WrittenAsLirc, 4096},
-        {"code lines", formats::code_lines::MakeReader, formats::code_lines::Bid, WrittenAsCodeLine,
-         0},
-        {"pronto lines", formats::pronto_lines::MakeReader, formats::pronto_lines::Bid,
-         WrittenAsProntoLine, 0},
-        {"irdb csv", formats::irdb_csv::MakeReader, formats::irdb_csv::Bid, WrittenAsCsvRow, 0},
-        {"table", formats::table::MakeReader, formats::table::Bid, WrittenAsTableRow, 0},
-        {"ir-ctl", formats::ir_ctl::MakeReader, formats::ir_ctl::Bid, WrittenAsIrCtl, 0},
-        {"keymap", formats::keymap::MakeReader, formats::keymap::Bid, WrittenAsKeymap, 0},
-        {"mode2", formats::mode2::MakeReader, formats::mode2::Bid, WrittenAsMode2,
-         formats::mode2::kMaxDurations},
-        {"broadlink", formats::broadlink::MakeReader, formats::broadlink::Bid, WrittenAsBroadlink,
-         formats::broadlink::kMaxDurations},
-        {"home assistant", formats::home_assistant::MakeReader, formats::home_assistant::Bid,
-         WrittenAsHomeAssistant, formats::broadlink::kMaxDurations},
-        {"smartir", formats::smartir::MakeReader, formats::smartir::Bid, WrittenAsSmartIr,
-         formats::broadlink::kMaxDurations},
-        {"irremote dump", formats::irremote_dump::MakeReader, formats::irremote_dump::Bid,
-         WrittenAsIrremoteDump, formats::irremote_dump::kMaxDurations},
-        {"tasmota", formats::tasmota::MakeReader, formats::tasmota::Bid, WrittenAsTasmota, 0},
-        {"esphome", formats::esphome::MakeReader, formats::esphome::Bid, WrittenAsEsphome,
-         formats::esphome::kMaxDurations},
-    }};
+    namespace names = formats::format_names;
+    static constexpr std::pair<std::string_view, Written> kWritten[] = {
+        {names::kPronto, WrittenAsProntoLine},
+        {names::kCsv, WrittenAsCsvRow},
+        {names::kFlipper, WrittenAsFlipper},
+        {names::kLirc, WrittenAsLirc},
+        {names::kSendir, WrittenAsSendir},
+        {names::kBroadlink, WrittenAsBroadlink},
+        {names::kHomeAssistant, WrittenAsHomeAssistant},
+        {names::kSmartir, WrittenAsSmartIr},
+        {"irremote", WrittenAsIrremoteDump},
+        {names::kCodes, WrittenAsCodeLine},
+        {names::kTable, WrittenAsTableRow},
+        {names::kIrCtl, WrittenAsIrCtl},
+        {names::kKeymap, WrittenAsKeymap},
+        {names::kMode2, WrittenAsMode2},
+        {names::kTasmota, WrittenAsTasmota},
+        {names::kEsphome, WrittenAsEsphome},
+    };
+    for (const auto &[format, written] : kWritten)
+        if (format == name)
+            return written;
+    std::fprintf(stderr, "%.*s: ", int(name.size()), name.data());
+    Check(false, "a format the fuzzer does not read on its own");
+    return nullptr;
+}
+
+const std::vector<Format> &Formats()
+{
+    static const std::vector<Format> formats = [] {
+        std::vector<Format> all;
+        for (const formats::Input &input : formats::Inputs())
+            all.push_back({input, WrittenAs(input.name)});
+        return all;
+    }();
     return formats;
+}
+
+// The format of that name.
+const Format &FormatNamed(std::string_view name)
+{
+    for (const Format &format : Formats())
+        if (format.input.name == name)
+            return format;
+    std::fprintf(stderr, "%.*s: ", int(name.size()), name.data());
+    Check(false, "no format of that name");
+    std::abort();
 }
 
 // Every reader over the bytes: each key is a key its format holds, written
@@ -550,14 +575,16 @@ void CheckReaders(std::string_view bytes)
 {
     const std::vector<std::string_view> lines = LinesOf(bytes);
     for (const Format &format : Formats()) {
-        const int bid = format.bid(std::span(lines).first(std::min<std::size_t>(lines.size(), 16)));
+        const int bid
+            = format.input.bid(std::span(lines).first(std::min<std::size_t>(lines.size(), 16)));
         Check(bid >= 0 && bid <= 100, "a bid outside 0 to 100");
 
-        const auto reader = format.make();
+        const auto reader = format.input.makeReader();
         const Collect read = ReadAll(*reader, lines);
         for (const ListedKey &key : read.keys) {
             if (key.kind != ListedKey::Kind::Refused && !format.written(lines, key)) {
-                std::fprintf(stderr, "%s, line %zu: ", format.name, key.line);
+                std::fprintf(stderr, "%.*s, line %zu: ", int(format.input.name.size()),
+                             format.input.name.data(), key.line);
                 Check(false, "a key from bytes in which none is written");
             }
             Check(key.line >= 1 && key.line <= std::max<std::size_t>(lines.size(), 1),
@@ -573,13 +600,14 @@ void CheckReaders(std::string_view bytes)
             case ListedKey::Kind::Durations:
                 Check(!key.signal.once.empty() || !key.signal.repeat.empty(),
                       "a key of no durations");
-                Check(key.signal.once.size() + key.signal.repeat.size() <= format.maxSignal,
+                Check(key.signal.once.size() + key.signal.repeat.size()
+                          <= format.input.maxDurations,
                       "a key of more durations than its format holds");
                 break;
             case ListedKey::Kind::Pronto:
-                Check(std::string_view(format.name) == "pronto lines"
-                          || std::string_view(format.name) == "smartir"
-                          || std::string_view(format.name) == "esphome",
+                Check(format.input.name == formats::format_names::kPronto
+                          || format.input.name == formats::format_names::kSmartir
+                          || format.input.name == formats::format_names::kEsphome,
                       "a Pronto text from a format that holds none");
                 break;
             case ListedKey::Kind::Refused:
@@ -587,7 +615,7 @@ void CheckReaders(std::string_view bytes)
                 break;
             }
         }
-        Check(read.largestSignal <= 2 * std::max<std::size_t>(format.maxSignal, 1),
+        Check(read.largestSignal <= 2 * std::max<std::size_t>(format.input.maxDurations, 1),
               "a reader holds more durations than its format allows");
     }
 }
@@ -1670,12 +1698,13 @@ void CheckLongLine(ByteSource in)
         "IRsend {\"Protocol\":\"SONY\",\"Bits\":12,\"Data\":\"0xA90",
         "- remote_transmitter.transmit_raw:\n    code: [600",
     };
-    // The format in Formats() each start is read by.
-    static constexpr std::array<std::size_t, kStarts.size()> kFormats {0,  1,  2,  2, 3,
-                                                                       10, 13, 14, 15};
+    // The format each start is read by.
+    namespace names = formats::format_names;
+    static constexpr std::array<std::string_view, kStarts.size()> kFormats {
+        names::kFlipper,   names::kSendir, names::kLirc,    names::kLirc,   names::kCodes,
+        names::kBroadlink, "irremote",     names::kTasmota, names::kEsphome};
     const std::size_t start = which % kStarts.size();
-    const std::size_t formatIndex = kFormats[start];
-    const Format &format = Formats()[formatIndex];
+    const Format &format = FormatNamed(kFormats[start]);
 
     std::string file(kStarts[start]);
     constexpr std::size_t length = 512 * 1024; // well past the bound below
@@ -1691,7 +1720,7 @@ void CheckLongLine(ByteSource in)
         void Key(const ListedKey &) override { ++keys; }
         std::size_t keys = 0;
     } sink;
-    const auto reader = format.make();
+    const auto reader = format.input.makeReader();
     const std::size_t before = __sanitizer_get_current_allocated_bytes();
     std::size_t most = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -1704,8 +1733,8 @@ void CheckLongLine(ByteSource in)
     // reads them; nothing of the order of the line's megabytes.
     constexpr std::size_t kBound = 192 * 1024;
     if (most > kBound) {
-        std::fprintf(stderr, "%s: %zu bytes held for a line of %zu\n", format.name, most,
-                     file.size());
+        std::fprintf(stderr, "%.*s: %zu bytes held for a line of %zu\n",
+                     int(format.input.name.size()), format.input.name.data(), most, file.size());
         Check(false, "a reader holds more the longer the line");
     }
 }

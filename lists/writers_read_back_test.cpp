@@ -383,6 +383,11 @@ TEST(Outputs, WriteWhatEachReaderReadsBackTheSame)
                 EXPECT_EQ(noKeyCode, expectedNoKeyCode);
             } else
                 EXPECT_EQ(written.changes, std::vector<std::string>());
+            // A format both read and written, under one name, is told as
+            // itself from what its writer writes.
+            if (const Input *input = InputNamed(output.name)) {
+                EXPECT_EQ(lists::testing::ReadByTheListReader(written.text).format, input);
+            }
             const auto check = readBack.find(output.name);
             ASSERT_NE(check, readBack.end()) << output.name << " is not read back";
             check->second(written);
