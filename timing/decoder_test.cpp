@@ -57,6 +57,23 @@ TEST(DecodeSirc, ReportsHowWellAFrameFits)
     EXPECT_DOUBLE_EQ(decoded.frames[0].unitUs, 600);
     EXPECT_DOUBLE_EQ(decoded.frames[0].largestDeviationUs, 90);
     EXPECT_DOUBLE_EQ(decoded.frames[0].largestDeviationOfUnit, 0.15);
+
+    // Bit 2, a 0 stretched to 870 us, is read as a 1 at the frame's unit
+    // though not at the lead-in's 680 us: the unit is measured again with
+    // every pair read as the windows read it, bit 1's (1250 us on, 650 off,
+    // a sample of 633.3 us) among them. The mean of the 12 samples but the
+    // largest (the lead-in's) and the smallest (bit 2's, 490 us):
+    // (633.3 + 9 x 600) / 10.
+    std::vector<double> edge = Frames(k12);
+    edge[0] = 2700;
+    edge[1] = 700;
+    edge[2] = 1250;
+    edge[3] = 650;
+    edge[4] = 870;
+    const Decoded reread = DecodeSirc(edge);
+    ASSERT_TRUE(reread.decoded()) << reread.reason;
+    EXPECT_EQ(*reread.key, (SircKey {12, 1, 0, 23}));
+    EXPECT_NEAR(reread.frames[0].unitUs, 6033.33 / 10, 0.01);
 }
 
 // The windows at the three carriers of Sony codes, in counts of each: the
@@ -496,6 +513,7 @@ TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
         double scale;
         bool decoded;
         std::string note;
+        int frames = 1;
     };
     const Case cases[] = {
         {4.2, true,
@@ -526,10 +544,16 @@ TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
         {5.02, false, ""},
         {5.5, false, ""},
         {0.4, false, ""},
+        // Frames that agree are noted once, at the first's unit.
+        {4.2, true,
+         "the signal's unit is 2.5 ms, 4.2 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole",
+         3},
     };
     for (const Case &c : cases) {
         std::vector<double> signal;
-        AppendFrame(k12, signal, c.scale * 600);
+        for (int f = 0; f < c.frames; ++f)
+            AppendFrame(k12, signal, c.scale * 600);
         const Decoded decoded = DecodeSirc(signal);
         EXPECT_EQ(decoded.decoded(), c.decoded) << c.scale << ": " << decoded.reason;
         if (c.decoded) {
