@@ -98,5 +98,25 @@ TEST(SignalSvg, FileStemsAreNamesEveryFileSystemTakes)
         EXPECT_EQ(FileStem(name), stem) << name;
 }
 
+// A dashed line at each frame's start and at the end of its 45 ms period,
+// where the signal reaches it: a learned code's counts may add up to a
+// hair less.
+TEST(SignalSvg, MarksEachFramesStartAndTheEndOfItsPeriod)
+{
+    const std::string dashed = "stroke-dasharray=\"4 2\"";
+    EXPECT_EQ(Count(Svg(timing::PictureOfKey({12, 1, 0, 21}), "Power"), dashed), 2u);
+    const struct
+    {
+        double shorter; // the last gap less this, in us
+        std::size_t marks;
+    } cases[] = {{0, 2}, {1, 2}, {2, 1}};
+    for (const auto &c : cases) {
+        std::vector<double> capture = timing::testing::Frames({12, 1, 0, 21});
+        capture.back() -= c.shorter;
+        EXPECT_EQ(Count(Svg(timing::PictureOfDurations(capture, {}), "Power"), dashed), c.marks)
+            << c.shorter;
+    }
+}
+
 } // namespace
 } // namespace formats::signal_svg

@@ -220,5 +220,29 @@ TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
     EXPECT_EQ(DescribeNoPicture(PictureOfPronto(ProntoText(0x67, {}, nec))), "");
 }
 
+// A burst at the very edge of its band, 30 % from its time, is inside it,
+// as the decoder's windows take it: drawn in its class, near the edge.
+TEST(SignalPicture, ABurstAtItsBandsEdgeIsInTheBand)
+{
+    const struct
+    {
+        std::size_t bar;
+        double us;
+    } cases[] = {
+        {0, 1680}, // the lead-in, 2400 us - 30 %
+        {2, 1560}, // bit 1, a 1, 1200 us + 30 %
+        {2, 840},  {4, 780}, // bit 2, a 0, 600 us + 30 %
+        {4, 420},  {5, 780}, // the off time after bit 2
+    };
+    for (const auto &c : cases) {
+        std::vector<double> capture = Frames({12, 1, 0, 21});
+        capture[c.bar] = c.us;
+        const SignalPicture picture = PictureOfDurations(capture, {});
+        EXPECT_EQ(picture.key, (SircKey {12, 1, 0, 21})) << c.bar << " " << c.us;
+        EXPECT_EQ(Classes(picture), "Ll1_0_1_0_1_0_0_1_0_0_0_0G") << c.bar << " " << c.us;
+        EXPECT_EQ(NearEdge(picture), std::vector<std::size_t> {c.bar}) << c.bar << " " << c.us;
+    }
+}
+
 } // namespace
 } // namespace timing
