@@ -328,6 +328,10 @@ TEST(LayoutCheck, TidiesACodeWhoseWordsAreMisplaced)
         {"a word cut short at the end", U"Power " + k12.substr(0, 57), std::nullopt},
         {"too few words for a code", U"Power 0000 0067 0000 000d", std::nullopt},
         {"no words at all", U"Sony TV Power", std::nullopt},
+        // A header starts the code only where it names a pair or more.
+        {"a header of no pairs before the code", U"0000 0067 0000 0000 " + k12, k12},
+        {"a name of hex letters before a code of one pair", U"Fade 0000 0067 0001 0000 0060 0018",
+         U"0000 0067 0001 0000 0060 0018"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TidyProntoText(c.text), c.tidy) << c.what;
