@@ -36,7 +36,8 @@ constexpr auto kInputs = std::to_array<Input>({
      "  Power\t0000 0067 0000 000d 0060 0018 0030 0018 ... 0413\n"},
     {"csv", "IR database CSV", "*.csv", irdb_csv::Bid, ".csv", irdb_csv::MakeReader, "irdb CSV",
      false, false, false,
-     "irdb CSV, under the header functionname,protocol,device,subdevice,function\n"
+     "irdb CSV, under the header\n"
+     "functionname,protocol,device,subdevice,function\n"
      "  Power,Sony12,1,-1,21\n"},
     {"flipper", "Flipper Zero infrared files", "*.ir", flipper::Bid, ".ir", flipper::MakeReader,
      "Flipper Zero .ir files", false, false, false,
@@ -86,8 +87,9 @@ constexpr auto kInputs = std::to_array<Input>({
      "\"sony-12\", [protocols.scancodes] 0x10015 = \"KEY_POWER\")\n"},
     {"mode2", "raw captures of mode2 and ir-ctl --receive", "*.txt *.log", mode2::Bid, "",
      mode2::MakeReader, "raw captures of mode2 and ir-ctl", false, false, false,
-     "raw captures of mode2 (pulse 2400, space 600 ...) and ir-ctl --receive\n"
-     "(+2400 -600 ...); a blank line, a timeout or a comment ends a key\n"},
+     "raw captures of mode2 (pulse 2400, space 600 ...) and of\n"
+     "ir-ctl --receive (+2400 -600 ...); a blank line, a timeout or a\n"
+     "comment ends a key\n"},
     // A comment line may name the key after it, so a key is not its line
     // alone.
     {"tasmota", "Tasmota infrared commands", "*.txt *.log *.md", tasmota::Bid, "",
