@@ -349,6 +349,12 @@ TEST(LayoutCheck, ShortBurstsOtherThan0018And0019)
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].bit, 1u);
     EXPECT_EQ(two[1].bit, 20u);
+    // The last bit's, in the last whole word of a text that loses only its
+    // lead-out.
+    const auto last = CheckProntoLayout(WithWord(k15, 35, U"0017").substr(0, 5 * 35 - 1), U"15");
+    EXPECT_NE(std::find(last.begin(), last.end(),
+                        LayoutWarning {Kind::ShortBurstReadAsOne, 35, 15, 0, U"0017"}),
+              last.end());
 }
 
 TEST(LayoutCheck, Word3SuggestsACountForACodeSentOnce)
