@@ -120,6 +120,12 @@ TEST(TextFileCheck, SaysOnceThatAFileIsPlainlyNotText)
         nulLate += good;
     const std::size_t nulAt = nulLate.size() + 8;
     nulLate += "Power\r\n\0"s + good;
+    std::string cyrillicUtf16; // little-endian, no byte-order mark: "Пуск", a tab, the code
+    for (const char16_t c :
+         u"\u041F\u0443\u0441\u043A\t" + std::u16string(good.begin(), good.end())) {
+        cyrillicUtf16 += char(c & 0xFF);
+        cyrillicUtf16 += char(c >> 8);
+    }
     const std::string kUtf16 = "a UTF-16 text, and lists are read as UTF-8: save it as UTF-8 (in a "
                                "text editor, or with iconv -f UTF-16 -t UTF-8) and read it again";
     const struct
@@ -155,6 +161,11 @@ TEST(TextFileCheck, SaysOnceThatAFileIsPlainlyNotText)
         {"a short file of bad lines", "\xFF\n\xFF\n\xFF\n"s, {Verdict::Text, "", 3}},
         {"text", good + good, {Verdict::Text, "", 2}},
         {"empty", "", {Verdict::Text, "", 0}},
+        // A character past Latin-1 has no 0 byte; the line's ASCII, most of
+        // it, still tells the file.
+        {"a list saved as UTF-16, its names in Cyrillic",
+         cyrillicUtf16,
+         {Verdict::NotText, kUtf16, 1}},
     };
     for (const auto &c : cases) {
         for (std::size_t pieceSize : {std::size_t(1), std::size_t(7), c.file.size() + 1})
@@ -201,6 +212,13 @@ TEST(LineSplitter, CutsATooLongLineAndGoesOn)
         EXPECT_TRUE(lines[0].tooLong);
         EXPECT_EQ(lines[0].text.size(), kMaxLineBytes);
         EXPECT_EQ(lines[1], (Line {"next", false}));
+    }
+    // A line of the most bytes kept is whole, however it comes.
+    const std::string longest = std::string(kMaxLineBytes, 'x') + "\nnext\n";
+    for (std::size_t pieceSize : {std::size_t(4096), std::size_t(7), longest.size()}) {
+        const auto lines = Split(longest, pieceSize);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], (Line {std::string(kMaxLineBytes, 'x'), false})) << pieceSize;
     }
 }
 
