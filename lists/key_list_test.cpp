@@ -534,6 +534,16 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "15 functionname refused: the protocol \u201Cprotocol\u201D is not Sony12, "
                   "Sony15 or Sony20",
               }));
+    // Each key's count as the main window's Bits box takes it, when the
+    // key is taken there.
+    ListFeed feed {ReadOptions {}};
+    feed.StartFile({});
+    std::vector<Text> counts;
+    const auto onKey = [&](const KeyEntry &entry) { counts.push_back(entry.conversion.count); };
+    const auto onNotice = [](const FileNotice &) {};
+    feed.Feed(std::string_view(list).substr(0, list.find("\"Say")), onKey, onNotice);
+    feed.Finish(onKey, onNotice);
+    EXPECT_EQ(counts, (std::vector<Text> {U"12", U"15", U"20"}));
 }
 
 // Both sides of every limit of a row's numbers.
