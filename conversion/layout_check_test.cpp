@@ -256,6 +256,7 @@ TEST(LayoutCheck, SaysWhyATextHoldsNoSircFrame)
         {"a frame sent once", WithWord(WithWord(k12, 3, U"000d"), 4, U"0000"), U"", {}},
         {"too short for the frame word 3 suggests", WithWord(WithWord(k12, 3, U"0015"), 4, U"0000"),
          U"", Kind::CutShort, 30, 13},
+        {"the lead-out not hex", WithWord(k12, 30, U"00x8"), U"12", Kind::NotFourHexDigits, 30},
     };
     for (const Case &c : cases) {
         const auto found = CheckSircFrame(SplitProntoWords(c.text), c.count);
