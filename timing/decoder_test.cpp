@@ -274,7 +274,11 @@ TEST(DecodeSirc, SeveralFrames)
          "frame 1 is Sony 12, device 1, function 21, frame 2 is "
          "Sony 12, device 1, function 22, frame 3 is Sony 12, device 1, "
          "function 23"},
-        {{k12, kOther12, kOther12, k12}, std::nullopt, ""},
+        {{k12, kOther12, kOther12, k12},
+         std::nullopt,
+         "the frames disagree and no key is in the majority: "
+         "frame 1 is Sony 12, device 1, function 21, frame 2 is Sony 12, device 1, function 22, "
+         "frame 3 is Sony 12, device 1, function 22, frame 4 is Sony 12, device 1, function 21"},
         // Three differing frames are named; more are counted.
         {{k12, k12, k12, k12, kOther12, kOther12, kOther12},
          k12,
@@ -302,6 +306,17 @@ TEST(DecodeSirc, SeveralFrames)
          "frame 9 of 11 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
          "the majority; "
          "2 more frames differ"},
+        // The majority after a first frame that differs.
+        {{kOther12, k12, k12},
+         k12,
+         "frame 1 of 3 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority"},
+        {{k12, kOther12, kOther12, k12, kThird},
+         std::nullopt,
+         "the frames disagree and no key is in the majority: "
+         "frame 1 is Sony 12, device 1, function 21, frame 2 is Sony 12, device 1, function 22, "
+         "frame 3 is Sony 12, device 1, function 22, frame 4 is Sony 12, device 1, function 21, "
+         "\u2026"},
     };
     for (const Case &c : cases) {
         std::vector<double> signal;
@@ -441,6 +456,8 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
     thirteen.erase(thirteen.begin() + 2 * 13 + 1, thirteen.end() - 1);
     std::vector<double> eight = Frames(k12);
     eight.erase(eight.begin() + 2 * 8 + 1, eight.end() - 1);
+    std::vector<double> three = Frames(k12);
+    three.erase(three.begin() + 2 * 3 + 1, three.end() - 1);
     std::vector<double> badBit = Frames(k12);
     badBit[2 + 2 * 4] = 1900; // bit 5
     std::vector<double> badOff = Frames(k12);
@@ -488,6 +505,7 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
          {2400, 600},
          "the lead-in is followed by no bits: not a Sony SIRC code"},
         {"nothing", {}, "the signal holds no durations"},
+        {"3 bits", three, "the frame has 3 bits, not 12, 15 or 20: not a Sony SIRC code"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

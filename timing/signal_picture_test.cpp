@@ -192,6 +192,9 @@ TEST(SignalPicture, AStrayPulseBeforeTheGapIsNoBit)
     EXPECT_EQ(picture.key, (SircKey {12, 1, 0, 21}));
     EXPECT_EQ(Classes(picture), "Ll1_0_1_0_1_0_0_1_0_0_0_0_xG");
     EXPECT_EQ(picture.bits.size(), 12u);
+    // A gap of the shortest a frame ends with, 4 units, after the glitch.
+    capture.back() = 2400;
+    EXPECT_EQ(Classes(PictureOfDurations(capture, {})), "Ll1_0_1_0_1_0_0_1_0_0_0_0_xG");
 }
 
 TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
@@ -230,6 +233,7 @@ TEST(SignalPicture, ABurstAtItsBandsEdgeIsInTheBand)
         double us;
     } cases[] = {
         {0, 1680}, // the lead-in, 2400 us - 30 %
+        {1, 780}, // its off time, 600 us + 30 %
         {2, 1560}, // bit 1, a 1, 1200 us + 30 %
         {2, 840},  {4, 780}, // bit 2, a 0, 600 us + 30 %
         {4, 420},  {5, 780}, // the off time after bit 2
