@@ -202,6 +202,14 @@ TEST(DecodeSirc, SkipsJunkAndIgnoresAStrayPulse)
     std::vector<double> ending = Frames(k20);
     ending.pop_back();
     EXPECT_EQ(DecodeSirc(ending).key, k20);
+
+    // One that ends on a gap of 4 units at its bits' unit, though not at
+    // its longer lead-in's.
+    std::vector<double> shortGap = Frames(k12);
+    shortGap[0] = 2800;
+    shortGap[1] = 700;
+    shortGap.back() = 2500;
+    EXPECT_EQ(DecodeSirc(shortGap).key, k12);
 }
 
 // A frame ends at an off time of 4 units or more; a pulse shorter than a
@@ -346,6 +354,8 @@ TEST(DecodeSirc, OncePartBeforeTheRepeat)
     std::vector<double> startUp = {2400, 600, 1200, 600, 600, 25000}; // a lead-in and two bits
     std::vector<double> junkAndFrame = {300, 9000};
     junkAndFrame.insert(junkAndFrame.end(), frame.begin(), frame.end());
+    std::vector<double> disagree = frame;
+    AppendFrame(kOther12, disagree);
     const Case cases[] = {
         {{}, frame, k12, ""},
         {startUp, frame, k12, ""},
@@ -357,6 +367,8 @@ TEST(DecodeSirc, OncePartBeforeTheRepeat)
         {frame, startUp, k12, "the repeat part holds no SIRC frame, the key is the once part's"},
         {frame, {}, k12, ""},
         {startUp, {}, std::nullopt, ""},
+        // Once frames with no majority are no key, and no note on the repeat.
+        {disagree, startUp, std::nullopt, ""},
     };
     for (const Case &c : cases) {
         Decoded decoded;
@@ -458,6 +470,17 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
     eight.erase(eight.begin() + 2 * 8 + 1, eight.end() - 1);
     std::vector<double> three = Frames(k12);
     three.erase(three.begin() + 2 * 3 + 1, three.end() - 1);
+    std::vector<double> badBit2 = Frames(k12);
+    badBit2[2 + 2 * 1] = 1900;
+    std::vector<double> endsOff = Frames(k12);
+    endsOff.back() = 1500;
+    std::vector<double> twoLeadIns;
+    for (const double unit : {400.0, 350.0}) {
+        const std::size_t start = twoLeadIns.size();
+        AppendFrame(k12, twoLeadIns, unit);
+        twoLeadIns[start] = 2400;
+        twoLeadIns[start + 1] = 600;
+    }
     std::vector<double> badBit = Frames(k12);
     badBit[2 + 2 * 4] = 1900; // bit 5
     std::vector<double> badOff = Frames(k12);
@@ -506,6 +529,18 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
          "the lead-in is followed by no bits: not a Sony SIRC code"},
         {"nothing", {}, "the signal holds no durations"},
         {"3 bits", three, "the frame has 3 bits, not 12, 15 or 20: not a Sony SIRC code"},
+        {"a capture that ends on an off time of 1.5 ms", endsOff,
+         "bit 12 of the frame is followed by 1.5 ms off, neither the 0.6 ms between bits nor the "
+         "gap after a frame: not a Sony SIRC code"},
+        // The frame's reason, though the bit looks like a lead-in of a
+        // frame of 10 bits.
+        {"a bit of 1.9 ms early in the frame", badBit2,
+         "bit 2 of the frame is 1.9 ms on, neither a 0 (0.6 ms) nor a 1 (1.2 ms): not a Sony "
+         "SIRC code"},
+        // Of frames that fail alike, the first says why.
+        {"two frames whose lead-ins do not fit their bits", twoLeadIns,
+         "the lead-in, 2.4 ms on, 0.6 ms off, does not fit the frame's bits (a lead-in of 1.6 ms "
+         "on, 0.4 ms off): not a Sony SIRC code"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -195,6 +195,13 @@ TEST(SignalPicture, AStrayPulseBeforeTheGapIsNoBit)
     // A gap of the shortest a frame ends with, 4 units, after the glitch.
     capture.back() = 2400;
     EXPECT_EQ(Classes(PictureOfDurations(capture, {})), "Ll1_0_1_0_1_0_0_1_0_0_0_0_xG");
+    // A burst after the gap is no glitch of the frame's.
+    std::vector<double> junkAfter = Frames({12, 1, 0, 21});
+    junkAfter.insert(junkAfter.end(), {300, 13000});
+    const SignalPicture after = PictureOfDurations(junkAfter, {});
+    EXPECT_EQ(after.bars[25].frame, 0);
+    EXPECT_EQ(after.bars[26].frame, -1);
+    EXPECT_EQ(after.bars[27].frame, -1);
 }
 
 TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
