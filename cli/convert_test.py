@@ -801,6 +801,12 @@ class Converter(unittest.TestCase):
             status, out, err = self.run_converter(*args)
             self.assertEqual((status, err), (0, ""))
             self.assertIn("marvolt-convert", out)
+        # An option letter past ASCII is named whole, as typed, alone or after others; wine
+        # hands a program its arguments in a code page of its own.
+        for arg in ([] if WINE else ["-\u00e9", "-l\u00e9"]):
+            self.assertEqual(self.run_converter(arg),
+                             (2, "", "marvolt-convert: unknown option -\u00e9 (try 'marvolt-convert "
+                                     "--help')\n"), arg)
 
     def test_hostile_input_loses_no_other_key(self):
         good = "Good\t" + pronto(12, 21, 1) + "\n"
