@@ -803,7 +803,7 @@ class Converter(unittest.TestCase):
             self.assertIn("marvolt-convert", out)
         # An option letter past ASCII is named whole, as typed, alone or after others; wine
         # hands a program its arguments in a code page of its own.
-        for arg in ([] if WINE else ["-\u00e9", "-l\u00e9"]):
+        for arg in ([] if WINE else ["-\u00e9", "-l\u00e9", "-\u00e9l"]):
             self.assertEqual(self.run_converter(arg),
                              (2, "", "marvolt-convert: unknown option -\u00e9 (try 'marvolt-convert "
                                      "--help')\n"), arg)
