@@ -16,6 +16,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -641,6 +642,8 @@ class Converter(unittest.TestCase):
                    + remote("TV", 12, [("Power", "0xA90")]) + remote("VCR", 15, [("Power", "0x540C")]))
         self.write("tv.txt", "Power\t" + pronto(12, 21, 1) + "\n")
         self.write("dvd.txt", "Guide\t" + pronto(20, 100, 26, 73) + "\n")
+        self.write("nameless.lircd.conf", remote("TV", 12, [("Power", "0xA90")])
+                   + remote("AMP", 12, [("Mute", "0x290")]).replace("  name AMP\n", ""))
         power, mute = row("Power", 12, 1, 0, 21, "010100000015"), row("Mute", 12, 1, 0, 20,
                                                                       "010100000014")
         origin_header = HEADER.replace("name\t", "name\torigin\t", 1)
@@ -661,6 +664,8 @@ class Converter(unittest.TestCase):
              ["--to", "sendir-plain", "tv.txt", "dvd.txt"], None,
              sendir(12, 21, 1) + "\r"
              + sendir(20, 100, 26, 73) + "\r"),
+            ("a remote with no name gives its keys none, in a file alone", ["nameless.lircd.conf"],
+             None, origin_header + power.replace("\t", "\tTV\t", 1) + mute.replace("\t", "\t\t", 1)),
         ]
         for name, args, pattern, expected in cases:
             with self.subTest(name):
@@ -929,7 +934,8 @@ class Converter(unittest.TestCase):
                  "--to notations holds the code lines of every model: --model does not apply"),
                 (["--to", "flipper", "-m", "NX7000"],
                  "--to flipper holds no code lines: --model does not apply"),
-                (["missing.txt"], "marvolt-convert: missing.txt: ")]:
+                (["missing.txt"], "marvolt-convert: missing.txt: "),
+                (["--frobnicate=1"], "unknown option --frobnicate")]:
             with self.subTest(args):
                 status, out, err = self.run_converter(*args)
                 self.assertEqual(status, 2)
@@ -944,6 +950,12 @@ class Converter(unittest.TestCase):
             status, out, err = self.run_converter(*args)
             self.assertEqual((status, err), (0, ""))
             self.assertIn("marvolt-convert", out)
+        # An option letter past ASCII is named whole, as typed, alone or after others; wine
+        # hands a program its arguments in a code page of its own.
+        for arg in ([] if WINE else ["-\u00e9", "-l\u00e9", "-\u00e9l"]):
+            self.assertEqual(self.run_converter(arg),
+                             (2, "", "marvolt-convert: unknown option -\u00e9 (try 'marvolt-convert "
+                                     "--help')\n"), arg)
 
     def test_hostile_input_loses_no_other_key(self):
         good = "Good\t" + pronto(12, 21, 1) + "\n"
@@ -1051,6 +1063,66 @@ class Converter(unittest.TestCase):
             err = errors.read().decode("utf-8", "replace")
         self.assertEqual(err, "")
         self.assertEqual(status, 2 if WINE else -signal.SIGPIPE)
+
+    def test_help_fits_in_80_columns_each_line_under_its_own(self):
+        status, out, err = self.run_converter("--help")
+        self.assertEqual((status, err), (0, ""))
+        lines = out.splitlines()
+        for line in lines:
+            self.assertLessEqual(len(line.expandtabs()), 80, line)
+        # The formats read: a name, its words from column 11 (two blanks after a longer name),
+        # each further line of them under the first, an example two blanks further.
+        first = lines.index("is told from its first lines:") + 1
+        last = next(i for i in range(first, len(lines)) if not lines[i].startswith("  "))
+        names = 0
+        for line in lines[first:last]:
+            named = re.match(r"  ([a-z0-9-]+) +\S", line)
+            if named:
+                names += 1
+                name = named.group(1)
+                self.assertEqual(named.end() - 1, 11 if len(name) <= 8 else len(name) + 4, line)
+            else:
+                self.assertRegex(line, r"^ {11}(  )?\S")
+        self.assertEqual(names, 16)
+        # --from's and --to's lists: under the option, each line as full as the next allows.
+        # An output's name and its words in brackets go on a line together where they fit
+        # on one; inside brackets that do not, and in --from's list, a word is the unit.
+        for option in ("  -f, --from=FORMAT  ", "  -t, --to=FORMAT    "):
+            start = next(i for i, line in enumerate(lines) if line.startswith(option))
+            end = next(i for i in range(start + 1, len(lines)) if not lines[i].startswith(" " * 21))
+            with self.subTest(option):
+                self.assertGreater(end - start, 2)
+                self.assertRegex(lines[start], r"^.{21}\S")
+                depth = 0
+                for above, line in zip(lines[start:end - 1], lines[start + 1:end]):
+                    self.assertRegex(line, r"^ {21}\S")
+                    depth += above.count("(") - above.count(")")
+                    words = line.strip()
+                    part = re.match(r"[^,(]*(\([^)]*\))?[^,]*,?", words).group(0)
+                    if depth > 0:
+                        part = words.split(" ")[0]
+                    elif part.count("(") > part.count(")"):
+                        continue  # longer than a line: a line of its own to start
+                    self.assertGreater(len(above) + 1 + len(part), 80, (above, part))
+
+    def test_a_key_on_standard_input_goes_out_before_the_next_comes(self):
+        # Typed at a terminal, or through a pipe that stays open: each key is written before
+        # the program waits for the next.
+        proc = subprocess.Popen(COMMAND + ["-m", "NX7000"], stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                cwd=self.dir.name, env=dict(os.environ, WINEDEBUG="-all"))
+        got = []
+        reader = threading.Thread(target=lambda: got.append(proc.stdout.readline()))
+        reader.start()
+        proc.stdin.write(("Power\t" + pronto(12, 21, 1) + "\n").encode())
+        proc.stdin.flush()
+        reader.join(30)
+        before_the_end = list(got)
+        proc.stdin.close()
+        self.assertEqual(proc.wait(120), 0)
+        reader.join()
+        proc.stdout.close()
+        self.assertEqual(before_the_end, [b"01010000001500000003\n"])
 
 if __name__ == "__main__":
     COMMAND = [os.path.abspath(arg) if os.path.exists(arg) else arg for arg in sys.argv[1:]]

@@ -55,9 +55,13 @@ std::optional<std::size_t> ModelNamed(std::string_view name)
 
 // The option that getopt_long stopped at, for a usage error: "--model" for
 // "--mod=x", "-b" for the b of "-lb", as written for one it does not know.
-std::string OptionNamed(int argc, char **argv, const option *longOptions)
+// previous is optind before the call that stopped.
+std::string OptionNamed(int argc, char **argv, const option *longOptions, int previous)
 {
-    const std::string_view arg = optind > 0 && optind <= argc ? argv[optind - 1] : "";
+    // getopt_long moves past a word once it has read its last letter; a
+    // letter it stops at before the end ("-xl") leaves it at the word.
+    const int word = optind > previous ? optind - 1 : optind;
+    const std::string_view arg = word > 0 && word < argc ? argv[word] : "";
     if (arg.starts_with("--")) {
         for (const option *known = longOptions; optopt != 0 && known->name; ++known)
             if (known->val == optopt)
@@ -66,7 +70,17 @@ std::string OptionNamed(int argc, char **argv, const option *longOptions)
     }
     if (optopt > 0 && optopt < 128)
         return std::string("-") + char(optopt);
-    return std::string(arg);
+    // A letter past ASCII, which getopt_long reads a byte at a time: the
+    // word's first, whole, as every letter before it is an option it knows.
+    std::size_t at = 1;
+    while (at < arg.size() && static_cast<unsigned char>(arg[at]) < 0x80)
+        ++at;
+    if (at >= arg.size())
+        return std::string(arg);
+    std::size_t end = at + 1;
+    while (end < arg.size() && (static_cast<unsigned char>(arg[end]) & 0xC0) == 0x80)
+        ++end;
+    return "-" + std::string(arg.substr(at, end - at));
 }
 
 } // namespace
@@ -138,7 +152,7 @@ Options ParseOptions(int argc, char **argv)
             // A value missing, a value given to --literal (which glibc and
             // mingw-w64 tell apart differently), or an option it does not
             // know.
-            const std::string written = OptionNamed(argc, argv, kLongOptions);
+            const std::string written = OptionNamed(argc, argv, kLongOptions, previous);
             const std::string_view arg = optind > previous ? argv[optind - 1] : "";
             if (optopt != 0 && arg.starts_with("--") && arg.find('=') != arg.npos)
                 UsageError("option " + written + " takes no value");

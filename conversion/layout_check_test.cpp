@@ -275,6 +275,7 @@ TEST(LayoutCheck, SaysWhyATextHoldsNoSircFrame)
         {"a count that is no number", WithWord(WithWord(k12, 3, U"000d"), 4, U"0000"), U"?", {}},
         {"too short for word 3's frame, 12 carried over",
          WithWord(WithWord(k12, 3, U"0015"), 4, U"0000"), U"12", Kind::CutShort, 30, 13},
+        {"the lead-out not hex", WithWord(k12, 30, U"00x8"), U"12", Kind::NotFourHexDigits, 30},
     };
     for (const Case &c : cases) {
         const auto found = CheckSircFrame(SplitProntoWords(c.text), c.count);
@@ -347,6 +348,10 @@ TEST(LayoutCheck, TidiesACodeWhoseWordsAreMisplaced)
         {"a word cut short at the end", U"Power " + k12.substr(0, 57), std::nullopt},
         {"too few words for a code", U"Power 0000 0067 0000 000d", std::nullopt},
         {"no words at all", U"Sony TV Power", std::nullopt},
+        // A header starts the code only where it names a pair or more.
+        {"a header of no pairs before the code", U"0000 0067 0000 0000 " + k12, k12},
+        {"a name of hex letters before a code of one pair", U"Fade 0000 0067 0001 0000 0060 0018",
+         U"0000 0067 0001 0000 0060 0018"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(TidyProntoText(c.text), c.tidy) << c.what;
@@ -364,6 +369,12 @@ TEST(LayoutCheck, ShortBurstsOtherThan0018And0019)
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].bit, 1u);
     EXPECT_EQ(two[1].bit, 20u);
+    // The last bit's, in the last whole word of a text that loses only its
+    // lead-out.
+    const auto last = CheckProntoLayout(WithWord(k15, 35, U"0017").substr(0, 5 * 35 - 1), U"15");
+    EXPECT_NE(std::find(last.begin(), last.end(),
+                        LayoutWarning {Kind::ShortBurstReadAsOne, 35, 15, 0, U"0017"}),
+              last.end());
 }
 
 TEST(LayoutCheck, Word3SuggestsACountForACodeSentOnce)

@@ -41,6 +41,27 @@ TEST(Messages, NameSetOffBySpaceGetsTheTabHint)
     }
 }
 
+// Each %1 ... %9 takes its argument; a % that names none, a number past
+// the arguments among them, stays as written.
+TEST(Messages, FormatPutsEachArgumentInItsPlace)
+{
+    const struct
+    {
+        std::string_view pattern;
+        std::string text;
+    } cases[] = {
+        {"bit %1 (word %2), bit %1 again", "bit 5 (word 15), bit 5 again"},
+        {"%2%1", "155"},
+        {"word %3 of %2", "word %3 of 15"},
+        {"30 % of %9 and %0", "30 % of %9 and %0"},
+        {"a lone %", "a lone %"},
+        {"bit%1", "bit5"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Format(c.pattern, {"5", "15"}), c.text) << c.pattern;
+    EXPECT_EQ(Format("%9%8", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}), "98");
+}
+
 } // namespace
 } // namespace conversion
 

@@ -34,6 +34,12 @@ TEST(SircValue, MsbFirstAndScancodeOfEachBitCount)
     }
 }
 
+// Both ways at compile time as well: there a shift past a frame's bits,
+// which a loop one bit too long makes (a shift by -1, of a 0 bit), does not
+// build, where at run time it may pass unseen.
+static_assert(MsbFirstValue({20, 26, 226, 21}) == 0xA8B47);
+static_assert(KeyOfMsbFirstValue(20, 0xA8B47) == SircKey {20, 26, 226, 21});
+
 TEST(SircValue, RefusesWhatNoFrameOfTheCountHolds)
 {
     EXPECT_EQ(KeyOfMsbFirstValue(12, 0x1000), std::nullopt); // 13 bits

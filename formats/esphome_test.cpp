@@ -276,6 +276,33 @@ TEST(EsphomeReader, RefusesABlockWithItsReasonAndReadsTheRest)
                   "1  refused: \u201Ctransmit_raw\u201D: the code's list is not closed"}));
 }
 
+// A line that cannot be read spoils the block it stands in; outside a
+// block it is refused at its own line.
+TEST(EsphomeReader, RefusesABlockWithALineThatCannotBeRead)
+{
+    Reader reader;
+    testing::CollectKeys sink;
+    std::size_t number = 0;
+    for (const std::string_view line :
+         {"button:", "  - platform: template", "    name: Bad",
+          "    on_press:", "      - remote_transmitter.transmit_sony:", "          data: 0xA9\xE5",
+          "  - platform: template", "    name: Good", "    on_press:",
+          "      - remote_transmitter.transmit_sony:", "          data: 0xA90", "\xE5 stray"}) {
+        if (line.find('\xE5') != std::string_view::npos)
+            reader.Unreadable(line, ++number, "the line is not UTF-8 text", sink);
+        else
+            reader.Line(line, ++number, sink);
+    }
+    reader.Finish(sink);
+    EXPECT_EQ(
+        Describe(sink.keys),
+        (std::vector<std::string> {
+            "5 Bad refused: \u201Ctransmit_sony\u201D: line 6 of it: the line is not UTF-8 text",
+            "10 Good 12 1.0 21",
+            "12  refused: the line is not UTF-8 text",
+        }));
+}
+
 TEST(EsphomeReader, HoldsNoMoreDurationsThanAnyKeyNeeds)
 {
     std::string code;

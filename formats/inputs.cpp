@@ -46,7 +46,8 @@ constexpr auto kInputs = std::to_array<Input>({
      .makeReader = irdb_csv::MakeReader,
      .listed = "irdb CSV",
      .sample = "irdb.csv",
-     .help = "irdb CSV, under the header functionname,protocol,device,subdevice,function\n"
+     .help = "irdb CSV, under the header\n"
+             "functionname,protocol,device,subdevice,function\n"
              "  Power,Sony12,1,-1,21\n"},
     {.name = format_names::kFlipper,
      .title = "Flipper Zero infrared files",
@@ -173,8 +174,9 @@ constexpr auto kInputs = std::to_array<Input>({
      .listed = "raw captures of mode2 and ir-ctl",
      .maxDurations = mode2::kMaxDurations,
      .sample = "mode2.txt",
-     .help = "raw captures of mode2 (pulse 2400, space 600 ...) and ir-ctl --receive\n"
-             "(+2400 -600 ...); a blank line, a timeout or a comment ends a key\n"},
+     .help = "raw captures of mode2 (pulse 2400, space 600 ...) and of\n"
+             "ir-ctl --receive (+2400 -600 ...); a blank line, a timeout or a\n"
+             "comment ends a key\n"},
     // A comment line may name the key after it, so a key is not its line
     // alone.
     {.name = format_names::kTasmota,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,54 @@ TEST(SignalSvg, FileStemsAreNamesEveryFileSystemTakes)
     };
     for (const auto &[name, stem] : cases)
         EXPECT_EQ(FileStem(name), stem) << name;
+}
+
+// A dashed line at each frame's start and at the end of its 45 ms period,
+// where the signal reaches it: a learned code's counts may add up to a
+// hair less.
+TEST(SignalSvg, MarksEachFramesStartAndTheEndOfItsPeriod)
+{
+    const std::string dashed = "stroke-dasharray=\"4 2\"";
+    EXPECT_EQ(Count(Svg(timing::PictureOfKey({12, 1, 0, 21}), "Power"), dashed), 2u);
+    const struct
+    {
+        double shorter; // the last gap less this, in us
+        std::size_t marks;
+    } cases[] = {{0, 2}, {1, 2}, {2, 1}};
+    for (const auto &c : cases) {
+        std::vector<double> capture = timing::testing::Frames({12, 1, 0, 21});
+        capture.back() -= c.shorter;
+        EXPECT_EQ(Count(Svg(timing::PictureOfDurations(capture, {}), "Power"), dashed), c.marks)
+            << c.shorter;
+    }
+}
+
+// Each class of burst drawn in a colour of its own, every bar of it alike:
+// no SIRC burst, the lead-in, a 1 and a 0.
+TEST(SignalSvg, DrawsEachClassInAColourOfItsOwn)
+{
+    std::vector<double> capture = {250, 13000};
+    const std::vector<double> frame = timing::testing::Frames({12, 1, 0, 21});
+    capture.insert(capture.end(), frame.begin(), frame.end());
+    const timing::SignalPicture picture = timing::PictureOfDurations(capture, {});
+    const std::string svg = Svg(picture, "Power");
+    std::map<timing::BurstClass, std::set<std::string>> fills;
+    std::size_t at = 0;
+    for (const timing::PictureBar &bar : picture.bars) {
+        if (!bar.on)
+            continue;
+        at = svg.find("class=\"bar\"", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t fill = svg.rfind("fill=\"", at) + 6;
+        fills[bar.burst].insert(svg.substr(fill, svg.find('"', fill) - fill));
+    }
+    ASSERT_EQ(fills.size(), 4u);
+    std::set<std::string> colours;
+    for (const auto &[burst, its] : fills) {
+        EXPECT_EQ(its.size(), 1u) << int(burst);
+        colours.insert(*its.begin());
+    }
+    EXPECT_EQ(colours.size(), 4u);
 }
 
 } // namespace

@@ -205,6 +205,9 @@ TEST(SmartIrReader, NamesClimatePathsAndSequencesAndRefusesWithReasons)
          "the file has no object of \u201Ccommands\u201D"},
         {"{\"supportedController\": \"Broadlink\",\n\"commands\": {,}}",
          "the file is not JSON from here on"},
+        // A number alone is no raw code, though a list of them is.
+        {File("ESPHome", "Raw", "\"a\": 2400"),
+         "the command holds a number, not a code of its encoding"},
     };
     for (const auto &c : cases) {
         const std::unique_ptr<FormatReader> reader = MakeReader();

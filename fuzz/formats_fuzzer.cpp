@@ -308,11 +308,18 @@ bool WrittenAsTableRow(const std::vector<std::string_view> &lines, const ListedK
 }
 
 // An ir-ctl or ir-keytable key: its line names a Sony protocol, and either
-// runs ir-ctl or is a frame ir-keytable decoded.
+// runs ir-ctl or is a frame ir-keytable decoded. ir-ctl matches a protocol's
+// name passing over blanks, '-' and '_' ("son-y15" is sony15), and the
+// reader reads ir-keytable's frames alike: the name is looked for without
+// them.
 bool WrittenAsIrCtl(const std::vector<std::string_view> &lines, const ListedKey &key)
 {
     const std::string line = LowerText(lines[key.line - 1]);
-    return key.kind == ListedKey::Kind::Numbers && line.find("sony") != std::string::npos
+    std::string letters;
+    for (char c : line)
+        if (c != ' ' && c != '\t' && c != '-' && c != '_')
+            letters += c;
+    return key.kind == ListedKey::Kind::Numbers && letters.find("sony") != std::string::npos
         && (line.find("ir-ctl") != std::string::npos
             || line.find("protocol(") != std::string::npos);
 }

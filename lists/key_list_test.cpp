@@ -580,6 +580,19 @@ TEST(KeyListReader, GivesEachKeyWithItsLineOnceTheFormatIsSure)
     EXPECT_EQ(reader.format(), formats::InputNamed("pronto"));
     reader.Read("Power\t" + Pronto({12, 1, 0, 21}), false, 200, onKey, onNotice);
     EXPECT_EQ(lines, (std::vector<std::size_t> {2, 3}));
+
+    // Lines that no format is sure of are judged once the lines that tell a
+    // format are held, not one later.
+    KeyListReader unsure;
+    unsure.StartFile();
+    std::size_t notices = 0;
+    const auto onNoticeCounted = [&](const FileNotice &) { ++notices; };
+    for (std::size_t line = 1; line <= formats::kLinesToTell; ++line) {
+        EXPECT_TRUE(unsure.holding()) << line;
+        unsure.Read("hello " + std::to_string(line), false, 0, onKey, onNoticeCounted);
+    }
+    EXPECT_FALSE(unsure.holding());
+    EXPECT_EQ(notices, 1u);
 }
 
 // The list's path for a well-formed Pronto key allocates nothing once its
@@ -646,6 +659,16 @@ TEST(KeyListReader, CsvOfEachVariant)
                   "15 functionname refused: the protocol \u201Cprotocol\u201D is not Sony12, "
                   "Sony15 or Sony20",
               }));
+    // Each key's count as the main window's Bits box takes it, when the
+    // key is taken there.
+    ListFeed feed {ReadOptions {}};
+    feed.StartFile({});
+    std::vector<Text> counts;
+    const auto onKey = [&](const KeyEntry &entry) { counts.push_back(entry.conversion.count); };
+    const auto onNotice = [](const FileNotice &) {};
+    feed.Feed(std::string_view(list).substr(0, list.find("\"Say")), onKey, onNotice);
+    feed.Finish(onKey, onNotice);
+    EXPECT_EQ(counts, (std::vector<Text> {U"12", U"15", U"20"}));
 }
 
 // Both sides of every limit of a row's numbers.

@@ -127,6 +127,19 @@ TEST(TextFileCheck, SaysOnceThatAFileIsPlainlyNotText)
         nulLate += good;
     const std::size_t nulAt = nulLate.size() + 8;
     nulLate += "Power\r\n\0"s + good;
+    const auto utf16 = [](std::u16string_view text) { // little-endian
+        std::string bytes;
+        for (const char16_t c : text) {
+            bytes += char(c & 0xFF);
+            bytes += char(c >> 8);
+        }
+        return bytes;
+    };
+    // "Пуск", a tab, the code; "Пульт Sony" and a line end.
+    const std::string cyrillicUtf16
+        = utf16(u"\u041F\u0443\u0441\u043A\t" + std::u16string(good.begin(), good.end()));
+    const std::string cyrillicHeading
+        = "\xFF\xFE" + utf16(u"\u041F\u0443\u043B\u044C\u0442 Sony\n") + cyrillicUtf16;
     const std::string kUtf16 = "a UTF-16 text, and lists are read as UTF-8: save it as UTF-8 (in a "
                                "text editor, or with iconv -f UTF-16 -t UTF-8) and read it again";
     const struct
@@ -162,6 +175,17 @@ TEST(TextFileCheck, SaysOnceThatAFileIsPlainlyNotText)
         {"a short file of bad lines", "\xFF\n\xFF\n\xFF\n"s, {Verdict::Text, "", 3}},
         {"text", good + good, {Verdict::Text, "", 2}},
         {"empty", "", {Verdict::Text, "", 0}},
+        // A character past Latin-1 has no 0 byte; the line's ASCII, most of
+        // it, still tells the file.
+        {"a list saved as UTF-16, its names in Cyrillic",
+         cyrillicUtf16,
+         {Verdict::NotText, kUtf16, 1}},
+        {"a list saved as UTF-16, a heading in Cyrillic after its byte-order mark",
+         cyrillicHeading,
+         {Verdict::NotText, kUtf16, 1}},
+        {"a NUL in the first line",
+         "Pow\0er\t"s + good,
+         {Verdict::NotText, "not a text file (a NUL byte at byte 4); the rest is skipped", 1}},
     };
     for (const auto &c : cases) {
         for (std::size_t pieceSize : {std::size_t(1), std::size_t(7), c.file.size() + 1})
@@ -209,6 +233,27 @@ TEST(LineSplitter, CutsATooLongLineAndGoesOn)
         EXPECT_EQ(lines[0].text.size(), kMaxLineBytes);
         EXPECT_EQ(lines[1], (Line {"next", false}));
     }
+    // A line of the most bytes kept is whole, however it comes.
+    const std::string longest = std::string(kMaxLineBytes, 'x') + "\nnext\n";
+    for (std::size_t pieceSize : {std::size_t(4096), std::size_t(7), longest.size()}) {
+        const auto lines = Split(longest, pieceSize);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], (Line {std::string(kMaxLineBytes, 'x'), false})) << pieceSize;
+    }
+}
+
+TEST(OneCell, MakesEachControlCharacterASpaceAndKeepsOtherText)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"Tab\there\r\n", "Tab here  "},
+        {"\x1B[31mRed\x7F", " [31mRed "},
+        {"Line\u2028sep\u2029end", "Line sep end"},
+        {"C1 \u0080\u0085\u009F", "C1    "},
+        {"T\u00E9l\u00E9\u00A0\u2192 \xC2", "T\u00E9l\u00E9\u00A0\u2192 \xC2"},
+        {"Power", "Power"},
+    };
+    for (const auto &[name, cell] : cases)
+        EXPECT_EQ(OneCell(name), cell) << name;
 }
 
 TEST(OneCell, MakesSpacesOfWhatBreaksALineOrDrivesATerminal)

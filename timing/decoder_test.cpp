@@ -57,6 +57,23 @@ TEST(DecodeSirc, ReportsHowWellAFrameFits)
     EXPECT_DOUBLE_EQ(decoded.frames[0].unitUs, 600);
     EXPECT_DOUBLE_EQ(decoded.frames[0].largestDeviationUs, 90);
     EXPECT_DOUBLE_EQ(decoded.frames[0].largestDeviationOfUnit, 0.15);
+
+    // Bit 2, a 0 stretched to 870 us, is read as a 1 at the frame's unit
+    // though not at the lead-in's 680 us: the unit is measured again with
+    // every pair read as the windows read it, bit 1's (1250 us on, 650 off,
+    // a sample of 633.3 us) among them. The mean of the 12 samples but the
+    // largest (the lead-in's) and the smallest (bit 2's, 490 us):
+    // (633.3 + 9 x 600) / 10.
+    std::vector<double> edge = Frames(k12);
+    edge[0] = 2700;
+    edge[1] = 700;
+    edge[2] = 1250;
+    edge[3] = 650;
+    edge[4] = 870;
+    const Decoded reread = DecodeSirc(edge);
+    ASSERT_TRUE(reread.decoded()) << reread.reason;
+    EXPECT_EQ(*reread.key, (SircKey {12, 1, 0, 23}));
+    EXPECT_NEAR(reread.frames[0].unitUs, 6033.33 / 10, 0.01);
 }
 
 // The windows at the three carriers of Sony codes, in counts of each: the
@@ -185,6 +202,14 @@ TEST(DecodeSirc, SkipsJunkAndIgnoresAStrayPulse)
     std::vector<double> ending = Frames(k20);
     ending.pop_back();
     EXPECT_EQ(DecodeSirc(ending).key, k20);
+
+    // One that ends on a gap of 4 units at its bits' unit, though not at
+    // its longer lead-in's.
+    std::vector<double> shortGap = Frames(k12);
+    shortGap[0] = 2800;
+    shortGap[1] = 700;
+    shortGap.back() = 2500;
+    EXPECT_EQ(DecodeSirc(shortGap).key, k12);
 }
 
 // A frame ends at an off time of 4 units or more; a pulse shorter than a
@@ -257,7 +282,11 @@ TEST(DecodeSirc, SeveralFrames)
          "frame 1 is Sony 12, device 1, function 21, frame 2 is "
          "Sony 12, device 1, function 22, frame 3 is Sony 12, device 1, "
          "function 23"},
-        {{k12, kOther12, kOther12, k12}, std::nullopt, ""},
+        {{k12, kOther12, kOther12, k12},
+         std::nullopt,
+         "the frames disagree and no key is in the majority: "
+         "frame 1 is Sony 12, device 1, function 21, frame 2 is Sony 12, device 1, function 22, "
+         "frame 3 is Sony 12, device 1, function 22, frame 4 is Sony 12, device 1, function 21"},
         // Three differing frames are named; more are counted.
         {{k12, k12, k12, k12, kOther12, kOther12, kOther12},
          k12,
@@ -285,6 +314,17 @@ TEST(DecodeSirc, SeveralFrames)
          "frame 9 of 11 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
          "the majority; "
          "2 more frames differ"},
+        // The majority after a first frame that differs.
+        {{kOther12, k12, k12},
+         k12,
+         "frame 1 of 3 is Sony 12, device 1, function 22, not Sony 12, device 1, function 21 as "
+         "the majority"},
+        {{k12, kOther12, kOther12, k12, kThird},
+         std::nullopt,
+         "the frames disagree and no key is in the majority: "
+         "frame 1 is Sony 12, device 1, function 21, frame 2 is Sony 12, device 1, function 22, "
+         "frame 3 is Sony 12, device 1, function 22, frame 4 is Sony 12, device 1, function 21, "
+         "\u2026"},
     };
     for (const Case &c : cases) {
         std::vector<double> signal;
@@ -314,6 +354,8 @@ TEST(DecodeSirc, OncePartBeforeTheRepeat)
     std::vector<double> startUp = {2400, 600, 1200, 600, 600, 25000}; // a lead-in and two bits
     std::vector<double> junkAndFrame = {300, 9000};
     junkAndFrame.insert(junkAndFrame.end(), frame.begin(), frame.end());
+    std::vector<double> disagree = frame;
+    AppendFrame(kOther12, disagree);
     const Case cases[] = {
         {{}, frame, k12, ""},
         {startUp, frame, k12, ""},
@@ -325,6 +367,8 @@ TEST(DecodeSirc, OncePartBeforeTheRepeat)
         {frame, startUp, k12, "the repeat part holds no SIRC frame, the key is the once part's"},
         {frame, {}, k12, ""},
         {startUp, {}, std::nullopt, ""},
+        // Once frames with no majority are no key, and no note on the repeat.
+        {disagree, startUp, std::nullopt, ""},
     };
     for (const Case &c : cases) {
         Decoded decoded;
@@ -424,6 +468,19 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
     thirteen.erase(thirteen.begin() + 2 * 13 + 1, thirteen.end() - 1);
     std::vector<double> eight = Frames(k12);
     eight.erase(eight.begin() + 2 * 8 + 1, eight.end() - 1);
+    std::vector<double> three = Frames(k12);
+    three.erase(three.begin() + 2 * 3 + 1, three.end() - 1);
+    std::vector<double> badBit2 = Frames(k12);
+    badBit2[2 + 2 * 1] = 1900;
+    std::vector<double> endsOff = Frames(k12);
+    endsOff.back() = 1500;
+    std::vector<double> twoLeadIns;
+    for (const double unit : {400.0, 350.0}) {
+        const std::size_t start = twoLeadIns.size();
+        AppendFrame(k12, twoLeadIns, unit);
+        twoLeadIns[start] = 2400;
+        twoLeadIns[start + 1] = 600;
+    }
     std::vector<double> badBit = Frames(k12);
     badBit[2 + 2 * 4] = 1900; // bit 5
     std::vector<double> badOff = Frames(k12);
@@ -471,6 +528,19 @@ TEST(DecodeSirc, RefusesWhatIsNotSirc)
          {2400, 600},
          "the lead-in is followed by no bits: not a Sony SIRC code"},
         {"nothing", {}, "the signal holds no durations"},
+        {"3 bits", three, "the frame has 3 bits, not 12, 15 or 20: not a Sony SIRC code"},
+        {"a capture that ends on an off time of 1.5 ms", endsOff,
+         "bit 12 of the frame is followed by 1.5 ms off, neither the 0.6 ms between bits nor the "
+         "gap after a frame: not a Sony SIRC code"},
+        // The frame's reason, though the bit looks like a lead-in of a
+        // frame of 10 bits.
+        {"a bit of 1.9 ms early in the frame", badBit2,
+         "bit 2 of the frame is 1.9 ms on, neither a 0 (0.6 ms) nor a 1 (1.2 ms): not a Sony "
+         "SIRC code"},
+        // Of frames that fail alike, the first says why.
+        {"two frames whose lead-ins do not fit their bits", twoLeadIns,
+         "the lead-in, 2.4 ms on, 0.6 ms off, does not fit the frame's bits (a lead-in of 1.6 ms "
+         "on, 0.4 ms off): not a Sony SIRC code"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -496,6 +566,7 @@ TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
         double scale;
         bool decoded;
         std::string note;
+        int frames = 1;
     };
     const Case cases[] = {
         {4.2, true,
@@ -526,10 +597,16 @@ TEST(DecodeSirc, AStretchedCaptureDecodesWithANote)
         {5.02, false, ""},
         {5.5, false, ""},
         {0.4, false, ""},
+        // Frames that agree are noted once, at the first's unit.
+        {4.2, true,
+         "the signal's unit is 2.5 ms, 4.2 times Sony's 0.6 ms: read as a capture stretched or "
+         "squeezed as a whole",
+         3},
     };
     for (const Case &c : cases) {
         std::vector<double> signal;
-        AppendFrame(k12, signal, c.scale * 600);
+        for (int f = 0; f < c.frames; ++f)
+            AppendFrame(k12, signal, c.scale * 600);
         const Decoded decoded = DecodeSirc(signal);
         EXPECT_EQ(decoded.decoded(), c.decoded) << c.scale << ": " << decoded.reason;
         if (c.decoded) {

@@ -201,6 +201,16 @@ TEST(SignalPicture, AStrayPulseBeforeTheGapIsNoBit)
     EXPECT_EQ(picture.key, (SircKey {12, 1, 0, 21}));
     EXPECT_EQ(Classes(picture), "Ll1_0_1_0_1_0_0_1_0_0_0_0_xG");
     EXPECT_EQ(picture.bits.size(), 12u);
+    // A gap of the shortest a frame ends with, 4 units, after the glitch.
+    capture.back() = 2400;
+    EXPECT_EQ(Classes(PictureOfDurations(capture, {})), "Ll1_0_1_0_1_0_0_1_0_0_0_0_xG");
+    // A burst after the gap is no glitch of the frame's.
+    std::vector<double> junkAfter = Frames({12, 1, 0, 21});
+    junkAfter.insert(junkAfter.end(), {300, 13000});
+    const SignalPicture after = PictureOfDurations(junkAfter, {});
+    EXPECT_EQ(after.bars[25].frame, 0);
+    EXPECT_EQ(after.bars[26].frame, -1);
+    EXPECT_EQ(after.bars[27].frame, -1);
 }
 
 TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
@@ -227,6 +237,31 @@ TEST(SignalPicture, OfACodeThatIsNoSircHasNoClassesAndNoTimingBits)
     EXPECT_EQ(DescribeNoPicture(PictureOfPronto(longer)),
               "No picture of the signal: the text has 10 words, its header promises 8.");
     EXPECT_EQ(DescribeNoPicture(PictureOfPronto(ProntoText(0x67, {}, nec))), "");
+}
+
+// A burst at the very edge of its band, 30 % from its time, is inside it,
+// as the decoder's windows take it: drawn in its class, near the edge.
+TEST(SignalPicture, ABurstAtItsBandsEdgeIsInTheBand)
+{
+    const struct
+    {
+        std::size_t bar;
+        double us;
+    } cases[] = {
+        {0, 1680}, // the lead-in, 2400 us - 30 %
+        {1, 780}, // its off time, 600 us + 30 %
+        {2, 1560}, // bit 1, a 1, 1200 us + 30 %
+        {2, 840},  {4, 780}, // bit 2, a 0, 600 us + 30 %
+        {4, 420},  {5, 780}, // the off time after bit 2
+    };
+    for (const auto &c : cases) {
+        std::vector<double> capture = Frames({12, 1, 0, 21});
+        capture[c.bar] = c.us;
+        const SignalPicture picture = PictureOfDurations(capture, {});
+        EXPECT_EQ(picture.key, (SircKey {12, 1, 0, 21})) << c.bar << " " << c.us;
+        EXPECT_EQ(Classes(picture), "Ll1_0_1_0_1_0_0_1_0_0_0_0G") << c.bar << " " << c.us;
+        EXPECT_EQ(NearEdge(picture), std::vector<std::size_t> {c.bar}) << c.bar << " " << c.us;
+    }
 }
 
 } // namespace
