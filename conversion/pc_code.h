@@ -84,15 +84,14 @@ constexpr Out LayOutCodeLine(const Field &bitsCode, const Field &device, const F
 // (conversion/sirc_frame.h); 3 for any other count.
 [[nodiscard]] constexpr unsigned BitsCodeOf(int bits)
 {
-    const sirc::Variant *variant = sirc::VariantOf(bits);
-    return variant ? variant->bitsCode : sirc::kVariants.back().bitsCode;
+    return sirc::IsKeyBitCount(bits) ? sirc::RowOf(bits).bitsCode : sirc::kVariants.back().bitsCode;
 }
 
 // The bit count a bits code names: 12, 15, 20 for 1, 2, 3; 0 for any other.
 [[nodiscard]] constexpr int BitCountOfBitsCode(unsigned bitsCode)
 {
-    const sirc::Variant *variant = sirc::VariantOfBitsCode(bitsCode);
-    return variant ? variant->bits : 0;
+    return bitsCode >= 1 && bitsCode <= sirc::kVariants.size() ? sirc::kVariants[bitsCode - 1].bits
+                                                               : 0;
 }
 
 // A key's code line is twenty characters: six two-digit fields (the zeros
@@ -208,8 +207,7 @@ inline constexpr std::array<std::string_view, sirc::kVariants.size()> kVariantNa
 // that is none of 12, 15 and 20.
 [[nodiscard]] constexpr std::string_view VariantName(int bits)
 {
-    const sirc::Variant *variant = sirc::VariantOf(bits);
-    return variant ? variant->name : std::string_view();
+    return sirc::RowOf(bits).name;
 }
 
 // Exact, case-sensitive: "Sony 12", "Sony 15", "Sony 20" give "01", "02",

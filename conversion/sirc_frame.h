@@ -95,6 +95,19 @@ static_assert([] {
         ++row;
     return row;
 }
+// The row of a bit count, or a row of zeros (bits 0) for a count that is no
+// key's: for what the compiler works out, as RowOfBits.
+inline constexpr Variant kNoVariant {};
+[[nodiscard]] constexpr const Variant &RowOf(int bits)
+{
+    const std::size_t row = RowOfBits(bits);
+    return row < kVariants.size() ? kVariants[row] : kNoVariant;
+}
+// Whether a bit count is a key's: 12, 15 or 20.
+[[nodiscard]] constexpr bool IsKeyBitCount(int bits)
+{
+    return RowOfBits(bits) < kVariants.size();
+}
 // The row of a bit count; none for a count that is no key's.
 [[nodiscard]] constexpr const Variant *VariantOf(int bits)
 {
@@ -151,8 +164,7 @@ inline constexpr int kMaxBits = [] {
 // The frame's device field of a bit count: 8 for 15 bits, otherwise 5.
 [[nodiscard]] constexpr int DeviceWidth(int bits)
 {
-    const Variant *variant = VariantOf(bits);
-    return variant ? variant->deviceWidth : kCodeDeviceWidth;
+    return IsKeyBitCount(bits) ? RowOf(bits).deviceWidth : kCodeDeviceWidth;
 }
 
 // The unit T. Sony's frame as IRP writes it, {40k,600}<1,-1|2,-1>(4,-1,...):

@@ -29,19 +29,18 @@ struct SircKey
 // its upper bits; otherwise it is the subdevice, where the frame has one.
 [[nodiscard]] constexpr unsigned FrameDevice(const SircKey &key)
 {
-    const sirc::Variant *variant = sirc::VariantOf(key.bits);
-    return variant && variant->deviceWidth > sirc::kCodeDeviceWidth
+    return sirc::RowOf(key.bits).deviceWidth > sirc::kCodeDeviceWidth
         ? key.device | (key.second << sirc::kCodeDeviceWidth)
         : key.device;
 }
 [[nodiscard]] constexpr SircKey KeyFromFrame(int bits, unsigned frameDevice, unsigned subdevice,
                                              unsigned function)
 {
-    const sirc::Variant *variant = sirc::VariantOf(bits);
-    if (variant && variant->deviceWidth > sirc::kCodeDeviceWidth)
+    const sirc::Variant &variant = sirc::RowOf(bits);
+    if (variant.deviceWidth > sirc::kCodeDeviceWidth)
         return {bits, frameDevice & ((1u << sirc::kCodeDeviceWidth) - 1),
                 frameDevice >> sirc::kCodeDeviceWidth, function};
-    return {bits, frameDevice, variant && variant->secondWidth > 0 ? subdevice : 0, function};
+    return {bits, frameDevice, variant.secondWidth > 0 ? subdevice : 0, function};
 }
 
 // True when every field fits the frame of its bit count.
@@ -49,8 +48,7 @@ struct SircKey
 {
     if (key.function >= 1u << sirc::kFunctionWidth || key.device >= 1u << sirc::kCodeDeviceWidth)
         return false;
-    const sirc::Variant *variant = sirc::VariantOf(key.bits);
-    return variant && key.second <= variant->secondMax;
+    return sirc::IsKeyBitCount(key.bits) && key.second <= sirc::RowOf(key.bits).secondMax;
 }
 
 // The frame's bits of a key whose fields fit its frame (FitsItsFrame), bit

@@ -38,7 +38,7 @@ static_assert(ReverseBits(0b1101, 4) == 0b1011 && ReverseBits(0b1101, 6) == 0b10
 // that is not 12, 15 or 20, or a value wider than the count.
 [[nodiscard]] constexpr std::optional<SircKey> KeyOfMsbFirstValue(int bits, std::uint64_t value)
 {
-    if (!sirc::VariantOf(bits) || value >> bits != 0)
+    if (!sirc::IsKeyBitCount(bits) || value >> bits != 0)
         return std::nullopt;
     return KeyOfFrameBits(bits, std::uint32_t(ReverseBits(value, bits)));
 }

@@ -22,7 +22,7 @@ namespace formats {
 [[nodiscard]] inline std::string LeftOut(const NamedKey &key)
 {
     const int bits = key.key.bits;
-    if (!conversion::sirc::VariantOf(bits))
+    if (!conversion::sirc::IsKeyBitCount(bits))
         return "The key " + Quoted(key.name) + " is left out: a SIRC frame has 12, 15 or 20 bits, "
             + "not " + std::to_string(bits) + ".";
     return "The key " + Quoted(key.name) + " is left out: its fields do not fit a SIRC frame of "
